@@ -1,0 +1,59 @@
+# Helpers that give every folder of the tree the same shape: one library target
+# per source folder, one GoogleTest executable per library.
+
+function(distance_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+endfunction()
+
+# distance_add_library(<target> [LINKS <targets>...])
+# Builds every .cpp of the calling folder into a static library; a folder that
+# has only headers so far becomes an interface library.
+function(distance_add_library target)
+  cmake_parse_arguments(ARG "" "" "LINKS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  if(sources)
+    add_library(${target} STATIC ${sources} ${headers})
+    target_include_directories(${target} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} PUBLIC ${ARG_LINKS})
+    distance_warnings(${target})
+  else()
+    add_library(${target} INTERFACE ${headers})
+    target_include_directories(${target} INTERFACE ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_LINKS})
+  endif()
+endfunction()
+
+# distance_add_tests(<target> LINKS <targets>... LABELS <labels>...)
+# Builds every .cpp of the calling folder into one GoogleTest executable.
+# A test carries the label whose capitalised name begins its suite name:
+# suite "GeodesyVincenty" carries label "geodesy". Tests that match no label
+# still run, under the label "unlabelled", so that none is lost.
+function(distance_add_tests target)
+  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
+  add_executable(${target} ${sources} ${headers})
+  target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/support)
+  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  distance_warnings(${target})
+
+  set(excluded "")
+  foreach(label IN LISTS ARG_LABELS)
+    string(SUBSTRING ${label} 0 1 first)
+    string(SUBSTRING ${label} 1 -1 rest)
+    string(TOUPPER ${first} first)
+    set(prefix "${first}${rest}")
+    gtest_discover_tests(${target}
+      TEST_FILTER "${prefix}*"
+      PROPERTIES LABELS ${label} ENVIRONMENT "${DISTANCE_TEST_ENVIRONMENT}"
+      DISCOVERY_TIMEOUT 60)
+    list(APPEND excluded "${prefix}*")
+  endforeach()
+  list(JOIN excluded ":" excluded)
+  gtest_discover_tests(${target}
+    TEST_FILTER "-${excluded}"
+    PROPERTIES LABELS unlabelled ENVIRONMENT "${DISTANCE_TEST_ENVIRONMENT}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()
