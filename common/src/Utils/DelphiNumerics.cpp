@@ -2,9 +2,8 @@
 
 #include <QRegularExpression>
 
-
+#include <charconv>
 #include <cfloat>
-#include <cstdio>
 
 namespace delphi {
 
@@ -20,9 +19,12 @@ const QDateTime &Epoch()
 // into its digits (without trailing zeros) and its decimal exponent.
 void SignificantDigits(long double AValue, QString &ADigits, int &AExponent)
 {
+    // to_chars, not printf: the application sets the C library's numeric
+    // locale from the environment, which would put "," into the digits.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.14Le", std::fabs(AValue));
-    const QString text = QString::fromLatin1(buffer);
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(AValue),
+                                       std::chars_format::scientific, 14);
+    const QString text = QString::fromLatin1(buffer, written.ptr - buffer);
     const qsizetype e = text.indexOf(QLatin1Char('e'));
     ADigits = text.left(e);
     ADigits.remove(QLatin1Char('.'));
@@ -108,6 +110,17 @@ std::optional<double> TryStrToFloat(const QString &AText)
 double StrToFloatDef(const QString &AText, double ADefault)
 {
     return TryStrToFloat(AText).value_or(ADefault);
+}
+
+int StrToInt(const QString &AText)
+{
+    static const QRegularExpression integer(
+        QRegularExpression::anchoredPattern(QStringLiteral(" *[+-]?\\d+")));
+    bool ok = false;
+    const int value = integer.match(AText).hasMatch() ? AText.trimmed().toInt(&ok) : 0;
+    if (!ok)
+        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AText).toStdString());
+    return value;
 }
 
 long double DivideOr(long double ANumerator, long double ADenominator, long double AFallback)

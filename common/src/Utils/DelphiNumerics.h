@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <optional>
+#include <stdexcept>
 
 namespace delphi {
 
@@ -39,6 +40,17 @@ QString FloatToStr(long double AValue);
 // sign, exponent and surrounding blanks. Empty, partial or non-finite texts fail.
 std::optional<double> TryStrToFloat(const QString &AText);
 double StrToFloatDef(const QString &AText, double ADefault);
+
+// The error of a text that is not a number where one is required.
+class EConvertError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// A decimal integer with optional leading blanks and sign; anything else, and
+// a value outside the 32-bit range, raises EConvertError.
+int StrToInt(const QString &AText);
 
 // Where the original arithmetic turned any failure (division by zero,
 // overflow, invalid operation) into a fixed result, these give that result
