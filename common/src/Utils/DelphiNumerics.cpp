@@ -3,7 +3,6 @@
 #include <QRegularExpression>
 
 #include <charconv>
-#include <cfloat>
 
 namespace delphi {
 
