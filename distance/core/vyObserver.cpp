@@ -1,0 +1,3 @@
+#include "vyObserver.h"
+
+IvyObserver::~IvyObserver() = default;
