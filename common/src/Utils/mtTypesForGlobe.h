@@ -2,6 +2,10 @@
 
 // Geographic point records shared by route, port, area and map code.
 
+#include "AtlasSysUtils.h"
+#include "FontStyles.h"
+
+#include <QColor>
 #include <QString>
 
 #include <vector>
@@ -46,20 +50,22 @@ struct TGeoPointForPositionName
     QString Name;
 };
 
-// A point in the globe's Cartesian frame, in globe units: X toward 90 degrees
-// east on the equator, Y toward the north pole, Z toward longitude 0.
-struct TPoint3D
-{
-    int iWorldX = 0;
-    int iWorldY = 0;
-    int iWorldZ = 0;
-};
+// TPoint3D (a point in the globe's Cartesian frame, in globe units) and
+// TMatrix (nine extended reals, row by row) are the map engine's records, so
+// that the geodesy and the 3D globe share one set of vector routines.
 
 // Rotation quaternion: (X, Y, Z) the vector part, W the scalar part.
-struct TQuaternion
+using TQuaternion = TQuat;
+
+// A font of the map and its views, as the map control applies it. A cleared
+// font has angle 0, colour black, regular style and no outline.
+struct TmtrGlobeFont
 {
-    long double X = 0.0L;
-    long double Y = 0.0L;
-    long double Z = 0.0L;
-    long double W = 0.0L;
+    int Angle = 0; // tenths of a degree
+    QColor Color = Qt::black;
+    QString Name;
+    int Size = 0;
+    TFontStyles Style;
+    TAtlasUnitTypes UnitType = TAtlasUnitTypes::Degree;
+    bool TitleOutline = false;
 };

@@ -1,0 +1,144 @@
+#include "mtGlobeUtils.h"
+
+#include "DelphiNumerics.h"
+#include "GlobeUtils.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr long double kDegreesPerGlobeUnit = 1.0L / kGlobeUnitsPerDegree;
+
+} // namespace
+
+std::int32_t TmtGlobeUtils::Mod180(std::int32_t Value)
+{
+    return WrapLongitude(Value);
+}
+
+TPointLL TmtGlobeUtils::PointLL(std::int32_t iLongX, std::int32_t iLatY)
+{
+    return {Mod180(iLongX), iLatY, 0};
+}
+
+TPointLL TmtGlobeUtils::DecimalToPointLL(long double Longitude, long double Latitude)
+{
+    return PointLL(DDToGlobeUnits(Longitude), DDToGlobeUnits(Latitude));
+}
+
+TPointLL TmtGlobeUtils::GeoPointToPointLL(const TGeoPoint &GeoPoint)
+{
+    return DecimalToPointLL(GeoPoint.Longitude, GeoPoint.Latitude);
+}
+
+TGeoPoint TmtGlobeUtils::PointLLToGeoPoint(const TPointLL &APointLL)
+{
+    return TGeoPoint::Create(static_cast<double>(APointLL.iLongX * kDegreesPerGlobeUnit),
+                             static_cast<double>(APointLL.iLatY * kDegreesPerGlobeUnit));
+}
+
+bool TmtGlobeUtils::ComparePoint(const TGeoPointEx &AFirstPoint, const TGeoPointEx &ASecondPoint, bool AIncludeGap)
+{
+    if (AFirstPoint.Longitude != ASecondPoint.Longitude || AFirstPoint.Latitude != ASecondPoint.Latitude)
+        return false;
+    return !AIncludeGap
+        || (AFirstPoint.LeftTopYGap == ASecondPoint.LeftTopYGap
+            && AFirstPoint.RightBottomYGap == ASecondPoint.RightBottomYGap);
+}
+
+long double TmtGlobeUtils::DecimalPlaces(long double Value, int ADecimalReplaces)
+{
+    const long double scale = Power(10.0L, ADecimalReplaces);
+    const long double scaled = Value * scale;
+    // 2^63: the first value outside the signed 64-bit range.
+    constexpr long double kLimit = 9223372036854775808.0L;
+    if (!(scaled >= -kLimit && scaled < kLimit - 1.0L))
+        throw EMathError("DecimalPlaces: value out of the 64-bit range");
+    return delphi::Round(scaled) / scale;
+}
+
+long double TmtGlobeUtils::GetNauticalMiles(double FromLon, double FromLat, double ToLon, double ToLat)
+{
+    return GetNauticalMiles(DecimalToPointLL(FromLon, FromLat), DecimalToPointLL(ToLon, ToLat));
+}
+
+long double TmtGlobeUtils::GetNauticalMiles(const TPointLL &FromLL, const TPointLL &ToLL)
+{
+    const long double distance = EllipsoidDistance(FromLL, ToLL, TSpheroid::WGS84);
+    return DecimalPlaces(GlobeUnitsToUnits(distance, TAtlasUnitTypes::NauticalMile), 10);
+}
+
+long double TmtGlobeUtils::GetNauticalMiles(const TGeoPoint &FromPoint, const TGeoPoint &ToPoint)
+{
+    return GetNauticalMiles(FromPoint.Longitude, FromPoint.Latitude, ToPoint.Longitude, ToPoint.Latitude);
+}
+
+double TmtGlobeUtils::NM2KM(double Value)
+{
+    return static_cast<double>(Value * 1.852L);
+}
+
+double TmtGlobeUtils::KM2NM(double Value)
+{
+    return static_cast<double>(Value * 0.5399568034557235L);
+}
+
+TPoint3D TmtGlobeUtils::Point3D(double Long, double Lat, double Height)
+{
+    return ::Point3D(Long, Lat, Height);
+}
+
+TV3D TmtGlobeUtils::PointLLToV3D(const TPointLL &ptLL)
+{
+    return ::PointLLToV3D(ptLL);
+}
+
+TV3D TmtGlobeUtils::V3D(long double eX, long double eY, long double eZ)
+{
+    return ::V3D(eX, eY, eZ);
+}
+
+void TmtGlobeUtils::V3DNormalize(TV3D &vec)
+{
+    ::V3DNormalize(vec);
+}
+
+long double TmtGlobeUtils::V3DDot(const TV3D &a, const TV3D &b)
+{
+    return ::V3DDot(a, b);
+}
+
+TV3D TmtGlobeUtils::V3DCross(const TV3D &a, const TV3D &b)
+{
+    return ::V3DCross(a, b);
+}
+
+TV3D TmtGlobeUtils::V3DMatrixMul(const TMatrix &mat, const TV3D &vec)
+{
+    return ::V3DMatrixMul(mat, vec);
+}
+
+TQuaternion TmtGlobeUtils::AxisAngleToQuat(const TV3D &axis, long double angle)
+{
+    return ::AxisAngleToQuat(axis, angle);
+}
+
+TMatrix TmtGlobeUtils::QuatToMatrix(const TQuaternion &Quat)
+{
+    return ::QuatToMatrix(Quat);
+}
+
+TPointLL TmtGlobeUtils::V3DtoPointLL(const TV3D &vec)
+{
+    return ::V3DtoPointLL(vec);
+}
+
+TPointLL TmtGlobeUtils::GetGreatCirclePoint(double FromLon, double FromLat, double ToLon, double ToLat, double alpha)
+{
+    return GreatCirclePoint(DecimalToPointLL(FromLon, FromLat), DecimalToPointLL(ToLon, ToLat), alpha);
+}
+
+TPointLL TmtGlobeUtils::GetGreatCirclePoint(const TGeoPoint &FromPoint, const TGeoPoint &ToPoint, long double alpha)
+{
+    return GreatCirclePoint(GeoPointToPointLL(FromPoint), GeoPointToPointLL(ToPoint), alpha);
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+// Conversions between decimal degrees and map points, WGS84 distances in
+// nautical miles, great-circle points and the small vector routines behind
+// them, as class methods of one utility class.
+
+#include "AtlasSysUtils.h"
+#include "mtTypesForGlobe.h"
+
+#include <cstdint>
+
+class TmtGlobeUtils
+{
+public:
+    TmtGlobeUtils() = delete;
+
+    // Longitude in globe units wrapped once; 972,000,001 itself stays.
+    static std::int32_t Mod180(std::int32_t Value);
+    static TPointLL PointLL(std::int32_t iLongX, std::int32_t iLatY);
+    // Raises EMathError for a coordinate that is not finite.
+    static TPointLL DecimalToPointLL(long double Longitude, long double Latitude);
+    static TPointLL GeoPointToPointLL(const TGeoPoint &GeoPoint);
+    static TGeoPoint PointLLToGeoPoint(const TPointLL &APointLL);
+    static bool ComparePoint(const TGeoPointEx &AFirstPoint, const TGeoPointEx &ASecondPoint, bool AIncludeGap);
+    // Value rounded to ADecimalReplaces decimals, halves to even; raises
+    // EMathError when Value times the power of ten leaves the 64-bit range.
+    static long double DecimalPlaces(long double Value, int ADecimalReplaces);
+
+    // WGS84 distance in nautical miles, rounded to 10 decimals.
+    static long double GetNauticalMiles(double FromLon, double FromLat, double ToLon, double ToLat);
+    static long double GetNauticalMiles(const TPointLL &FromLL, const TPointLL &ToLL);
+    static long double GetNauticalMiles(const TGeoPoint &FromPoint, const TGeoPoint &ToPoint);
+    static double NM2KM(double Value);
+    static double KM2NM(double Value);
+
+    static TPoint3D Point3D(double Long, double Lat, double Height);
+    static TV3D PointLLToV3D(const TPointLL &ptLL);
+    static TV3D V3D(long double eX, long double eY, long double eZ);
+    static void V3DNormalize(TV3D &vec);
+    static long double V3DDot(const TV3D &a, const TV3D &b);
+    static TV3D V3DCross(const TV3D &a, const TV3D &b);
+    static TV3D V3DMatrixMul(const TMatrix &mat, const TV3D &vec);
+    static TQuaternion AxisAngleToQuat(const TV3D &axis, long double angle);
+    static TMatrix QuatToMatrix(const TQuaternion &Quat);
+    static TPointLL V3DtoPointLL(const TV3D &vec);
+
+    // The point at fraction alpha of the great circle; the ends in decimal degrees.
+    static TPointLL GetGreatCirclePoint(double FromLon, double FromLat, double ToLon, double ToLat, double alpha);
+    static TPointLL GetGreatCirclePoint(const TGeoPoint &FromPoint, const TGeoPoint &ToPoint, long double alpha);
+};

@@ -1,0 +1,199 @@
+#include "GlobeUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr long double kMetresPerGlobeUnit = 1852.0L / 90000.0L;
+constexpr std::int32_t kDegree = kGlobeUnitsPerDegree;
+// The longest geodesic on the WGS84 spheroid of the table: half a meridian.
+constexpr long double kHalfMeridian = 20003931.459462L;
+
+long double Metres(const TPointLL &AFrom, const TPointLL &ATo, TSpheroid ASpheroid = TSpheroid::WGS84)
+{
+    return EllipsoidDistance(AFrom, ATo, ASpheroid) * kMetresPerGlobeUnit;
+}
+
+struct TReferenceLine
+{
+    const char *Name;
+    TPointLL From;
+    TPointLL To;
+    long double Metres;
+    TSpheroid Spheroid = TSpheroid::WGS84;
+};
+
+// Computed once with GeographicLib's Geodesic::Inverse (Karney's method,
+// accurate to nanometres) on the same whole-unit coordinates and on the same
+// spheroids: the semi-major axis in whole globe units of the spheroid table.
+const TReferenceLine kReferenceLines[] = {
+    {"Vincenty (a)", {0, 301050000}, {584370000, -180540000}, 14110526.151536L, TSpheroid::Bessel1841},
+    {"Vincenty (b)", {0, 201592431}, {223973261, 141094259}, 4085966.711582L, TSpheroid::International1920},
+    {"Vincenty (c)", {0, 190456873}, {744072472, 363802165}, 8084823.841955L, TSpheroid::International1920},
+    {"Vincenty (d)", {0, 5400000}, {968202045, -5390746}, 19960000.025715L, TSpheroid::International1920},
+    {"Vincenty (e)", {0, 5400000}, {970766764, 5512784}, 19780006.589919L, TSpheroid::International1920},
+    {"one degree of the equator", {0, 0}, {5400000, 0}, 111319.490798L},
+    {"one unit north at 45N", {54000000, 243000000}, {54000000, 243000001}, 0.020580L},
+    {"one minute north on the equator", {0, 0}, {0, 90000}, 1842.904598L},
+    {"across the date line on a parallel", {966600000, 54000000}, {-966600000, 54000000}, 219278.392414L},
+    {"across the date line, south-west to north-east", {918000000, -216000000}, {-918000000, 270000000}, 10160918.992950L},
+    {"the equator to the north pole", {0, 0}, {0, 486000000}, 10001965.729731L},
+    {"pole to pole", {0, 486000000}, {0, -486000000}, 20003931.459462L},
+    {"north pole to 45N", {54000000, 486000000}, {540000000, 243000000}, 5017021.351545L},
+    {"over the north pole on a meridian", {0, 324000000}, {972000000, 378000000}, 5580877.911598L},
+    {"antipodes on the equator", {0, 0}, {972000000, 0}, 20003931.459462L},
+    {"antipodes off the equator", {108000000, 162000000}, {-864000000, -162000000}, 20003931.459462L},
+    {"along the equator, 179 degrees", {0, 0}, {966600000, 0}, 19926188.852829L},
+    {"equator, 179.5 degrees (over a pole)", {0, 0}, {969300000, 0}, 19980861.909726L},
+    {"nearly antipodal, 0.5 degree off", {0, 54000000}, {969300000, -55620000}, 19955888.841457L},
+    {"nearly antipodal, 0.1 degree off", {0, -108000000}, {-971460000, 108540000}, 19992083.855235L},
+    {"nearly antipodal near the equator", {0, 540000}, {970920000, -270000}, 19994997.986720L},
+    {"nearly antipodal, 1 unit off", {162000000, 243000000}, {-809999999, -243000000}, 20003931.459462L},
+    {"London to Sydney", {-690120, 278139960}, {816530220, -182891520}, 16989295.771251L},
+    {"Rotterdam to Singapore", {24095340, 278448480}, {560866860, 6946020}, 10546601.911977L},
+    {"Panama to Yokohama", {-427815000, 48600000}, {754380000, 190560000}, 13632616.349277L},
+};
+
+TEST(GeodesyEllipsoidDistance, MatchesAnIndependentSolutionToATenthOfAMillimetre)
+{
+    for (const TReferenceLine &line : kReferenceLines) {
+        EXPECT_NEAR(Metres(line.From, line.To, line.Spheroid), line.Metres, 1e-4L) << line.Name;
+        EXPECT_NEAR(Metres(line.To, line.From, line.Spheroid), line.Metres, 1e-4L) << line.Name << ", reversed";
+    }
+}
+
+// Vincenty's 1975 test lines with his published distances. Converted to globe
+// units the coordinates move by up to a centimetre on the ground (7 mm on these
+// lines), and the spheroid table's whole-unit semi-major axes differ from the
+// published ones by 9 mm (Bessel) and 8 mm (International), up to 2.5 cm over
+// half the globe; so the published figures hold here to 3.5 cm.
+TEST(GeodesyEllipsoidDistance, ReproducesVincentysPublishedTestLines)
+{
+    const long double published[] = {14110526.170L, 4085966.703L, 8084823.839L, 19960000.000L, 19780006.558L};
+    for (int i = 0; i < 5; ++i) {
+        const TReferenceLine &line = kReferenceLines[i];
+        EXPECT_NEAR(Metres(line.From, line.To, line.Spheroid), published[i], 0.035L) << line.Name;
+    }
+}
+
+TEST(GeodesyEllipsoidDistance, EachKindOfEndsFindsItsSolution)
+{
+    const TPointLL equator{0, 0, 0};
+    EXPECT_EQ(SolveEllipsoidInverse(equator, {972000000, 0, 0}, TSpheroid::WGS84).Solution,
+              TEllipsoidSolution::AzimuthSearch);
+    EXPECT_EQ(SolveEllipsoidInverse({0, 54000000, 0}, {969300000, -55620000, 0}, TSpheroid::WGS84).Solution,
+              TEllipsoidSolution::AzimuthSearch);
+    EXPECT_EQ(SolveEllipsoidInverse({-690120, 278139960, 0}, {816530220, -182891520, 0}, TSpheroid::WGS84).Solution,
+              TEllipsoidSolution::Vincenty);
+
+    // Along the equator up to (1 - f) half turns (968,741,068.03 units), over a pole beyond.
+    EXPECT_EQ(SolveEllipsoidInverse(equator, {-966600000, 0, 0}, TSpheroid::WGS84).Solution,
+              TEllipsoidSolution::Equatorial);
+    const TEllipsoidInverse alongEquator = SolveEllipsoidInverse(equator, {968741068, 0, 0}, TSpheroid::WGS84);
+    EXPECT_EQ(alongEquator.Solution, TEllipsoidSolution::Equatorial);
+    EXPECT_NEAR(alongEquator.Distance, 968741068.0L / kHalfTurn * kPi * 309952662.0L, 1e-6L);
+    EXPECT_NE(SolveEllipsoidInverse(equator, {968741069, 0, 0}, TSpheroid::WGS84).Solution,
+              TEllipsoidSolution::Equatorial);
+}
+
+// Across the whole antipodal region every answer is a finite length no longer
+// than half a meridian, and neighbouring ends give neighbouring lengths.
+TEST(GeodesyEllipsoidDistance, StaysSoundAndContinuousAroundTheAntipode)
+{
+    for (int latitudeStep = -8; latitudeStep <= 8; ++latitudeStep) {
+        const TPointLL from{0, latitudeStep * kDegree / 4, 0};
+        long double previous = -1.0L;
+        for (int longitudeStep = 0; longitudeStep <= 100; ++longitudeStep) {
+            const std::int32_t longitude = 178 * kDegree + longitudeStep * (2 * kDegree / 100);
+            const TPointLL to{longitude, -latitudeStep * kDegree / 4 + kDegree / 8, 0};
+            const long double metres = Metres(from, to);
+            ASSERT_TRUE(std::isfinite(metres)) << latitudeStep << " " << longitudeStep;
+            ASSERT_LE(metres, kHalfMeridian + 1e-3L) << latitudeStep << " " << longitudeStep;
+            if (previous >= 0.0L) {
+                // Steps of 0.02 degrees of longitude: at most 2.3 km apart.
+                EXPECT_LT(std::fabs(metres - previous), 2300.0L) << latitudeStep << " " << longitudeStep;
+            }
+            previous = metres;
+        }
+    }
+}
+
+TEST(GeodesyEllipsoidDistance, SamePlaceIsExactlyZero)
+{
+    const struct { TPointLL From, To; } cases[] = {
+        {{100, 200, 0}, {100, 200, 5000}},                          // heights are ignored
+        {{972000000, 1000, 0}, {-972000000, 1000, 0}},              // 180 degrees east and west
+        {{972000001, -5, 0}, {-971999999, -5, 0}},                  // one turn apart
+        {{0, 486000000, 0}, {123456789, 486000000, 0}},             // the north pole
+        {{-5, -486000000, 0}, {900000000, -486000000, 0}},          // the south pole
+    };
+    for (const auto &c : cases) {
+        const TEllipsoidInverse inverse = SolveEllipsoidInverse(c.From, c.To, TSpheroid::WGS84);
+        EXPECT_EQ(inverse.Distance, 0.0L) << c.To.iLongX;
+        EXPECT_EQ(inverse.Solution, TEllipsoidSolution::Coincident);
+    }
+}
+
+TEST(GeodesyEllipsoidDistance, LongitudeEntersOnlyAsTheDifference)
+{
+    // A leg from 179 to -179 east measures two degrees, like one from 10 to 12.
+    const long double acrossDateLine = Metres({179 * kDegree, 10 * kDegree, 0}, {-179 * kDegree, 10 * kDegree, 0});
+    const long double elsewhere = Metres({10 * kDegree, 10 * kDegree, 0}, {12 * kDegree, 10 * kDegree, 0});
+    EXPECT_NEAR(acrossDateLine, elsewhere, 1e-6L);
+    EXPECT_NEAR(acrossDateLine, 219278.392414L, 1e-4L);
+}
+
+TEST(GeodesyGreatCircle, MidpointOfAQuarterOfTheEquator)
+{
+    const TPointLL middle = GreatCirclePoint({0, 0, 0}, {486000000, 0, 0}, 0.5L);
+    EXPECT_NEAR(middle.iLongX, 243000000, 1);
+    EXPECT_LE(middle.iLongX, 243000000); // truncated toward zero
+    EXPECT_EQ(middle.iLatY, 0);
+    EXPECT_EQ(middle.iHeightZ, 0);
+}
+
+TEST(GeodesyGreatCircle, FractionsAlongTheCircle)
+{
+    const struct { TPointLL From, To; long double Alpha; TPointLL Expected; } cases[] = {
+        {{10 * kDegree, 20 * kDegree, 0}, {-40 * kDegree, -30 * kDegree, 0}, 0.0L, {10 * kDegree, 20 * kDegree, 0}},
+        {{10 * kDegree, 20 * kDegree, 0}, {-40 * kDegree, -30 * kDegree, 0}, 1.0L, {-40 * kDegree, -30 * kDegree, 0}},
+        // along a meridian, and on the meridian 90 degrees east
+        {{0, 0, 0}, {0, 60 * kDegree, 0}, 0.5L, {0, 30 * kDegree, 0}},
+        {{90 * kDegree, 0, 0}, {90 * kDegree, 60 * kDegree, 0}, 0.5L, {90 * kDegree, 30 * kDegree, 0}},
+        // across the date line, and past the end of the leg
+        {{170 * kDegree, 0, 0}, {-170 * kDegree, 0, 0}, 0.25L, {175 * kDegree, 0, 0}},
+        {{170 * kDegree, 0, 0}, {-170 * kDegree, 0, 0}, 0.75L, {-175 * kDegree, 0, 0}},
+        {{0, 0, 0}, {45 * kDegree, 0, 0}, 3.0L, {135 * kDegree, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        const TPointLL point = GreatCirclePoint(c.From, c.To, c.Alpha);
+        // The sphere's radius and the units per radian differ, and both ends are rounded.
+        EXPECT_NEAR(point.iLongX, c.Expected.iLongX, 20) << static_cast<double>(c.Alpha);
+        EXPECT_NEAR(point.iLatY, c.Expected.iLatY, 20) << static_cast<double>(c.Alpha);
+    }
+}
+
+TEST(GeodesyGreatCircle, ReachesThePole)
+{
+    // At the pole any longitude names the same point.
+    EXPECT_NEAR(GreatCirclePoint({0, 0, 0}, {0, 90 * kDegree, 0}, 1.0L).iLatY, 90 * kDegree, 20);
+    EXPECT_NEAR(GreatCirclePoint({0, 0, 0}, {0, 90 * kDegree, 0}, 1.5L).iLatY, 45 * kDegree, 20);
+    EXPECT_NEAR(GreatCirclePoint({0, 0, 0}, {0, 90 * kDegree, 0}, 1.5L).iLongX, 972000000, 20);
+}
+
+TEST(GeodesyGreatCircle, IdenticalOrAntipodalEndsGiveTheStart)
+{
+    const TPointLL start{30 * kDegree, 40 * kDegree, 0};
+    for (const long double alpha : {0.0L, 0.3L, 1.0L, 2.5L}) {
+        const TPointLL same = GreatCirclePoint(start, start, alpha);
+        EXPECT_NEAR(same.iLongX, start.iLongX, 2);
+        EXPECT_NEAR(same.iLatY, start.iLatY, 2);
+        const TPointLL antipodal = GreatCirclePoint({0, 0, 0}, {972000000, 0, 0}, alpha);
+        EXPECT_EQ(antipodal.iLongX, 0);
+        EXPECT_EQ(antipodal.iLatY, 0);
+    }
+}
+
+} // namespace
