@@ -1,4 +1,5 @@
 #include "krLogThread.h"
+#include "mtSystemInfo.h"
 
 #include "TemporaryHome.h"
 
@@ -242,6 +243,18 @@ TEST_F(LoggingFilePrinter, FolderThatCannotBeMadeLeavesEntriesUnwritten)
     QThread::msleep(100);
     TkrLog::Stop();
     EXPECT_FALSE(QFile::exists(Current()));
+}
+
+TEST_F(LoggingFilePrinter, ProgramFolderVariantWritesBesideTheProgram)
+{
+    const QString folder = TmtSystemInfo::GetExePath() + QStringLiteral("LoggingTestLogs");
+    QDir(folder).removeRecursively();
+    TkrLog::StartFileToExePath(QStringLiteral("vy"), QStringLiteral("LoggingTestLogs\\Run"));
+    TkrLog::Info(QStringLiteral("beside"), QStringLiteral("Test"));
+    const QString file = folder + QStringLiteral("/Run/vy.log");
+    EXPECT_TRUE(WaitUntil([&] { return ReadFile(file).contains("\tbeside\t"); }));
+    TkrLog::Stop();
+    QDir(folder).removeRecursively();
 }
 
 TEST(LoggingConsolePrinter, NamesArePaddedOrCutToTwentyFiveCharacters)
