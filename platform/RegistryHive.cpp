@@ -1,0 +1,164 @@
+#include "RegistryHive.h"
+
+#include "HardwareDescription.h"
+#include "RegistryFileFormat.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLockFile>
+#include <QLoggingCategory>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+namespace plat {
+
+Q_LOGGING_CATEGORY(lcRegistry, "halvex.platform.registry")
+
+namespace {
+
+// Long enough for any other writer to finish a few changes; a lock left by a
+// process that died is taken over at once (QLockFile checks its owner).
+constexpr int kLockWaitMs = 10000;
+
+} // namespace
+
+QString RegistryRootName(RegistryRoot ARoot)
+{
+    switch (ARoot) {
+    case RegistryRoot::ClassesRoot:
+        return QStringLiteral("HKEY_CLASSES_ROOT");
+    case RegistryRoot::CurrentUser:
+        return QStringLiteral("HKEY_CURRENT_USER");
+    case RegistryRoot::LocalMachine:
+        return QStringLiteral("HKEY_LOCAL_MACHINE");
+    }
+    return QString();
+}
+
+RegistryHive::RegistryHive(RegistryRoot ARoot)
+    : FRoot(ARoot)
+{
+}
+
+QString RegistryHive::Folder()
+{
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Halvex");
+}
+
+QString RegistryHive::FilePath() const
+{
+    return Folder() + QLatin1Char('/') + RegistryRootName(FRoot) + QStringLiteral(".reg");
+}
+
+bool RegistryHive::IsWritable() const
+{
+    return FRoot != RegistryRoot::LocalMachine;
+}
+
+std::unique_ptr<RegistryKey> RegistryHive::EmptyRoot() const
+{
+    return std::make_unique<RegistryKey>(RegistryRootName(FRoot));
+}
+
+RegistryHive::ReadOutcome RegistryHive::Read() const
+{
+    QFile file(FilePath());
+    if (!file.exists())
+        return {ReadState::Missing, EmptyRoot(), QString()};
+    if (!file.open(QIODevice::ReadOnly))
+        return {ReadState::Unreadable, EmptyRoot(), file.errorString()};
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return {ReadState::Unreadable, EmptyRoot(), file.errorString()};
+    RegistryFileReadResult result = RegistryFileFormat::Read(bytes, RegistryRootName(FRoot));
+    if (!result.Root) {
+        return {ReadState::Damaged, EmptyRoot(),
+                QStringLiteral("line %1: %2").arg(result.ErrorLine).arg(result.Error)};
+    }
+    return {ReadState::Read, std::move(result.Root), QString()};
+}
+
+bool RegistryHive::SetDamagedFileAside(const QString &AProblem) const
+{
+    const QString path = FilePath();
+    const QString stem = path + QStringLiteral(".damaged-")
+                       + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = stem;
+    for (int n = 1; QFileInfo::exists(aside); ++n)
+        aside = stem + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside)) {
+        qCCritical(lcRegistry).noquote() << "The settings file" << path << "is damaged (" + AProblem
+                                         + ") and could not be moved aside; it is left as it is.";
+        return false;
+    }
+    qCCritical(lcRegistry).noquote() << "The settings file" << path << "is damaged (" + AProblem
+                                     + "); it was kept as" << aside << "and the settings start empty.";
+    return true;
+}
+
+std::shared_ptr<const RegistryKey> RegistryHive::Load() const
+{
+    ReadOutcome outcome = Read();
+    bool reported = false;
+    if (outcome.State == ReadState::Damaged && IsWritable()) {
+        // Set it aside under the lock, after making sure no other process
+        // has replaced it meanwhile.
+        QLockFile lock(FilePath() + QStringLiteral(".lock"));
+        if (lock.tryLock(kLockWaitMs)) {
+            outcome = Read();
+            if (outcome.State == ReadState::Damaged) {
+                reported = true;
+                if (SetDamagedFileAside(outcome.Problem))
+                    outcome = {ReadState::Missing, EmptyRoot(), QString()};
+            }
+        }
+    }
+    if (outcome.State == ReadState::Damaged && !reported) {
+        // A root that is only read (or whose lock stays taken) keeps its
+        // file for now; it reads as empty.
+        qCCritical(lcRegistry).noquote() << "The settings file" << FilePath() << "is damaged (" + outcome.Problem
+                                         + "); it is read as empty.";
+    }
+    if (outcome.State == ReadState::Unreadable)
+        qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be read:" << outcome.Problem;
+    if (FRoot == RegistryRoot::LocalMachine)
+        HardwareDescription::AddTo(*outcome.Root);
+    return std::shared_ptr<const RegistryKey>(std::move(outcome.Root));
+}
+
+std::shared_ptr<const RegistryKey> RegistryHive::Modify(const std::function<void(RegistryKey &)> &AChange) const
+{
+    if (!IsWritable() || !QDir().mkpath(Folder()))
+        return nullptr;
+    QLockFile lock(FilePath() + QStringLiteral(".lock"));
+    if (!lock.tryLock(kLockWaitMs)) {
+        qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "stays locked by another process.";
+        return nullptr;
+    }
+    ReadOutcome outcome = Read();
+    if (outcome.State == ReadState::Damaged) {
+        if (!SetDamagedFileAside(outcome.Problem))
+            return nullptr;
+        outcome = {ReadState::Missing, EmptyRoot(), QString()};
+    }
+    if (outcome.State == ReadState::Unreadable) {
+        qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be read:" << outcome.Problem;
+        return nullptr;
+    }
+    AChange(*outcome.Root);
+
+    QSaveFile file(FilePath());
+    // The user's settings are the user's alone.
+    if (!file.open(QIODevice::WriteOnly)
+        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
+        || file.write(RegistryFileFormat::Write(*outcome.Root, RegistryRootName(FRoot))) < 0
+        || !file.commit()) {
+        qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be written:" << file.errorString();
+        return nullptr;
+    }
+    return std::shared_ptr<const RegistryKey>(std::move(outcome.Root));
+}
+
+} // namespace plat

@@ -1,0 +1,60 @@
+#pragma once
+
+// One root of the settings store, kept as one registry export file under
+// $XDG_CONFIG_HOME/Halvex/. Every change is made under a lock file on a fresh
+// read of the file and lands whole (temporary file, then rename), so that two
+// processes writing at once lose neither write. A file that cannot be read as
+// a registry export is reported and moved aside, never silently emptied.
+
+#include "RegistryKey.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+namespace plat {
+
+enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
+
+QString RegistryRootName(RegistryRoot ARoot);
+
+class RegistryHive {
+public:
+    explicit RegistryHive(RegistryRoot ARoot);
+
+    // The folder that holds the store's files: $XDG_CONFIG_HOME/Halvex.
+    static QString Folder();
+
+    RegistryRoot Root() const { return FRoot; }
+    QString FilePath() const;
+    // HKEY_LOCAL_MACHINE is a machine-wide root and is only read; the user's
+    // own root and the file-type classes may be written.
+    bool IsWritable() const;
+
+    // The whole root as it stands now; an empty root when the file is
+    // missing, unreadable or damaged. Never fails.
+    std::shared_ptr<const RegistryKey> Load() const;
+
+    // Applies AChange to a fresh read of the root and stores the result.
+    // Returns the stored root, or null when the lock could not be taken or
+    // the file could not be read or written (the file is then unchanged).
+    std::shared_ptr<const RegistryKey> Modify(const std::function<void(RegistryKey &)> &AChange) const;
+
+private:
+    enum class ReadState { Read, Missing, Damaged, Unreadable };
+    struct ReadOutcome {
+        ReadState State;
+        std::unique_ptr<RegistryKey> Root;
+        QString Problem;
+    };
+
+    ReadOutcome Read() const;
+    // Under the lock: moves a damaged file to a name of its own and reports it.
+    bool SetDamagedFileAside(const QString &AProblem) const;
+    std::unique_ptr<RegistryKey> EmptyRoot() const;
+
+    RegistryRoot FRoot;
+};
+
+} // namespace plat
