@@ -1,11 +1,21 @@
 #include "mtError.h"
 
-EmtError::EmtError(const QString &AMsg)
-    : std::runtime_error(AMsg.toStdString())
-{
-}
+#include "Ui.h"
 
-QString EmtError::Message() const
+void EmtException::ShowMessage(QWidget *AWinControl) const
 {
-    return QString::fromUtf8(what());
+    switch (FLevel) {
+    case mteElNone:
+        return;
+    case mteElInfo:
+        plat::Ui::Instance().ShowMessageBox(Message(), plat::MessageKind::Information, AWinControl);
+        return;
+    case mteElWarn:
+        plat::Ui::Instance().ShowMessageBox(Message(), plat::MessageKind::Warning, AWinControl);
+        return;
+    case mteElError:
+    case mteElFatal:
+        plat::Ui::Instance().ShowMessageBox(Message(), plat::MessageKind::Error, AWinControl);
+        return;
+    }
 }

@@ -1,0 +1,233 @@
+#include "mtUtils.h"
+
+#include "DelphiNumerics.h"
+#include "ProcessList.h"
+#include "ProgramVersion.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <pugixml.hpp>
+
+#include <cmath>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+namespace mtUtils {
+
+QString XmlStringEncode(const QString &AText)
+{
+    return QString::fromLatin1(AText.toUtf8().toBase64());
+}
+
+QString XmlStringDecode(const QString &AText)
+{
+    return QString::fromUtf8(QByteArray::fromBase64(AText.toLatin1()));
+}
+
+double StrToFloatAny(const QString &AText)
+{
+    if (AText.isEmpty())
+        return 0.0;
+    const auto value = delphi::TryStrToFloat(AText);
+    if (!value)
+        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(AText).toStdString());
+    return *value;
+}
+
+QString FloatToStrDot(long double AValue)
+{
+    return delphi::FloatToStr(AValue);
+}
+
+std::shared_ptr<pugi::xml_document> CreateXMLDocument()
+{
+    auto document = std::make_shared<pugi::xml_document>();
+    pugi::xml_node declaration = document->append_child(pugi::node_declaration);
+    declaration.append_attribute("version") = "1.0";
+    declaration.append_attribute("encoding") = "UTF-8";
+    return document;
+}
+
+std::shared_ptr<pugi::xml_document> CreateXMLDocumentFromStr(const QString &AText)
+{
+    auto document = std::make_shared<pugi::xml_document>();
+    const QByteArray utf8 = AText.toUtf8();
+    const pugi::xml_parse_result result =
+        document->load_buffer(utf8.constData(), static_cast<std::size_t>(utf8.size()),
+                              pugi::parse_default | pugi::parse_declaration, pugi::encoding_utf8);
+    if (!result)
+        throw EConvertError(std::string("XML document is not well-formed: ") + result.description());
+    return document;
+}
+
+QString EncodeURLParam(const QString &AText)
+{
+    static const QString kReserved = QStringLiteral("\"#%&*+<>@[]");
+    QString encoded;
+    for (const QChar c : AText) {
+        const char16_t code = c.unicode();
+        if (code < 33 || code > 128 || kReserved.contains(c))
+            encoded += QLatin1Char('%') + QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+        else
+            encoded += c;
+    }
+    return encoded;
+}
+
+bool IsRemoteSession()
+{
+    return false;
+}
+
+QString GetCanalBlockStr(bool ASuezAllowed, bool APanamaAllowed)
+{
+    if (ASuezAllowed && APanamaAllowed)
+        return QStringLiteral("NONE");
+    if (APanamaAllowed)
+        return QStringLiteral("SUEZ");
+    if (ASuezAllowed)
+        return QStringLiteral("PANAMA");
+    return QStringLiteral("BOTH");
+}
+
+QString GetAntiPiracyRouteTypeStr(int AType, bool AShort)
+{
+    QString text;
+    switch (AType) {
+    case 2: text = QStringLiteral("250NM outer route from Somalia east coast"); break;
+    case 3: text = QStringLiteral("600NM outer route from Somalia east coast"); break;
+    case 4: text = QStringLiteral("JWLA025 (21st Sep 2020)"); break;
+    case 5: text = QStringLiteral("JWLA016 (16th Dec 2010)"); break;
+    case 6: text = QStringLiteral("JWLA021 Up to Mumbai"); break;
+    case 7: text = QStringLiteral("JWLA021 Max Avoid Route"); break;
+    case 9: text = QStringLiteral("JWLA032 (18th Dec 2023)"); break;
+    default: text = QStringLiteral("The shortest route"); break;
+    }
+    return AShort ? text : QStringLiteral("Anti Piracy : ") + text;
+}
+
+void FilterAlphaNumKey(QChar &AKey)
+{
+    const char16_t code = AKey.unicode();
+    const bool kept = code == 8 || (code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z')
+                   || (code >= u'a' && code <= u'z');
+    if (!kept)
+        AKey = QChar(0);
+}
+
+QString ExtractAlphaNum(const QString &AText, int ACount)
+{
+    QString result;
+    for (const QChar c : AText) {
+        if (result.size() >= ACount)
+            break;
+        QChar key = c;
+        FilterAlphaNumKey(key);
+        if (!key.isNull() && key.unicode() != 8)
+            result += c;
+    }
+    return result;
+}
+
+QString PadRight(const QString &AText, int ALength, QChar AChar)
+{
+    return AText.size() >= ALength ? AText : AText + QString(ALength - AText.size(), AChar);
+}
+
+QString PadLeft(const QString &AText, int ALength, QChar AChar)
+{
+    return AText.size() >= ALength ? AText : QString(ALength - AText.size(), AChar) + AText;
+}
+
+QString ReplaceInvalidFileChars(const QString &AText)
+{
+    QString result = AText;
+    for (QChar &c : result) {
+        switch (c.unicode()) {
+        case u'\\':
+        case u'/':
+        case u'?':
+        case u'*': c = QLatin1Char(' '); break;
+        case u'[': c = QLatin1Char('('); break;
+        case u']': c = QLatin1Char(')'); break;
+        default: break;
+        }
+    }
+    return result;
+}
+
+bool IsFileInUse(const QString &AFileName)
+{
+    if (!QFileInfo::exists(AFileName))
+        return false;
+    // Files are not locked by being open here; a holder that wants the file to
+    // itself takes an exclusive advisory lock, which is what we test for.
+    const int fd = ::open(QFile::encodeName(AFileName).constData(), O_RDWR | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
+    if (!locked)
+        ::flock(fd, LOCK_UN);
+    ::close(fd);
+    return locked;
+}
+
+qint64 FileSizeOf(const QString &AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    return file.size();
+}
+
+QString GetFileVersionStr(const QString &AFileName)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    if (self.isEmpty() || QFileInfo(AFileName).canonicalFilePath() != self)
+        return {};
+    return QString(plat::kProgramVersion).remove(QLatin1Char('.'));
+}
+
+bool IsProcessRunningInMySession(const QString &AExeName)
+{
+    return !plat::ProcessesOfThisUser(AExeName).isEmpty();
+}
+
+bool KillProcessInMySession(const QString &AExeName)
+{
+    bool lastSucceeded = false;
+    for (const plat::ProcessEntry &process : plat::ProcessesOfThisUser(AExeName))
+        lastSucceeded = plat::TerminateProcess(process.Pid);
+    return lastSucceeded;
+}
+
+double GetTimeGapByLongitude(double ALongitude)
+{
+    if (ALongitude == 58.0)
+        return 4.0;
+    if (ALongitude > 0)
+        return std::ceil(ALongitude / 15.0) - 1.0;
+    if (ALongitude < 0)
+        return std::floor(ALongitude / 15.0) + 1.0;
+    return 0.0;
+}
+
+QString GetGMTStr(double ATimeGap)
+{
+    if (ATimeGap == 0.0)
+        return QStringLiteral("(GMT)");
+    const long double hours = std::trunc(static_cast<long double>(ATimeGap));
+    const auto minutes = delphi::Round(std::fabs(ATimeGap - hours) * 100.0L);
+    const auto wholeHours = static_cast<int>(hours);
+    QString hourText = QString::number(std::abs(wholeHours)).rightJustified(2, QLatin1Char('0'));
+    if (ATimeGap < 0)
+        hourText.prepend(QLatin1Char('-'));
+    else
+        hourText.prepend(QLatin1Char('+'));
+    return QStringLiteral("(GMT") + hourText + QLatin1Char(':')
+         + QString::number(minutes).rightJustified(2, QLatin1Char('0')) + QLatin1Char(')');
+}
+
+} // namespace mtUtils

@@ -1,0 +1,71 @@
+#pragma once
+
+// Small helpers of the common library that many parts share: the coding of
+// texts inside service requests, request documents, fixed texts for fuels,
+// canals and anti-piracy routes, locale-free number texts, file and process
+// helpers, and the session store in which every sign-in of the maker's
+// programs leaves its session id.
+
+#include <QByteArray>
+#include <QChar>
+#include <QString>
+
+#include <memory>
+#include <stdexcept>
+
+namespace pugi {
+class xml_document;
+}
+
+namespace mtUtils {
+
+// Raised by StrToFloatAny for a text that is not a number.
+class EConvertError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Free texts inside requests: Base64 (CRLF every 76 characters) of the UTF-8 bytes.
+QString XmlStringEncode(const QString &AText);
+// The inverse; a malformed text decodes leniently, as far as it goes.
+QString XmlStringDecode(const QString &AText);
+
+// Numbers as text, independent of the locale.
+double StrToFloatAny(const QString &AText);
+QString FloatToStrDot(long double AValue);
+
+// Request documents: version "1.0", encoding "UTF-8", indented output.
+std::shared_ptr<pugi::xml_document> CreateXMLDocument();
+// The same document loaded from the text; a text that is not well-formed XML raises EConvertError.
+std::shared_ptr<pugi::xml_document> CreateXMLDocumentFromStr(const QString &AText);
+
+// Every character below 33, above 128, or one of "#%&*+<>@[] and the double
+// quote, written as "%" and its code in upper-case hex (at least two digits).
+QString EncodeURLParam(const QString &AText);
+bool IsRemoteSession();
+
+QString GetCanalBlockStr(bool ASuezAllowed, bool APanamaAllowed);
+QString GetAntiPiracyRouteTypeStr(int AType, bool AShort);
+
+// Keys and texts.
+void FilterAlphaNumKey(QChar &AKey);
+QString ExtractAlphaNum(const QString &AText, int ACount);
+QString PadRight(const QString &AText, int ALength, QChar AChar);
+QString PadLeft(const QString &AText, int ALength, QChar AChar);
+QString ReplaceInvalidFileChars(const QString &AText);
+
+// Files and processes.
+bool IsFileInUse(const QString &AFileName);
+// The size in bytes; 0 for a file that cannot be opened.
+qint64 FileSizeOf(const QString &AFileName);
+// "%d%d%d%d" of the file version; only this program's own file carries one.
+QString GetFileVersionStr(const QString &AFileName);
+bool IsProcessRunningInMySession(const QString &AExeName);
+bool KillProcessInMySession(const QString &AExeName);
+
+// Time gaps and coordinates.
+double GetTimeGapByLongitude(double ALongitude);
+QString GetGMTStr(double ATimeGap);
+
+} // namespace mtUtils

@@ -1,0 +1,78 @@
+#include "Ui.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+
+#include <stdexcept>
+
+namespace plat {
+
+namespace {
+
+std::unique_ptr<Ui> &InstalledUi()
+{
+    static std::unique_ptr<Ui> ui;
+    return ui;
+}
+
+QMessageBox::Icon IconOf(MessageKind AKind)
+{
+    switch (AKind) {
+    case MessageKind::Warning: return QMessageBox::Warning;
+    case MessageKind::Error: return QMessageBox::Critical;
+    case MessageKind::Information: return QMessageBox::Information;
+    case MessageKind::Confirmation: return QMessageBox::Question;
+    case MessageKind::None: return QMessageBox::NoIcon;
+    }
+    return QMessageBox::NoIcon;
+}
+
+} // namespace
+
+Ui &Ui::Instance()
+{
+    if (!InstalledUi())
+        throw std::logic_error("no user interface is installed");
+    return *InstalledUi();
+}
+
+void Ui::Install(std::unique_ptr<Ui> AUi)
+{
+    InstalledUi() = std::move(AUi);
+}
+
+void QtUi::ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner)
+{
+    if (FOpenTexts.contains(AText))
+        return;
+    QWidget *owner = AOwner ? AOwner : QApplication::activeWindow();
+    QMessageBox box(IconOf(AKind), QApplication::applicationDisplayName(), AText, QMessageBox::Ok, owner);
+    box.button(QMessageBox::Ok)->setText(QStringLiteral("Ok"));
+    FOpenTexts.append(AText);
+    box.exec();
+    FOpenTexts.removeOne(AText);
+}
+
+void QtUi::TerminateApplication()
+{
+    QCoreApplication::exit(0);
+}
+
+void RecordingUi::ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *)
+{
+    FMessages.append({AText, AKind});
+}
+
+void RecordingUi::TerminateApplication()
+{
+    ++FTerminateRequests;
+}
+
+void RecordingUi::Clear()
+{
+    FMessages.clear();
+    FTerminateRequests = 0;
+}
+
+} // namespace plat

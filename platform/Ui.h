@@ -1,0 +1,68 @@
+#pragma once
+
+// The user-interface calls that services make (message boxes, the terminate
+// request) go through one interface, so that services run without widgets:
+// the program installs the Qt implementation, headless tests a recording one.
+
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+class QWidget;
+
+namespace plat {
+
+// The kinds of the one-button message box, numbered as the callers store them.
+enum class MessageKind { Warning = 0, Error = 1, Information = 2, Confirmation = 3, None = 4 };
+
+class Ui
+{
+public:
+    virtual ~Ui() = default;
+
+    // Shows a modal one-button box; AOwner may be null (the active window is used).
+    virtual void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) = 0;
+    // Asks the application to end once control returns to its event loop.
+    virtual void TerminateApplication() = 0;
+
+    // The installed implementation. Using it before one is installed is a
+    // programming error and throws std::logic_error.
+    static Ui &Instance();
+    static void Install(std::unique_ptr<Ui> AUi);
+};
+
+// Shows boxes with Qt Widgets; a box whose text is already open is not opened twice.
+class QtUi final : public Ui
+{
+public:
+    void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) override;
+    void TerminateApplication() override;
+
+private:
+    QList<QString> FOpenTexts;
+};
+
+// Keeps what would have been shown, for tests and headless runs.
+class RecordingUi final : public Ui
+{
+public:
+    struct Message
+    {
+        QString Text;
+        MessageKind Kind;
+    };
+
+    void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) override;
+    void TerminateApplication() override;
+
+    const QList<Message> &Messages() const { return FMessages; }
+    int TerminateRequests() const { return FTerminateRequests; }
+    void Clear();
+
+private:
+    QList<Message> FMessages;
+    int FTerminateRequests = 0;
+};
+
+} // namespace plat

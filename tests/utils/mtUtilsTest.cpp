@@ -1,0 +1,184 @@
+#include "AnsiCodePage.h"
+#include "DelphiFormat.h"
+#include "mtError.h"
+#include "mtUtils.h"
+#include "Ui.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTemporaryDir>
+
+#include <clocale>
+#include <sys/file.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+using namespace mtUtils;
+
+TEST(UtilsFormat, FillsDelphiSpecifiers)
+{
+    EXPECT_EQ(delphi::Format(QStringLiteral("Max limit is %d."), {20}), QStringLiteral("Max limit is 20."));
+    EXPECT_EQ(delphi::Format(QStringLiteral("%s (Version %d.%d, Build %d, %5:s)"),
+                             {QStringLiteral("Linux"), 6, 1, 42, 0, QStringLiteral("64-bit Edition")}),
+              QStringLiteral("Linux (Version 6.1, Build 42, 64-bit Edition)"));
+    EXPECT_EQ(delphi::Format(QStringLiteral("0x%x %.3d %5s|%-3s| %.2f %n %%"),
+                             {255, 7, QStringLiteral("ab"), QStringLiteral("c"), 2.345, 1234567.5}),
+              QStringLiteral("0xFF 007    ab|c  | 2.35 1,234,567.50 %"));
+    EXPECT_THROW(delphi::Format(QStringLiteral("%d %d"), {1}), delphi::EFormatError);
+    EXPECT_THROW(delphi::Format(QStringLiteral("%d"), {QStringLiteral("x")}), delphi::EFormatError);
+    EXPECT_THROW(delphi::Format(QStringLiteral("%"), {}), delphi::EFormatError);
+}
+
+TEST(UtilsError, ShowsTheBoxOfItsLevel)
+{
+    auto recording = std::make_unique<plat::RecordingUi>();
+    plat::RecordingUi &ui = *recording;
+    plat::Ui::Install(std::move(recording));
+
+    const struct { TmteErrorLevel level; int shown; plat::MessageKind kind; } cases[] = {
+        {mteElNone, 0, plat::MessageKind::None},
+        {mteElInfo, 1, plat::MessageKind::Information},
+        {mteElWarn, 1, plat::MessageKind::Warning},
+        {mteElError, 1, plat::MessageKind::Error},
+        {mteElFatal, 1, plat::MessageKind::Error},
+    };
+    for (const auto &c : cases) {
+        ui.Clear();
+        EmtException(QStringLiteral("text %d"), {int(c.level)}, c.level).ShowMessage(nullptr);
+        ASSERT_EQ(ui.Messages().size(), c.shown) << int(c.level);
+        if (c.shown) {
+            EXPECT_EQ(ui.Messages()[0].Kind, c.kind);
+            EXPECT_EQ(ui.Messages()[0].Text, QStringLiteral("text %1").arg(int(c.level)));
+        }
+    }
+    EXPECT_EQ(EmtException(QStringLiteral("plain")).Level(), mteElNone);
+    EXPECT_STREQ(EmtError(QStringLiteral("%s failed"), {QStringLiteral("Größe")}).what(), "Größe failed");
+    plat::Ui::Install(nullptr);
+    EXPECT_THROW(plat::Ui::Instance(), std::logic_error);
+}
+
+TEST(UtilsNames, FixedTextsOfCanalsAndAntiPiracyRoutes)
+{
+    EXPECT_EQ(GetCanalBlockStr(true, true), QStringLiteral("NONE"));
+    EXPECT_EQ(GetCanalBlockStr(false, true), QStringLiteral("SUEZ"));
+    EXPECT_EQ(GetCanalBlockStr(true, false), QStringLiteral("PANAMA"));
+    EXPECT_EQ(GetCanalBlockStr(false, false), QStringLiteral("BOTH"));
+    EXPECT_EQ(GetAntiPiracyRouteTypeStr(9, true), QStringLiteral("JWLA032 (18th Dec 2023)"));
+    EXPECT_EQ(GetAntiPiracyRouteTypeStr(2, false), QStringLiteral("Anti Piracy : 250NM outer route from Somalia east coast"));
+    for (int shortest : {0, 1, 8, 10, -1})
+        EXPECT_EQ(GetAntiPiracyRouteTypeStr(shortest, true), QStringLiteral("The shortest route")) << shortest;
+}
+
+TEST(UtilsText, KeysPaddingAndFileNames)
+{
+    QChar key = QLatin1Char('a');
+    FilterAlphaNumKey(key);
+    EXPECT_EQ(key, QLatin1Char('a'));
+    for (char16_t dropped : {u'-', u' ', u'é', u'_'}) {
+        key = QChar(dropped);
+        FilterAlphaNumKey(key);
+        EXPECT_TRUE(key.isNull());
+    }
+    key = QChar(8);
+    FilterAlphaNumKey(key);
+    EXPECT_EQ(key, QChar(8));
+
+    EXPECT_EQ(ExtractAlphaNum(QStringLiteral("a-b c1é2d"), 4), QStringLiteral("abc1"));
+    EXPECT_EQ(PadLeft(QStringLiteral("7"), 3, QLatin1Char('0')), QStringLiteral("007"));
+    EXPECT_EQ(PadRight(QStringLiteral("long"), 2, QLatin1Char('x')), QStringLiteral("long"));
+    EXPECT_EQ(PadRight(QStringLiteral("a"), 3, QLatin1Char('x')), QStringLiteral("axx"));
+    EXPECT_EQ(ReplaceInvalidFileChars(QStringLiteral("a/b\\c?d*[12]")), QStringLiteral("a b c d (12)"));
+}
+
+TEST(UtilsText, EncodesUrlParameters)
+{
+    EXPECT_EQ(EncodeURLParam(QStringLiteral("a b")), QStringLiteral("a%20b"));
+    EXPECT_EQ(EncodeURLParam(QStringLiteral("\"#%&*+<>@[]")), QStringLiteral("%22%23%25%26%2A%2B%3C%3E%40%5B%5D"));
+    EXPECT_EQ(EncodeURLParam(QString(QChar(127)) + QChar(128)), QString(QChar(127)) + QChar(128));
+    EXPECT_EQ(EncodeURLParam(QStringLiteral("é€")), QStringLiteral("%E9%20AC"));
+    EXPECT_EQ(EncodeURLParam(QStringLiteral("a=b/c")), QStringLiteral("a=b/c"));
+}
+
+TEST(UtilsNumbers, FloatTextsIgnoreTheLocale)
+{
+    const char *previous = std::setlocale(LC_ALL, nullptr);
+    const std::string saved = previous ? previous : "C";
+    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    const QLocale previousDefault;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_EQ(FloatToStrDot(0.5), QStringLiteral("0.5"));
+    EXPECT_EQ(StrToFloatAny(QStringLiteral("1,5")), 1.5);
+    EXPECT_EQ(StrToFloatAny(QStringLiteral("1.5")), 1.5);
+    std::setlocale(LC_ALL, saved.c_str());
+    QLocale::setDefault(previousDefault);
+    EXPECT_EQ(StrToFloatAny(QString()), 0.0);
+    EXPECT_THROW(StrToFloatAny(QStringLiteral("1,000.5")), EConvertError);
+    EXPECT_THROW(StrToFloatAny(QStringLiteral("abc")), EConvertError);
+}
+
+TEST(UtilsTime, TimeGapByLongitudeAndGmtText)
+{
+    const struct { double longitude, gap; } gaps[] = {
+        {0, 0}, {7.5, 0}, {15, 0}, {15.1, 1}, {-15.1, -1}, {-7.5, 0}, {58, 4}, {60, 3}, {180, 11}, {-180, -11},
+    };
+    for (const auto &c : gaps)
+        EXPECT_EQ(GetTimeGapByLongitude(c.longitude), c.gap) << c.longitude;
+
+    const struct { double gap; const char *text; } texts[] = {
+        {0, "(GMT)"}, {5.30, "(GMT+05:30)"}, {-3.30, "(GMT-03:30)"}, {9, "(GMT+09:00)"},
+        {5.45, "(GMT+05:45)"}, {-12, "(GMT-12:00)"}, {-0.30, "(GMT-00:30)"},
+    };
+    for (const auto &c : texts)
+        EXPECT_EQ(GetGMTStr(c.gap).toStdString(), c.text) << c.gap;
+}
+
+TEST(UtilsFiles, FileInUseAndSize)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("held.bin"));
+    EXPECT_FALSE(IsFileInUse(path));
+    EXPECT_EQ(FileSizeOf(path), 0);
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("12345");
+    }
+    EXPECT_FALSE(IsFileInUse(path));
+    EXPECT_EQ(FileSizeOf(path), 5);
+
+    const int holder = ::open(QFile::encodeName(path).constData(), O_RDWR);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    if (::fork() == 0) // a lock held by another process
+        _exit(IsFileInUse(path) ? 0 : 1);
+    int status = 0;
+    ::wait(&status);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ::close(holder);
+    EXPECT_FALSE(IsFileInUse(path));
+}
+
+TEST(UtilsProcesses, FindsThisProcessByItsFileName)
+{
+    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+    const QString name = QFileInfo(self).fileName();
+    EXPECT_TRUE(IsProcessRunningInMySession(name));
+    EXPECT_TRUE(IsProcessRunningInMySession(name.toUpper()));
+    EXPECT_TRUE(IsProcessRunningInMySession(self));
+    EXPECT_FALSE(IsProcessRunningInMySession(QStringLiteral("no-such-program.exe")));
+    EXPECT_FALSE(KillProcessInMySession(QStringLiteral("no-such-program.exe")));
+    EXPECT_EQ(GetFileVersionStr(self), QStringLiteral("4000"));
+    EXPECT_TRUE(GetFileVersionStr(QStringLiteral("/bin/sh")).isEmpty());
+}
+
+TEST(UtilsAnsi, Windows1252RoundTrip)
+{
+    const QString text = QStringLiteral("Café € Œ ™ ü");
+    const QByteArray bytes = ansi::FromUnicode(text);
+    EXPECT_EQ(bytes, QByteArray("Caf\xE9 \x80 \x8C \x99 \xFC"));
+    EXPECT_EQ(ansi::ToUnicode(bytes), text);
+    EXPECT_EQ(ansi::FromUnicode(QStringLiteral("日本")), QByteArray("??"));
+    EXPECT_EQ(ansi::ToUnicode(QByteArray("\x81")), QString(QChar(0x81)));
+}
