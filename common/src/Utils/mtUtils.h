@@ -11,7 +11,8 @@
 #include <QString>
 
 #include <memory>
-#include <stdexcept>
+
+#include "DelphiNumerics.h"
 
 namespace pugi {
 class xml_document;
@@ -19,12 +20,8 @@ class xml_document;
 
 namespace mtUtils {
 
-// Raised by StrToFloatAny for a text that is not a number.
-class EConvertError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
+// Raised by StrToFloatAny and CreateXMLDocumentFromStr for text they cannot read.
+using delphi::EConvertError;
 
 // Free texts inside requests: Base64 (CRLF every 76 characters) of the UTF-8 bytes.
 QString XmlStringEncode(const QString &AText);
