@@ -182,3 +182,33 @@ TEST(UtilsAnsi, Windows1252RoundTrip)
     EXPECT_EQ(ansi::FromUnicode(QStringLiteral("日本")), QByteArray("??"));
     EXPECT_EQ(ansi::ToUnicode(QByteArray("\x81")), QString(QChar(0x81)));
 }
+
+TEST(UtilsNames, FuelTexts)
+{
+    EXPECT_EQ(BunkerTypeToStr(mtebtVLSFO), QStringLiteral("VLSFO"));
+    EXPECT_TRUE(BunkerTypeToStr(mtebtEmpty).isEmpty());
+    EXPECT_EQ(StrToBunkerType(QStringLiteral("hsfo")), mtebtHSFO);
+    EXPECT_EQ(StrToBunkerType(QStringLiteral("Diesel")), mtebtEmpty);
+    EXPECT_EQ(StrToBunkerTypeDef(QStringLiteral("Diesel"), mtebtMGO), mtebtMGO);
+    EXPECT_EQ(StrToBunkerTypeDef(QStringLiteral("  "), mtebtMGO), mtebtEmpty);
+    EXPECT_EQ(StrToBunkerTypeDef(QStringLiteral("lng"), mtebtMGO), mtebtLNG);
+}
+
+TEST(UtilsCoordinates, DegreesMinutesSecondsTruncated)
+{
+    const struct { double value; TmtrDMS dms; TmtrDM dm; bool positive; } cases[] = {
+        {12.3, {12, 18, 0, true}, {12, 18, 0, true}, true},
+        {-33.8568, {33, 51, 24, false}, {33, 51, 40, false}, false},
+        {0, {0, 0, 0, true}, {0, 0, 0, true}, true},
+        {179.99999, {179, 59, 59, true}, {179, 59, 99, true}, true},
+        {-0.5, {0, 30, 0, false}, {0, 30, 0, false}, false},
+    };
+    for (const auto &c : cases) {
+        TmtrDMS dms;
+        TmtrDM dm;
+        EXPECT_EQ(DecimalToDMS(dms, c.value), c.positive) << c.value;
+        EXPECT_EQ(dms, c.dms) << c.value;
+        EXPECT_EQ(DecimalToDM(dm, c.value), c.positive) << c.value;
+        EXPECT_EQ(dm, c.dm) << c.value;
+    }
+}

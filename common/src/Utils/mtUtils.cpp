@@ -81,6 +81,47 @@ bool IsRemoteSession()
     return false;
 }
 
+namespace {
+
+constexpr TmteBunkerType kNamedFuels[] = {mtebtHSFO, mtebtVLSFO, mtebtULSFO, mtebtMGO, mtebtLNG};
+
+// Whole units of a value that should be exact in the next smaller unit: without
+// the allowance 12.3 degrees would truncate to 12 degrees 17 minutes 59 seconds.
+int WholeUnits(long double AValue)
+{
+    return static_cast<int>(std::trunc(AValue + 1e-9L));
+}
+
+} // namespace
+
+QString BunkerTypeToStr(TmteBunkerType AType)
+{
+    switch (AType) {
+    case mtebtHSFO: return QStringLiteral("HSFO");
+    case mtebtVLSFO: return QStringLiteral("VLSFO");
+    case mtebtULSFO: return QStringLiteral("ULSFO");
+    case mtebtMGO: return QStringLiteral("MGO");
+    case mtebtLNG: return QStringLiteral("LNG");
+    case mtebtEmpty: break;
+    }
+    return {};
+}
+
+TmteBunkerType StrToBunkerType(const QString &AText)
+{
+    return StrToBunkerTypeDef(AText, mtebtEmpty);
+}
+
+TmteBunkerType StrToBunkerTypeDef(const QString &AText, TmteBunkerType ADefault)
+{
+    if (AText.trimmed().isEmpty())
+        return mtebtEmpty;
+    for (const TmteBunkerType fuel : kNamedFuels)
+        if (AText.compare(BunkerTypeToStr(fuel), Qt::CaseInsensitive) == 0)
+            return fuel;
+    return ADefault;
+}
+
 QString GetCanalBlockStr(bool ASuezAllowed, bool APanamaAllowed)
 {
     if (ASuezAllowed && APanamaAllowed)
@@ -228,6 +269,32 @@ QString GetGMTStr(double ATimeGap)
         hourText.prepend(QLatin1Char('+'));
     return QStringLiteral("(GMT") + hourText + QLatin1Char(':')
          + QString::number(minutes).rightJustified(2, QLatin1Char('0')) + QLatin1Char(')');
+}
+
+} // namespace mtUtils
+
+namespace mtUtils {
+
+bool DecimalToDMS(TmtrDMS &ADMS, double ADecimal)
+{
+    const long double value = std::fabs(static_cast<long double>(ADecimal));
+    ADMS.Degree = WholeUnits(value);
+    const long double minutes = (value - ADMS.Degree) * 60.0L;
+    ADMS.Minute = WholeUnits(minutes);
+    ADMS.Second = WholeUnits((minutes - ADMS.Minute) * 60.0L);
+    ADMS.Positive = ADecimal >= 0;
+    return ADMS.Positive;
+}
+
+bool DecimalToDM(TmtrDM &ADM, double ADecimal)
+{
+    const long double value = std::fabs(static_cast<long double>(ADecimal));
+    ADM.Degree = WholeUnits(value);
+    const long double minutes = (value - ADM.Degree) * 60.0L;
+    ADM.Minute = WholeUnits(minutes);
+    ADM.MinuteHundredths = WholeUnits((minutes - ADM.Minute) * 100.0L);
+    ADM.Positive = ADecimal >= 0;
+    return ADM.Positive;
 }
 
 } // namespace mtUtils

@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "DelphiNumerics.h"
+#include "mtTypes.h"
 
 namespace pugi {
 class xml_document;
@@ -42,6 +43,12 @@ std::shared_ptr<pugi::xml_document> CreateXMLDocumentFromStr(const QString &ATex
 QString EncodeURLParam(const QString &AText);
 bool IsRemoteSession();
 
+QString BunkerTypeToStr(TmteBunkerType AType);
+// The fuel whose text equals AText ignoring case; mtebtEmpty for any other text.
+TmteBunkerType StrToBunkerType(const QString &AText);
+// mtebtEmpty for a blank text, the fuel of that text, else ADefault.
+TmteBunkerType StrToBunkerTypeDef(const QString &AText, TmteBunkerType ADefault);
+
 QString GetCanalBlockStr(bool ASuezAllowed, bool APanamaAllowed);
 QString GetAntiPiracyRouteTypeStr(int AType, bool AShort);
 
@@ -64,5 +71,9 @@ bool KillProcessInMySession(const QString &AExeName);
 // Time gaps and coordinates.
 double GetTimeGapByLongitude(double ALongitude);
 QString GetGMTStr(double ATimeGap);
+// Degrees, minutes and seconds (hundredths of a minute) of the absolute value,
+// each truncated; the result and Positive tell whether the value is 0 or more.
+bool DecimalToDMS(TmtrDMS &ADMS, double ADecimal);
+bool DecimalToDM(TmtrDM &ADM, double ADecimal);
 
 } // namespace mtUtils
