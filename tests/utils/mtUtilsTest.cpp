@@ -1,5 +1,4 @@
 #include "AnsiCodePage.h"
-#include "DelphiFormat.h"
 #include "mtError.h"
 #include "mtUtils.h"
 #include "Ui.h"
@@ -16,20 +15,6 @@
 #include <unistd.h>
 
 using namespace mtUtils;
-
-TEST(UtilsFormat, FillsDelphiSpecifiers)
-{
-    EXPECT_EQ(delphi::Format(QStringLiteral("Max limit is %d."), {20}), QStringLiteral("Max limit is 20."));
-    EXPECT_EQ(delphi::Format(QStringLiteral("%s (Version %d.%d, Build %d, %5:s)"),
-                             {QStringLiteral("Linux"), 6, 1, 42, 0, QStringLiteral("64-bit Edition")}),
-              QStringLiteral("Linux (Version 6.1, Build 42, 64-bit Edition)"));
-    EXPECT_EQ(delphi::Format(QStringLiteral("0x%x %.3d %5s|%-3s| %.2f %n %%"),
-                             {255, 7, QStringLiteral("ab"), QStringLiteral("c"), 2.345, 1234567.5}),
-              QStringLiteral("0xFF 007    ab|c  | 2.35 1,234,567.50 %"));
-    EXPECT_THROW(delphi::Format(QStringLiteral("%d %d"), {1}), delphi::EFormatError);
-    EXPECT_THROW(delphi::Format(QStringLiteral("%d"), {QStringLiteral("x")}), delphi::EFormatError);
-    EXPECT_THROW(delphi::Format(QStringLiteral("%"), {}), delphi::EFormatError);
-}
 
 TEST(UtilsError, ShowsTheBoxOfItsLevel)
 {

@@ -2,7 +2,8 @@
 
 #include "DelphiNumerics.h"
 #include "ProcessList.h"
-#include "ProgramVersion.h"
+#include "FileVersionInfo.h"
+#include "VersionResource.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -225,10 +226,15 @@ qint64 FileSizeOf(const QString &AFileName)
 
 QString GetFileVersionStr(const QString &AFileName)
 {
+    // This program's own version is compiled in; other files carry theirs in a version block.
     const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
-    if (self.isEmpty() || QFileInfo(AFileName).canonicalFilePath() != self)
+    if (!self.isEmpty() && QFileInfo(AFileName).canonicalFilePath() == self)
+        return plat::VersionResource::Program().String(QStringLiteral("FileVersion")).value_or(QString()).remove(QLatin1Char('.'));
+    const auto version = plat::FileVersionInfo::Read(AFileName);
+    if (!version)
         return {};
-    return QString(plat::kProgramVersion).remove(QLatin1Char('.'));
+    return QString::number(version->Major) + QString::number(version->Minor) + QString::number(version->Release)
+         + QString::number(version->Build);
 }
 
 bool IsProcessRunningInMySession(const QString &AExeName)
