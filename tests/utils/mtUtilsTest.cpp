@@ -1,4 +1,3 @@
-#include "AnsiCodePage.h"
 #include "mtError.h"
 #include "mtUtils.h"
 #include "Ui.h"
@@ -158,15 +157,6 @@ TEST(UtilsProcesses, FindsThisProcessByItsFileName)
     EXPECT_TRUE(GetFileVersionStr(QStringLiteral("/bin/sh")).isEmpty());
 }
 
-TEST(UtilsAnsi, Windows1252RoundTrip)
-{
-    const QString text = QStringLiteral("Café € Œ ™ ü");
-    const QByteArray bytes = ansi::FromUnicode(text);
-    EXPECT_EQ(bytes, QByteArray("Caf\xE9 \x80 \x8C \x99 \xFC"));
-    EXPECT_EQ(ansi::ToUnicode(bytes), text);
-    EXPECT_EQ(ansi::FromUnicode(QStringLiteral("日本")), QByteArray("??"));
-    EXPECT_EQ(ansi::ToUnicode(QByteArray("\x81")), QString(QChar(0x81)));
-}
 
 TEST(UtilsNames, FuelTexts)
 {

@@ -2,49 +2,70 @@
 
 #include <array>
 
-namespace ansi {
-
 namespace {
 
-// 0x80 to 0x9F; the five unassigned bytes map to the C1 control of the same
-// value, as the system conversion does.
+// 0x80 to 0x9F; the five bytes without a character map to the C1 control of
+// the same value, as the system converter maps them.
 constexpr std::array<char16_t, 32> kHighControls = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
-    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
-    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
+    u'\u20AC', u'\u0081', u'\u201A', u'\u0192', u'\u201E', u'\u2026', u'\u2020', u'\u2021',
+    u'\u02C6', u'\u2030', u'\u0160', u'\u2039', u'\u0152', u'\u008D', u'\u017D', u'\u008F',
+    u'\u0090', u'\u2018', u'\u2019', u'\u201C', u'\u201D', u'\u2022', u'\u2013', u'\u2014',
+    u'\u02DC', u'\u2122', u'\u0161', u'\u203A', u'\u0153', u'\u009D', u'\u017E', u'\u0178',
 };
 
-char EncodeOne(char16_t AChar)
+constexpr char kSubstitute = '?';
+
+// The byte of a UTF-16 unit, or -1 when the code page lacks it.
+int AnsiByte(char16_t AUnit)
 {
-    if (AChar < 0x80 || (AChar >= 0xA0 && AChar <= 0xFF))
-        return static_cast<char>(AChar);
-    for (std::size_t i = 0; i < kHighControls.size(); ++i)
-        if (kHighControls[i] == AChar)
-            return static_cast<char>(0x80 + i);
-    return '?';
+    if (AUnit < 0x80 || (AUnit >= 0xA0 && AUnit <= 0xFF))
+        return AUnit;
+    for (std::size_t i = 0; i < kHighControls.size(); ++i) {
+        if (kHighControls[i] == AUnit)
+            return static_cast<int>(0x80 + i);
+    }
+    return -1;
 }
 
 } // namespace
 
-QByteArray FromUnicode(const QString &AText)
+QByteArray ToAnsi(const QString &AText)
 {
-    QByteArray bytes;
-    bytes.reserve(AText.size());
-    for (const QChar c : AText)
-        bytes.append(EncodeOne(c.unicode()));
-    return bytes;
-}
-
-QString ToUnicode(const QByteArray &ABytes)
-{
-    QString text;
-    text.reserve(ABytes.size());
-    for (const char byte : ABytes) {
-        const auto value = static_cast<unsigned char>(byte);
-        text.append(value >= 0x80 && value < 0xA0 ? QChar(kHighControls[value - 0x80]) : QChar(value));
+    QByteArray result;
+    result.reserve(AText.size());
+    for (qsizetype i = 0; i < AText.size(); ++i) {
+        const QChar unit = AText.at(i);
+        // A character beyond the basic plane is one substitute, not two.
+        if (unit.isHighSurrogate() && i + 1 < AText.size() && AText.at(i + 1).isLowSurrogate()) {
+            result.append(kSubstitute);
+            ++i;
+            continue;
+        }
+        const int byte = AnsiByte(unit.unicode());
+        result.append(byte < 0 ? kSubstitute : static_cast<char>(byte));
     }
-    return text;
+    return result;
 }
 
-} // namespace ansi
+QString FromAnsi(const QByteArray &ABytes)
+{
+    QString result;
+    result.reserve(ABytes.size());
+    for (const char c : ABytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x80 && byte <= 0x9F)
+            result.append(QChar(kHighControls[byte - 0x80]));
+        else
+            result.append(QChar(byte));
+    }
+    return result;
+}
+
+bool IsAnsiRepresentable(const QString &AText)
+{
+    for (const QChar unit : AText) {
+        if (AnsiByte(unit.unicode()) < 0)
+            return false;
+    }
+    return true;
+}
