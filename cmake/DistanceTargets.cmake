@@ -24,16 +24,23 @@ function(distance_add_library target)
   endif()
 endfunction()
 
-# distance_add_tests(<target> LINKS <targets>... LABELS <labels>...)
+# distance_add_tests(<target> [INSTALLATION] LINKS <targets>... LABELS <labels>...)
 # Builds every .cpp of the calling folder into one GoogleTest executable.
+# INSTALLATION: the suites read the settings and data files that the build
+# installs beside the program (tests/support/InstallationTestSupport.h).
 # A test carries the label whose capitalised name begins its suite name:
 # suite "GeodesyVincenty" carries label "geodesy". Tests that match no label
 # still run, under the label "unlabelled", so that none is lost.
 function(distance_add_tests target)
-  cmake_parse_arguments(ARG "" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALLATION" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources} ${headers})
+  if(ARG_INSTALLATION)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/InstallationTestSupport.cpp)
+    target_compile_definitions(${target} PRIVATE DISTANCE_INSTALLATION_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
+    add_dependencies(${target} distance_data)
+  endif()
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/support)
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)

@@ -1,5 +1,5 @@
 #include "Base64.h"
-#include "FilesTestSupport.h"
+#include "InstallationTestSupport.h"
 #include "InstallationSettings.h"
 #include "ZlibCodec.h"
 #include "aes256.h"

@@ -1,5 +1,5 @@
 #include "CRC32.h"
-#include "FilesTestSupport.h"
+#include "InstallationTestSupport.h"
 #include "RC4.h"
 #include "mtDataErrors.h"
 

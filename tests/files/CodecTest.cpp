@@ -1,6 +1,6 @@
 #include "AnsiCodePage.h"
 #include "Base64.h"
-#include "FilesTestSupport.h"
+#include "InstallationTestSupport.h"
 #include "ZlibCodec.h"
 #include "mtDataErrors.h"
 

@@ -1,4 +1,4 @@
-#include "FilesTestSupport.h"
+#include "InstallationTestSupport.h"
 #include "mtLLZFile.h"
 #include "mtPGNFile.h"
 

@@ -1,5 +1,5 @@
 #include "AnsiCodePage.h"
-#include "FilesTestSupport.h"
+#include "InstallationTestSupport.h"
 #include "InstallationSettings.h"
 #include "krFileUtils.h"
 #include "mtDataErrors.h"

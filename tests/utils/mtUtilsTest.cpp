@@ -187,3 +187,26 @@ TEST(UtilsCoordinates, DegreesMinutesSecondsTruncated)
         EXPECT_EQ(dm, c.dm) << c.value;
     }
 }
+
+TEST(UtilsCoding, RequestTextsAndEventLinks)
+{
+    const QString longText(100, QLatin1Char('x'));
+    const QString encoded = XmlStringEncode(longText);
+    EXPECT_TRUE(encoded.contains(QStringLiteral("\r\n")));
+    EXPECT_EQ(encoded.indexOf(QStringLiteral("\r\n")), 76);
+    EXPECT_EQ(XmlStringDecode(encoded), longText);
+    EXPECT_EQ(XmlStringDecode(XmlStringEncode(QStringLiteral("Größe 日本"))), QStringLiteral("Größe 日本"));
+    EXPECT_EQ(Base64DecodeRaw(QStringLiteral("SGV*sbG8")), QByteArray("Hello")); // stray characters are skipped
+    EXPECT_EQ(Base64DecodeRaw(QStringLiteral("SGVsbA")), QByteArray("Hell"));
+
+    QString name, value;
+    const QString event = QString::fromLatin1(Base64EncodeUTF8(QStringLiteral("callExplorer[C:\\temp]")));
+    EXPECT_TRUE(ParseEventLink(QStringLiteral("about:blank#hxs:") + event + QStringLiteral("#"), name, value));
+    EXPECT_EQ(name, QStringLiteral("callExplorer"));
+    EXPECT_EQ(value, QStringLiteral("C:\\temp"));
+    EXPECT_TRUE(ParseEventLink(QStringLiteral("x#hxs:") + event, name, value));
+    EXPECT_TRUE(name.isEmpty());
+    EXPECT_TRUE(value.isEmpty());
+    EXPECT_TRUE(ParseEventLink(QStringLiteral("MAILTO:someone@example.com"), name, value));
+    EXPECT_FALSE(ParseEventLink(QStringLiteral("https://example.com/page"), name, value));
+}

@@ -99,3 +99,25 @@ QByteArray Base64Decode(const QByteArray &AText)
     }
     return result;
 }
+
+QByteArray Base64DecodeLenient(const QByteArray &AText)
+{
+    QByteArray result;
+    result.reserve(AText.size() / 4 * 3);
+    unsigned accumulator = 0;
+    int bits = 0;
+    for (const char c : AText) {
+        if (c == '=')
+            break;
+        const int value = kDecodeTable[static_cast<unsigned char>(c)];
+        if (value == kNotInAlphabet)
+            continue;
+        accumulator = (accumulator << 6) | static_cast<unsigned>(value);
+        bits += 6;
+        if (bits >= 8) {
+            bits -= 8;
+            result.append(static_cast<char>((accumulator >> bits) & 0xFF));
+        }
+    }
+    return result;
+}

@@ -10,3 +10,8 @@ QByteArray Base64Encode(const QByteArray &AData);
 // alphabet, misplaced padding or a length that is not a multiple of four
 // raises EmtDamagedDataError.
 QByteArray Base64Decode(const QByteArray &AText);
+
+// The forgiving decoder of request texts: characters outside the alphabet are
+// skipped, decoding stops at the first "=", and a last group of two or three
+// symbols gives its one or two bytes. It never raises.
+QByteArray Base64DecodeLenient(const QByteArray &AText);

@@ -1,6 +1,10 @@
 #include "mtUtils.h"
 
+#include "AnsiCodePage.h"
+#include "Base64.h"
 #include "DelphiNumerics.h"
+#include "mtAES256.h"
+#include "mtRegUtils.h"
 #include "ProcessList.h"
 #include "FileVersionInfo.h"
 #include "VersionResource.h"
@@ -8,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <nlohmann/json.hpp>
 #include <pugixml.hpp>
 
 #include <cmath>
@@ -17,14 +22,81 @@
 
 namespace mtUtils {
 
+namespace {
+
+const QString kSessionRootKey = QStringLiteral("Software\\Halvex\\Halvex Common\\Session\\");
+
+} // namespace
+
+QString GetSessionRegKey(const QString &AUserID)
+{
+    // The envelope's text is in the ANSI code page, so the id is narrowed first:
+    // the siblings name the key from the same bytes.
+    const QString ansiUserID = FromAnsi(ToAnsi(AUserID));
+    return kSessionRootKey + QString::fromLatin1(TmtAES256().Encrypt_AES256(ansiUserID, true));
+}
+
+QString GetSessionsJson(const QString &AUserID)
+{
+    const QString key = GetSessionRegKey(AUserID);
+    nlohmann::ordered_json sessions = nlohmann::ordered_json::array();
+    for (const QString &productCode : RegGetValueNames(key, HKEY_CURRENT_USER)) {
+        QString sessionID;
+        RegReadString(key, productCode, QString(), sessionID, HKEY_CURRENT_USER);
+        sessions.push_back({{"productCode", productCode.toStdString()}, {"sessionId", sessionID.toStdString()}});
+    }
+    return QString::fromStdString(sessions.dump());
+}
+
+void SaveSession(const QString &AUserID, const QString &AProductCode, const QString &ASessionID)
+{
+    RegWriteString(GetSessionRegKey(AUserID), AProductCode, ASessionID, HKEY_CURRENT_USER);
+}
+
 QString XmlStringEncode(const QString &AText)
 {
-    return QString::fromLatin1(AText.toUtf8().toBase64());
+    return QString::fromLatin1(Base64EncodeUTF8(AText));
 }
 
 QString XmlStringDecode(const QString &AText)
 {
-    return QString::fromUtf8(QByteArray::fromBase64(AText.toLatin1()));
+    return QString::fromUtf8(Base64DecodeRaw(AText));
+}
+
+QByteArray Base64EncodeUTF8(const QString &AText)
+{
+    return Base64Encode(AText.toUtf8());
+}
+
+QByteArray Base64DecodeRaw(const QString &AText)
+{
+    return Base64DecodeLenient(AText.toLatin1());
+}
+
+bool ParseEventLink(const QString &ALink, QString &AName, QString &AValue)
+{
+    static const QString kEventMarker = QStringLiteral("#hxs:");
+    AName.clear();
+    AValue.clear();
+    if (ALink.contains(QStringLiteral("mailto:"), Qt::CaseInsensitive))
+        return true;
+    const qsizetype marker = ALink.indexOf(kEventMarker);
+    if (marker < 0)
+        return false;
+    const qsizetype start = marker + kEventMarker.size();
+    const qsizetype end = ALink.indexOf(QLatin1Char('#'), start);
+    if (end < 0)
+        return true; // an event whose coded part never closes names nothing
+    const QString event = FromAnsi(Base64DecodeRaw(ALink.mid(start, end - start)));
+    const qsizetype bracket = event.indexOf(QLatin1Char('['));
+    if (bracket < 0) {
+        AName = event;
+        return true;
+    }
+    AName = event.left(bracket);
+    AValue = event.mid(bracket + 1);
+    AValue.chop(1);
+    return true;
 }
 
 double StrToFloatAny(const QString &AText)

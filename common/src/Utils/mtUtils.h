@@ -24,10 +24,24 @@ namespace mtUtils {
 // Raised by StrToFloatAny and CreateXMLDocumentFromStr for text they cannot read.
 using delphi::EConvertError;
 
+// The session store under HKEY_CURRENT_USER "Software\Halvex\Halvex Common\Session\":
+// one sub-key per user, named by the sealed user id, with one string value per
+// product code holding that product's current session id.
+QString GetSessionRegKey(const QString &AUserID);
+// [{"productCode": ..., "sessionId": ...}, ...] in the order the values are stored.
+QString GetSessionsJson(const QString &AUserID);
+void SaveSession(const QString &AUserID, const QString &AProductCode, const QString &ASessionID);
+
 // Free texts inside requests: Base64 (CRLF every 76 characters) of the UTF-8 bytes.
 QString XmlStringEncode(const QString &AText);
 // The inverse; a malformed text decodes leniently, as far as it goes.
 QString XmlStringDecode(const QString &AText);
+QByteArray Base64EncodeUTF8(const QString &AText);
+QByteArray Base64DecodeRaw(const QString &AText);
+
+// True for a mail link and for an event link of the program's pages
+// ("...#hxs:" Base64 of "name[value]" "#..."); ANames and AValue are filled for event links.
+bool ParseEventLink(const QString &ALink, QString &AName, QString &AValue);
 
 // Numbers as text, independent of the locale.
 double StrToFloatAny(const QString &AText);

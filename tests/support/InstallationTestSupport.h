@@ -1,6 +1,6 @@
 #pragma once
 
-// What the file suites share: the installation folder that the build fills
+// What suites that read the installation share: the folder that the build fills
 // (settings and area files), and small helpers for files of a test's own.
 
 #include <QByteArray>
