@@ -5,6 +5,7 @@
 
 #include <QString>
 
+#include <compare>
 #include <cstdint>
 #include <optional>
 
@@ -15,6 +16,9 @@ struct FileVersion {
     std::uint16_t Minor = 0;
     std::uint16_t Release = 0;
     std::uint16_t Build = 0;
+
+    // Number by number, major first: 1.10.0.0 is older than 2.0.0.0.
+    friend constexpr auto operator<=>(const FileVersion &, const FileVersion &) = default;
 };
 
 class FileVersionInfo {

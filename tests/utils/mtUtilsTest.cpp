@@ -1,4 +1,5 @@
 #include "mtError.h"
+#include "FileVersionInfo.h"
 #include "mtUtils.h"
 #include "Ui.h"
 
@@ -209,4 +210,19 @@ TEST(UtilsCoding, RequestTextsAndEventLinks)
     EXPECT_TRUE(value.isEmpty());
     EXPECT_TRUE(ParseEventLink(QStringLiteral("MAILTO:someone@example.com"), name, value));
     EXPECT_FALSE(ParseEventLink(QStringLiteral("https://example.com/page"), name, value));
+}
+
+TEST(UtilsVersions, CompareNumberByNumber)
+{
+    const struct { plat::FileVersion older, newer; } cases[] = {
+        {{1, 10, 0, 0}, {2, 0, 0, 0}},
+        {{2, 3, 10, 5}, {2, 3, 10, 6}},
+        {{3, 1, 0, 52}, {3, 1, 1, 0}},
+        {{9, 9, 9, 9}, {10, 0, 0, 0}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_LT(c.older, c.newer);
+        EXPECT_GT(c.newer, c.older);
+    }
+    EXPECT_EQ((plat::FileVersion{1, 2, 3, 4}), (plat::FileVersion{1, 2, 3, 4}));
 }
