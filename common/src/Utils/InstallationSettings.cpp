@@ -1,0 +1,272 @@
+#include "InstallationSettings.h"
+
+#include "mtDataErrors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <optional>
+
+namespace {
+
+struct Values
+{
+    QByteArray AreaFileKey;
+    QByteArray PortDataKey;
+    quint32 PortDataCountMask = 0;
+    quint32 PortDataIDMask = 0;
+    quint32 PortDataWPIDMask = 0;
+    QByteArray TextFileKey;
+    TKey256 AESMainKey{};
+    TAESBlock AESFixedIV{};
+    TKey256 AESRandomIVKey{};
+    QString ShipNetToken;
+    QByteArray WayPointKey;
+    QByteArray RouteKey;
+    QByteArray SignInUserIDKey;
+    QByteArray SignInPasswordKey;
+};
+
+struct Store
+{
+    QMutex Mutex;
+    QString Path;
+    std::optional<Values> Loaded;
+};
+
+Store &TheStore()
+{
+    static Store store;
+    return store;
+}
+
+// "Section/Key" to the text after "=", trimmed.
+using Entries = QHash<QString, QString>;
+
+class Reader
+{
+public:
+    explicit Reader(QString APath) : FPath(std::move(APath)) {}
+
+    Values Read()
+    {
+        ParseFile();
+        Values values;
+        values.AreaFileKey = Bytes("AreaFiles/Key", 48);
+        values.PortDataKey = Bytes("PortData/Key", 48);
+        values.PortDataCountMask = Mask("PortData/CountMask");
+        values.PortDataIDMask = Mask("PortData/IDMask");
+        values.PortDataWPIDMask = Mask("PortData/WPIDMask");
+        values.TextFileKey = PassPhrase("TextFiles/Key", 19);
+        values.AESMainKey = Array<32>("Service/MainKey");
+        values.AESFixedIV = Array<16>("Service/FixedIV");
+        values.AESRandomIVKey = Array<32>("Service/RandomIVKey");
+        values.ShipNetToken = Token("Service/ShipNetToken", 50);
+        values.WayPointKey = Bytes("RouteFiles/WayPointKey", 48);
+        values.RouteKey = PassPhrase("RouteFiles/RouteKey", 24);
+        values.SignInUserIDKey = PassPhrase("SignIn/UserIDKey", 23);
+        values.SignInPasswordKey = PassPhrase("SignIn/PasswordKey", 29);
+        return values;
+    }
+
+private:
+    [[noreturn]] void Fail(const QString &AReason) const
+    {
+        throw EmtDataError(QStringLiteral("The installation settings \"%1\" cannot be used: %2.").arg(FPath, AReason));
+    }
+
+    void ParseFile()
+    {
+        QFile file(FPath);
+        if (!file.exists())
+            Fail(QStringLiteral("the file is missing"));
+        if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+            Fail(QStringLiteral("the file cannot be read (%1)").arg(file.errorString()));
+        const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+        QString section;
+        for (qsizetype number = 0; number < lines.size(); ++number) {
+            const QString line = lines.at(number).trimmed();
+            if (line.isEmpty() || line.startsWith(QLatin1Char(';')) || line.startsWith(QLatin1Char('#')))
+                continue;
+            if (line.startsWith(QLatin1Char('[')) && line.endsWith(QLatin1Char(']'))) {
+                section = line.mid(1, line.size() - 2).trimmed();
+                continue;
+            }
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals <= 0 || section.isEmpty())
+                Fail(QStringLiteral("line %1 is not a section, a setting or a comment").arg(number + 1));
+            const QString name = section + QLatin1Char('/') + line.left(equals).trimmed();
+            if (FEntries.contains(name))
+                Fail(QStringLiteral("%1 is set twice").arg(name));
+            FEntries.insert(name, line.mid(equals + 1).trimmed());
+        }
+    }
+
+    QString Text(const char *AName) const
+    {
+        const auto found = FEntries.constFind(QLatin1String(AName));
+        if (found == FEntries.constEnd())
+            Fail(QStringLiteral("%1 is missing").arg(QLatin1String(AName)));
+        return found.value();
+    }
+
+    QByteArray Bytes(const char *AName, int ASize) const
+    {
+        const QString text = Text(AName);
+        static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
+        if (text.size() != 2 * ASize || !hex.match(text).hasMatch())
+            Fail(QStringLiteral("%1 must be %2 bytes written as %3 hexadecimal digits")
+                     .arg(QLatin1String(AName))
+                     .arg(ASize)
+                     .arg(2 * ASize));
+        return QByteArray::fromHex(text.toLatin1());
+    }
+
+    template <std::size_t N>
+    std::array<std::uint8_t, N> Array(const char *AName) const
+    {
+        const QByteArray bytes = Bytes(AName, static_cast<int>(N));
+        std::array<std::uint8_t, N> result{};
+        std::copy(bytes.cbegin(), bytes.cend(), result.begin());
+        return result;
+    }
+
+    quint32 Mask(const char *AName) const
+    {
+        const QString text = Text(AName);
+        static const QRegularExpression mask(QStringLiteral("^0x[0-9A-Fa-f]{8}$"));
+        if (!mask.match(text).hasMatch())
+            Fail(QStringLiteral("%1 must be 0x followed by 8 hexadecimal digits").arg(QLatin1String(AName)));
+        return text.mid(2).toUInt(nullptr, 16);
+    }
+
+    // The characters are the key bytes, so only printable ASCII is accepted:
+    // it is the same in every code page.
+    QByteArray PassPhrase(const char *AName, int ALength) const
+    {
+        const QString text = Text(AName);
+        const bool printable =
+            std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() > 0x20 && c.unicode() < 0x7F; });
+        if (text.size() != ALength || !printable)
+            Fail(QStringLiteral("%1 must be %2 printable ASCII characters without blanks")
+                     .arg(QLatin1String(AName))
+                     .arg(ALength));
+        return text.toLatin1();
+    }
+
+    QString Token(const char *AName, int ALength) const
+    {
+        const QString text = Text(AName);
+        static const QRegularExpression alphanumeric(QStringLiteral("^[0-9A-Za-z]*$"));
+        if (text.size() != ALength || !alphanumeric.match(text).hasMatch())
+            Fail(QStringLiteral("%1 must be %2 letters and digits").arg(QLatin1String(AName)).arg(ALength));
+        return text;
+    }
+
+    QString FPath;
+    Entries FEntries;
+};
+
+template <typename T>
+T Get(T Values::*AMember)
+{
+    Store &store = TheStore();
+    const QMutexLocker lock(&store.Mutex);
+    if (!store.Loaded) {
+        const QString path = store.Path.isEmpty() ? InstallationSettings::DefaultFilePath() : store.Path;
+        store.Loaded = Reader(path).Read();
+    }
+    return (*store.Loaded).*AMember;
+}
+
+} // namespace
+
+QString InstallationSettings::DefaultFilePath()
+{
+    // Before the application object exists (and in tools without one) the
+    // program file is found through the process's own link.
+    const QString folder =
+        QCoreApplication::instance() != nullptr
+            ? QCoreApplication::applicationDirPath()
+            : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
+    return QDir(folder).filePath(QLatin1String(kFileName));
+}
+
+QString InstallationSettings::FilePath()
+{
+    Store &store = TheStore();
+    const QMutexLocker lock(&store.Mutex);
+    return store.Path.isEmpty() ? DefaultFilePath() : store.Path;
+}
+
+void InstallationSettings::UseFile(const QString &AFilePath)
+{
+    Store &store = TheStore();
+    const QMutexLocker lock(&store.Mutex);
+    store.Path = AFilePath;
+    store.Loaded.reset();
+}
+
+QByteArray InstallationSettings::AreaFileKey()
+{
+    return Get(&Values::AreaFileKey);
+}
+QByteArray InstallationSettings::PortDataKey()
+{
+    return Get(&Values::PortDataKey);
+}
+quint32 InstallationSettings::PortDataCountMask()
+{
+    return Get(&Values::PortDataCountMask);
+}
+quint32 InstallationSettings::PortDataIDMask()
+{
+    return Get(&Values::PortDataIDMask);
+}
+quint32 InstallationSettings::PortDataWPIDMask()
+{
+    return Get(&Values::PortDataWPIDMask);
+}
+QByteArray InstallationSettings::TextFileKey()
+{
+    return Get(&Values::TextFileKey);
+}
+TKey256 InstallationSettings::AESMainKey()
+{
+    return Get(&Values::AESMainKey);
+}
+TAESBlock InstallationSettings::AESFixedIV()
+{
+    return Get(&Values::AESFixedIV);
+}
+TKey256 InstallationSettings::AESRandomIVKey()
+{
+    return Get(&Values::AESRandomIVKey);
+}
+QString InstallationSettings::ShipNetToken()
+{
+    return Get(&Values::ShipNetToken);
+}
+QByteArray InstallationSettings::WayPointKey()
+{
+    return Get(&Values::WayPointKey);
+}
+QByteArray InstallationSettings::RouteKey()
+{
+    return Get(&Values::RouteKey);
+}
+QByteArray InstallationSettings::SignInUserIDKey()
+{
+    return Get(&Values::SignInUserIDKey);
+}
+QByteArray InstallationSettings::SignInPasswordKey()
+{
+    return Get(&Values::SignInPasswordKey);
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+// The fixed values of this installation: the keys, pass phrases, initialisation
+// vector and masks that the data files, route files, remembered sign-in and
+// service envelopes are made with. They live in "installation.ini" beside the
+// program, so that producers and readers of a file use the same values.
+//
+// The file is read once, on first use, and checked whole: a missing file or a
+// value of the wrong size raises EmtDataError naming the file and the setting,
+// never the value. Values are never logged.
+
+#include "aes256.h"
+
+#include <QByteArray>
+#include <QString>
+
+class InstallationSettings
+{
+public:
+    InstallationSettings() = delete;
+
+    static constexpr auto kFileName = "installation.ini";
+
+    // "installation.ini" in the folder of the executable.
+    static QString DefaultFilePath();
+    // The file in use: the default unless UseFile named another.
+    static QString FilePath();
+    // Reads the values from another file from now on (tests, tools); an empty
+    // path returns to the default. The file is read at the next use.
+    static void UseFile(const QString &AFilePath);
+
+    // [AreaFiles] Key: 48 bytes; the area polygon files and the load-line-zone file.
+    static QByteArray AreaFileKey();
+    // [PortData] Key: 48 bytes; the port data file and the SECA index cache.
+    static QByteArray PortDataKey();
+    // [PortData] CountMask, IDMask, WPIDMask: the 32-bit masks of the same two files.
+    static quint32 PortDataCountMask();
+    static quint32 PortDataIDMask();
+    static quint32 PortDataWPIDMask();
+    // [TextFiles] Key: a pass phrase of 19 characters; the enciphered text files.
+    static QByteArray TextFileKey();
+    // [Service] MainKey, FixedIV: the envelope of service requests and replies,
+    // the session store key and the data-file variant.
+    static TKey256 AESMainKey();
+    static TAESBlock AESFixedIV();
+    // [Service] RandomIVKey: the random-IV envelope of the AIS vessel service.
+    static TKey256 AESRandomIVKey();
+    // [Service] ShipNetToken: 50 letters and digits, accepted by the service in
+    // place of a signed-in session for ship-net routes.
+    static QString ShipNetToken();
+    // [RouteFiles] WayPointKey: 48 bytes; the way-point blocks of replies and route files.
+    static QByteArray WayPointKey();
+    // [RouteFiles] RouteKey: a pass phrase of 24 characters; whole enciphered route files.
+    static QByteArray RouteKey();
+    // [SignIn] UserIDKey (23 characters) and PasswordKey (29 characters): the
+    // remembered user id and password.
+    static QByteArray SignInUserIDKey();
+    static QByteArray SignInPasswordKey();
+};

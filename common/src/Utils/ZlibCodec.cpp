@@ -1,0 +1,96 @@
+#include "ZlibCodec.h"
+
+#include "mtDataErrors.h"
+
+#include <zlib.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+// zlib counts in 32-bit units; larger buffers pass in slices of this size.
+constexpr qsizetype kSlice = qsizetype(1) << 30;
+
+[[noreturn]] void RaiseDamaged(const QString &AReason)
+{
+    throw EmtDamagedDataError(QStringLiteral("Decompression error: %1").arg(AReason));
+}
+
+struct InflateEnd
+{
+    void operator()(z_stream *AStream) const { inflateEnd(AStream); }
+};
+
+} // namespace
+
+QByteArray ZCompress(const QByteArray &AData)
+{
+    z_stream stream{};
+    if (deflateInit(&stream, Z_BEST_COMPRESSION) != Z_OK)
+        throw EmtDataError(QStringLiteral("Compression error: the compressor cannot start"));
+
+    QByteArray output;
+    auto *input = reinterpret_cast<Bytef *>(const_cast<char *>(AData.constData()));
+    qsizetype inputLeft = AData.size();
+    int status = Z_OK;
+    do {
+        if (stream.avail_in == 0 && inputLeft > 0) {
+            const qsizetype slice = std::min(inputLeft, kSlice);
+            stream.next_in = input;
+            stream.avail_in = static_cast<uInt>(slice);
+            input += slice;
+            inputLeft -= slice;
+        }
+        const qsizetype used = output.size();
+        const qsizetype room =
+            std::max<qsizetype>(4096, static_cast<qsizetype>(deflateBound(&stream, stream.avail_in)));
+        output.resize(used + room);
+        stream.next_out = reinterpret_cast<Bytef *>(output.data() + used);
+        stream.avail_out = static_cast<uInt>(room);
+        status = deflate(&stream, inputLeft > 0 ? Z_NO_FLUSH : Z_FINISH);
+        output.resize(used + room - stream.avail_out);
+    } while (status == Z_OK || status == Z_BUF_ERROR);
+    deflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw EmtDataError(QStringLiteral("Compression error: %1").arg(status));
+    return output;
+}
+
+QByteArray ZDecompress(const QByteArray &AData)
+{
+    z_stream stream{};
+    if (inflateInit(&stream) != Z_OK)
+        throw EmtDataError(QStringLiteral("Decompression error: the decompressor cannot start"));
+    const std::unique_ptr<z_stream, InflateEnd> guard(&stream);
+
+    QByteArray output;
+    auto *input = reinterpret_cast<Bytef *>(const_cast<char *>(AData.constData()));
+    qsizetype inputLeft = AData.size();
+    for (;;) {
+        if (stream.avail_in == 0 && inputLeft > 0) {
+            const qsizetype slice = std::min(inputLeft, kSlice);
+            stream.next_in = input;
+            stream.avail_in = static_cast<uInt>(slice);
+            input += slice;
+            inputLeft -= slice;
+        }
+        const qsizetype used = output.size();
+        const qsizetype room = std::clamp<qsizetype>(used, 16384, kSlice);
+        output.resize(used + room);
+        stream.next_out = reinterpret_cast<Bytef *>(output.data() + used);
+        stream.avail_out = static_cast<uInt>(room);
+        const int status = inflate(&stream, Z_NO_FLUSH);
+        output.resize(used + room - stream.avail_out);
+
+        if (status == Z_STREAM_END) {
+            if (stream.avail_in > 0 || inputLeft > 0)
+                RaiseDamaged(QStringLiteral("other data follows the compressed stream"));
+            return output;
+        }
+        if (status == Z_BUF_ERROR && stream.avail_in == 0 && inputLeft == 0)
+            RaiseDamaged(QStringLiteral("the compressed data is incomplete"));
+        if (status != Z_OK && status != Z_BUF_ERROR)
+            RaiseDamaged(stream.msg != nullptr ? QString::fromLatin1(stream.msg) : QStringLiteral("invalid data"));
+    }
+}

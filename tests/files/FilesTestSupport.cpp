@@ -1,0 +1,53 @@
+#include "FilesTestSupport.h"
+
+#include "InstallationSettings.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Every suite reads the installation's own settings unless a test points
+// elsewhere (and points back when it ends).
+class InstalledSettingsEnvironment : public ::testing::Environment
+{
+public:
+    void SetUp() override { InstallationSettings::UseFile(InstalledFile(QStringLiteral("installation.ini"))); }
+};
+
+[[maybe_unused]] ::testing::Environment *const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new InstalledSettingsEnvironment);
+
+} // namespace
+
+QString InstallationDir()
+{
+    return QStringLiteral(DISTANCE_INSTALLATION_DIR);
+}
+
+QString InstalledFile(const QString &AName)
+{
+    return QDir(InstallationDir()).filePath(AName);
+}
+
+void WriteBytes(const QString &APath, const QByteArray &ABytes)
+{
+    QFile file(APath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << APath.toStdString();
+    ASSERT_EQ(file.write(ABytes), ABytes.size());
+}
+
+QByteArray ReadBytes(const QString &APath)
+{
+    QFile file(APath);
+    if (!file.open(QIODevice::ReadOnly))
+        return {};
+    return file.readAll();
+}
+
+QByteArray FromHex(const char *AHex)
+{
+    return QByteArray::fromHex(QByteArray(AHex));
+}
