@@ -92,6 +92,20 @@ TEST(LegsRhumbLine, AgreesWithTheTextbookFormula)
     }
 }
 
+TEST(LegsRhumbLine, NearlyDueEastKeepsItsPrecision)
+{
+    // Latitudes a millionth of a degree apart over 60 degrees of longitude:
+    // the course from the Mercator latitudes, worked out in extended precision.
+    const long double phi1 = 45.0L * 3.14159265358979323846264338L / 180.0L;
+    const long double phi2 = 45.000001L * 3.14159265358979323846264338L / 180.0L;
+    const long double deltaPsi = std::asinh(std::tan(phi2)) - std::asinh(std::tan(phi1));
+    const long double lambda = 60.0L * 3.14159265358979323846264338L / 180.0L;
+    const long double q = (phi2 - phi1) / deltaPsi;
+    const long double expected = 3443.9L * std::sqrt(q * q * lambda * lambda + (phi2 - phi1) * (phi2 - phi1));
+    EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetRhumbLineDistance(0, 45, 60, 45.000001, NM)),
+                static_cast<double>(expected), 1e-8);
+}
+
 TEST(LegsRhumbLine, KnownLengths)
 {
     // 3443.9 x pi / 180 along the equator, beside the WGS84 degree of the equator.
@@ -107,14 +121,24 @@ TEST(LegsRhumbLine, KnownLengths)
                 1e-9);
 }
 
+TEST(LegsRhumbLine, ThePolesAreReachedDueNorthOrSouth)
+{
+    const struct { double Lon1, Lat1, Lon2, Lat2, Degrees; } cases[] = {
+        {0, -90, 10, 10, 100}, {10, 10, 0, -90, 100}, {-40, 10, 170, 90, 80}, {0, 90, 0, 90, 0}, {5, -90, 60, -90, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetRhumbLineDistance(c.Lon1, c.Lat1, c.Lon2, c.Lat2, NM)),
+                    kRadius * Radians(c.Degrees), 1e-9)
+            << c.Lon1 << " " << c.Lat1 << " " << c.Lon2 << " " << c.Lat2;
+}
+
 TEST(LegsRhumbLine, FailuresGiveZero)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     const struct { const char *Name; double Lon1, Lat1, Lon2, Lat2; } cases[] = {
-        {"from the south pole", 0, -90, 10, 10},
-        {"to the south pole", 10, 10, 0, -90},
         {"latitude beyond a pole", 0, 10, 0, 100},
+        {"latitude beyond the south pole", 0, -90.5, 0, 10},
         {"not a number", nan, 0, 1, 1},
         {"infinite", 0, 0, inf, 1},
     };

@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr long double kRadiansPerDegree = kPi / 180.0L;
-constexpr long double kTwoPi = 2.0L * kPi;
 constexpr int kMaxBisectionDepth = 100;
 constexpr long double kApproximation = 1e-4L;
 constexpr long double kKilometresPerNauticalMile = 1852.0L / 1000.0L;
@@ -21,43 +19,75 @@ constexpr long double kKilometresPerStatuteMile = 1.609344L;
 constexpr double kMeridian90 = 90.0;
 constexpr double kOffMeridian90 = 90.0000001;
 
+constexpr double kTwoPiD = 2.0 * static_cast<double>(kPi);
+constexpr double kRadiansPerDegreeD = static_cast<double>(kPi) / 180.0;
+
 // [0, 2 pi), the modulo taken with the floor of the quotient.
-long double Turns(long double AAngle)
+double Turns(double AAngle)
 {
-    return AAngle - kTwoPi * std::floor(AAngle / kTwoPi);
+    return AAngle - kTwoPiD * std::floor(AAngle / kTwoPiD);
 }
 
-// The rhumb-line distance in nautical miles on the rhumb line's sphere, or 0
-// where the arithmetic fails (a tangent of 0 at the south pole, a latitude
-// beyond a pole, a coordinate that is not finite).
+// The rhumb-line distance in nautical miles on the rhumb line's sphere; 0 for
+// a latitude beyond a pole or a coordinate that is not finite.
+//
+// The difference of the Mercator latitudes, ln(tan(phi2/2 + pi/4) /
+// tan(phi1/2 + pi/4)), is taken as the inverse hyperbolic tangent of
+// (sin phi2 - sin phi1) / (1 - sin phi1 sin phi2), the difference of the
+// sines as a product: the same value, but exact to the last digits however
+// close the two latitudes lie, where the quotient of tangents loses them on a
+// leg that runs nearly east or west. A pole is reached due north or south.
 long double RhumbLineNauticalMiles(long double ALon1, long double ALat1, long double ALon2, long double ALat2)
 {
-    const long double lambda1 = ALon1 * kRadiansPerDegree;
-    const long double lambda2 = ALon2 * kRadiansPerDegree;
-    const long double phi1 = ALat1 * kRadiansPerDegree;
-    const long double phi2 = ALat2 * kRadiansPerDegree;
-    const long double tan1 = std::tan(phi1 / 2.0L + kPi / 4.0L);
-    const long double tan2 = std::tan(phi2 / 2.0L + kPi / 4.0L);
-    if (!std::isfinite(tan1) || !std::isfinite(tan2) || tan1 == 0.0L)
+    if (!std::isfinite(ALon1) || !std::isfinite(ALat1) || !std::isfinite(ALon2) || !std::isfinite(ALat2))
         return 0.0L;
-    const long double ratio = tan2 / tan1;
-    if (!(ratio > 0.0L) || !std::isfinite(ratio))
+    if (std::fabs(ALat1) > 90.0L || std::fabs(ALat2) > 90.0L)
         return 0.0L;
-    const long double deltaPsi = std::log(ratio);
-    const long double deltaPhi = phi2 - phi1;
-    const long double q = deltaPsi != 0.0L ? deltaPhi / deltaPsi : std::cos(phi1);
-    const long double east = Turns(lambda2 - lambda1);
-    const long double west = Turns(lambda1 - lambda2);
-    const long double deltaLambda = east < west ? east : west;
-    const long double distance =
-        std::sqrt(q * q * deltaLambda * deltaLambda + deltaPhi * deltaPhi) * TmtGlobeCalcUtil::kRhumbLineRadius;
-    return std::isfinite(distance) ? distance : 0.0L;
+    const double phi1 = static_cast<double>(ALat1) * kRadiansPerDegreeD;
+    const double phi2 = static_cast<double>(ALat2) * kRadiansPerDegreeD;
+    const double deltaPhi = phi2 - phi1;
+    double q = 0.0;
+    if (deltaPhi == 0.0) {
+        q = std::cos(phi1);
+    } else if (std::fabs(ALat1) < 90.0L && std::fabs(ALat2) < 90.0L) {
+        const double sineDifference = 2.0 * std::sin(deltaPhi / 2.0) * std::cos((phi1 + phi2) / 2.0);
+        const double deltaPsi = std::atanh(sineDifference / (1.0 - std::sin(phi1) * std::sin(phi2)));
+        q = std::isfinite(deltaPsi) ? deltaPhi / deltaPsi : 0.0;
+    }
+    const double lambda1 = static_cast<double>(ALon1) * kRadiansPerDegreeD;
+    const double lambda2 = static_cast<double>(ALon2) * kRadiansPerDegreeD;
+    const double east = Turns(lambda2 - lambda1);
+    const double west = Turns(lambda1 - lambda2);
+    const double deltaLambda = east < west ? east : west;
+    return std::sqrt(q * q * deltaLambda * deltaLambda + deltaPhi * deltaPhi) * TmtGlobeCalcUtil::kRhumbLineRadius;
 }
 
 long double RhumbLineNauticalMiles(const TPointLL &AFrom, const TPointLL &ATo)
 {
     return RhumbLineNauticalMiles(GlobeUnitsToDD(AFrom.iLongX), GlobeUnitsToDD(AFrom.iLatY),
                                   GlobeUnitsToDD(ATo.iLongX), GlobeUnitsToDD(ATo.iLatY));
+}
+
+// The WGS84 distance of two map points rounded to 10 decimals; 0 on any failure.
+long double GreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits)
+{
+    try {
+        const long double distance = GlobeUnitsToUnits(EllipsoidDistance(AFromLL, AToLL, TSpheroid::WGS84), AUnits);
+        return TmtGlobeUtils::DecimalPlaces(distance, 10);
+    } catch (const EMathError &) {
+        return 0.0L;
+    }
+}
+
+// Decimal degrees become map points the one way every formula here takes;
+// a coordinate that is not finite has none.
+std::optional<TPointLL> MapPoint(long double ALon, long double ALat)
+{
+    try {
+        return TmtGlobeUtils::DecimalToPointLL(ALon, ALat);
+    } catch (const EMathError &) {
+        return std::nullopt;
+    }
 }
 
 // The veer points of a leg of ALength nautical miles: the great-circle points
@@ -73,6 +103,17 @@ std::vector<TPointLL> VeerPoints(const TPointLL &AFromLL, const TPointLL &AToLL,
     for (long double k = 0.0L; k <= pieces; k += 1.0L)
         points.push_back(GreatCirclePoint(AFromLL, AToLL, std::min(k * AInterval / ALength, 1.0L)));
     return points;
+}
+
+// The sum of the rhumb lines between the veer points, in nautical miles.
+long double RhumbThroughVeerPoints(const TPointLL &AFromLL, const TPointLL &AToLL, int AInterval)
+{
+    const std::vector<TPointLL> veerPoints =
+        VeerPoints(AFromLL, AToLL, GreatCircle(AFromLL, AToLL, TAtlasUnitTypes::NauticalMile), AInterval);
+    long double sum = 0.0L;
+    for (std::size_t k = 1; k < veerPoints.size(); ++k)
+        sum += RhumbLineNauticalMiles(veerPoints[k - 1], veerPoints[k]);
+    return sum;
 }
 
 template <typename TPoint>
@@ -128,8 +169,7 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
         std::optional<long double> greatCircle;
         bool straightLine = ARhumbline;
         if (!straightLine) {
-            greatCircle = TmtGlobeCalcUtil::GetGreatCircleDistance(from.Longitude, from.Latitude, to.Longitude,
-                                                                   to.Latitude, TAtlasUnitTypes::NauticalMile);
+            greatCircle = GreatCircle(legFromLL, toLL, TAtlasUnitTypes::NauticalMile);
             straightLine = *greatCircle < TmtGlobeCalcUtil::kGreatCircleSplitLength;
         }
         split.clear();
@@ -139,8 +179,11 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
         if (split.size() <= 2) {
             if (!split.front().Seca)
                 continue;
-            total += greatCircle && AUnits == TAtlasUnitTypes::NauticalMile ? *greatCircle
-                                                                             : Stretch(from, to, ARhumbline, AUnits);
+            if (ARhumbline)
+                total += TmtGlobeCalcUtil::GetRhumbLineDistance(from.Longitude, from.Latitude, to.Longitude,
+                                                                to.Latitude, AUnits);
+            else
+                total += AUnits == TAtlasUnitTypes::NauticalMile ? *greatCircle : GreatCircle(legFromLL, toLL, AUnits);
             continue;
         }
         for (std::size_t j = 0; j + 2 < split.size(); ++j) {
@@ -158,14 +201,9 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
 long double TmtGlobeCalcUtil::GetGreatCircleDistance(long double Lon1, long double Lat1, long double Lon2,
                                                      long double Lat2, TAtlasUnitTypes Units)
 {
-    try {
-        const TPointLL from = TmtGlobeUtils::DecimalToPointLL(Lon1, Lat1);
-        const TPointLL to = TmtGlobeUtils::DecimalToPointLL(Lon2, Lat2);
-        const long double distance = GlobeUnitsToUnits(EllipsoidDistance(from, to, TSpheroid::WGS84), Units);
-        return TmtGlobeUtils::DecimalPlaces(distance, 10);
-    } catch (const EMathError &) {
-        return 0.0L;
-    }
+    const std::optional<TPointLL> from = MapPoint(Lon1, Lat1);
+    const std::optional<TPointLL> to = MapPoint(Lon2, Lat2);
+    return from && to ? GreatCircle(*from, *to, Units) : 0.0L;
 }
 
 long double TmtGlobeCalcUtil::GetRhumbLineDistance(long double Lon1, long double Lat1, long double Lon2,
@@ -177,26 +215,22 @@ long double TmtGlobeCalcUtil::GetRhumbLineDistance(long double Lon1, long double
 long double TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(long double Lon1, long double Lat1, long double Lon2,
                                                                long double Lat2, TAtlasUnitTypes Units, int Interval)
 {
-    const long double length = GetGreatCircleDistance(Lon1, Lat1, Lon2, Lat2, TAtlasUnitTypes::NauticalMile);
-    std::vector<TPointLL> veerPoints;
-    try {
-        veerPoints = VeerPoints(TmtGlobeUtils::DecimalToPointLL(Lon1, Lat1), TmtGlobeUtils::DecimalToPointLL(Lon2, Lat2),
-                                length, Interval);
-    } catch (const EMathError &) {
-        return 0.0L;
-    }
-    long double sum = 0.0L;
-    for (std::size_t k = 1; k < veerPoints.size(); ++k)
-        sum += RhumbLineNauticalMiles(veerPoints[k - 1], veerPoints[k]);
-    return GetReCalcForUnitType(sum, Units);
+    const std::optional<TPointLL> from = MapPoint(Lon1, Lat1);
+    const std::optional<TPointLL> to = MapPoint(Lon2, Lat2);
+    return from && to ? GetReCalcForUnitType(RhumbThroughVeerPoints(*from, *to, Interval), Units) : 0.0L;
 }
 
 long double TmtGlobeCalcUtil::GetDistanceLLToLL(const TPointLL &FromPoint, const TPointLL &ToPoint, bool Rhumbline,
                                                 TAtlasUnitTypes Units, int VeerPointInterval)
 {
-    return GetDistanceLLToLL(GlobeUnitsToDD(FromPoint.iLongX), GlobeUnitsToDD(FromPoint.iLatY),
-                             GlobeUnitsToDD(ToPoint.iLongX), GlobeUnitsToDD(ToPoint.iLatY), Rhumbline, Units,
-                             VeerPointInterval);
+    // Map points read as degrees become the same map points again, so the
+    // formulas that start from map points take them as they are.
+    if (!Rhumbline)
+        return GreatCircle(FromPoint, ToPoint, Units);
+    if (VeerPointInterval != 0)
+        return GetReCalcForUnitType(RhumbThroughVeerPoints(FromPoint, ToPoint, VeerPointInterval), Units);
+    return GetRhumbLineDistance(GlobeUnitsToDD(FromPoint.iLongX), GlobeUnitsToDD(FromPoint.iLatY),
+                                GlobeUnitsToDD(ToPoint.iLongX), GlobeUnitsToDD(ToPoint.iLatY), Units);
 }
 
 long double TmtGlobeCalcUtil::GetDistanceLLToLL(long double FromLon, long double FromLat, long double ToLon,
@@ -215,14 +249,26 @@ long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &Way
 {
     if (WayPoints.size() < 2)
         return 0.0L;
+    // Each way point becomes a map point once, for the leg it ends and the
+    // leg it starts.
+    const bool onMapPoints = !Rhumbline || VeerPointInterval != 0;
     long double sum = 0.0L;
+    std::optional<TPointLL> fromLL;
     for (std::size_t i = 1; i < WayPoints.size(); ++i) {
         _WAYPOINT &from = WayPoints[i - 1];
         _WAYPOINT &to = WayPoints[i];
         MoveOffMeridian90(from);
         MoveOffMeridian90(to);
-        sum += GetDistanceLLToLL(from.Longitude, from.Latitude, to.Longitude, to.Latitude, Rhumbline, Units,
-                                 VeerPointInterval);
+        if (!onMapPoints) {
+            sum += GetRhumbLineDistance(from.Longitude, from.Latitude, to.Longitude, to.Latitude, Units);
+            continue;
+        }
+        if (i == 1)
+            fromLL = MapPoint(from.Longitude, from.Latitude);
+        const std::optional<TPointLL> toLL = MapPoint(to.Longitude, to.Latitude);
+        if (fromLL && toLL)
+            sum += GetDistanceLLToLL(*fromLL, *toLL, Rhumbline, Units, VeerPointInterval);
+        fromLL = toLL;
     }
     return TmtGlobeUtils::DecimalPlaces(sum, 4);
 }

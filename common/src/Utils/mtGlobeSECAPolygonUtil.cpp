@@ -42,9 +42,7 @@ double NormalLongitude(double ALongitude)
 }
 
 // Twice the signed area of (A, B, C): positive when C lies left of A -> B.
-// Every test below decides with it alone, and a vertex's side of a line is
-// worked out by the same operations each time, so the two edges that share a
-// vertex always agree on it.
+// Every test below decides with it alone.
 double Orientation(const TGeoPoint &A, const TGeoPoint &B, const TGeoPoint &C)
 {
     return (B.Longitude - A.Longitude) * (C.Latitude - A.Latitude)
@@ -59,11 +57,6 @@ TGeoPoint Shifted(const TGeoPoint &APoint, double AShift)
 struct TBounds
 {
     double West, East, South, North;
-
-    bool Meets(const TBounds &AOther) const
-    {
-        return AOther.West <= East && West <= AOther.East && AOther.South <= North && South <= AOther.North;
-    }
 };
 
 TBounds BoundsOf(const TGeoPoint &A, const TGeoPoint &B)
@@ -85,31 +78,37 @@ TTurns TurnsReaching(const TSecaPolygonSet::TRing &ARing, double AWest, double A
             static_cast<int>(std::floor((AEast - ARing.West) / 360.0))};
 }
 
+// Visits every edge of the ring whose ends lie on opposite sides of the line
+// through A and B, a vertex on the line counting as right of it. Each
+// vertex's side is worked out once, so the two edges that share a vertex
+// always agree on it: a border that passes through the line at a vertex is
+// visited once, one that only touches it there twice or not at all.
 template <typename TVisit>
-void ForEachEdge(const TSecaPolygonSet::TRing &ARing, TVisit AVisit)
+void ForEachEdgeAcross(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, const TGeoPoint &B, TVisit AVisit)
 {
     const std::vector<TGeoPoint> &v = ARing.Vertices;
-    const std::size_t count = v.size();
-    if (count < 2)
+    if (v.size() < 2)
         return;
-    for (std::size_t k = 0; k + 1 < count; ++k)
-        AVisit(v[k], v[k + 1]);
-    if (ARing.ClosingEdge)
-        AVisit(v[count - 1], v[0]);
+    const bool firstLeft = Orientation(A, B, v[0]) > 0.0;
+    bool previousLeft = firstLeft;
+    for (std::size_t k = 1; k < v.size(); ++k) {
+        const bool left = Orientation(A, B, v[k]) > 0.0;
+        if (left != previousLeft)
+            AVisit(v[k - 1], v[k]);
+        previousLeft = left;
+    }
+    if (ARing.ClosingEdge && previousLeft != firstLeft)
+        AVisit(v.back(), v.front());
 }
 
-// The ray from APoint to its far end, both in the ring's frame.
+// The ray from APoint to its far end, both in the ring's frame; the edge
+// under the point counts as met.
 bool RingHolds(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &APoint, const TGeoPoint &ARayEnd)
 {
-    const TBounds ray = BoundsOf(APoint, ARayEnd);
     int count = 0;
-    ForEachEdge(ARing, [&](const TGeoPoint &A, const TGeoPoint &B) {
-        if (!ray.Meets(BoundsOf(A, B)))
-            return;
-        if ((Orientation(APoint, ARayEnd, A) > 0.0) == (Orientation(APoint, ARayEnd, B) > 0.0))
-            return;
-        const double atPoint = Orientation(A, B, APoint);
-        const double atEnd = Orientation(A, B, ARayEnd);
+    ForEachEdgeAcross(ARing, APoint, ARayEnd, [&](const TGeoPoint &C, const TGeoPoint &D) {
+        const double atPoint = Orientation(C, D, APoint);
+        const double atEnd = Orientation(C, D, ARayEnd);
         if ((atPoint <= 0.0 && atEnd >= 0.0) || (atPoint >= 0.0 && atEnd <= 0.0))
             ++count;
     });
@@ -135,12 +134,7 @@ void AppendPieceCrossings(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &
                           bool AHoldsEnd, double APieceIndex, double AShift,
                           std::vector<TSecaPolygonSet::TCrossing> &ACrossings)
 {
-    const TBounds piece = BoundsOf(A, B);
-    ForEachEdge(ARing, [&](const TGeoPoint &C, const TGeoPoint &D) {
-        if (!piece.Meets(BoundsOf(C, D)))
-            return;
-        if ((Orientation(A, B, C) > 0.0) == (Orientation(A, B, D) > 0.0))
-            return;
+    ForEachEdgeAcross(ARing, A, B, [&](const TGeoPoint &C, const TGeoPoint &D) {
         const double atStart = Orientation(C, D, A);
         const double atEnd = Orientation(C, D, B);
         const bool meets = (atStart < 0.0 && atEnd > 0.0) || (atStart > 0.0 && atEnd < 0.0) || atStart == 0.0
@@ -193,10 +187,7 @@ std::vector<TGeoPoint> LegPath(const TPointLL &AFromLL, const TPointLL &AToLL, T
 {
     if (AStraightLine && AInterval <= 0)
         return Continuous({DegreesOf(AFromLL), DegreesOf(AToLL)});
-    const TGeoPoint from = DegreesOf(AFromLL);
-    const TGeoPoint to = DegreesOf(AToLL);
-    const long double length =
-        TmtGlobeCalcUtil::GetGreatCircleDistance(from.Longitude, from.Latitude, to.Longitude, to.Latitude, AUnits);
+    const long double length = TmtGlobeCalcUtil::GetDistanceLLToLL(AFromLL, AToLL, false, AUnits, 0);
     std::vector<TGeoPoint> path;
     for (const long double fraction : PieceEnds(length, AStraightLine ? AInterval : 0))
         path.push_back(DegreesOf(TmtGlobeCalcUtil::GreatCirclePoint(AFromLL, AToLL, fraction)));
