@@ -99,13 +99,20 @@ TEST(LegsInsideTest, PointsInsideOutsideAndOnTheBorder)
         {"on the west border", 0, 5, true},
         {"on the north border", 5, 10, false},
         {"on the east border", 10, 5, false},
+        // A corner counts as one border met, on the edge that ends there:
+        // inside unless the ray goes on through the area.
         {"on the south-west corner", 0, 0, true},
+        {"on the south-east corner", 10, 0, true},
         {"on the north-east corner", 10, 10, false},
-        {"on the south-east corner", 10, 0, false},
-        {"on the north-west corner", 0, 10, false},
+        {"on the north-west corner", 0, 10, true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsPointInPolygon({c.Lon, c.Lat}, kSquare), c.Inside) << c.Name;
+
+    // The same square clockwise, from another corner: the same answers.
+    const TGeoPolygon clockwise{{10, 10}, {10, 0}, {0, 0}, {0, 10}};
+    for (const auto &c : cases)
+        EXPECT_EQ(IsPointInPolygon({c.Lon, c.Lat}, clockwise), c.Inside) << "clockwise, " << c.Name;
 }
 
 TEST(LegsInsideTest, RaysThroughVertices)

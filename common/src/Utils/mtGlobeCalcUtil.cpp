@@ -179,11 +179,9 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
         if (split.size() <= 2) {
             if (!split.front().Seca)
                 continue;
-            if (ARhumbline)
-                total += TmtGlobeCalcUtil::GetRhumbLineDistance(from.Longitude, from.Latitude, to.Longitude,
-                                                                to.Latitude, AUnits);
-            else
-                total += AUnits == TAtlasUnitTypes::NauticalMile ? *greatCircle : GreatCircle(legFromLL, toLL, AUnits);
+            // The whole pair, measured as the route's own length measures it.
+            total += greatCircle && AUnits == TAtlasUnitTypes::NauticalMile ? *greatCircle
+                                                                             : Stretch(from, to, ARhumbline, AUnits);
             continue;
         }
         for (std::size_t j = 0; j + 2 < split.size(); ++j) {
@@ -368,9 +366,8 @@ TPointLL TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(long double FromLonVal
     if (Interval <= 0)
         return GetRhumblinePoint(fromLL, toLL, alpha);
 
-    const long double length =
-        GetGreatCircleDistance(FromLonValue, FromLatValue, ToLonValue, ToLatValue, TAtlasUnitTypes::NauticalMile);
-    const std::vector<TPointLL> veerPoints = VeerPoints(fromLL, toLL, length, Interval);
+    const std::vector<TPointLL> veerPoints =
+        VeerPoints(fromLL, toLL, GreatCircle(fromLL, toLL, TAtlasUnitTypes::NauticalMile), Interval);
     std::vector<long double> pieces;
     long double total = 0.0L;
     for (std::size_t k = 1; k < veerPoints.size(); ++k)

@@ -35,8 +35,9 @@ public:
     // The WGS84 distance rounded to 10 decimals; 0 on any failure.
     static long double GetGreatCircleDistance(long double Lon1, long double Lat1, long double Lon2, long double Lat2,
                                               TAtlasUnitTypes Units);
-    // The constant-course distance, the short way round; 0 on any failure
-    // (a pole where the course is not defined, a coordinate that is not finite).
+    // The constant-course distance, the short way round; a pole is reached
+    // due north or south. 0 for a latitude beyond a pole or a coordinate that
+    // is not finite.
     static long double GetRhumbLineDistance(long double Lon1, long double Lat1, long double Lon2, long double Lat2,
                                             TAtlasUnitTypes Units);
     // The sum of the rhumb lines between veer points every Interval nautical

@@ -101,12 +101,22 @@ void ForEachEdgeAcross(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, 
         AVisit(v.back(), v.front());
 }
 
-// The ray from APoint to its far end, both in the ring's frame; the edge
-// under the point counts as met.
+bool EqualPlace(const TGeoPoint &A, const TGeoPoint &B)
+{
+    return A.Longitude == B.Longitude && A.Latitude == B.Latitude;
+}
+
+// The ray from APoint to its far end, both in the ring's frame. The edge
+// under the point counts as met; a point on a vertex lies on the edge that
+// ends there, not on the one that starts there.
 bool RingHolds(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &APoint, const TGeoPoint &ARayEnd)
 {
-    int count = 0;
+    const bool onVertex = std::any_of(ARing.Vertices.begin(), ARing.Vertices.end(),
+                                      [&](const TGeoPoint &AVertex) { return EqualPlace(AVertex, APoint); });
+    int count = onVertex ? 1 : 0;
     ForEachEdgeAcross(ARing, APoint, ARayEnd, [&](const TGeoPoint &C, const TGeoPoint &D) {
+        if (onVertex && (EqualPlace(C, APoint) || EqualPlace(D, APoint)))
+            return;
         const double atPoint = Orientation(C, D, APoint);
         const double atEnd = Orientation(C, D, ARayEnd);
         if ((atPoint <= 0.0 && atEnd >= 0.0) || (atPoint >= 0.0 && atEnd <= 0.0))
@@ -202,11 +212,6 @@ TGeoPoint PathPoint(const std::vector<TGeoPoint> &APath, double APosition)
     const TGeoPoint &a = APath[index];
     const TGeoPoint &b = APath[index + 1];
     return {a.Longitude + fraction * (b.Longitude - a.Longitude), a.Latitude + fraction * (b.Latitude - a.Latitude)};
-}
-
-bool EqualPlace(const TGeoPoint &A, const TGeoPoint &B)
-{
-    return A.Longitude == B.Longitude && A.Latitude == B.Latitude;
 }
 
 // Delphi's string lists compare case-insensitively, and the remark is

@@ -12,10 +12,12 @@
 // vertex is counted once and a border that only touches the ray there twice or
 // not at all.
 //
-// Points on a border: the edge under the point counts as met by the ray. So a
-// point on a border is inside where the ray leaves the area at that point and
-// outside where the ray enters it; on a convex area, the borders that face the
-// ray's far end (south-west) hold their points, the others do not.
+// Points on a border: the edge under the point counts as met by the ray (a
+// point on a vertex meets the edge that ends there and not the one that
+// starts there, so a vertex too counts once). So a point on a border is inside
+// where the ray leaves the area at that point and outside where the ray goes
+// on through it: on a convex area, the borders that face the ray's far end
+// (south-west) hold their points, the others do not.
 //
 // The 180th meridian: a polygon edge, a leg or a piece of a leg whose ends
 // differ by 180 degrees of longitude or more runs the other way round, across
