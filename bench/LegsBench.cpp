@@ -1,0 +1,234 @@
+// One route of 5,000 way points from the Baltic through the North Sea, across
+// the Atlantic, along the coast of North America, through the Gulf of Mexico
+// and on to Puerto Rico, measured and split at the borders of the sample
+// emission control areas (the area files the build writes beside the
+// program): microseconds per route, and the same route measured by
+// GeographicLib for comparison.
+
+#include "mtGlobeCalcUtil.h"
+#include "mtGlobeSECAPolygonUtil.h"
+#include "mtGlobeUtils.h"
+#include "mtPGNFile.h"
+
+#include <GeographicLib/Geodesic.hpp>
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kWayPointCount = 5000;
+constexpr auto NM = TAtlasUnitTypes::NauticalMile;
+constexpr int kVeerPointInterval = 100;
+
+struct TStretch
+{
+    double Lon, Lat;
+    // Way points per nautical mile up to the next turn: dense along the
+    // coasts and in the channels, sparse across the ocean, as routes come.
+    double Density;
+};
+
+// The turns of the route, with the density of way points that follows each.
+const TStretch kTurns[] = {
+    {18.70, 54.60, 1.0},  {14.50, 55.30, 1.0},  {12.70, 55.90, 2.0},  {11.50, 57.30, 1.0},  {10.70, 57.90, 1.0},
+    {8.00, 57.60, 1.0},   {4.00, 53.50, 1.0},   {1.50, 51.00, 2.0},   {-1.50, 50.20, 1.0},  {-6.50, 49.00, 0.02},
+    {-30.00, 45.00, 0.01}, {-55.00, 42.50, 0.3}, {-66.00, 40.60, 1.0}, {-73.80, 40.40, 1.0}, {-74.50, 38.50, 1.0},
+    {-75.30, 35.20, 1.0}, {-79.50, 31.00, 1.0}, {-80.00, 26.00, 1.0},  {-80.50, 24.30, 1.0}, {-83.00, 24.30, 0.5},
+    {-88.00, 26.50, 0.5}, {-94.70, 29.20, 1.0}, {-90.00, 24.00, 0.3},  {-86.00, 21.50, 0.3}, {-75.00, 18.50, 0.3},
+    {-68.00, 18.20, 1.0}, {-66.10, 18.47, 1.0}, {-64.70, 17.75, 1.0},  {-62.00, 17.00, 0.0},
+};
+
+// Way points along each stretch, straight in degrees, their number set by
+// the stretch's length and density and scaled to the wanted total.
+std::vector<_WAYPOINT> MakeRoute()
+{
+    const std::size_t turns = std::size(kTurns);
+    std::vector<double> weights(turns - 1);
+    double total = 0.0;
+    for (std::size_t i = 0; i + 1 < turns; ++i) {
+        const TStretch &a = kTurns[i];
+        const TStretch &b = kTurns[i + 1];
+        const double length = static_cast<double>(
+            TmtGlobeCalcUtil::GetGreatCircleDistance(a.Lon, a.Lat, b.Lon, b.Lat, NM));
+        weights[i] = std::max(1.0, length * a.Density);
+        total += weights[i];
+    }
+    // Stretch i ends after the rounded share of the way points up to it, so
+    // that the shares add up to the total.
+    std::vector<_WAYPOINT> route;
+    route.reserve(kWayPointCount);
+    double weightSoFar = 0.0;
+    std::size_t stepsSoFar = 0;
+    for (std::size_t i = 0; i + 1 < turns; ++i) {
+        weightSoFar += weights[i];
+        const auto end = static_cast<std::size_t>(std::lround(weightSoFar / total * (kWayPointCount - 1)));
+        const std::size_t steps = end - stepsSoFar;
+        stepsSoFar = end;
+        const TStretch &a = kTurns[i];
+        const TStretch &b = kTurns[i + 1];
+        for (std::size_t k = 0; k < steps; ++k) {
+            _WAYPOINT point;
+            point.Seq = static_cast<std::int32_t>(route.size());
+            point.Longitude = a.Lon + (b.Lon - a.Lon) * static_cast<double>(k) / static_cast<double>(steps);
+            point.Latitude = a.Lat + (b.Lat - a.Lat) * static_cast<double>(k) / static_cast<double>(steps);
+            route.push_back(point);
+        }
+    }
+    _WAYPOINT last;
+    last.Seq = static_cast<std::int32_t>(route.size());
+    last.Longitude = kTurns[turns - 1].Lon;
+    last.Latitude = kTurns[turns - 1].Lat;
+    route.push_back(last);
+    return route;
+}
+
+double GeographicLibNauticalMiles(const std::vector<_WAYPOINT> &ARoute)
+{
+    const GeographicLib::Geodesic &wgs84 = GeographicLib::Geodesic::WGS84();
+    double metres = 0.0;
+    for (std::size_t i = 1; i < ARoute.size(); ++i) {
+        double leg = 0.0;
+        wgs84.Inverse(ARoute[i - 1].Latitude, ARoute[i - 1].Longitude, ARoute[i].Latitude, ARoute[i].Longitude, leg);
+        metres += leg;
+    }
+    return metres / 1852.0;
+}
+
+struct TLegCounts
+{
+    std::size_t Legs = 0;
+    std::size_t GreatCircleSplits = 0;
+    std::size_t NearAnArea = 0;
+};
+
+TLegCounts CountLegs(const std::vector<_WAYPOINT> &ARoute, const TmtPolygonList &AAreas)
+{
+    const TSecaPolygonSet areas(AAreas);
+    TLegCounts counts;
+    for (std::size_t i = 1; i < ARoute.size(); ++i) {
+        const _WAYPOINT &a = ARoute[i - 1];
+        const _WAYPOINT &b = ARoute[i];
+        ++counts.Legs;
+        if (TmtGlobeCalcUtil::GetGreatCircleDistance(a.Longitude, a.Latitude, b.Longitude, b.Latitude, NM)
+            >= TmtGlobeCalcUtil::kGreatCircleSplitLength)
+            ++counts.GreatCircleSplits;
+        if (areas.MayMeet({a.Longitude, a.Latitude}, {b.Longitude, b.Latitude}))
+            ++counts.NearAnArea;
+    }
+    return counts;
+}
+
+// Keeps the time of each benchmark for the closing lines: of its one run,
+// or the median of its repetitions (--benchmark_repetitions).
+class TTimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &AReports) override
+    {
+        ConsoleReporter::ReportRuns(AReports);
+        for (const Run &run : AReports) {
+            if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median")
+                FMicroseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    std::map<std::string, double> FMicroseconds;
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+
+    // The IMO areas, and the IMO, local and China local areas together, as
+    // the port-table calculation asks for them.
+    const QDir installation(QStringLiteral(DISTANCE_INSTALLATION_DIR));
+    TmtPGNFile areaFile;
+    areaFile.LoadFromFile(installation.filePath(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
+    areaFile.LoadFromFile(installation.filePath(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false);
+    areaFile.LoadFromFile(installation.filePath(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true);
+    TmtPolygonList imo;
+    areaFile.GetSECAArrayListByType(TmtPGNFile::kIMOECA, imo, false);
+    TmtPolygonList everyArea;
+    areaFile.GetSECAArrayListByType(TmtPGNFile::kIMOAndLocalECA, everyArea, true);
+
+    std::vector<_WAYPOINT> route = MakeRoute();
+    const std::vector<_WAYPOINT> fixedRoute = route;
+
+    const auto measure = [&](benchmark::State &AState, bool ARhumbline, int AInterval) {
+        for (auto _ : AState)
+            benchmark::DoNotOptimize(TmtGlobeCalcUtil::GetDistanceByWaypoints(route, ARhumbline, AInterval, NM));
+    };
+    const auto split = [&](benchmark::State &AState, const TmtPolygonList &AAreas, bool ARhumbline, int AInterval) {
+        for (auto _ : AState)
+            benchmark::DoNotOptimize(
+                TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, AAreas, ARhumbline, AInterval, NM));
+    };
+    const auto both = [&](benchmark::State &AState, const TmtPolygonList &AAreas, bool ARhumbline, int AInterval) {
+        for (auto _ : AState) {
+            benchmark::DoNotOptimize(TmtGlobeCalcUtil::GetDistanceByWaypoints(route, ARhumbline, AInterval, NM));
+            benchmark::DoNotOptimize(
+                TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, AAreas, ARhumbline, AInterval, NM));
+        }
+    };
+
+    benchmark::RegisterBenchmark("GreatCircleMeasure", measure, false, 0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("GreatCircleSplitImo", split, imo, false, 0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("GreatCircleMeasureAndSplitImo", both, imo, false, 0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("GreatCircleMeasureAndSplitEveryArea", both, everyArea, false, 0)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("RhumbLineMeasureAndSplitImo", both, imo, true, 0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("VeerPointsMeasureAndSplitImo", both, imo, true, kVeerPointInterval)
+        ->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("GeographicLibMeasure", [&](benchmark::State &AState) {
+        for (auto _ : AState)
+            benchmark::DoNotOptimize(GeographicLibNauticalMiles(fixedRoute));
+    })->Unit(benchmark::kMicrosecond);
+
+    TTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    const TLegCounts counts = CountLegs(fixedRoute, imo);
+    std::printf("\nRoute: %zu way points, %zu legs; %zu legs of 50 nautical miles or more (split along the great "
+                "circle), %zu legs near an IMO area\n",
+                fixedRoute.size(), counts.Legs, counts.GreatCircleSplits, counts.NearAnArea);
+    const auto line = [&](const char *ATitle, const char *AName) {
+        const double microseconds = reporter.FMicroseconds[AName];
+        std::printf("%-48s %9.1f us per route, %6.0f ns per way point\n", ATitle, microseconds,
+                    microseconds * 1000.0 / static_cast<double>(fixedRoute.size()));
+    };
+    line("Great circle, measured:", "GreatCircleMeasure");
+    line("Great circle, split at the IMO areas:", "GreatCircleSplitImo");
+    line("Great circle, measured and split (IMO areas):", "GreatCircleMeasureAndSplitImo");
+    line("Great circle, measured and split (14 areas):", "GreatCircleMeasureAndSplitEveryArea");
+    line("Rhumb line, measured and split (IMO areas):", "RhumbLineMeasureAndSplitImo");
+    line("Veer points every 100 NM, measured and split:", "VeerPointsMeasureAndSplitImo");
+    line("GeographicLib Geodesic::Inverse, measured:", "GeographicLibMeasure");
+
+    const long double ours = TmtGlobeCalcUtil::GetDistanceByWaypoints(route, false, 0, NM);
+    const double reference = GeographicLibNauticalMiles(fixedRoute);
+    std::printf("\nRoute length, great circle:       %.4f NM (GeographicLib: %.4f NM, difference %.4f NM)\n",
+                static_cast<double>(ours), reference, static_cast<double>(ours) - reference);
+    std::printf("Route length, rhumb line:         %.4f NM\n",
+                static_cast<double>(TmtGlobeCalcUtil::GetDistanceByWaypoints(route, true, 0, NM)));
+    std::printf("Route length, veer points:        %.4f NM\n",
+                static_cast<double>(TmtGlobeCalcUtil::GetDistanceByWaypoints(route, true, kVeerPointInterval, NM)));
+    std::printf("Inside the IMO areas, great circle: %.4f NM; rhumb line: %.4f NM; veer points: %.4f NM\n",
+                static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imo, false, 0, NM)),
+                static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imo, true, 0, NM)),
+                static_cast<double>(
+                    TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imo, true, kVeerPointInterval, NM)));
+    std::printf("Inside all 14 areas, great circle: %.4f NM\n",
+                static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, everyArea, false, 0, NM)));
+    return 0;
+}
