@@ -14,10 +14,18 @@ Proxy::Proxy(std::string ACredentials, Journal &AJournal)
 
 void Proxy::Install(httplib::Server &AServer)
 {
-    AServer.set_pre_routing_handler([this](const httplib::Request &ARequest, httplib::Response &AResponse) {
+    AServer.Post("/standin/reset", [this](const httplib::Request &, httplib::Response &AResponse) {
+        FJournal.Clear();
+        AResponse.set_content("reset", "text/plain");
+    });
+    // After the stand-in's own paths, every other request is passed on once
+    // its body has been read.
+    const auto pass = [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
         const std::string scheme = "http://";
-        if (ARequest.target.rfind(scheme, 0) != 0)
-            return httplib::Server::HandlerResponse::Unhandled;
+        if (ARequest.target.rfind(scheme, 0) != 0) {
+            AResponse.status = 404;
+            return;
+        }
 
         const std::string authorization = ARequest.get_header_value("Proxy-Authorization");
         nlohmann::ordered_json entry;
@@ -29,7 +37,7 @@ void Proxy::Install(httplib::Server &AServer)
         if (!FExpectedAuthorization.empty() && authorization != FExpectedAuthorization) {
             AResponse.status = 407;
             AResponse.set_header("Proxy-Authenticate", "Basic realm=\"distance-standin\"");
-            return httplib::Server::HandlerResponse::Handled;
+            return;
         }
 
         const std::size_t pathStart = ARequest.target.find('/', scheme.size());
@@ -49,12 +57,13 @@ void Proxy::Install(httplib::Server &AServer)
         if (!result) {
             AResponse.status = 502;
             AResponse.set_content("the stand-in proxy cannot reach " + authority, "text/plain");
-            return httplib::Server::HandlerResponse::Handled;
+            return;
         }
         AResponse.status = result->status;
         AResponse.set_content(result->body, result->get_header_value("Content-Type").c_str());
-        return httplib::Server::HandlerResponse::Handled;
-    });
+    };
+    AServer.Post(".*", pass);
+    AServer.Get(".*", pass);
 }
 
 } // namespace standin

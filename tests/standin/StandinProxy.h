@@ -4,7 +4,7 @@
 // target is an absolute "http://" address are passed on to that address and
 // journalled; with credentials set, a request without the matching Basic
 // "Proxy-Authorization" gets 407. Requests for the stand-in's own paths are
-// answered as usual.
+// answered as usual; POST /standin/reset forgets the journal.
 
 #include "StandinJournal.h"
 

@@ -106,6 +106,9 @@ int main(int argc, char **argv)
         const Options options = Parse(argc, argv);
         standin::Journal journal;
         std::unique_ptr<httplib::Server> server = MakeServer(options);
+        server->Get("/standin/requests", [&journal](const httplib::Request &, httplib::Response &AResponse) {
+            AResponse.set_content(journal.Entries().dump(2), "application/json");
+        });
         std::optional<standin::Service> service;
         std::optional<standin::Proxy> proxy;
         if (options.ProxyMode) {
@@ -115,9 +118,6 @@ int main(int argc, char **argv)
             service.emplace(standin::ReadEnvelopeKeys(options.Installation), options.Accounts, journal);
             service->Install(*server);
         }
-        server->Get("/standin/requests", [&journal](const httplib::Request &, httplib::Response &AResponse) {
-            AResponse.set_content(journal.Entries().dump(2), "application/json");
-        });
         server->set_payload_max_length(64 * 1024 * 1024);
 
         const int port = server->bind_to_any_port("127.0.0.1");

@@ -18,10 +18,11 @@
 class ServiceClientTest : public ::testing::Test
 {
 public:
-    static void SetUpTestSuite() { TheStandin() = std::make_unique<StandinProcess>(StandinProcess::ServiceArguments()); }
+    static void SetUpTestSuite() { StartStandin(StandinProcess::ServiceArguments()); }
     static void TearDownTestSuite() { TheStandin().reset(); }
 
 protected:
+    static void StartStandin(const QStringList &AArguments) { TheStandin() = std::make_unique<StandinProcess>(AArguments); }
     static StandinProcess &Standin() { return *TheStandin(); }
 
     void SetUp() override;
