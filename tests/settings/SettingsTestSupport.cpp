@@ -140,24 +140,6 @@ NoProxyEnvironment::NoProxyEnvironment()
 {
 }
 
-AddressSettings::AddressSettings(const std::map<QString, QString> &AAddresses)
-{
-    QString text = QString::fromUtf8(ReadBytes(InstalledFile(QStringLiteral("installation.ini"))));
-    for (const auto &[name, address] : AAddresses) {
-        const QRegularExpression line(QStringLiteral("^%1=.*$").arg(name), QRegularExpression::MultilineOption);
-        EXPECT_TRUE(text.contains(line)) << name.toStdString();
-        text.replace(line, name + QLatin1Char('=') + address);
-    }
-    const QString path = FFolder.filePath(QStringLiteral("installation.ini"));
-    WriteBytes(path, text.toUtf8());
-    InstallationSettings::UseFile(path);
-}
-
-AddressSettings::~AddressSettings()
-{
-    InstallationSettings::UseFile(InstalledFile(QStringLiteral("installation.ini")));
-}
-
 OpenedUrls::OpenedUrls(const QString &AScheme)
     : FScheme(AScheme)
 {

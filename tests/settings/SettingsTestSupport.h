@@ -78,19 +78,6 @@ public:
     NoProxyEnvironment();
 };
 
-// The installed settings with some [Addresses] replaced, used until the
-// object ends.
-class AddressSettings
-{
-public:
-    explicit AddressSettings(const std::map<QString, QString> &AAddresses);
-    ~AddressSettings();
-    AddressSettings(const AddressSettings &) = delete;
-    AddressSettings &operator=(const AddressSettings &) = delete;
-
-private:
-    QTemporaryDir FFolder;
-};
 
 // Takes the addresses that the desktop is asked to open, in place of a browser.
 class OpenedUrls : public QObject

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -51,3 +52,22 @@ QByteArray FromHex(const char *AHex)
 {
     return QByteArray::fromHex(QByteArray(AHex));
 }
+
+AddressSettings::AddressSettings(const std::map<QString, QString> &AAddresses)
+{
+    QString text = QString::fromUtf8(ReadBytes(InstalledFile(QStringLiteral("installation.ini"))));
+    for (const auto &[name, address] : AAddresses) {
+        const QRegularExpression line(QStringLiteral("^%1=.*$").arg(name), QRegularExpression::MultilineOption);
+        EXPECT_TRUE(text.contains(line)) << name.toStdString();
+        text.replace(line, name + QLatin1Char('=') + address);
+    }
+    const QString path = FFolder.filePath(QStringLiteral("installation.ini"));
+    WriteBytes(path, text.toUtf8());
+    InstallationSettings::UseFile(path);
+}
+
+AddressSettings::~AddressSettings()
+{
+    InstallationSettings::UseFile(InstalledFile(QStringLiteral("installation.ini")));
+}
+

@@ -5,6 +5,9 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QTemporaryDir>
+
+#include <map>
 
 #include <ostream>
 
@@ -23,3 +26,17 @@ void WriteBytes(const QString &APath, const QByteArray &ABytes);
 QByteArray ReadBytes(const QString &APath);
 
 QByteArray FromHex(const char *AHex);
+
+// The installed settings with some [Addresses] replaced, used until the
+// object ends.
+class AddressSettings
+{
+public:
+    explicit AddressSettings(const std::map<QString, QString> &AAddresses);
+    ~AddressSettings();
+    AddressSettings(const AddressSettings &) = delete;
+    AddressSettings &operator=(const AddressSettings &) = delete;
+
+private:
+    QTemporaryDir FFolder;
+};

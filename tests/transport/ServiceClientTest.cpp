@@ -1,6 +1,5 @@
 #include "ServiceClientTest.h"
 
-#include "mtServiceListener.h"
 
 void ServiceClientTest::SetUp()
 {
@@ -17,13 +16,14 @@ void ServiceClientTest::SetUp()
 
 void ServiceClientTest::TearDown()
 {
-    PointAtService(QString());
+    FAddresses.reset();
     plat::Ui::Install(nullptr);
 }
 
 void ServiceClientTest::PointAtService(const QString &ABaseUrl)
 {
-    TmtServiceListener::SetServiceHost(ABaseUrl);
+    FAddresses.reset();
+    FAddresses.emplace(std::map<QString, QString>{{QStringLiteral("MainServer"), ABaseUrl}});
 }
 
 std::unique_ptr<TmtCommunicator> ServiceClientTest::NewCommunicator(bool AForTest)

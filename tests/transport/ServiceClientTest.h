@@ -1,5 +1,7 @@
 #pragma once
 
+#include "InstallationTestSupport.h"
+
 // The fixture of the service-client suites: one stand-in service per suite,
 // per-user folders in a temporary home, a recording user interface, and
 // clients stamped as the program stamps them, with a direct connection.
@@ -14,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 
 class ServiceClientTest : public ::testing::Test
 {
@@ -28,8 +31,8 @@ protected:
     void SetUp() override;
     void TearDown() override;
 
-    // Points every client at the stand-in's listener.
-    static void PointAtService(const QString &ABaseUrl);
+    // Points every client at the listener of this service host.
+    void PointAtService(const QString &ABaseUrl);
 
     std::unique_ptr<TmtCommunicator> NewCommunicator(bool AForTest = true);
     const plat::RecordingUi &Ui() const { return *FUi; }
@@ -45,5 +48,6 @@ private:
     }
 
     TemporaryHome FHome;
+    std::optional<AddressSettings> FAddresses;
     plat::RecordingUi *FUi = nullptr;
 };

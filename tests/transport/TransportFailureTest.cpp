@@ -99,9 +99,10 @@ TEST_F(TransportFailure, NoListenerToReach)
     EXPECT_FALSE(communicator->CheckNetwork());
     EXPECT_EQ(communicator->ResponseCode(), mtteConnectionFailed) << communicator->ErrMsg().toStdString();
 
-    PointAtService(QString());
+    // A damaged installation file fails the sealing already, before any address is built.
+    PointAtService(QStringLiteral("not an address"));
     EXPECT_FALSE(communicator->CheckNetwork());
-    EXPECT_EQ(communicator->ResponseCode(), mtteBadSettings);
+    EXPECT_EQ(communicator->ResponseCode(), mtteSealFailed) << communicator->ErrMsg().toStdString();
 
     PointAtService(Standin().BaseUrl());
     FProxyInfo.IEAddr = QStringLiteral("127.0.0.1");

@@ -6,7 +6,7 @@
 #include "Ui.h"
 #include "krLog.h"
 #include "mtError.h"
-#include "mtServiceListener.h"
+#include "mtURL.h"
 #include "mtSignIn.h"
 #include "mtSystemInfo.h"
 #include "mtUtils.h"
@@ -228,9 +228,16 @@ QString TmtCommunicator::SendData(const QString &ARequestData)
 
 QByteArray TmtCommunicator::PostDataToServer(const QByteArray &APayload, bool ABase64)
 {
-    const QString address = TmtServiceListener::GetServiceHXSystemListener(FCommunicateInfo, FUseByteListener);
-    if (address.isEmpty()) {
-        Fail(mtteBadSettings, QStringLiteral("No address of the service listener is set."));
+    if (!FCommunicateInfo) {
+        Fail(mtteBadSettings, QStringLiteral("The client has no connection settings."));
+        return {};
+    }
+    QString address;
+    try {
+        address = TmtURL::GetServiceHXSystemListener(*FCommunicateInfo, FUseByteListener);
+    } catch (const std::exception &AError) {
+        Fail(mtteBadSettings, QStringLiteral("The address of the service listener cannot be read: %1")
+                                  .arg(QString::fromUtf8(AError.what())));
         return {};
     }
     plat::HttpComponent *component = ABase64 ? static_cast<plat::HttpComponent *>(FWebForm)
