@@ -1,4 +1,5 @@
 #include "HttpComponent.h"
+#include "SaveFile.h"
 
 #include <QSaveFile>
 #include <QUrl>
@@ -431,7 +432,7 @@ QByteArray HttpComponent::Perform(const QString &AURL, Body ABody, const QList<P
                    QStringLiteral("%1 answered with HTTP status %2.").arg(host).arg(status), static_cast<int>(status));
     if (OnEndTransfer)
         OnEndTransfer(this, kDirectionIncoming);
-    if (file && !file->commit())
+    if (file && !CommitWhole(*file))
         throw fail(HttpErrorCode::LocalFileFailed,
                    QStringLiteral("The local file \"%1\" cannot be written: %2.").arg(ALocalFile, file->errorString()));
     return exchange.TakeBody();

@@ -1,4 +1,5 @@
 #include "UserDataProtection.h"
+#include "SaveFile.h"
 
 #include "RegistryHive.h"
 
@@ -71,8 +72,7 @@ bool CreateKey()
     const bool written = file.open(QIODevice::WriteOnly)
                       && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                       && file.write(reinterpret_cast<const char *>(std::as_const(key).Data()), kKeySize) == kKeySize
-                      // commit() alone reports a short write (a full disk) as success.
-                      && file.flush() && file.commit();
+                      && CommitWhole(file);
     if (!written)
         qCWarning(lcDataProtection).noquote() << "The user's key cannot be written:" << file.errorString();
     return written;

@@ -88,19 +88,8 @@ StoreRefusesWrites::StoreRefusesWrites()
     // A store larger than the limit, whatever the test has written so far.
     RegWriteString(QStringLiteral("Software\\SettingsTests"), QStringLiteral("Padding"),
                    QString(2048, QLatin1Char('x')), HKEY_CURRENT_USER);
-    getrlimit(RLIMIT_FSIZE, &FOldLimit);
-    // Past the limit a write fails with EFBIG instead of ending the process.
-    FOldHandler = std::signal(SIGXFSZ, SIG_IGN);
     // Room for the store's lock file, none for the store itself.
-    rlimit limit = FOldLimit;
-    limit.rlim_cur = 512;
-    setrlimit(RLIMIT_FSIZE, &limit);
-}
-
-StoreRefusesWrites::~StoreRefusesWrites()
-{
-    setrlimit(RLIMIT_FSIZE, &FOldLimit);
-    std::signal(SIGXFSZ, FOldHandler);
+    FLimit.emplace(512);
 }
 
 ScopedEnvironment::ScopedEnvironment(std::initializer_list<std::pair<QByteArray, std::optional<QByteArray>>> AValues)

@@ -6,6 +6,7 @@
 // writes, environment variables set for one test, and installation settings
 // with addresses of the test's own.
 
+#include "FileSizeLimit.h"
 #include "InstallationTestSupport.h"
 #include "Registry.h"
 #include "Ui.h"
@@ -17,9 +18,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <sys/resource.h>
-
-#include <csignal>
 #include <map>
 #include <optional>
 #include <vector>
@@ -48,13 +46,9 @@ class StoreRefusesWrites
 {
 public:
     StoreRefusesWrites();
-    ~StoreRefusesWrites();
-    StoreRefusesWrites(const StoreRefusesWrites &) = delete;
-    StoreRefusesWrites &operator=(const StoreRefusesWrites &) = delete;
 
 private:
-    rlimit FOldLimit{};
-    void (*FOldHandler)(int) = nullptr;
+    std::optional<FileSizeLimit> FLimit;
 };
 
 // Sets (or with an empty optional unsets) environment variables for the

@@ -1,4 +1,5 @@
 #include "mtAreaFile.h"
+#include "SaveFile.h"
 
 #include "AnsiCodePage.h"
 #include "InstallationSettings.h"
@@ -7,7 +8,6 @@
 #include "mtDataErrors.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <bit>
@@ -191,9 +191,9 @@ std::vector<TmtAreaRecord> DecodeFile(const QString &AFileName, const QByteArray
 void WriteFile(const QString &AFileName, const std::vector<TmtAreaRecord> &ARecords)
 {
     const QByteArray bytes = Seal(EncodePayload(ARecords), InstallationSettings::AreaFileKey());
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EmtDataError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, file.errorString()));
+    QString error;
+    if (!plat::WriteWhole(AFileName, bytes, &error))
+        throw EmtDataError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, error));
 }
 
 } // namespace areafile

@@ -1,4 +1,5 @@
 #include "krFileUtils.h"
+#include "SaveFile.h"
 
 #include "AnsiCodePage.h"
 #include "InstallationSettings.h"
@@ -74,12 +75,7 @@ QByteArray Encipher(const QString &AContents)
 
 bool WriteReplacing(const QString &AFilePath, const QByteArray &ABytes)
 {
-    QSaveFile file(AFilePath);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(ABytes) != ABytes.size())
-        return false;
-    return file.commit();
+    return plat::WriteWhole(AFilePath, ABytes);
 }
 
 } // namespace
@@ -127,7 +123,7 @@ void CopyFileIfNewer(const QString &ASource, const QString &ADestination)
         if (output.write(block) != block.size())
             return;
     }
-    if (!output.commit())
+    if (!plat::CommitWhole(output))
         return;
     QFile copied(ADestination);
     if (copied.open(QIODevice::ReadWrite))

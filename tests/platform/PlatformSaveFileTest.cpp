@@ -1,0 +1,38 @@
+#include "FileSizeLimit.h"
+#include "SaveFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Contents(const QString &APath)
+{
+    QFile file(APath);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+TEST(PlatformSaveFile, ReplacesWholeOrNotAtAll)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("data.bin"));
+    ASSERT_TRUE(plat::WriteWhole(path, "old contents"));
+    ASSERT_TRUE(plat::WriteWhole(path, "new contents"));
+    EXPECT_EQ(Contents(path), QByteArray("new contents"));
+
+    {
+        const FileSizeLimit fullDisk(4096);
+        QString error;
+        EXPECT_FALSE(plat::WriteWhole(path, QByteArray(64 * 1024, 'x'), &error));
+        EXPECT_FALSE(error.isEmpty());
+    }
+    EXPECT_EQ(Contents(path), QByteArray("new contents"));
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.bin")});
+
+    EXPECT_FALSE(plat::WriteWhole(folder.filePath(QStringLiteral("missing/data.bin")), "x"));
+}
