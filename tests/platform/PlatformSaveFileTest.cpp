@@ -26,9 +26,9 @@ TEST(PlatformSaveFile, ReplacesWholeOrNotAtAll)
     EXPECT_EQ(Contents(path), QByteArray("new contents"));
 
     {
-        const FileSizeLimit fullDisk(4096);
+        const FileSizeLimit fullDisk(100);
         QString error;
-        EXPECT_FALSE(plat::WriteWhole(path, QByteArray(64 * 1024, 'x'), &error));
+        EXPECT_FALSE(plat::WriteWhole(path, QByteArray(8000, 'x'), &error));
         EXPECT_FALSE(error.isEmpty());
     }
     EXPECT_EQ(Contents(path), QByteArray("new contents"));
