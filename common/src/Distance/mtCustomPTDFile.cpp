@@ -70,7 +70,7 @@ void TmtCustomPTDFile::ListRecord(PPTD_PORT APort)
     if (APort->NameType == kPTDNameTypeRoutingPoint)
         FRPList.emplace(wpid, APort);
     FPortList.emplace(wpid, APort);
-    FPortNameList.Append(PTDText(APort->Name).toUpper(), APort);
+    FPortNameList.AppendUpperCased(PTDText(APort->Name), APort);
 }
 
 void TmtCustomPTDFile::FinishNameList()

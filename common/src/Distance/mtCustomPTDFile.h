@@ -10,6 +10,7 @@
 #include "AnsiCodePage.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QtGlobal>
 
@@ -66,11 +67,28 @@ inline constexpr char kPTDNameTypeAlternative = 'A';
 // The country of every routing point, whatever its record says.
 inline constexpr auto kPTDRoutingPointsCountry = "Routing Points";
 
-// A text field up to its first zero, or whole when it has none.
+// A text field's bytes up to its first zero, or all of them when it has none.
+template <std::size_t N>
+QByteArrayView PTDBytes(const char (&AField)[N])
+{
+    return QByteArrayView(AField, static_cast<qsizetype>(qstrnlen(AField, N)));
+}
+
+// The text of a field's bytes. Outside 0x80 to 0x9F the ANSI code page is
+// Latin-1, which converts without a table.
+inline QString PTDText(QByteArrayView ABytes)
+{
+    const bool latin1 = std::none_of(ABytes.begin(), ABytes.end(), [](char AByte) {
+        const auto byte = static_cast<unsigned char>(AByte);
+        return byte >= 0x80 && byte <= 0x9F;
+    });
+    return latin1 ? QString::fromLatin1(ABytes) : FromAnsi(ABytes.toByteArray());
+}
+
 template <std::size_t N>
 QString PTDText(const char (&AField)[N])
 {
-    return FromAnsi(QByteArray(AField, static_cast<qsizetype>(qstrnlen(AField, N))));
+    return PTDText(PTDBytes(AField));
 }
 
 // Fills the field with the text and zeros. False, leaving the field as it

@@ -14,6 +14,7 @@
 
 #include <array>
 #include <initializer_list>
+#include <string_view>
 
 namespace {
 
@@ -60,6 +61,14 @@ QString TrimBlanks(const QString &AText)
     while (end > begin && AText.at(end - 1).unicode() <= u' ')
         --end;
     return AText.mid(begin, end - begin);
+}
+
+// A plain search of code units: the texts here are a few characters long.
+bool Contains(QStringView AText, QStringView APart)
+{
+    return std::u16string_view(AText.utf16(), static_cast<std::size_t>(AText.size()))
+               .find(std::u16string_view(APart.utf16(), static_cast<std::size_t>(APart.size())))
+        != std::u16string_view::npos;
 }
 
 QByteArray ReadFileBytes(const QString &AFileName)
@@ -149,9 +158,9 @@ void TmtPTDFile::UnLoad()
 void TmtPTDFile::Index(ptdfile::TmtPTDContent &&AContent)
 {
     AdoptRecords(std::move(AContent.Ports));
-    std::unordered_map<QString, PPTD_COUNTRY> countries;
+    TCountryIndex countries;
     for (const QString &name : kAliasCountries)
-        countries.emplace(name.toUpper(), NewCountry(name, QString()));
+        countries.ByName.emplace(PTDFoldKey(name), NewCountry(name, QString()));
 
     std::vector<_PTD_PORT> &records = Records();
     const int count = static_cast<int>(records.size());
@@ -169,9 +178,10 @@ void TmtPTDFile::Index(ptdfile::TmtPTDContent &&AContent)
     }
     FinishNameList();
 
+    FCountryList.Reserve(FCountries.size());
     for (const std::unique_ptr<_PTD_COUNTRY> &country : FCountries) {
         country->PortCount = static_cast<qint32>(country->Ports.size());
-        FCountryList.Append(country->Name.toUpper(), country.get());
+        FCountryList.AppendUpperCased(country->Name, country.get());
     }
     FCountryList.Sort();
 
@@ -179,28 +189,46 @@ void TmtPTDFile::Index(ptdfile::TmtPTDContent &&AContent)
     FEUETSPortNameList = ptdfile::DecodeEuEtsTail(AContent.JsonTail);
 }
 
-void TmtPTDFile::ListCountries(PPTD_PORT APort, std::unordered_map<QString, PPTD_COUNTRY> &ACountries)
+void TmtPTDFile::ListCountries(PPTD_PORT APort, TCountryIndex &ACountries)
 {
+    // A file repeats few country names many times: the countries of each
+    // name are worked out once. The key refers to the record's own bytes,
+    // which stay in place while the file is indexed.
+    const QByteArrayView field = PTDBytes(APort->CountryName);
+    const QByteArray key = QByteArray::fromRawData(field.data(), field.size());
+    auto membership = ACountries.ByField.find(key);
+    if (membership == ACountries.ByField.end())
+        membership = ACountries.ByField.insert(key, Membership(APort, ACountries));
+
+    if (!membership->Aliases.empty()) {
+        const QString code2 = PTDText(APort->CountryCode2);
+        for (const PPTD_COUNTRY alias : membership->Aliases) {
+            alias->Code2 = code2;
+            alias->Ports.push_back(APort);
+        }
+    }
+    membership->Own->Ports.push_back(APort);
+}
+
+TmtPTDFile::TCountryMembership TmtPTDFile::Membership(PPTD_PORT APort, TCountryIndex &ACountries)
+{
+    TCountryMembership membership;
     const QString countryName = PTDText(APort->CountryName);
-    const QString upperName = countryName.toUpper();
-    const QString code2 = PTDText(APort->CountryCode2);
+    const QString upperName = PTDFoldKey(countryName);
     for (const TAliasRule &rule : AliasRules()) {
         if (!upperName.contains(rule.Text))
             continue;
-        for (const QString &alias : rule.Countries) {
-            const PPTD_COUNTRY country = ACountries.at(alias.toUpper());
-            country->Code2 = code2;
-            country->Ports.push_back(APort);
-        }
+        for (const QString &alias : rule.Countries)
+            membership.Aliases.push_back(ACountries.ByName.at(PTDFoldKey(alias)));
     }
-    const auto own = ACountries.find(upperName);
-    if (own != ACountries.end()) {
-        own->second->Ports.push_back(APort);
-        return;
+    const auto own = ACountries.ByName.find(upperName);
+    if (own != ACountries.ByName.end()) {
+        membership.Own = own->second;
+        return membership;
     }
-    const PPTD_COUNTRY country = NewCountry(countryName, code2);
-    country->Ports.push_back(APort);
-    ACountries.emplace(upperName, country);
+    membership.Own = NewCountry(countryName, PTDText(APort->CountryCode2));
+    ACountries.ByName.emplace(upperName, membership.Own);
+    return membership;
 }
 
 PPTD_COUNTRY TmtPTDFile::NewCountry(const QString &AName, const QString &ACode2)
@@ -239,20 +267,21 @@ bool TmtPTDFile::IsEUETSPort(const QString &APortName) const
 QString TmtPTDFile::DisplayKey(const _PTD_PORT &APort, bool AShowFullCountryName)
 {
     const QString name = TrimBlanks(PTDText(APort.Name));
-    const QString code = PTDText(APort.CountryCode2);
     const bool routingPoint = APort.NameType == kPTDNameTypeRoutingPoint;
-    const QString bracketedCode = QLatin1Char('(') + code + QLatin1Char(')');
+    // "(" + code + ")", with the blank before it at [0] for the one test that needs it.
+    const QString blankCode = QStringLiteral(" (") + PTDText(APort.CountryCode2) + QLatin1Char(')');
+    const QStringView bracketedCode = QStringView(blankCode).sliced(1);
     if (!AShowFullCountryName) {
-        if (routingPoint || name.contains(bracketedCode))
+        if (routingPoint || Contains(name, bracketedCode))
             return name;
-        return name + QLatin1Char(' ') + bracketedCode;
+        return name + blankCode;
     }
     if (routingPoint)
         return QString(name).replace(QStringLiteral("(RP)"), QStringLiteral(" <Routing Point>"));
     const QString country = QStringLiteral(" <") + PTDText(APort.CountryName) + QLatin1Char('>');
-    if (!name.contains(QLatin1Char(' ') + bracketedCode))
+    if (!Contains(name, blankCode))
         return name + country;
-    return TrimBlanks(QString(name).remove(bracketedCode)) + country;
+    return TrimBlanks(QString(name).remove(bracketedCode.toString())) + country;
 }
 
 void TmtPTDFile::CreateSortedPortList()
@@ -281,9 +310,15 @@ void TmtPTDFile::FillSortedPortLists()
         const PPTD_PORT port = GetPortByIndex(i);
         const QString key = DisplayKey(*port, FShowFullCountryName);
         FSortedPortList.Append(key, port);
-        const QStringList words = key.split(QLatin1Char(' '));
-        for (qsizetype w = 1; w < words.size(); ++w)
-            FPartialNamePortList.Append(words.at(w), TmtrNamePTDPortSet{key, port});
+        // Every word but the first; two blanks in a row make an empty word.
+        const QStringView text(key);
+        qsizetype blank = text.indexOf(QLatin1Char(' '));
+        while (blank >= 0) {
+            const qsizetype next = text.indexOf(QLatin1Char(' '), blank + 1);
+            const QStringView word = text.sliced(blank + 1, (next < 0 ? text.size() : next) - blank - 1);
+            FPartialNamePortList.AppendPart(word, [&key, port] { return TmtrNamePTDPortSet{key, port}; });
+            blank = next;
+        }
     }
     FSortedPortList.Sort();
     FPartialNamePortList.Sort();

@@ -13,6 +13,8 @@
 #include "mtPTDFormat.h"
 #include "mtPTDSortedList.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -98,7 +100,21 @@ private:
     bool WaitWhileFileInUse(const QString &AFileName) const;
     [[noreturn]] void FailStartUp(const QString &AMessage) const;
     void Index(ptdfile::TmtPTDContent &&AContent);
-    void ListCountries(PPTD_PORT APort, std::unordered_map<QString, PPTD_COUNTRY> &ACountries);
+    // The countries a record joins besides its own, through the alias rules.
+    struct TCountryMembership
+    {
+        PPTD_COUNTRY Own = nullptr;
+        std::vector<PPTD_COUNTRY> Aliases;
+    };
+    // The countries of a load so far: by upper-cased name, and the
+    // memberships by country field as the file spells it.
+    struct TCountryIndex
+    {
+        std::unordered_map<QString, PPTD_COUNTRY> ByName;
+        QHash<QByteArray, TCountryMembership> ByField;
+    };
+    void ListCountries(PPTD_PORT APort, TCountryIndex &ACountries);
+    TCountryMembership Membership(PPTD_PORT APort, TCountryIndex &ACountries);
     PPTD_COUNTRY NewCountry(const QString &AName, const QString &ACode2);
     void ListPairs(const std::vector<TmtPTDPair> &ARPMap, const std::vector<TmtPTDPair> &ATurnPairs);
     void FillSortedPortLists();

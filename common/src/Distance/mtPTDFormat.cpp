@@ -12,6 +12,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -156,8 +157,8 @@ TmtPTDContent DecodeContent(const QByteArray &APlain, const TmtPTDMasks &AMasks)
     const qint32 ports = CheckCount(Masked(Int32At(APlain, 4), AMasks.Count), kRecordSize, APlain, position, "record");
     TmtPTDContent content;
     content.Ports.resize(static_cast<std::size_t>(ports));
-    if (ports > 0)
-        std::memcpy(content.Ports.data(), APlain.constData() + position, static_cast<std::size_t>(ports * kRecordSize));
+    const QByteArrayView records = QByteArrayView(APlain).sliced(position, ports * kRecordSize);
+    std::copy(records.begin(), records.end(), reinterpret_cast<char *>(content.Ports.data()));
     position += ports * kRecordSize;
     for (_PTD_PORT &record : content.Ports) {
         record.ID = Masked(record.ID, AMasks.ID);
