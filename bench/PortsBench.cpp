@@ -155,6 +155,21 @@ void LoadPorts(benchmark::State &AState)
 }
 BENCHMARK(LoadPorts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
+// The sample "ports.ptd" that the build installs, for comparison.
+void LoadInstalledPorts(benchmark::State &AState)
+{
+    SyntheticFile();
+    const QString path = QDir(QStringLiteral(DISTANCE_INSTALLATION_DIR)).filePath(QStringLiteral("ports.ptd"));
+    int names = 0;
+    for (auto _ : AState) {
+        TmtPTDFile ports;
+        ports.LoadFromFile(path, false);
+        names = ports.PortCount();
+    }
+    AState.counters["names"] = names;
+}
+BENCHMARK(LoadInstalledPorts)->Unit(benchmark::kMillisecond);
+
 // Over the loaded data, as an update does: the old records are freed too.
 void ReloadPorts(benchmark::State &AState)
 {

@@ -123,8 +123,8 @@ bool TmtPTDFile::LoadFromFile(const QString &AFileName, bool AAES256Encrypt)
 
 bool TmtPTDFile::WaitWhileFileInUse(const QString &AFileName) const
 {
-    // Short sleeps rather than a nested event loop: nothing else may run
-    // against the half-replaced data while the file is being read.
+    // Short sleeps rather than a nested event loop, so that no other handler
+    // runs (and reads or reloads the port data) in the middle of a load.
     constexpr unsigned long kPollMilliseconds = 50;
     QElapsedTimer timer;
     timer.start();
