@@ -1,0 +1,331 @@
+#include "mtPTDFile.h"
+
+#include "SilentAbort.h"
+#include "Ui.h"
+#include "krLog.h"
+#include "mtDataErrors.h"
+#include "mtPortSource.h"
+#include "mtUtils.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QThread>
+
+#include <array>
+#include <initializer_list>
+#include <string_view>
+
+namespace {
+
+const QString kClassName = QStringLiteral("TmtPTDFile");
+
+// The countries that exist before any record is read, in this order.
+const std::array<QString, 14> kAliasCountries = {
+    QStringLiteral("Canada"),    QStringLiteral("U.S.A"),          QStringLiteral("USA"),
+    QStringLiteral("United States"), QStringLiteral("Australia"),  QStringLiteral("British"),
+    QStringLiteral("UK"),        QStringLiteral("United Kingdom"), QStringLiteral("Korea"),
+    QStringLiteral("FYROM"),     QStringLiteral("F.Y.R.O.M."),     QStringLiteral("Macedonia"),
+    QStringLiteral("UAE"),       QStringLiteral("United Arab Emirates"),
+};
+
+// A record whose upper-cased country name contains Text also joins Countries.
+struct TAliasRule
+{
+    QString Text;
+    std::vector<QString> Countries;
+};
+
+const std::vector<TAliasRule> &AliasRules()
+{
+    static const std::vector<TAliasRule> rules = {
+        {QStringLiteral("CANADA"), {QStringLiteral("Canada")}},
+        {QStringLiteral("U.S.A -"), {QStringLiteral("U.S.A"), QStringLiteral("USA"), QStringLiteral("United States")}},
+        {QStringLiteral("U.K."), {QStringLiteral("UK"), QStringLiteral("British"), QStringLiteral("United Kingdom")}},
+        {QStringLiteral("AUSTRALIA "), {QStringLiteral("Australia")}},
+        {QStringLiteral("SOUTH KOREA"), {QStringLiteral("Korea")}},
+        {QStringLiteral("U.A.E"), {QStringLiteral("UAE"), QStringLiteral("United Arab Emirates")}},
+        {QStringLiteral("F.Y.R.O.M. (MACEDONIA)"),
+         {QStringLiteral("FYROM"), QStringLiteral("F.Y.R.O.M."), QStringLiteral("Macedonia")}},
+    };
+    return rules;
+}
+
+// Blanks and control characters off both ends, as the display texts are trimmed.
+QString TrimBlanks(const QString &AText)
+{
+    qsizetype begin = 0;
+    qsizetype end = AText.size();
+    while (begin < end && AText.at(begin).unicode() <= u' ')
+        ++begin;
+    while (end > begin && AText.at(end - 1).unicode() <= u' ')
+        --end;
+    return AText.mid(begin, end - begin);
+}
+
+// A plain search of code units: the texts here are a few characters long.
+bool Contains(QStringView AText, QStringView APart)
+{
+    return std::u16string_view(AText.utf16(), static_cast<std::size_t>(AText.size()))
+               .find(std::u16string_view(APart.utf16(), static_cast<std::size_t>(APart.size())))
+        != std::u16string_view::npos;
+}
+
+QByteArray ReadFileBytes(const QString &AFileName)
+{
+    QFile file(AFileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
+    return file.readAll();
+}
+
+} // namespace
+
+TmtPTDFile::TmtPTDFile() = default;
+
+TmtPTDFile::~TmtPTDFile() = default;
+
+bool TmtPTDFile::CreateFile(const QString &ASourcePath, const QString &AFileName, bool AOverwrite)
+{
+    if (!AOverwrite && QFileInfo::exists(AFileName)) {
+        DoCreateStatus(QStringLiteral("\"%1\" exists and is kept.").arg(AFileName));
+        return false;
+    }
+    DoCreateStatus(QStringLiteral("Reading the port sources in \"%1\".").arg(ASourcePath));
+    const ptdfile::TmtPTDContent content = ReadPortSource(ASourcePath);
+    DoCreateStatus(QStringLiteral("Writing %1 records to \"%2\".").arg(content.Ports.size()).arg(AFileName));
+    ptdfile::WriteFile(AFileName, content);
+    DoCreateFileCompleted();
+    return true;
+}
+
+bool TmtPTDFile::LoadFromFile(const QString &AFileName, bool AAES256Encrypt)
+{
+    if (!QFileInfo::exists(AFileName))
+        FailStartUp(QStringLiteral("Cannot open file %1").arg(AFileName));
+    if (!WaitWhileFileInUse(AFileName))
+        FailStartUp(QStringLiteral("We cannot load initial file.  Please try again after several minutes."));
+
+    try {
+        // Everything that can fail happens before the loaded data is touched.
+        ptdfile::TmtPTDContent content = ptdfile::DecodeFile(AFileName, ReadFileBytes(AFileName), AAES256Encrypt);
+        SetFileName(AFileName);
+        UnLoad();
+        Index(std::move(content));
+        DoLoaded();
+    } catch (...) {
+        CreateSortedPortList();
+        throw;
+    }
+    CreateSortedPortList();
+    return true;
+}
+
+bool TmtPTDFile::WaitWhileFileInUse(const QString &AFileName) const
+{
+    // Short sleeps rather than a nested event loop, so that no other handler
+    // runs (and reads or reloads the port data) in the middle of a load.
+    constexpr unsigned long kPollMilliseconds = 50;
+    QElapsedTimer timer;
+    timer.start();
+    while (mtUtils::IsFileInUse(AFileName)) {
+        if (timer.elapsed() >= kFileInUseTimeout.count())
+            return false;
+        QThread::msleep(kPollMilliseconds);
+    }
+    return true;
+}
+
+void TmtPTDFile::FailStartUp(const QString &AMessage) const
+{
+    plat::Ui &ui = plat::Ui::Instance();
+    ui.ShowMessageBox(AMessage, plat::MessageKind::Error, nullptr);
+    ui.TerminateApplication();
+    Abort();
+}
+
+void TmtPTDFile::UnLoad()
+{
+    TmtCustomPTDFile::UnLoad();
+    FPortIDList.clear();
+    FCountryList.Clear();
+    FCountries.clear();
+    FEUETSPortNameList.clear();
+    FSortedPortList.Clear();
+    FPartialNamePortList.Clear();
+}
+
+void TmtPTDFile::Index(ptdfile::TmtPTDContent &&AContent)
+{
+    AdoptRecords(std::move(AContent.Ports));
+    TCountryIndex countries;
+    for (const QString &name : kAliasCountries)
+        countries.ByName.emplace(PTDFoldKey(name), NewCountry(name, QString()));
+
+    std::vector<_PTD_PORT> &records = Records();
+    const int count = static_cast<int>(records.size());
+    FPortIDList.reserve(records.size());
+    for (int i = 0; i < count; ++i) {
+        const PPTD_PORT port = &records[static_cast<std::size_t>(i)];
+        if (port->NameType == kPTDNameTypeRoutingPoint)
+            PTDSetText(port->CountryName, QLatin1String(kPTDRoutingPointsCountry));
+        ListRecord(port);
+        if (port->NameType == kPTDNameTypePort)
+            FPortIDList.emplace(qint32{port->ID}, port);
+        ListCountries(port, countries);
+        if (OnLoadProgress)
+            OnLoadProgress(this, count, i + 1, port);
+    }
+    FinishNameList();
+
+    FCountryList.Reserve(FCountries.size());
+    for (const std::unique_ptr<_PTD_COUNTRY> &country : FCountries) {
+        country->PortCount = static_cast<qint32>(country->Ports.size());
+        FCountryList.AppendUpperCased(country->Name, country.get());
+    }
+    FCountryList.Sort();
+
+    ListPairs(AContent.RPMap, AContent.TurnPairs);
+    FEUETSPortNameList = ptdfile::DecodeEuEtsTail(AContent.JsonTail);
+}
+
+void TmtPTDFile::ListCountries(PPTD_PORT APort, TCountryIndex &ACountries)
+{
+    // A file repeats few country names many times: the countries of each
+    // name are worked out once. The key refers to the record's own bytes,
+    // which stay in place while the file is indexed.
+    const QByteArrayView field = PTDBytes(APort->CountryName);
+    const QByteArray key = QByteArray::fromRawData(field.data(), field.size());
+    auto membership = ACountries.ByField.find(key);
+    if (membership == ACountries.ByField.end())
+        membership = ACountries.ByField.insert(key, Membership(APort, ACountries));
+
+    if (!membership->Aliases.empty()) {
+        const QString code2 = PTDText(APort->CountryCode2);
+        for (const PPTD_COUNTRY alias : membership->Aliases) {
+            alias->Code2 = code2;
+            alias->Ports.push_back(APort);
+        }
+    }
+    membership->Own->Ports.push_back(APort);
+}
+
+TmtPTDFile::TCountryMembership TmtPTDFile::Membership(PPTD_PORT APort, TCountryIndex &ACountries)
+{
+    TCountryMembership membership;
+    const QString countryName = PTDText(APort->CountryName);
+    const QString upperName = PTDFoldKey(countryName);
+    for (const TAliasRule &rule : AliasRules()) {
+        if (!upperName.contains(rule.Text))
+            continue;
+        for (const QString &alias : rule.Countries)
+            membership.Aliases.push_back(ACountries.ByName.at(PTDFoldKey(alias)));
+    }
+    const auto own = ACountries.ByName.find(upperName);
+    if (own != ACountries.ByName.end()) {
+        membership.Own = own->second;
+        return membership;
+    }
+    membership.Own = NewCountry(countryName, PTDText(APort->CountryCode2));
+    ACountries.ByName.emplace(upperName, membership.Own);
+    return membership;
+}
+
+PPTD_COUNTRY TmtPTDFile::NewCountry(const QString &AName, const QString &ACode2)
+{
+    auto country = std::make_unique<_PTD_COUNTRY>();
+    country->Name = AName;
+    country->Code2 = ACode2;
+    FCountries.push_back(std::move(country));
+    return FCountries.back().get();
+}
+
+void TmtPTDFile::ListPairs(const std::vector<TmtPTDPair> &ARPMap, const std::vector<TmtPTDPair> &ATurnPairs)
+{
+    for (const TmtPTDPair &pair : ARPMap) {
+        if (!ListRPMapPair(pair))
+            TkrLog::Warn(QStringLiteral("Read Routing Point Mapping Item Data Memory Leak! ID: %d"), {pair.Second},
+                         kClassName);
+    }
+    for (const TmtPTDPair &pair : ATurnPairs)
+        ListTurnPair(pair);
+}
+
+PPTD_PORT TmtPTDFile::GetPortByID(qint32 APortID) const
+{
+    const auto found = FPortIDList.find(APortID);
+    return found == FPortIDList.end() ? nullptr : found->second;
+}
+
+bool TmtPTDFile::IsEUETSPort(const QString &APortName) const
+{
+    const QString name = PTDFoldKey(APortName);
+    return std::any_of(FEUETSPortNameList.begin(), FEUETSPortNameList.end(),
+                       [&name](const QString &AEuEtsName) { return PTDFoldKey(AEuEtsName) == name; });
+}
+
+QString TmtPTDFile::DisplayKey(const _PTD_PORT &APort, bool AShowFullCountryName)
+{
+    const QString name = TrimBlanks(PTDText(APort.Name));
+    const bool routingPoint = APort.NameType == kPTDNameTypeRoutingPoint;
+    // "(" + code + ")", with the blank before it at [0] for the one test that needs it.
+    const QString blankCode = QStringLiteral(" (") + PTDText(APort.CountryCode2) + QLatin1Char(')');
+    const QStringView bracketedCode = QStringView(blankCode).sliced(1);
+    if (!AShowFullCountryName) {
+        if (routingPoint || Contains(name, bracketedCode))
+            return name;
+        return name + blankCode;
+    }
+    if (routingPoint)
+        return QString(name).replace(QStringLiteral("(RP)"), QStringLiteral(" <Routing Point>"));
+    const QString country = QStringLiteral(" <") + PTDText(APort.CountryName) + QLatin1Char('>');
+    if (!Contains(name, blankCode))
+        return name + country;
+    return TrimBlanks(QString(name).remove(bracketedCode.toString())) + country;
+}
+
+void TmtPTDFile::CreateSortedPortList()
+{
+    try {
+        FillSortedPortLists();
+    } catch (...) {
+        DoCreateSortedPortListCompleted();
+        throw;
+    }
+    DoCreateSortedPortListCompleted();
+}
+
+void TmtPTDFile::DoCreateSortedPortListCompleted()
+{
+    if (OnCreateSortedPortListCompleted)
+        OnCreateSortedPortListCompleted(this);
+}
+
+void TmtPTDFile::FillSortedPortLists()
+{
+    FSortedPortList.Clear();
+    FPartialNamePortList.Clear();
+    FSortedPortList.Reserve(static_cast<std::size_t>(PortCount()));
+    for (int i = 0; i < PortCount(); ++i) {
+        const PPTD_PORT port = GetPortByIndex(i);
+        const QString key = DisplayKey(*port, FShowFullCountryName);
+        FSortedPortList.Append(key, port);
+        // Every word but the first; two blanks in a row make an empty word.
+        const QStringView text(key);
+        qsizetype blank = text.indexOf(QLatin1Char(' '));
+        while (blank >= 0) {
+            const qsizetype next = text.indexOf(QLatin1Char(' '), blank + 1);
+            const QStringView word = text.sliced(blank + 1, (next < 0 ? text.size() : next) - blank - 1);
+            FPartialNamePortList.AppendPart(word, [&key, port] { return TmtrNamePTDPortSet{key, port}; });
+            blank = next;
+        }
+    }
+    FSortedPortList.Sort();
+    FPartialNamePortList.Sort();
+}
+
+void TmtPTDFile::SetShowFullCountryName(bool AValue)
+{
+    FShowFullCountryName = AValue;
+    CreateSortedPortList();
+}
