@@ -1,4 +1,5 @@
 #include "InstallationTestSupport.h"
+#include "SealedDataFile.h"
 #include "InstallationSettings.h"
 #include "mtAreaFile.h"
 #include "mtDataErrors.h"
@@ -64,7 +65,7 @@ protected:
     QString Crafted(const char *AName, const QByteArray &APayload) const
     {
         const QString path = Path(AName);
-        WriteBytes(path, areafile::Seal(APayload, InstallationSettings::AreaFileKey()));
+        WriteBytes(path, SealDataFile(APayload, InstallationSettings::AreaFileKey()));
         return path;
     }
 
@@ -106,8 +107,8 @@ TEST_F(FilesAreaFile, PayloadLayoutIsTheSpecifiedOne)
 
     // The file is the RC4 output of the zlib stream of that payload.
     const QByteArray key = InstallationSettings::AreaFileKey();
-    const QByteArray sealed = areafile::Seal(payload, key);
-    EXPECT_EQ(areafile::Open(sealed, key), payload);
+    const QByteArray sealed = SealDataFile(payload, key);
+    EXPECT_EQ(OpenDataFile(sealed, key), payload);
     EXPECT_NE(sealed.left(2), QByteArray("\x78\xDA"));
 }
 
@@ -309,7 +310,7 @@ TEST_F(FilesPgnFile, DamagedFilesRaiseAndLeaveNoPolygons)
 TEST_F(FilesPgnFile, FileUnderAnotherKeyDoesNotLoad)
 {
     const QString wrongKey = Path("wrongkey.pgn");
-    WriteBytes(wrongKey, areafile::Seal(areafile::EncodePayload(Squares(52, 5)), QByteArray(48, '\x5A')));
+    WriteBytes(wrongKey, SealDataFile(areafile::EncodePayload(Squares(52, 5)), QByteArray(48, '\x5A')));
     TmtPGNFile file;
     // Which check of the inflater fails first depends on the keys.
     EXPECT_TRUE(FailureOf([&] { file.LoadFromFile(wrongKey, TmtPGNFile::kIMOECA, false); })
@@ -415,7 +416,7 @@ TEST_F(FilesLlzFile, MissingDamagedOrForeignFilesRaise)
     WriteBytes(truncated, bytes.left(bytes.size() / 2));
     const QString counted = Crafted("counted.dat", Int32(1) + RecordHead(3, "Summer Zones", 40) + QByteArray(16 * 39, '\0'));
     const QString wrongKey = Path("wrongkey.dat");
-    WriteBytes(wrongKey, areafile::Seal(areafile::EncodePayload(Squares(7, 3)), InstallationSettings::PortDataKey()));
+    WriteBytes(wrongKey, SealDataFile(areafile::EncodePayload(Squares(7, 3)), InstallationSettings::PortDataKey()));
     const struct { QString path; QString reason; } cases[] = {
         {truncated, "Decompression error: the compressed data is incomplete"},
         {counted, "record 0 claims 40 vertices, but only 624 bytes follow"},

@@ -1,4 +1,5 @@
 #include "PortsTestSupport.h"
+#include "SealedDataFile.h"
 
 #include "InstallationSettings.h"
 #include "RC4.h"
@@ -170,15 +171,15 @@ TEST_F(PortsFile, RefusesDamagedContentAndKeepsWhatWasLoaded)
         const char *Reason;
     };
     const Case cases[] = {
-        {"shorter than the header", ptdfile::Seal(plain.left(10), key), "shorter than its header"},
-        {"cut inside a record", ptdfile::Seal(plain.left(16 + 460 + 100), key), "record count 3 does not fit"},
-        {"record count beyond the payload", ptdfile::Seal(WithInt32(plain, 4, masked(1000, masks.Count)), key),
+        {"shorter than the header", SealDataFile(plain.left(10), key), "shorter than its header"},
+        {"cut inside a record", SealDataFile(plain.left(16 + 460 + 100), key), "record count 3 does not fit"},
+        {"record count beyond the payload", SealDataFile(WithInt32(plain, 4, masked(1000, masks.Count)), key),
          "record count 1000 does not fit"},
-        {"negative record count", ptdfile::Seal(WithInt32(plain, 4, masked(-1, masks.Count)), key),
+        {"negative record count", SealDataFile(WithInt32(plain, 4, masked(-1, masks.Count)), key),
          "record count -1 is negative"},
-        {"map-pair count beyond the payload", ptdfile::Seal(WithInt32(plain, 8, masked(500, masks.ID)), key),
+        {"map-pair count beyond the payload", SealDataFile(WithInt32(plain, 8, masked(500, masks.ID)), key),
          "map pair count 500 does not fit"},
-        {"turn-pair count beyond the payload", ptdfile::Seal(WithInt32(plain, 12, masked(0x7FFFFFFF, masks.WPID)), key),
+        {"turn-pair count beyond the payload", SealDataFile(WithInt32(plain, 12, masked(0x7FFFFFFF, masks.WPID)), key),
          "turn pair count 2147483647 does not fit"},
         {"not enciphered with the key", ZCompress(plain), "damaged"},
         {"enciphered but not compressed", Rc4CryptBuffer(key, plain), "damaged"},

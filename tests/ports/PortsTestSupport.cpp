@@ -1,4 +1,5 @@
 #include "PortsTestSupport.h"
+#include "SealedDataFile.h"
 
 #include "InstallationSettings.h"
 
@@ -69,7 +70,7 @@ void WritePlain(const QString &APath, const QByteArray &APlain)
 {
     QFile file(APath);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << APath.toStdString();
-    const QByteArray bytes = ptdfile::Seal(APlain, InstallationSettings::PortDataKey());
+    const QByteArray bytes = SealDataFile(APlain, InstallationSettings::PortDataKey());
     ASSERT_EQ(file.write(bytes), bytes.size());
 }
 

@@ -1,10 +1,9 @@
 #include "mtAreaFile.h"
-#include "SaveFile.h"
 
 #include "AnsiCodePage.h"
 #include "InstallationSettings.h"
-#include "RC4.h"
-#include "ZlibCodec.h"
+#include "SaveFile.h"
+#include "SealedDataFile.h"
 #include "mtDataErrors.h"
 
 #include <QFile>
@@ -159,16 +158,6 @@ std::vector<TmtAreaRecord> DecodePayload(const QByteArray &APayload)
     return records;
 }
 
-QByteArray Seal(const QByteArray &APayload, const QByteArray &AKey)
-{
-    return Rc4CryptBuffer(AKey, ZCompress(APayload));
-}
-
-QByteArray Open(const QByteArray &AFileBytes, const QByteArray &AKey)
-{
-    return ZDecompress(Rc4CryptBuffer(AKey, AFileBytes));
-}
-
 QByteArray ReadFileBytes(const QString &AFileName)
 {
     QFile file(AFileName);
@@ -182,7 +171,7 @@ QByteArray ReadFileBytes(const QString &AFileName)
 std::vector<TmtAreaRecord> DecodeFile(const QString &AFileName, const QByteArray &ABytes)
 {
     try {
-        return DecodePayload(Open(ABytes, InstallationSettings::AreaFileKey()));
+        return DecodePayload(OpenDataFile(ABytes, InstallationSettings::AreaFileKey()));
     } catch (const EmtDamagedDataError &error) {
         throw EmtDamagedDataError(QStringLiteral("The file \"%1\" is damaged: %2.").arg(AFileName, error.Message()));
     }
@@ -190,7 +179,7 @@ std::vector<TmtAreaRecord> DecodeFile(const QString &AFileName, const QByteArray
 
 void WriteFile(const QString &AFileName, const std::vector<TmtAreaRecord> &ARecords)
 {
-    const QByteArray bytes = Seal(EncodePayload(ARecords), InstallationSettings::AreaFileKey());
+    const QByteArray bytes = SealDataFile(EncodePayload(ARecords), InstallationSettings::AreaFileKey());
     QString error;
     if (!plat::WriteWhole(AFileName, bytes, &error))
         throw EmtDataError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, error));

@@ -36,9 +36,6 @@ QByteArray EncodePayload(const std::vector<TmtAreaRecord> &ARecords);
 // bytes after its last record raises EmtDamagedDataError.
 std::vector<TmtAreaRecord> DecodePayload(const QByteArray &APayload);
 
-QByteArray Seal(const QByteArray &APayload, const QByteArray &AKey);
-// Raises EmtDamagedDataError when the deciphered bytes are not one whole zlib stream.
-QByteArray Open(const QByteArray &AFileBytes, const QByteArray &AKey);
 
 // The bytes of a file. Raises EmtFileOpenError "Cannot open file "<name>". "
 // for a missing file, with the system's reason after it for a file that

@@ -1,7 +1,8 @@
 #include "mtPTDFormat.h"
 
+
 #include "InstallationSettings.h"
-#include "RC4.h"
+#include "SealedDataFile.h"
 #include "ZlibCodec.h"
 #include "mtAES256.h"
 #include "mtDataErrors.h"
@@ -174,16 +175,6 @@ TmtPTDContent DecodeContent(const QByteArray &APlain, const TmtPTDMasks &AMasks)
     return content;
 }
 
-QByteArray Seal(const QByteArray &APlain, const QByteArray &AKey)
-{
-    return Rc4CryptBuffer(AKey, ZCompress(APlain));
-}
-
-QByteArray Open(const QByteArray &AFileBytes, const QByteArray &AKey)
-{
-    return ZDecompress(Rc4CryptBuffer(AKey, AFileBytes));
-}
-
 QByteArray OpenAES256(const QByteArray &AFileBytes)
 {
     return ZDecompress(TmtAES256().Decrypt_AES256ForDataFile(AFileBytes));
@@ -193,7 +184,7 @@ TmtPTDContent DecodeFile(const QString &AFileName, const QByteArray &ABytes, boo
 {
     try {
         const QByteArray plain =
-            AAES256Encrypt ? OpenAES256(ABytes) : Open(ABytes, InstallationSettings::PortDataKey());
+            AAES256Encrypt ? OpenAES256(ABytes) : OpenDataFile(ABytes, InstallationSettings::PortDataKey());
         return DecodeContent(plain, TmtPTDMasks::Installed());
     } catch (const EmtDamagedDataError &error) {
         throw EmtDamagedDataError(QStringLiteral("The file \"%1\" is damaged: %2.").arg(AFileName, error.Message()));
@@ -203,7 +194,7 @@ TmtPTDContent DecodeFile(const QString &AFileName, const QByteArray &ABytes, boo
 void WriteFile(const QString &AFileName, const TmtPTDContent &AContent)
 {
     const QByteArray bytes =
-        Seal(EncodeContent(AContent, TmtPTDMasks::Installed()), InstallationSettings::PortDataKey());
+        SealDataFile(EncodeContent(AContent, TmtPTDMasks::Installed()), InstallationSettings::PortDataKey());
     QSaveFile file(AFileName);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         throw EmtDataError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, file.errorString()));

@@ -60,9 +60,6 @@ QByteArray EncodeContent(const TmtPTDContent &AContent, const TmtPTDMasks &AMask
 // follow can hold.
 TmtPTDContent DecodeContent(const QByteArray &APlain, const TmtPTDMasks &AMasks);
 
-QByteArray Seal(const QByteArray &APlain, const QByteArray &AKey);
-// Raises EmtDamagedDataError when the deciphered bytes are not one whole zlib stream.
-QByteArray Open(const QByteArray &AFileBytes, const QByteArray &AKey);
 // The same for the AES-256 data-file envelope.
 QByteArray OpenAES256(const QByteArray &AFileBytes);
 
