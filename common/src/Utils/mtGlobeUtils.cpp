@@ -2,6 +2,7 @@
 
 #include "DelphiNumerics.h"
 #include "GlobeUtils.h"
+#include "mtGlobeCalcUtil.h"
 
 #include <cmath>
 
@@ -141,4 +142,19 @@ TPointLL TmtGlobeUtils::GetGreatCirclePoint(double FromLon, double FromLat, doub
 TPointLL TmtGlobeUtils::GetGreatCirclePoint(const TGeoPoint &FromPoint, const TGeoPoint &ToPoint, long double alpha)
 {
     return GreatCirclePoint(GeoPointToPointLL(FromPoint), GeoPointToPointLL(ToPoint), alpha);
+}
+
+std::vector<TGeoPoint> TmtGlobeUtils::GetRhumVeerPoints(const TPointLL &FromLL, const TPointLL &ToLL,
+                                                        int VeerPointInterval)
+{
+    std::vector<TGeoPoint> points;
+    TmtGlobeCalcUtil::GetEachWayPointsForVeerPoint(FromLL, ToLL, VeerPointInterval, points);
+    return points;
+}
+
+std::vector<TGeoPoint> TmtGlobeUtils::GetRhumVeerPoints(const std::vector<_WAYPOINT> &AWayPoints, int VeerPointInterval)
+{
+    std::vector<TGeoPoint> points;
+    TmtGlobeCalcUtil::GetEachWayPointsForVeerPoints(AWayPoints, VeerPointInterval, points);
+    return points;
 }

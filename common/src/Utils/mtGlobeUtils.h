@@ -2,12 +2,15 @@
 
 // Conversions between decimal degrees and map points, WGS84 distances in
 // nautical miles, great-circle points and the small vector routines behind
-// them, as class methods of one utility class.
+// them, and the veer points of rhumb-line legs, as class methods of one
+// utility class.
 
 #include "AtlasSysUtils.h"
+#include "mtTypes.h"
 #include "mtTypesForGlobe.h"
 
 #include <cstdint>
+#include <vector>
 
 class TmtGlobeUtils
 {
@@ -47,4 +50,12 @@ public:
     // The point at fraction alpha of the great circle; the ends in decimal degrees.
     static TPointLL GetGreatCirclePoint(double FromLon, double FromLat, double ToLon, double ToLat, double alpha);
     static TPointLL GetGreatCirclePoint(const TGeoPoint &FromPoint, const TGeoPoint &ToPoint, long double alpha);
+
+    // The veer points of a rhumb-line leg: along the great circle every
+    // VeerPointInterval nautical miles, the start and end of each piece (so
+    // each inner veer point twice). None for identical ends or an interval below 1.
+    static std::vector<TGeoPoint> GetRhumVeerPoints(const TPointLL &FromLL, const TPointLL &ToLL, int VeerPointInterval);
+    // The veer points of every leg of the route in order, one point of each
+    // run of equal consecutive points kept.
+    static std::vector<TGeoPoint> GetRhumVeerPoints(const std::vector<_WAYPOINT> &AWayPoints, int VeerPointInterval);
 };

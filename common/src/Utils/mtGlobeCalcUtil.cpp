@@ -1,0 +1,386 @@
+#include "mtGlobeCalcUtil.h"
+
+#include "GlobeUtils.h"
+#include "mtGlobeSECAPolygonUtil.h"
+#include "mtGlobeUtils.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr long double kRadiansPerDegree = kPi / 180.0L;
+constexpr long double kTwoPi = 2.0L * kPi;
+constexpr int kMaxBisectionDepth = 100;
+constexpr long double kApproximation = 1e-4L;
+constexpr long double kKilometresPerNauticalMile = 1852.0L / 1000.0L;
+constexpr long double kKilometresPerStatuteMile = 1.609344L;
+// Way points on these meridians are moved this far off them before measuring.
+constexpr double kMeridian90 = 90.0;
+constexpr double kOffMeridian90 = 90.0000001;
+
+// [0, 2 pi), the modulo taken with the floor of the quotient.
+long double Turns(long double AAngle)
+{
+    return AAngle - kTwoPi * std::floor(AAngle / kTwoPi);
+}
+
+// The rhumb-line distance in nautical miles on the rhumb line's sphere, or 0
+// where the arithmetic fails (a tangent of 0 at the south pole, a latitude
+// beyond a pole, a coordinate that is not finite).
+long double RhumbLineNauticalMiles(long double ALon1, long double ALat1, long double ALon2, long double ALat2)
+{
+    const long double lambda1 = ALon1 * kRadiansPerDegree;
+    const long double lambda2 = ALon2 * kRadiansPerDegree;
+    const long double phi1 = ALat1 * kRadiansPerDegree;
+    const long double phi2 = ALat2 * kRadiansPerDegree;
+    const long double tan1 = std::tan(phi1 / 2.0L + kPi / 4.0L);
+    const long double tan2 = std::tan(phi2 / 2.0L + kPi / 4.0L);
+    if (!std::isfinite(tan1) || !std::isfinite(tan2) || tan1 == 0.0L)
+        return 0.0L;
+    const long double ratio = tan2 / tan1;
+    if (!(ratio > 0.0L) || !std::isfinite(ratio))
+        return 0.0L;
+    const long double deltaPsi = std::log(ratio);
+    const long double deltaPhi = phi2 - phi1;
+    const long double q = deltaPsi != 0.0L ? deltaPhi / deltaPsi : std::cos(phi1);
+    const long double east = Turns(lambda2 - lambda1);
+    const long double west = Turns(lambda1 - lambda2);
+    const long double deltaLambda = east < west ? east : west;
+    const long double distance =
+        std::sqrt(q * q * deltaLambda * deltaLambda + deltaPhi * deltaPhi) * TmtGlobeCalcUtil::kRhumbLineRadius;
+    return std::isfinite(distance) ? distance : 0.0L;
+}
+
+long double RhumbLineNauticalMiles(const TPointLL &AFrom, const TPointLL &ATo)
+{
+    return RhumbLineNauticalMiles(GlobeUnitsToDD(AFrom.iLongX), GlobeUnitsToDD(AFrom.iLatY),
+                                  GlobeUnitsToDD(ATo.iLongX), GlobeUnitsToDD(ATo.iLatY));
+}
+
+// The veer points of a leg of ALength nautical miles: the great-circle points
+// at every AInterval nautical miles from the start and the end. Piece k runs
+// from point k to point k + 1. None for identical ends or an interval below 1.
+std::vector<TPointLL> VeerPoints(const TPointLL &AFromLL, const TPointLL &AToLL, long double ALength, int AInterval)
+{
+    if (AInterval <= 0 || !(ALength > 0.0L))
+        return {};
+    const long double pieces = std::ceil(ALength / AInterval);
+    std::vector<TPointLL> points;
+    points.reserve(static_cast<std::size_t>(pieces) + 1);
+    for (long double k = 0.0L; k <= pieces; k += 1.0L)
+        points.push_back(GreatCirclePoint(AFromLL, AToLL, std::min(k * AInterval / ALength, 1.0L)));
+    return points;
+}
+
+template <typename TPoint>
+TPointLL MapPointOf(const TPoint &APoint)
+{
+    return TmtGlobeUtils::DecimalToPointLL(APoint.Longitude, APoint.Latitude);
+}
+
+bool SamePlace(const TPointLL &A, const TPointLL &B)
+{
+    return A.iLongX == B.iLongX && A.iLatY == B.iLatY;
+}
+
+void MoveOffMeridian90(_WAYPOINT &AWayPoint)
+{
+    if (AWayPoint.Longitude == kMeridian90)
+        AWayPoint.Longitude = kOffMeridian90;
+    else if (AWayPoint.Longitude == -kMeridian90)
+        AWayPoint.Longitude = -kOffMeridian90;
+}
+
+template <typename TFrom, typename TTo>
+long double Stretch(const TFrom &AFrom, const TTo &ATo, bool ARhumbline, TAtlasUnitTypes AUnits)
+{
+    return ARhumbline
+        ? TmtGlobeCalcUtil::GetRhumbLineDistance(AFrom.Longitude, AFrom.Latitude, ATo.Longitude, ATo.Latitude, AUnits)
+        : TmtGlobeCalcUtil::GetGreatCircleDistance(AFrom.Longitude, AFrom.Latitude, ATo.Longitude, ATo.Latitude,
+                                                   AUnits);
+}
+
+// The length inside the areas along consecutive points (way points or veer
+// points), each pair split at the area borders.
+template <typename TPoint>
+long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPolygonSet &AAreas, bool ARhumbline,
+                              TAtlasUnitTypes AUnits)
+{
+    if (APoints.size() < 2)
+        return 0.0L;
+    long double total = 0.0L;
+    TGeoPointsForSeca split;
+    TPointLL fromLL = MapPointOf(APoints.front());
+    for (std::size_t i = 1; i < APoints.size(); ++i) {
+        const TPoint &from = APoints[i - 1];
+        const TPoint &to = APoints[i];
+        const TPointLL toLL = MapPointOf(to);
+        const TPointLL legFromLL = std::exchange(fromLL, toLL);
+        if (SamePlace(legFromLL, toLL))
+            continue;
+        // Far from every area the pair splits into two points outside.
+        if (!AAreas.MayMeet({from.Longitude, from.Latitude}, {to.Longitude, to.Latitude}))
+            continue;
+
+        std::optional<long double> greatCircle;
+        bool straightLine = ARhumbline;
+        if (!straightLine) {
+            greatCircle = TmtGlobeCalcUtil::GetGreatCircleDistance(from.Longitude, from.Latitude, to.Longitude,
+                                                                   to.Latitude, TAtlasUnitTypes::NauticalMile);
+            straightLine = *greatCircle < TmtGlobeCalcUtil::kGreatCircleSplitLength;
+        }
+        split.clear();
+        if (!GetSecaPointsOfLeg(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine, AAreas))
+            continue;
+
+        if (split.size() <= 2) {
+            if (!split.front().Seca)
+                continue;
+            total += greatCircle && AUnits == TAtlasUnitTypes::NauticalMile ? *greatCircle
+                                                                             : Stretch(from, to, ARhumbline, AUnits);
+            continue;
+        }
+        for (std::size_t j = 0; j + 2 < split.size(); ++j) {
+            if (split[j].Seca)
+                total += Stretch(split[j], split[j + 1], ARhumbline, AUnits);
+        }
+        if (split.back().Seca)
+            total += Stretch(split[split.size() - 2], split.back(), ARhumbline, AUnits);
+    }
+    return TmtGlobeUtils::DecimalPlaces(total, 4);
+}
+
+} // namespace
+
+long double TmtGlobeCalcUtil::GetGreatCircleDistance(long double Lon1, long double Lat1, long double Lon2,
+                                                     long double Lat2, TAtlasUnitTypes Units)
+{
+    try {
+        const TPointLL from = TmtGlobeUtils::DecimalToPointLL(Lon1, Lat1);
+        const TPointLL to = TmtGlobeUtils::DecimalToPointLL(Lon2, Lat2);
+        const long double distance = GlobeUnitsToUnits(EllipsoidDistance(from, to, TSpheroid::WGS84), Units);
+        return TmtGlobeUtils::DecimalPlaces(distance, 10);
+    } catch (const EMathError &) {
+        return 0.0L;
+    }
+}
+
+long double TmtGlobeCalcUtil::GetRhumbLineDistance(long double Lon1, long double Lat1, long double Lon2,
+                                                   long double Lat2, TAtlasUnitTypes Units)
+{
+    return GetReCalcForUnitType(RhumbLineNauticalMiles(Lon1, Lat1, Lon2, Lat2), Units);
+}
+
+long double TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(long double Lon1, long double Lat1, long double Lon2,
+                                                               long double Lat2, TAtlasUnitTypes Units, int Interval)
+{
+    const long double length = GetGreatCircleDistance(Lon1, Lat1, Lon2, Lat2, TAtlasUnitTypes::NauticalMile);
+    std::vector<TPointLL> veerPoints;
+    try {
+        veerPoints = VeerPoints(TmtGlobeUtils::DecimalToPointLL(Lon1, Lat1), TmtGlobeUtils::DecimalToPointLL(Lon2, Lat2),
+                                length, Interval);
+    } catch (const EMathError &) {
+        return 0.0L;
+    }
+    long double sum = 0.0L;
+    for (std::size_t k = 1; k < veerPoints.size(); ++k)
+        sum += RhumbLineNauticalMiles(veerPoints[k - 1], veerPoints[k]);
+    return GetReCalcForUnitType(sum, Units);
+}
+
+long double TmtGlobeCalcUtil::GetDistanceLLToLL(const TPointLL &FromPoint, const TPointLL &ToPoint, bool Rhumbline,
+                                                TAtlasUnitTypes Units, int VeerPointInterval)
+{
+    return GetDistanceLLToLL(GlobeUnitsToDD(FromPoint.iLongX), GlobeUnitsToDD(FromPoint.iLatY),
+                             GlobeUnitsToDD(ToPoint.iLongX), GlobeUnitsToDD(ToPoint.iLatY), Rhumbline, Units,
+                             VeerPointInterval);
+}
+
+long double TmtGlobeCalcUtil::GetDistanceLLToLL(long double FromLon, long double FromLat, long double ToLon,
+                                                long double ToLat, bool Rhumbline, TAtlasUnitTypes Units,
+                                                int VeerPointInterval)
+{
+    if (!Rhumbline)
+        return GetGreatCircleDistance(FromLon, FromLat, ToLon, ToLat, Units);
+    if (VeerPointInterval != 0)
+        return GetRhumbLineDistanceWithInterval(FromLon, FromLat, ToLon, ToLat, Units, VeerPointInterval);
+    return GetRhumbLineDistance(FromLon, FromLat, ToLon, ToLat, Units);
+}
+
+long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &WayPoints, bool Rhumbline,
+                                                     int VeerPointInterval, TAtlasUnitTypes Units)
+{
+    if (WayPoints.size() < 2)
+        return 0.0L;
+    long double sum = 0.0L;
+    for (std::size_t i = 1; i < WayPoints.size(); ++i) {
+        _WAYPOINT &from = WayPoints[i - 1];
+        _WAYPOINT &to = WayPoints[i];
+        MoveOffMeridian90(from);
+        MoveOffMeridian90(to);
+        sum += GetDistanceLLToLL(from.Longitude, from.Latitude, to.Longitude, to.Latitude, Rhumbline, Units,
+                                 VeerPointInterval);
+    }
+    return TmtGlobeUtils::DecimalPlaces(sum, 4);
+}
+
+long double TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(const std::vector<_WAYPOINT> &WayPoints,
+                                                         const TmtPolygonList &SECAArrayList,
+                                                         const std::vector<TGeoPoint> &RhumVeerWayPoints,
+                                                         bool Rhumbline, int VeerPointInterval, TAtlasUnitTypes Units)
+{
+    const TSecaPolygonSet areas(SECAArrayList);
+    if (Rhumbline && VeerPointInterval > 0)
+        return SecaDistanceAlong(RhumVeerWayPoints, areas, Rhumbline, Units);
+    return SecaDistanceAlong(WayPoints, areas, Rhumbline, Units);
+}
+
+long double TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(const std::vector<_WAYPOINT> &AWayPoints,
+                                                         const TmtPolygonList &ASECAArrayList, bool ARhumbline,
+                                                         int AVeerPointInterval, TAtlasUnitTypes AUnits)
+{
+    // Only a rhumb-line route walks its veer points.
+    std::vector<TGeoPoint> veerPoints;
+    if (ARhumbline && AVeerPointInterval > 0)
+        veerPoints = TmtGlobeUtils::GetRhumVeerPoints(AWayPoints, AVeerPointInterval);
+    return GetSecaDistanceByWaypoints(AWayPoints, ASECAArrayList, veerPoints, ARhumbline, AVeerPointInterval, AUnits);
+}
+
+TPointLL TmtGlobeCalcUtil::GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long double alpha)
+{
+    return ::GreatCirclePoint(FromLL, ToLL, alpha);
+}
+
+TPointLL TmtGlobeCalcUtil::GetRhumblinePoint(const TPointLL &FromLL, const TPointLL &ToLL, long double alpha)
+{
+    if (alpha >= 1.0L)
+        return ToLL;
+    if (alpha <= 0.0L)
+        return FromLL;
+    return GetRhumbLinePointRecur(FromLL, ToLL, alpha * RhumbLineNauticalMiles(FromLL, ToLL));
+}
+
+TPointLL TmtGlobeCalcUtil::GetRhumblinePoint(long double FromLonValue, long double FromLatValue,
+                                             long double ToLonValue, long double ToLatValue, long double alpha)
+{
+    return GetRhumblinePoint(TmtGlobeUtils::DecimalToPointLL(FromLonValue, FromLatValue),
+                             TmtGlobeUtils::DecimalToPointLL(ToLonValue, ToLatValue), alpha);
+}
+
+TPointLL TmtGlobeCalcUtil::GetRhumbLinePointByRatio(const TPointLL &FromLL, const TPointLL &ToLL, long double alpha)
+{
+    long double fromLon = GlobeUnitsToDD(FromLL.iLongX);
+    long double toLon = GlobeUnitsToDD(ToLL.iLongX);
+    if (std::fabs(fromLon - toLon) > 180.0L) {
+        if (fromLon < toLon)
+            fromLon += 360.0L;
+        else
+            toLon += 360.0L;
+    }
+    long double lon = fromLon + (toLon - fromLon) * alpha;
+    if (lon > 180.0L)
+        lon -= 360.0L;
+    const long double fromLat = GlobeUnitsToDD(FromLL.iLatY);
+    const long double lat = fromLat + (GlobeUnitsToDD(ToLL.iLatY) - fromLat) * alpha;
+    return TmtGlobeUtils::DecimalToPointLL(lon, lat);
+}
+
+TPointLL TmtGlobeCalcUtil::GetRhumbLinePointRecur(const TPointLL &p1, const TPointLL &p2, long double Dist)
+{
+    TPointLL low = p1;
+    TPointLL high = p2;
+    long double remaining = Dist;
+    for (int depth = 0; depth < kMaxBisectionDepth; ++depth) {
+        const TPointLL middle = GetRhumbLinePointByRatio(low, high, 0.5L);
+        const long double toMiddle = RhumbLineNauticalMiles(low, middle);
+        if (Approximated(toMiddle, remaining))
+            return middle;
+        if (remaining >= toMiddle) {
+            low = middle;
+            remaining -= toMiddle;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+bool TmtGlobeCalcUtil::Approximated(long double A, long double B)
+{
+    return std::fabs(A - B) <= kApproximation;
+}
+
+TPointLL TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(long double FromLonValue, long double FromLatValue,
+                                                          long double ToLonValue, long double ToLatValue,
+                                                          long double alpha, int Interval)
+{
+    const TPointLL fromLL = TmtGlobeUtils::DecimalToPointLL(FromLonValue, FromLatValue);
+    const TPointLL toLL = TmtGlobeUtils::DecimalToPointLL(ToLonValue, ToLatValue);
+    if (Interval <= 0)
+        return GetRhumblinePoint(fromLL, toLL, alpha);
+
+    const long double length =
+        GetGreatCircleDistance(FromLonValue, FromLatValue, ToLonValue, ToLatValue, TAtlasUnitTypes::NauticalMile);
+    const std::vector<TPointLL> veerPoints = VeerPoints(fromLL, toLL, length, Interval);
+    std::vector<long double> pieces;
+    long double total = 0.0L;
+    for (std::size_t k = 1; k < veerPoints.size(); ++k)
+        total += pieces.emplace_back(RhumbLineNauticalMiles(veerPoints[k - 1], veerPoints[k]));
+
+    long double remaining = alpha * total;
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+        if (pieces[k] >= remaining)
+            return GetRhumblinePoint(veerPoints[k], veerPoints[k + 1], pieces[k] > 0.0L ? remaining / pieces[k] : 0.0L);
+        remaining -= pieces[k];
+    }
+    return toLL;
+}
+
+void TmtGlobeCalcUtil::GetEachWayPointsForVeerPoint(const TPointLL &FromLL, const TPointLL &ToLL,
+                                                    int VeerPointInterval, std::vector<TGeoPoint> &RhumVeerWayPoints)
+{
+    const long double length = GetDistanceLLToLL(FromLL, ToLL, false, TAtlasUnitTypes::NauticalMile, 0);
+    const std::vector<TPointLL> veerPoints = VeerPoints(FromLL, ToLL, length, VeerPointInterval);
+    for (std::size_t k = 1; k < veerPoints.size(); ++k) {
+        RhumVeerWayPoints.push_back(TmtGlobeUtils::PointLLToGeoPoint(veerPoints[k - 1]));
+        RhumVeerWayPoints.push_back(TmtGlobeUtils::PointLLToGeoPoint(veerPoints[k]));
+    }
+}
+
+void TmtGlobeCalcUtil::GetEachWayPointsForVeerPoints(const std::vector<_WAYPOINT> &WayPoints, int VeerPointInterval,
+                                                     std::vector<TGeoPoint> &RhumVeerWayPoints)
+{
+    for (std::size_t i = 1; i < WayPoints.size(); ++i)
+        GetEachWayPointsForVeerPoint(MapPointOf(WayPoints[i - 1]), MapPointOf(WayPoints[i]), VeerPointInterval,
+                                     RhumVeerWayPoints);
+    RhumVeerWayPoints.erase(std::unique(RhumVeerWayPoints.begin(), RhumVeerWayPoints.end()), RhumVeerWayPoints.end());
+}
+
+long double TmtGlobeCalcUtil::GetReCalcForUnitType(long double DisValue, TAtlasUnitTypes Units)
+{
+    switch (Units) {
+    case TAtlasUnitTypes::Kilometer:
+        return DisValue * kKilometresPerNauticalMile;
+    case TAtlasUnitTypes::Mile:
+        return DisValue * kKilometresPerNauticalMile / kKilometresPerStatuteMile;
+    default:
+        return DisValue;
+    }
+}
+
+QString TmtGlobeCalcUtil::GetUnitTypeStr(TAtlasUnitTypes UnitType)
+{
+    switch (UnitType) {
+    case TAtlasUnitTypes::NauticalMile:
+        return QStringLiteral(" NM");
+    case TAtlasUnitTypes::Kilometer:
+        return QStringLiteral(" KM");
+    case TAtlasUnitTypes::Mile:
+        return QStringLiteral(" MI");
+    default:
+        return {};
+    }
+}

@@ -1,0 +1,146 @@
+#pragma once
+
+// Emission control areas (the program's word is SECA) as polygons in decimal
+// degrees, with plain planar geometry in longitude and latitude: whether a
+// point or a port lies in an area, and where a leg crosses the area borders,
+// so that the part of the leg inside can be measured and drawn.
+//
+// Inside test: a ray runs from the point to longitude -80.3412, latitude
+// -80.3412 and the border edges it meets are counted; an odd count is inside.
+// A vertex that lies exactly on the ray's line counts as lying to the right of
+// it (seen from the point), so a border that passes through the ray at a
+// vertex is counted once and a border that only touches the ray there twice or
+// not at all.
+//
+// Points on a border: the edge under the point counts as met by the ray. So a
+// point on a border is inside where the ray leaves the area at that point and
+// outside where the ray enters it; on a convex area, the borders that face the
+// ray's far end (south-west) hold their points, the others do not.
+//
+// The 180th meridian: a polygon edge, a leg or a piece of a leg whose ends
+// differ by 180 degrees of longitude or more runs the other way round, across
+// the meridian, and is tested there.
+
+#include "AtlasSysUtils.h"
+#include "mtPolygonList.h"
+#include "mtTypesForGlobe.h"
+
+#include <QByteArray>
+
+#include <concepts>
+#include <cstdint>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
+// A polygon list made ready for many tests: each polygon with its bounds and
+// its longitudes made continuous across the 180th meridian. It refers to
+// nothing of the list it was made from.
+class TSecaPolygonSet
+{
+public:
+    explicit TSecaPolygonSet(const TmtPolygonList &APolygons);
+    explicit TSecaPolygonSet(const TGeoPolygon &APolygon);
+
+    bool Contains(double ALon, double ALat) const;
+    // False when the leg lies so far from every polygon that it can neither
+    // meet a border nor lie inside one, along the straight line or along the
+    // great circle; true otherwise.
+    bool MayMeet(const TGeoPoint &AFrom, const TGeoPoint &ATo) const;
+
+    struct TCrossing
+    {
+        double Position; // piece index plus the fraction of that piece
+        TGeoPoint Point;
+    };
+    // Every meeting of the path (consecutive points, each piece the short way
+    // round) with every polygon border, polygon by polygon and piece by
+    // piece. Each piece holds its start and not its end; the last piece holds
+    // both.
+    void AppendCrossings(const std::vector<TGeoPoint> &APath, std::vector<TCrossing> &ACrossings) const;
+
+    struct TRing
+    {
+        std::vector<TGeoPoint> Vertices; // each longitude within 180 of the one before
+        bool ClosingEdge = true;         // false for a ring that winds round a pole
+        double West = 0.0, East = 0.0, South = 0.0, North = 0.0;
+    };
+
+private:
+    void Add(const TGeoPolygon &APolygon);
+
+    std::vector<TRing> FRings;
+};
+
+// True when the point lies inside at least one polygon of the list.
+bool IsPointInSecaPolygons(const TmtPolygonList &Polygons, long double Lon, long double Lat);
+bool IsPointInPolygon(const TGeoPoint &Point, const TGeoPolygon &Polygon);
+
+// What the at-berth rule reads of a port record: its ID, its two-letter
+// country code and its remark, the texts as stored (ANSI, ending at the first zero).
+struct TSecaPortFacts
+{
+    std::int32_t ID = 0;
+    QByteArray CountryCode2;
+    QByteArray Remark;
+};
+
+// True when the position lies in a polygon of the list. Otherwise, with the
+// at-berth rule and at least one polygon: false when the remark holds
+// "Exception At Berth" in any letter case, else true for a port of the
+// European Union, Turkey, the United Kingdom, Iceland or Norway and for the
+// ports listed by ID. An empty list is false whatever the rule.
+bool IsPortInSeca(const TmtPolygonList &Polygons, const TSecaPortFacts &Port, bool AtBerthRule, long double Lon,
+                  long double Lat);
+
+// A port record of the port data file: ID, CountryCode2 and Remark as
+// fixed-width ANSI fields.
+template <typename TPortRecord>
+concept SecaPortRecord = requires(const TPortRecord &ARecord) {
+    { ARecord.ID } -> std::convertible_to<std::int32_t>;
+    { std::data(ARecord.CountryCode2) } -> std::convertible_to<const char *>;
+    { std::data(ARecord.Remark) } -> std::convertible_to<const char *>;
+    std::size(ARecord.CountryCode2);
+    std::size(ARecord.Remark);
+};
+
+template <typename TField>
+QByteArray FixedFieldText(const TField &AField)
+{
+    const char *const data = std::data(AField);
+    const std::size_t width = std::size(AField);
+    const void *const zero = std::memchr(data, 0, width);
+    const std::size_t length = zero ? static_cast<std::size_t>(static_cast<const char *>(zero) - data) : width;
+    return QByteArray(data, static_cast<qsizetype>(length));
+}
+
+// A port without a record has no country and no remark.
+template <SecaPortRecord TPortRecord>
+bool IsPortInSeca(const TmtPolygonList &Polygons, const TPortRecord *Port, bool AtBerthRule, long double Lon,
+                  long double Lat)
+{
+    TSecaPortFacts facts;
+    if (Port) {
+        facts.ID = Port->ID;
+        facts.CountryCode2 = FixedFieldText(Port->CountryCode2);
+        facts.Remark = FixedFieldText(Port->Remark);
+    }
+    return IsPortInSeca(Polygons, facts, AtBerthRule, Lon, Lat);
+}
+
+// Splits the leg at the polygon borders and appends the points to Points:
+// the start, the crossings in order along the leg, the end. Each point's Seca
+// flag tells whether the stretch that begins there lies inside a polygon;
+// the end carries the flag of the stretch that ends there. A crossing at the
+// same place as the point before it (a vertex, a border two areas share) is
+// kept once.
+//
+// The leg is tested as one straight line in longitude and latitude when
+// StraightLine and Interval is 0; in pieces of Interval Units along the great
+// circle when StraightLine and Interval > 0; otherwise in pieces of at most
+// 50 Units along the great circle (a leg of D Units in floor(D / 50) + 1
+// equal pieces). Answers true.
+bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
+                        TAtlasUnitTypes Units, int Interval, bool StraightLine, const TmtPolygonList &Polygons);
+bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
+                        TAtlasUnitTypes Units, int Interval, bool StraightLine, const TSecaPolygonSet &Polygons);
