@@ -1,11 +1,15 @@
-// Builds one area polygon file (".pgn") or the load-line-zone file ("llz.dat")
-// of the installation from its readable source, with the keys of the
-// installation settings beside this program, then reads it back.
+// Builds the installation's data files from their readable sources, with the
+// keys of the installation settings beside this program, then reads each
+// file back as the program reads it:
 //
-//   distance_data_builder pgn|llz <source.json> <output>
+//   distance_data_builder pgn|llz <source.json> <output>   an area polygon file or "llz.dat"
+//   distance_data_builder ptd <source folder> <output>     "ports.ptd" (see data/ports/README.md)
 
 #include "mtLLZFile.h"
 #include "mtPGNFile.h"
+#include "mtPTDFile.h"
+
+#include "Ui.h"
 
 #include <QCoreApplication>
 #include <QString>
@@ -18,21 +22,52 @@ namespace {
 
 int Usage()
 {
-    std::fputs("usage: distance_data_builder pgn|llz <source.json> <output>\n", stderr);
+    std::fputs("usage: distance_data_builder pgn|llz <source.json> <output>\n"
+               "       distance_data_builder ptd <source folder> <output>\n",
+               stderr);
     return 2;
 }
 
-// The number of records in the file just written, as a reader sees them.
-int ReadBack(const QString &AKind, const QString &AOutput)
+// A tool has no windows: what the readers would show goes to the error stream.
+class ConsoleUi final : public plat::Ui
 {
+public:
+    void ShowMessageBox(const QString &AText, plat::MessageKind, QWidget *) override
+    {
+        std::fprintf(stderr, "distance_data_builder: %s\n", qPrintable(AText));
+    }
+    void TerminateApplication() override {}
+};
+
+std::unique_ptr<TmtDataFile> FileOfKind(const QString &AKind)
+{
+    if (AKind == QLatin1String("pgn"))
+        return std::make_unique<TmtPGNFile>();
+    if (AKind == QLatin1String("llz"))
+        return std::make_unique<TmtLLZFile>();
+    if (AKind == QLatin1String("ptd"))
+        return std::make_unique<TmtPTDFile>();
+    return nullptr;
+}
+
+// What the file just written holds, as a reader sees it.
+void ReadBack(const QString &AKind, const QString &AOutput)
+{
+    const QByteArray output = AOutput.toLocal8Bit();
     if (AKind == QLatin1String("pgn")) {
         TmtPGNFile file;
         file.LoadFromFile(AOutput, false);
-        return file.PolyDataCount();
+        std::printf("%s: %d records\n", output.constData(), file.PolyDataCount());
+    } else if (AKind == QLatin1String("llz")) {
+        TmtLLZFile file;
+        file.LoadFromFile(AOutput, false);
+        std::printf("%s: %d records\n", output.constData(), file.LLZoneCount());
+    } else {
+        TmtPTDFile file;
+        file.LoadFromFile(AOutput, false);
+        std::printf("%s: %d names, %d countries, %lld EU ETS names\n", output.constData(), file.PortCount(),
+                    file.CountryCount(), static_cast<long long>(file.EUETSPortNameList().size()));
     }
-    TmtLLZFile file;
-    file.LoadFromFile(AOutput, false);
-    return file.LLZoneCount();
 }
 
 } // namespace
@@ -46,17 +81,14 @@ int main(int argc, char *argv[])
     const QString &kind = arguments.at(1);
     const QString &source = arguments.at(2);
     const QString &output = arguments.at(3);
-    if (kind != QLatin1String("pgn") && kind != QLatin1String("llz"))
+    std::unique_ptr<TmtDataFile> file = FileOfKind(kind);
+    if (!file)
         return Usage();
+    plat::Ui::Install(std::make_unique<ConsoleUi>());
 
     try {
-        std::unique_ptr<TmtDataFile> file;
-        if (kind == QLatin1String("pgn"))
-            file = std::make_unique<TmtPGNFile>();
-        else
-            file = std::make_unique<TmtLLZFile>();
         file->CreateFile(source, output, true);
-        std::printf("%s: %d records\n", qPrintable(output), ReadBack(kind, output));
+        ReadBack(kind, output);
         return 0;
     } catch (const std::exception &error) {
         std::fprintf(stderr, "distance_data_builder: %s\n", error.what());

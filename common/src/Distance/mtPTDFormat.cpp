@@ -1,0 +1,211 @@
+#include "mtPTDFormat.h"
+
+#include "InstallationSettings.h"
+#include "RC4.h"
+#include "ZlibCodec.h"
+#include "mtAES256.h"
+#include "mtDataErrors.h"
+
+#include <QFile>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <nlohmann/json.hpp>
+
+#include <bit>
+#include <cstring>
+#include <limits>
+
+namespace ptdfile {
+
+// The records are copied between file and memory as they are.
+static_assert(std::endian::native == std::endian::little, "the port record is laid out little-endian");
+
+namespace {
+
+qint32 Masked(qint32 AValue, quint32 AMask)
+{
+    return static_cast<qint32>(static_cast<quint32>(AValue) ^ AMask);
+}
+
+void AppendInt32(QByteArray &AOut, qint32 AValue)
+{
+    char bytes[4];
+    qToLittleEndian(AValue, bytes);
+    AOut.append(bytes, 4);
+}
+
+qint32 Int32At(const QByteArray &AData, qsizetype AOffset)
+{
+    return qFromLittleEndian<qint32>(AData.constData() + AOffset);
+}
+
+qint32 CheckedCount(std::size_t ACount, const char *AWhat)
+{
+    if (ACount > static_cast<std::size_t>(std::numeric_limits<qint32>::max()))
+        throw EmtDataError(QStringLiteral("A port data file holds at most %1 %2.")
+                               .arg(std::numeric_limits<qint32>::max())
+                               .arg(QLatin1String(AWhat)));
+    return static_cast<qint32>(ACount);
+}
+
+[[noreturn]] void Damaged(const QString &AReason)
+{
+    throw EmtDamagedDataError(AReason);
+}
+
+// A count of items of AItemSize bytes that must fit in what follows APosition.
+qint32 CheckCount(qint32 ACount, qsizetype AItemSize, const QByteArray &APlain, qsizetype APosition, const char *AWhat)
+{
+    const qsizetype remaining = APlain.size() - APosition;
+    if (ACount < 0)
+        Damaged(QStringLiteral("the %1 count %2 is negative").arg(QLatin1String(AWhat)).arg(ACount));
+    if (ACount > remaining / AItemSize)
+        Damaged(QStringLiteral("the %1 count %2 does not fit in the %3 bytes that follow")
+                    .arg(QLatin1String(AWhat))
+                    .arg(ACount)
+                    .arg(remaining));
+    return ACount;
+}
+
+void AppendPairs(QByteArray &AOut, const std::vector<TmtPTDPair> &APairs)
+{
+    for (const TmtPTDPair &pair : APairs) {
+        AppendInt32(AOut, pair.First);
+        AppendInt32(AOut, pair.Second);
+    }
+}
+
+std::vector<TmtPTDPair> ReadPairs(const QByteArray &APlain, qsizetype &APosition, qint32 ACount)
+{
+    std::vector<TmtPTDPair> pairs;
+    pairs.reserve(static_cast<std::size_t>(ACount));
+    for (qint32 i = 0; i < ACount; ++i) {
+        pairs.push_back({Int32At(APlain, APosition), Int32At(APlain, APosition + 4)});
+        APosition += kPairSize;
+    }
+    return pairs;
+}
+
+} // namespace
+
+TmtPTDMasks TmtPTDMasks::Installed()
+{
+    return {InstallationSettings::PortDataCountMask(), InstallationSettings::PortDataIDMask(),
+            InstallationSettings::PortDataWPIDMask()};
+}
+
+QByteArray EncodeEuEtsTail(const QStringList &ANames)
+{
+    nlohmann::ordered_json names = nlohmann::ordered_json::array();
+    for (const QString &name : ANames)
+        names.push_back(name.toStdString());
+    nlohmann::ordered_json tail = nlohmann::ordered_json::object();
+    tail[kEuEtsMember] = std::move(names);
+    return QByteArray::fromStdString(tail.dump());
+}
+
+QStringList DecodeEuEtsTail(const QByteArray &ATail)
+{
+    if (ATail.isEmpty())
+        return {};
+    const nlohmann::json tail = nlohmann::json::parse(ATail.begin(), ATail.end(), nullptr, false);
+    if (tail.is_discarded() || !tail.is_object())
+        return {};
+    const auto member = tail.find(kEuEtsMember);
+    if (member == tail.end() || !member->is_array())
+        return {};
+    QStringList names;
+    names.reserve(static_cast<qsizetype>(member->size()));
+    for (const nlohmann::json &value : *member)
+        names.append(QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
+    return names;
+}
+
+QByteArray EncodeContent(const TmtPTDContent &AContent, const TmtPTDMasks &AMasks, qint32 AVersion)
+{
+    const qint32 ports = CheckedCount(AContent.Ports.size(), "records");
+    const qint32 mapPairs = CheckedCount(AContent.RPMap.size(), "map pairs");
+    const qint32 turnPairs = CheckedCount(AContent.TurnPairs.size(), "turn pairs");
+
+    QByteArray plain;
+    plain.reserve(kHeaderSize + ports * kRecordSize + (mapPairs + turnPairs) * kPairSize + AContent.JsonTail.size());
+    AppendInt32(plain, AVersion);
+    AppendInt32(plain, Masked(ports, AMasks.Count));
+    AppendInt32(plain, Masked(mapPairs, AMasks.ID));
+    AppendInt32(plain, Masked(turnPairs, AMasks.WPID));
+    for (_PTD_PORT record : AContent.Ports) {
+        record.ID = Masked(record.ID, AMasks.ID);
+        record.WPID = Masked(record.WPID, AMasks.WPID);
+        plain.append(reinterpret_cast<const char *>(&record), kRecordSize);
+    }
+    AppendPairs(plain, AContent.RPMap);
+    AppendPairs(plain, AContent.TurnPairs);
+    plain.append(AContent.JsonTail);
+    return plain;
+}
+
+TmtPTDContent DecodeContent(const QByteArray &APlain, const TmtPTDMasks &AMasks)
+{
+    if (APlain.size() < kHeaderSize)
+        Damaged(QStringLiteral("the content of %1 bytes is shorter than its header").arg(APlain.size()));
+    if (Int32At(APlain, 0) != kVersion)
+        throw EmtDataError(QStringLiteral("Different file version."));
+
+    qsizetype position = kHeaderSize;
+    const qint32 ports = CheckCount(Masked(Int32At(APlain, 4), AMasks.Count), kRecordSize, APlain, position, "record");
+    TmtPTDContent content;
+    content.Ports.resize(static_cast<std::size_t>(ports));
+    if (ports > 0)
+        std::memcpy(content.Ports.data(), APlain.constData() + position, static_cast<std::size_t>(ports * kRecordSize));
+    position += ports * kRecordSize;
+    for (_PTD_PORT &record : content.Ports) {
+        record.ID = Masked(record.ID, AMasks.ID);
+        record.WPID = Masked(record.WPID, AMasks.WPID);
+    }
+
+    const qint32 mapPairs = CheckCount(Masked(Int32At(APlain, 8), AMasks.ID), kPairSize, APlain, position, "map pair");
+    content.RPMap = ReadPairs(APlain, position, mapPairs);
+    const qint32 turnPairs =
+        CheckCount(Masked(Int32At(APlain, 12), AMasks.WPID), kPairSize, APlain, position, "turn pair");
+    content.TurnPairs = ReadPairs(APlain, position, turnPairs);
+    content.JsonTail = APlain.mid(position);
+    return content;
+}
+
+QByteArray Seal(const QByteArray &APlain, const QByteArray &AKey)
+{
+    return Rc4CryptBuffer(AKey, ZCompress(APlain));
+}
+
+QByteArray Open(const QByteArray &AFileBytes, const QByteArray &AKey)
+{
+    return ZDecompress(Rc4CryptBuffer(AKey, AFileBytes));
+}
+
+QByteArray OpenAES256(const QByteArray &AFileBytes)
+{
+    return ZDecompress(TmtAES256().Decrypt_AES256ForDataFile(AFileBytes));
+}
+
+TmtPTDContent DecodeFile(const QString &AFileName, const QByteArray &ABytes, bool AAES256Encrypt)
+{
+    try {
+        const QByteArray plain =
+            AAES256Encrypt ? OpenAES256(ABytes) : Open(ABytes, InstallationSettings::PortDataKey());
+        return DecodeContent(plain, TmtPTDMasks::Installed());
+    } catch (const EmtDamagedDataError &error) {
+        throw EmtDamagedDataError(QStringLiteral("The file \"%1\" is damaged: %2.").arg(AFileName, error.Message()));
+    }
+}
+
+void WriteFile(const QString &AFileName, const TmtPTDContent &AContent)
+{
+    const QByteArray bytes =
+        Seal(EncodeContent(AContent, TmtPTDMasks::Installed()), InstallationSettings::PortDataKey());
+    QSaveFile file(AFileName);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        throw EmtDataError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, file.errorString()));
+}
+
+} // namespace ptdfile
