@@ -3,6 +3,7 @@
 #include "../logging/RecordingPrinter.h"
 
 #include "ApplicationEvents.h"
+#include "SilentAbort.h"
 #include "krLog.h"
 #include "mtMessage.h"
 
@@ -236,14 +237,18 @@ protected:
 
 public:
     void OnRaise() { throw std::runtime_error("no route"); }
+    void OnAbort() { Abort(); }
 };
 
 TEST_F(BackgroundDeferredCallFailure, RaisingHandlerIsLoggedAndTheNextCallStillRuns)
 {
+    TmtMessage::Notify(TmtMessageMethod(this, &BackgroundDeferredCallFailure::OnAbort));
     TmtMessage::Notify(TmtMessageMethod(this, &BackgroundDeferredCallFailure::OnRaise));
     TmtMessage::Notify(TmtMessageMethod(&FRecorder, &Recorder::OnMethod));
     TmtMessage::Process(true);
     EXPECT_THAT(FRecorder.Calls, ElementsAre("method"));
+
+    // The silent abort is not logged; the other exception is, once.
 
     ASSERT_TRUE(FPrinter->WaitForItems(1));
     const std::vector<TkrrLogItem> items = FPrinter->Items();

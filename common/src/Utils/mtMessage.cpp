@@ -1,6 +1,7 @@
 #include "mtMessage.h"
 
 #include "ApplicationEvents.h"
+#include "SilentAbort.h"
 #include "krLog.h"
 
 #include <QCoreApplication>
@@ -197,7 +198,8 @@ private:
     {
         const plat::ExceptionEvent &onException = plat::ApplicationEvents::OnException();
         if (!onException) {
-            TkrLog::Warn(AException, QStringLiteral("WndProc"), kControlClassName);
+            if (!dynamic_cast<const EAbort *>(&AException))
+                TkrLog::Warn(AException, QStringLiteral("WndProc"), kControlClassName);
             return;
         }
         try {

@@ -137,6 +137,15 @@ std::exception_ptr TmtThread::FatalException() const
 
 void TmtThread::Execute() {}
 
+bool TmtThread::NotifyUnlessTerminated(const TmtMessageMethod &ANotifyHandler)
+{
+    const std::lock_guard lock(FThreadStatus->FMonitor);
+    if (FTerminated.load())
+        return false;
+    TmtMessage::Notify(ANotifyHandler);
+    return true;
+}
+
 void TmtThread::Run()
 {
     const pthread_t self = pthread_self();

@@ -102,6 +102,11 @@ protected:
     // The thread body; the base does nothing.
     virtual void Execute();
 
+    // Queues the call unless the thread is terminated. Testing and queuing
+    // under the status monitor keeps a report from slipping in just after
+    // Terminate withdrew the waiting ones. False when terminated.
+    bool NotifyUnlessTerminated(const TmtMessageMethod &ANotifyHandler);
+
     // The handlers with which a descendant reports to the user-interface
     // thread; set them before Start.
     TmtMessageMethod FSyncNotifyHandler;
