@@ -29,6 +29,7 @@ public:
 
     using TmtThread::FSyncNotifyBoolHandler;
     using TmtThread::FSyncNotifyHandler;
+    using TmtThread::NotifyUnlessTerminated;
 
 protected:
     void Execute() override
@@ -211,6 +212,8 @@ TEST_F(BackgroundWorkerThread, TerminateWithdrawsTheThreadsQueuedCalls)
         TmtMessage::Notify(TmtMessageBoolMethod(&other, &Reports::OnFlag), false);
         queued.set_value();
         AThread.ThreadStatus().DelayedTerminated(10000);
+        // A report made after the stop request is not queued at all.
+        EXPECT_FALSE(AThread.NotifyUnlessTerminated(AThread.FSyncNotifyHandler));
     });
     thread.FSyncNotifyBoolHandler = TmtMessageBoolMethod(&reports, &Reports::OnFlag);
     thread.FSyncNotifyHandler = TmtMessageMethod(&reports, &Reports::OnDone);
