@@ -35,6 +35,8 @@ RouteKey=ROUTE-key-of-24-chars!!!
 # the two remembered texts
 UserIDKey=user-id-key-23-chars-ok
 PasswordKey=password-key-of-29-characters
+[Support]
+MailAddress=help@example.org
 )";
 
 // Each test reads a settings file of its own and leaves the installation's in place.
@@ -88,6 +90,7 @@ TEST_F(FilesInstallationSettings, ReadsEveryValueInItsForm)
     EXPECT_EQ(InstallationSettings::RouteKey(), QByteArray("ROUTE-key-of-24-chars!!!"));
     EXPECT_EQ(InstallationSettings::SignInUserIDKey(), QByteArray("user-id-key-23-chars-ok"));
     EXPECT_EQ(InstallationSettings::SignInPasswordKey(), QByteArray("password-key-of-29-characters"));
+    EXPECT_EQ(InstallationSettings::SupportMailAddress(), QStringLiteral("help@example.org"));
 }
 
 TEST_F(FilesInstallationSettings, NamesTheFileAndTheSettingButNeverTheValue)

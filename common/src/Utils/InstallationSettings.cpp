@@ -32,6 +32,7 @@ struct Values
     QByteArray RouteKey;
     QByteArray SignInUserIDKey;
     QByteArray SignInPasswordKey;
+    QString SupportMailAddress;
 };
 
 struct Store
@@ -73,6 +74,7 @@ public:
         values.RouteKey = PassPhrase("RouteFiles/RouteKey", 24);
         values.SignInUserIDKey = PassPhrase("SignIn/UserIDKey", 23);
         values.SignInPasswordKey = PassPhrase("SignIn/PasswordKey", 29);
+        values.SupportMailAddress = MailAddress("Support/MailAddress");
         return values;
     }
 
@@ -167,6 +169,15 @@ private:
         static const QRegularExpression alphanumeric(QStringLiteral("^[0-9A-Za-z]*$"));
         if (text.size() != ALength || !alphanumeric.match(text).hasMatch())
             Fail(QStringLiteral("%1 must be %2 letters and digits").arg(QLatin1String(AName)).arg(ALength));
+        return text;
+    }
+
+    QString MailAddress(const char *AName) const
+    {
+        const QString text = Text(AName);
+        static const QRegularExpression address(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
+        if (!address.match(text).hasMatch())
+            Fail(QStringLiteral("%1 must be an e-mail address").arg(QLatin1String(AName)));
         return text;
     }
 
@@ -269,4 +280,8 @@ QByteArray InstallationSettings::SignInUserIDKey()
 QByteArray InstallationSettings::SignInPasswordKey()
 {
     return Get(&Values::SignInPasswordKey);
+}
+QString InstallationSettings::SupportMailAddress()
+{
+    return Get(&Values::SupportMailAddress);
 }

@@ -56,4 +56,6 @@ public:
     // remembered user id and password.
     static QByteArray SignInUserIDKey();
     static QByteArray SignInPasswordKey();
+    // [Support] MailAddress: the maker's support address that user messages name.
+    static QString SupportMailAddress();
 };

@@ -1,0 +1,40 @@
+#include "ServiceClientTest.h"
+
+#include "mtServiceListener.h"
+
+void ServiceClientTest::SetUp()
+{
+    auto ui = std::make_unique<plat::RecordingUi>();
+    FUi = ui.get();
+    plat::Ui::Install(std::move(ui));
+    FCommunicateInfo.ConnectionServerType = mtcstMainServer;
+    FCommunicateInfo.ProxyInfo = &FProxyInfo;
+    if (TheStandin()) {
+        Standin().Reset();
+        PointAtService(Standin().BaseUrl());
+    }
+}
+
+void ServiceClientTest::TearDown()
+{
+    PointAtService(QString());
+    plat::Ui::Install(nullptr);
+}
+
+void ServiceClientTest::PointAtService(const QString &ABaseUrl)
+{
+    TmtServiceListener::SetServiceHost(ABaseUrl);
+}
+
+std::unique_ptr<TmtCommunicator> ServiceClientTest::NewCommunicator(bool AForTest)
+{
+    auto communicator = std::make_unique<TmtCommunicator>();
+    communicator->SetCUID(QStringLiteral("C0FFEE"));
+    communicator->SetSUBCUID(QStringLiteral("1234ABCD"));
+    communicator->SetPRODUCT_CODE(QStringLiteral("DT"));
+    communicator->SetPRODUCT_BUILD(QStringLiteral("4.0.0.0"));
+    communicator->SetPRODUCT_NAME(QStringLiteral("Halvex Distance"));
+    communicator->SetCommunicateInfo(&FCommunicateInfo);
+    communicator->SetforTest(AForTest);
+    return communicator;
+}
