@@ -154,7 +154,9 @@ std::shared_ptr<const RegistryKey> RegistryHive::Modify(const std::function<void
     if (!file.open(QIODevice::WriteOnly)
         || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
         || file.write(RegistryFileFormat::Write(*outcome.Root, RegistryRootName(FRoot))) < 0
-        || !file.commit()) {
+        // commit() alone reports a short write (a full disk) as success and
+        // would put a cut-off file in place of the store.
+        || !file.flush() || !file.commit()) {
         qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be written:" << file.errorString();
         return nullptr;
     }

@@ -71,7 +71,8 @@ bool CreateKey()
     const bool written = file.open(QIODevice::WriteOnly)
                       && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
                       && file.write(reinterpret_cast<const char *>(std::as_const(key).Data()), kKeySize) == kKeySize
-                      && file.commit();
+                      // commit() alone reports a short write (a full disk) as success.
+                      && file.flush() && file.commit();
     if (!written)
         qCWarning(lcDataProtection).noquote() << "The user's key cannot be written:" << file.errorString();
     return written;

@@ -10,6 +10,9 @@
 
 #include <cstdint>
 
+// The program's own key under HKEY_CURRENT_USER.
+inline constexpr char kDistanceRegistryKey[] = "Software\\Halvex\\Distance";
+
 class TvyRegUtils {
 public:
     TvyRegUtils() = delete;

@@ -37,6 +37,18 @@ UserIDKey=user-id-key-23-chars-ok
 PasswordKey=password-key-of-29-characters
 [Support]
 MailAddress=help@example.org
+[Addresses]
+MainServer=https://main.test
+AlterServer=https://alter.test
+CompanyServer=https://company.test
+API=https://api.test
+CompanyAPI=https://api.company.test
+TestServer1=http://10.1.1.1:80
+TestServer2=http://10.1.1.2:80
+TestServer3=http://10.1.1.3:80
+TestServer4=http://test.main.test
+WebPages=http://127.0.0.1:8080
+FullVersionSetup=https://files.test/Setup.exe
 )";
 
 // Each test reads a settings file of its own and leaves the installation's in place.

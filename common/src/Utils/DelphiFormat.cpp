@@ -313,4 +313,9 @@ QString Format(const QString &AFormat, std::initializer_list<TVarRec> AArgs)
     return Formatter(AFormat, AArgs).Run();
 }
 
+QString FloatToStr(long double AValue)
+{
+    return General(AValue, 15);
+}
+
 } // namespace delphi

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-#include <charconv>
 
 namespace delphi {
 
@@ -12,24 +11,6 @@ const QDateTime &Epoch()
 {
     static const QDateTime epoch(QDate(1899, 12, 30), QTime(0, 0), Qt::UTC);
     return epoch;
-}
-
-// Writes the value with 15 significant digits in scientific form and splits it
-// into its digits (without trailing zeros) and its decimal exponent.
-void SignificantDigits(long double AValue, QString &ADigits, int &AExponent)
-{
-    // to_chars, not printf: the application sets the C library's numeric
-    // locale from the environment, which would put "," into the digits.
-    char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, std::fabs(AValue),
-                                       std::chars_format::scientific, 14);
-    const QString text = QString::fromLatin1(buffer, written.ptr - buffer);
-    const qsizetype e = text.indexOf(QLatin1Char('e'));
-    ADigits = text.left(e);
-    ADigits.remove(QLatin1Char('.'));
-    while (ADigits.size() > 1 && ADigits.endsWith(QLatin1Char('0')))
-        ADigits.chop(1);
-    AExponent = text.mid(e + 1).toInt();
 }
 
 } // namespace
@@ -66,30 +47,6 @@ std::int64_t Trunc(long double AValue)
     return static_cast<std::int64_t>(std::trunc(AValue));
 }
 
-QString FloatToStr(long double AValue)
-{
-    if (AValue == 0.0L || !std::isfinite(AValue))
-        return QStringLiteral("0");
-
-    QString digits;
-    int exponent = 0;
-    SignificantDigits(AValue, digits, exponent);
-    const QString sign = AValue < 0 ? QStringLiteral("-") : QString();
-
-    const bool fixed = exponent < 15 && exponent >= -5;
-    if (!fixed) {
-        QString mantissa = digits.left(1);
-        if (digits.size() > 1)
-            mantissa += QLatin1Char('.') + digits.mid(1);
-        return sign + mantissa + QLatin1Char('E') + QString::number(exponent);
-    }
-    if (exponent < 0)
-        return sign + QStringLiteral("0.") + QString(-exponent - 1, QLatin1Char('0')) + digits;
-    const int integerDigits = exponent + 1;
-    if (digits.size() <= integerDigits)
-        return sign + digits + QString(integerDigits - digits.size(), QLatin1Char('0'));
-    return sign + digits.left(integerDigits) + QLatin1Char('.') + digits.mid(integerDigits);
-}
 
 std::optional<double> TryStrToFloat(const QString &AText)
 {

@@ -33,7 +33,9 @@ std::int64_t Trunc(long double AValue);
 
 // The general format with 15 significant digits and "." as decimal separator:
 // fixed notation while the value has at most 15 integer digits and is at least
-// 1e-5 in magnitude, else scientific ("1.5E-6", "1E15"). Exact zero is "0".
+// 1e-5 in magnitude, else scientific ("1.5E-6", "1E15"). Exact zero is "0";
+// NaN and infinities are "NAN", "INF" and "-INF".
+// (Written with the general format of the Format routine, DelphiFormat.cpp.)
 QString FloatToStr(long double AValue);
 
 // Parses a float written with "." or "," as decimal separator, with optional

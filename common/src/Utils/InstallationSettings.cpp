@@ -10,9 +10,12 @@
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <stdexcept>
 
 namespace {
 
@@ -33,6 +36,14 @@ struct Values
     QByteArray SignInUserIDKey;
     QByteArray SignInPasswordKey;
     QString SupportMailAddress;
+    QString MainServerAddress;
+    QString AlterServerAddress;
+    QString CompanyServerAddress;
+    QString APIAddress;
+    QString CompanyAPIAddress;
+    std::array<QString, 4> TestServerAddresses;
+    QString WebPagesAddress;
+    QString FullVersionSetupAddress;
 };
 
 struct Store
@@ -75,6 +86,15 @@ public:
         values.SignInUserIDKey = PassPhrase("SignIn/UserIDKey", 23);
         values.SignInPasswordKey = PassPhrase("SignIn/PasswordKey", 29);
         values.SupportMailAddress = MailAddress("Support/MailAddress");
+        values.MainServerAddress = HostAddress("Addresses/MainServer");
+        values.AlterServerAddress = HostAddress("Addresses/AlterServer");
+        values.CompanyServerAddress = HostAddress("Addresses/CompanyServer");
+        values.APIAddress = HostAddress("Addresses/API");
+        values.CompanyAPIAddress = HostAddress("Addresses/CompanyAPI");
+        values.TestServerAddresses = {HostAddress("Addresses/TestServer1"), HostAddress("Addresses/TestServer2"),
+                                      HostAddress("Addresses/TestServer3"), HostAddress("Addresses/TestServer4")};
+        values.WebPagesAddress = HostAddress("Addresses/WebPages");
+        values.FullVersionSetupAddress = FileAddress("Addresses/FullVersionSetup");
         return values;
     }
 
@@ -181,6 +201,24 @@ private:
         return text;
     }
 
+    // The address as written, so that the service and page addresses built
+    // from it keep its form.
+    QUrl WebAddress(const char *AName, bool AWithPath) const
+    {
+        const QString text = Text(AName);
+        const QUrl url(text, QUrl::StrictMode);
+        const bool pathFits = AWithPath ? url.path().size() > 1 : url.path().isEmpty();
+        if (!url.isValid() || (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+            || url.host().isEmpty() || !url.userInfo().isEmpty() || !pathFits || url.hasQuery() || url.hasFragment())
+            Fail(QStringLiteral("%1 must be an http:// or https:// address of a host%2")
+                     .arg(QLatin1String(AName),
+                          AWithPath ? QStringLiteral(" with a path") : QStringLiteral(", without path or slash")));
+        return url;
+    }
+
+    QString HostAddress(const char *AName) const { return WebAddress(AName, false).toString(); }
+    QString FileAddress(const char *AName) const { return WebAddress(AName, true).toString(); }
+
     QString FPath;
     Entries FEntries;
 };
@@ -284,4 +322,38 @@ QByteArray InstallationSettings::SignInPasswordKey()
 QString InstallationSettings::SupportMailAddress()
 {
     return Get(&Values::SupportMailAddress);
+}
+QString InstallationSettings::MainServerAddress()
+{
+    return Get(&Values::MainServerAddress);
+}
+QString InstallationSettings::AlterServerAddress()
+{
+    return Get(&Values::AlterServerAddress);
+}
+QString InstallationSettings::CompanyServerAddress()
+{
+    return Get(&Values::CompanyServerAddress);
+}
+QString InstallationSettings::APIAddress()
+{
+    return Get(&Values::APIAddress);
+}
+QString InstallationSettings::CompanyAPIAddress()
+{
+    return Get(&Values::CompanyAPIAddress);
+}
+QString InstallationSettings::TestServerAddress(int ANumber)
+{
+    if (ANumber < 1 || ANumber > 4)
+        throw std::out_of_range("there are four test servers");
+    return Get(&Values::TestServerAddresses)[static_cast<std::size_t>(ANumber - 1)];
+}
+QString InstallationSettings::WebPagesAddress()
+{
+    return Get(&Values::WebPagesAddress);
+}
+QString InstallationSettings::FullVersionSetupAddress()
+{
+    return Get(&Values::FullVersionSetupAddress);
 }

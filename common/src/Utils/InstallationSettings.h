@@ -2,8 +2,10 @@
 
 // The fixed values of this installation: the keys, pass phrases, initialisation
 // vector and masks that the data files, route files, remembered sign-in and
-// service envelopes are made with. They live in "installation.ini" beside the
-// program, so that producers and readers of a file use the same values.
+// service envelopes are made with, and the addresses of the maker's online
+// service. They live in "installation.ini" beside the program, so that
+// producers and readers of a file use the same values, and so that tests and
+// the run command can point the program at the local stand-in service.
 //
 // The file is read once, on first use, and checked whole: a missing file or a
 // value of the wrong size raises EmtDataError naming the file and the setting,
@@ -58,4 +60,22 @@ public:
     static QByteArray SignInPasswordKey();
     // [Support] MailAddress: the maker's support address that user messages name.
     static QString SupportMailAddress();
+
+    // [Addresses] Each an "http://" or "https://" address of a host (with a
+    // port if need be), without path or trailing slash.
+    // MainServer, AlterServer, CompanyServer: the service on the main server,
+    // the alternative server and the maker's company domain.
+    static QString MainServerAddress();
+    static QString AlterServerAddress();
+    static QString CompanyServerAddress();
+    // API, CompanyAPI: the API host of the main and alternative servers, and
+    // the one on the company domain.
+    static QString APIAddress();
+    static QString CompanyAPIAddress();
+    // TestServer1 to TestServer4; a number outside 1..4 raises std::out_of_range.
+    static QString TestServerAddress(int ANumber);
+    // WebPages: the maker's web pages; its host is the default web-page host.
+    static QString WebPagesAddress();
+    // [Addresses] FullVersionSetup: the full installer, an address with a path.
+    static QString FullVersionSetupAddress();
 };

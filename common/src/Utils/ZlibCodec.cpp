@@ -24,6 +24,23 @@ struct InflateEnd
 
 } // namespace
 
+namespace {
+
+// zlib counts in 32 bits: hands the stream the next slice of the input once it
+// has used up the last one.
+void FeedNextSlice(z_stream &AStream, Bytef *&AInput, qsizetype &AInputLeft)
+{
+    if (AStream.avail_in != 0 || AInputLeft == 0)
+        return;
+    const qsizetype slice = std::min(AInputLeft, kSlice);
+    AStream.next_in = AInput;
+    AStream.avail_in = static_cast<uInt>(slice);
+    AInput += slice;
+    AInputLeft -= slice;
+}
+
+} // namespace
+
 QByteArray ZCompress(const QByteArray &AData)
 {
     z_stream stream{};
@@ -35,13 +52,7 @@ QByteArray ZCompress(const QByteArray &AData)
     qsizetype inputLeft = AData.size();
     int status = Z_OK;
     do {
-        if (stream.avail_in == 0 && inputLeft > 0) {
-            const qsizetype slice = std::min(inputLeft, kSlice);
-            stream.next_in = input;
-            stream.avail_in = static_cast<uInt>(slice);
-            input += slice;
-            inputLeft -= slice;
-        }
+        FeedNextSlice(stream, input, inputLeft);
         const qsizetype used = output.size();
         const qsizetype room =
             std::max<qsizetype>(4096, static_cast<qsizetype>(deflateBound(&stream, stream.avail_in)));
@@ -68,13 +79,7 @@ QByteArray ZDecompress(const QByteArray &AData)
     auto *input = reinterpret_cast<Bytef *>(const_cast<char *>(AData.constData()));
     qsizetype inputLeft = AData.size();
     for (;;) {
-        if (stream.avail_in == 0 && inputLeft > 0) {
-            const qsizetype slice = std::min(inputLeft, kSlice);
-            stream.next_in = input;
-            stream.avail_in = static_cast<uInt>(slice);
-            input += slice;
-            inputLeft -= slice;
-        }
+        FeedNextSlice(stream, input, inputLeft);
         const qsizetype used = output.size();
         const qsizetype room = std::clamp<qsizetype>(used, 16384, kSlice);
         output.resize(used + room);

@@ -1,0 +1,419 @@
+#include "vyOption.h"
+
+#include "mtCustomUtils.h"
+#include "mtNetworkOptions.h"
+#include "vyRegUtils.h"
+
+#include <array>
+#include <stdexcept>
+
+namespace {
+
+const QString kOptionKey = QString::fromLatin1(kDistanceRegistryKey);
+const QString kMercator = QStringLiteral("TMercatorPrj");
+const QString kSpherical = QStringLiteral("TSphericalPrj");
+const QString kDefaultMapSkin = QStringLiteral("3");
+
+bool ReadBool(const char *AName, bool ADefault)
+{
+    return TvyRegUtils::GetBoolean(QLatin1String(AName), ADefault, kOptionKey);
+}
+
+void WriteBool(const char *AName, bool AValue)
+{
+    TvyRegUtils::SetBoolean(QLatin1String(AName), AValue, kOptionKey);
+}
+
+std::int32_t ReadInteger(const char *AName, std::int32_t ADefault)
+{
+    return TvyRegUtils::GetInteger(QLatin1String(AName), ADefault, kOptionKey);
+}
+
+void WriteInteger(const char *AName, std::int32_t AValue)
+{
+    TvyRegUtils::SetInteger(QLatin1String(AName), AValue, kOptionKey);
+}
+
+// Enumerations are stored by their ordinal.
+template <typename TEnum>
+TEnum ReadOrdinal(const char *AName, TEnum ADefault)
+{
+    return static_cast<TEnum>(static_cast<std::uint8_t>(ReadInteger(AName, ADefault)));
+}
+
+// Removes blanks and control characters at both ends, as the older skin
+// names were compared.
+QString TrimmedName(const QString &AText)
+{
+    qsizetype first = 0;
+    qsizetype last = AText.size();
+    while (first < last && AText.at(first).unicode() <= 0x20)
+        ++first;
+    while (last > first && AText.at(last - 1).unicode() <= 0x20)
+        --last;
+    return AText.mid(first, last - first);
+}
+
+// The skin of the stored text: its ordinal, or one of the older names. A
+// text that is neither, or an ordinal outside the skins, gives the default
+// skin, so that a hand-edited value cannot leave the map without one.
+TmtMapSkin MapSkinOf(const QString &AText)
+{
+    static const std::array<QString, 6> olderNames = {
+        QStringLiteral("Original"), QStringLiteral("SkyBlue"), QStringLiteral("SkyBlue2"),
+        QStringLiteral("Khaki"),    QStringLiteral("Black"),   QStringLiteral("LoadLineZone")};
+    const QString name = TrimmedName(AText);
+    for (std::size_t i = 0; i < olderNames.size(); ++i) {
+        if (name.compare(olderNames[i], Qt::CaseInsensitive) == 0)
+            return static_cast<TmtMapSkin>(i);
+    }
+    bool isNumber = false;
+    const int ordinal = name.toInt(&isNumber);
+    if (!isNumber || ordinal < msOriginal || ordinal > msLoadLineZone)
+        return static_cast<TmtMapSkin>(kDefaultMapSkin.toInt());
+    return static_cast<TmtMapSkin>(ordinal);
+}
+
+} // namespace
+
+TvyOption::TvyOption(QObject *AOwner)
+    : TvySubject(AOwner)
+{
+}
+
+TvyOption::~TvyOption() = default;
+
+TvyOption &TvyOption::GetInstance()
+{
+    static TvyOption instance;
+    return instance;
+}
+
+void TvyOption::Initialize(TmtNetworkOptions *ANetworkOptions)
+{
+    FNetworkOptions = ANetworkOptions;
+    PrepareNetworkOptions();
+}
+
+TmtNetworkOptions &TvyOption::RequireNetworkOptions() const
+{
+    if (!FNetworkOptions)
+        throw std::logic_error("the option object is used before Initialize");
+    return *FNetworkOptions;
+}
+
+void TvyOption::PrepareNetworkOptions()
+{
+    TmtNetworkOptions &options = RequireNetworkOptions();
+    options.SetShowAuthSchemesOnAdmin(false);
+    options.SetChanged(false);
+    options.SetREG_KEY_Product(kOptionKey);
+    options.SetActive(true);
+}
+
+bool TvyOption::AdminMode() const
+{
+    return FNetworkOptions && FNetworkOptions->AdminMode();
+}
+
+void TvyOption::Load()
+{
+    RequireNetworkOptions();
+    const QString skin = TvyRegUtils::GetString(QStringLiteral("MapSkin"), kDefaultMapSkin, kOptionKey);
+    FProjectionClass = TvyRegUtils::GetString(QStringLiteral("ProjectionClass"), kMercator, kOptionKey);
+    FMapSkin = MapSkinOf(skin);
+
+    FShowCountryNames = ReadBool("ShowCountryNames", true);
+    FShowGraticule = ReadBool("ShowGraticule", true);
+    FShowNightShadow = ReadBool("ShowNightShadow", false);
+    FShowOceanDepth = ReadBool("ShowOceanDepth", true);
+    FShowRoutingPoints = ReadBool("ShowRoutingPoints", true);
+    FShowRoutingPointName = ReadBool("ShowRoutingPointName", false);
+    FShowTheSeas = ReadBool("ShowTheSeas", true);
+    FShowPorts = ReadBool("ShowPorts", true);
+    FShowPortNames = ReadBool("ShowPortNames", true);
+    FShowSelectedPortNames = ReadBool("ShowSelectedPortNames", true);
+    FShowWeather = ReadBool("ShowWeather", false);
+    FShowSECAArea = ReadBool("ShowSECAArea", true);
+    FShowLocalECAArea = ReadBool("ShowLocalECAArea", true);
+    FShowChinaLocalECA = ReadBool("ShowChinaLocalECA", false);
+    FShowJWCArea = ReadBool("ShowJWCArea", true);
+    FViewINLIWL = ReadOrdinal("ViewINLIWL", vyeiitINL);
+    FShowHRAArea = ReadBool("ShowHRAArea", false);
+    FShowERZArea = ReadBool("ShowERZArea", false);
+    FShowWOAArea = ReadBool("ShowWOAArea", false);
+    FShowTyphoon = ReadBool("ShowTyphoon", true);
+    FShowIceLine = ReadBool("ShowIceLine", true);
+    FShowPolarCode = ReadBool("ShowPolarCode", false);
+    FShowPortTimeZone = ReadBool("ShowPortTimeZone", true);
+    FShowFullCountryName = ReadBool("ShowFullCountryName", false);
+    FUseDoverTSS = ReadBool("UseDoverTSS", true);
+    FSECARegulatedByIMO = ReadBool("SECARegulatedByIMO", true);
+    FSECARegulatedByEachCountry = ReadBool("SECARegulatedByEachCountry", true);
+    FUseChinaLocalECA = ReadBool("UseChinaLocalECA", false);
+    FShowBypassSECA = ReadBool("ShowBypassSECA", true);
+    FAnimateVoyage = ReadBool("AnimateVoyage", false);
+    FNoonReportNotice = ReadBool("NoonReportNotice", true);
+    FShowVesselDirection = ReadBool("ShowVesselDirection", true);
+    FSHWAutoUpdate = ReadBool("SHWAutoUpdate", false);
+    FSHWAutoUpdateTerm = ReadInteger("SHWAutoUpdateTerm", 10);
+    FShowCPVessel = ReadBool("ShowCPVessel", false);
+    FShowLastNoonReportOnly = ReadBool("ShowLastNoonReportOnly", false);
+    FShowNRDate = ReadBool("ShowNoonReportDate", true);
+    FShowHireCEVILOHC = ReadBool("ShowHireCEVILOHC", false);
+
+    PrepareNetworkOptions();
+
+    FDisplayTimeType = ReadOrdinal("DisplayTimeType", vyedttPCTime);
+    FTimeZoneGMT = TmtCustomUtils::LocalTimeGap();
+    FShowRPHistory = ReadBool("ShowRPHistory", true);
+    FDistanceUnit = ReadOrdinal("DistanceUnit", vyeduNM);
+}
+
+void TvyOption::Save()
+{
+    TmtNetworkOptions &networkOptions = RequireNetworkOptions();
+    TvyRegUtils::SetString(QStringLiteral("ProjectionClass"), FProjectionClass, kOptionKey);
+    TvyRegUtils::SetString(QStringLiteral("MapSkin"), QString::number(FMapSkin), kOptionKey);
+    WriteBool("ShowCountryNames", FShowCountryNames);
+    WriteBool("ShowGraticule", FShowGraticule);
+    WriteBool("ShowNightShadow", FShowNightShadow);
+    WriteBool("ShowOceanDepth", FShowOceanDepth);
+    WriteBool("ShowRoutingPoints", FShowRoutingPoints);
+    WriteBool("ShowRoutingPointName", FShowRoutingPointName);
+    WriteBool("ShowTheSeas", FShowTheSeas);
+    WriteBool("ShowPorts", FShowPorts);
+    WriteBool("ShowPortNames", FShowPortNames);
+    WriteBool("ShowSelectedPortNames", FShowSelectedPortNames);
+    WriteBool("ShowWeather", FShowWeather);
+    WriteBool("ShowSECAArea", FShowSECAArea);
+    WriteBool("ShowLocalECAArea", FShowLocalECAArea);
+    WriteBool("ShowChinaLocalECA", FShowChinaLocalECA);
+    WriteBool("ShowJWCArea", FShowJWCArea);
+    WriteInteger("ViewINLIWL", FViewINLIWL);
+    WriteBool("ShowHRAArea", FShowHRAArea);
+    WriteBool("ShowERZArea", FShowERZArea);
+    WriteBool("ShowWOAArea", FShowWOAArea);
+    WriteBool("ShowTyphoon", FShowTyphoon);
+    WriteBool("ShowIceLine", FShowIceLine);
+    WriteBool("ShowPortTimeZone", FShowPortTimeZone);
+    WriteBool("ShowFullCountryName", FShowFullCountryName);
+    WriteBool("ShowPolarCode", FShowPolarCode);
+    WriteBool("UseDoverTSS", FUseDoverTSS);
+    WriteBool("SECARegulatedByIMO", FSECARegulatedByIMO);
+    WriteBool("SECARegulatedByEachCountry", FSECARegulatedByEachCountry);
+    WriteBool("UseChinaLocalECA", FUseChinaLocalECA);
+    WriteBool("ShowBypassSECA", FShowBypassSECA);
+    WriteBool("AnimateVoyage", FAnimateVoyage);
+    WriteBool("NoonReportNotice", FNoonReportNotice);
+    WriteBool("SHWAUtoUpdate", FSHWAutoUpdate);
+    WriteInteger("SHWAutoUpdateTerm", FSHWAutoUpdateTerm);
+    WriteBool("ShowCPVessel", FShowCPVessel);
+    WriteBool("ShowHireCEVILOHC", FShowHireCEVILOHC);
+    WriteBool("ShowLastNoonReportOnly", FShowLastNoonReportOnly);
+    WriteBool("ShowNoonReportDate", FShowNRDate);
+    WriteBool("ShowVesselDirection", FShowVesselDirection);
+    networkOptions.SaveSettings();
+    WriteBool("ShowRPHistory", FShowRPHistory);
+    WriteInteger("DistanceUnit", FDistanceUnit);
+    Notify(vyessOptionChanged);
+    Notify(vyessIceLineVisibleChanged);
+}
+
+void TvyOption::ApplyProjectionClass(const QString &AValue)
+{
+    const QString previous = FProjectionClass;
+    FProjectionClass = AValue;
+    TvyRegUtils::SetString(QStringLiteral("ProjectionClass"), AValue, kOptionKey);
+    Notify(vyessOptionChanged);
+    if (previous != AValue)
+        Notify(vyessMapTypeChanged);
+}
+
+void TvyOption::ApplyMapSkin(TmtMapSkin AValue)
+{
+    FMapSkin = AValue;
+    TvyRegUtils::SetString(QStringLiteral("MapSkin"), QString::number(AValue), kOptionKey);
+    if (AValue == msLoadLineZone && FProjectionClass == kSpherical)
+        ApplyProjectionClass(kMercator);
+    else
+        Notify(vyessOptionChanged);
+}
+
+void TvyOption::StoreAndNotify(bool &AField, bool AValue, const QString &AName, TvyeSubjectState AState)
+{
+    AField = AValue;
+    TvyRegUtils::SetBoolean(AName, AValue, kOptionKey);
+    Notify(AState);
+}
+
+void TvyOption::ApplyShowCountryNames(bool AValue)
+{
+    StoreAndNotify(FShowCountryNames, AValue, QStringLiteral("ShowCountryNames"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowGraticule(bool AValue)
+{
+    StoreAndNotify(FShowGraticule, AValue, QStringLiteral("ShowGraticule"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowNightShadow(bool AValue)
+{
+    StoreAndNotify(FShowNightShadow, AValue, QStringLiteral("ShowNightShadow"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowOceanDepth(bool AValue)
+{
+    StoreAndNotify(FShowOceanDepth, AValue, QStringLiteral("ShowOceanDepth"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowRoutingPoints(bool AValue)
+{
+    StoreAndNotify(FShowRoutingPoints, AValue, QStringLiteral("ShowRoutingPoints"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowRoutingPointName(bool AValue)
+{
+    StoreAndNotify(FShowRoutingPointName, AValue, QStringLiteral("ShowRoutingPointName"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowTheSeas(bool AValue)
+{
+    StoreAndNotify(FShowTheSeas, AValue, QStringLiteral("ShowTheSeas"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowPorts(bool AValue)
+{
+    StoreAndNotify(FShowPorts, AValue, QStringLiteral("ShowPorts"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowPortNames(bool AValue)
+{
+    StoreAndNotify(FShowPortNames, AValue, QStringLiteral("ShowPortNames"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowSelectedPortNames(bool AValue)
+{
+    StoreAndNotify(FShowSelectedPortNames, AValue, QStringLiteral("ShowSelectedPortNames"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowWeather(bool AValue)
+{
+    StoreAndNotify(FShowWeather, AValue, QStringLiteral("ShowWeather"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowSECAArea(bool AValue)
+{
+    StoreAndNotify(FShowSECAArea, AValue, QStringLiteral("ShowSECAArea"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowLocalECAArea(bool AValue)
+{
+    StoreAndNotify(FShowLocalECAArea, AValue, QStringLiteral("ShowLocalECAArea"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowChinaLocalECA(bool AValue)
+{
+    StoreAndNotify(FShowChinaLocalECA, AValue, QStringLiteral("ShowChinaLocalECA"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowJWCArea(bool AValue)
+{
+    StoreAndNotify(FShowJWCArea, AValue, QStringLiteral("ShowJWCArea"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowHRAArea(bool AValue)
+{
+    StoreAndNotify(FShowHRAArea, AValue, QStringLiteral("ShowHRAArea"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowERZArea(bool AValue)
+{
+    StoreAndNotify(FShowERZArea, AValue, QStringLiteral("ShowERZArea"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowWOAArea(bool AValue)
+{
+    StoreAndNotify(FShowWOAArea, AValue, QStringLiteral("ShowWOAArea"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowTyphoon(bool AValue)
+{
+    StoreAndNotify(FShowTyphoon, AValue, QStringLiteral("ShowTyphoon"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowIceLine(bool AValue)
+{
+    StoreAndNotify(FShowIceLine, AValue, QStringLiteral("ShowIceLine"), vyessIceLineVisibleChanged);
+}
+
+void TvyOption::ApplyShowPolarCode(bool AValue)
+{
+    StoreAndNotify(FShowPolarCode, AValue, QStringLiteral("ShowPolarCode"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowPortTimeZone(bool AValue)
+{
+    StoreAndNotify(FShowPortTimeZone, AValue, QStringLiteral("ShowPortTimeZone"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowFullCountryName(bool AValue)
+{
+    StoreAndNotify(FShowFullCountryName, AValue, QStringLiteral("ShowFullCountryName"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyUseDoverTSS(bool AValue)
+{
+    StoreAndNotify(FUseDoverTSS, AValue, QStringLiteral("UseDoverTSS"), vyessOptionChanged);
+}
+
+void TvyOption::ApplySECARegulatedByIMO(bool AValue)
+{
+    StoreAndNotify(FSECARegulatedByIMO, AValue, QStringLiteral("SECARegulatedByIMO"), vyessOptionChanged);
+}
+
+void TvyOption::ApplySECARegulatedByEachCountry(bool AValue)
+{
+    StoreAndNotify(FSECARegulatedByEachCountry, AValue, QStringLiteral("SECARegulatedByEachCountry"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyUseChinaLocalECA(bool AValue)
+{
+    StoreAndNotify(FUseChinaLocalECA, AValue, QStringLiteral("UseChinaLocalECA"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyShowBypassSECA(bool AValue)
+{
+    StoreAndNotify(FShowBypassSECA, AValue, QStringLiteral("ShowBypassSECA"), vyessOptionChanged);
+}
+
+void TvyOption::ApplyViewINLIWL(TvyeINLIWLType AValue)
+{
+    FViewINLIWL = AValue;
+    WriteInteger("ViewINLIWL", AValue);
+    Notify(vyessOptionChanged);
+}
+
+void TvyOption::ApplyDisplayTimeType(TvyeDisplayTimeType AValue)
+{
+    FDisplayTimeType = AValue;
+    WriteInteger("DisplayTimeType", AValue);
+}
+
+void TvyOption::ApplyShowRPHistory(bool AValue)
+{
+    FShowRPHistory = AValue;
+    WriteBool("ShowRPHistory", AValue);
+}
+
+void TvyOption::SetIsShipNet(bool AValue)
+{
+    FIsShipNet = AValue;
+    Notify(vyessShipNetChanged);
+}
+
+void TvyOption::SetShowAllRoutingPoints(bool AValue)
+{
+    FShowAllRoutingPoints = AValue;
+    Notify(vyessOptionChanged);
+}

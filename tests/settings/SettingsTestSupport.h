@@ -1,0 +1,110 @@
+#pragma once
+
+// What the settings suites share (the widget application is made for the
+// whole run): a recording
+// observer and user interface, registry look-ups, a store that refuses
+// writes, environment variables set for one test, and installation settings
+// with addresses of the test's own.
+
+#include "InstallationTestSupport.h"
+#include "Registry.h"
+#include "Ui.h"
+#include "vyObserver.h"
+
+#include <QByteArray>
+#include <QObject>
+#include <QString>
+#include <QTemporaryDir>
+#include <QUrl>
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <map>
+#include <optional>
+#include <vector>
+
+// The recording user interface, installed on first use and cleared.
+plat::RecordingUi &RecordingUi();
+
+class RecordingObserver : public IvyObserver
+{
+public:
+    void UpdateState(TvyeSubjectState AState) override { States.push_back(AState); }
+    std::vector<TvyeSubjectState> States;
+};
+
+// How a registry value is stored, read from the store itself.
+enum class StoredKind { Missing, Text, Dword, Binary };
+StoredKind KindOf(const QString &AKey, const QString &AName);
+QString StoredText(const QString &AKey, const QString &AName);
+std::int32_t StoredInteger(const QString &AKey, const QString &AName);
+// The bytes of the current user's settings file.
+QByteArray StoreFileBytes();
+
+// While it lives, writes of files beyond 512 bytes fail, as on a
+// full disk, so that the settings store refuses every change.
+class StoreRefusesWrites
+{
+public:
+    StoreRefusesWrites();
+    ~StoreRefusesWrites();
+    StoreRefusesWrites(const StoreRefusesWrites &) = delete;
+    StoreRefusesWrites &operator=(const StoreRefusesWrites &) = delete;
+
+private:
+    rlimit FOldLimit{};
+    void (*FOldHandler)(int) = nullptr;
+};
+
+// Sets (or with an empty optional unsets) environment variables for the
+// life of the object.
+class ScopedEnvironment
+{
+public:
+    ScopedEnvironment(std::initializer_list<std::pair<QByteArray, std::optional<QByteArray>>> AValues);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment &) = delete;
+    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
+
+private:
+    std::map<QByteArray, std::optional<QByteArray>> FSaved;
+};
+
+// The proxy environment variables, all unset for the life of the object.
+class NoProxyEnvironment : public ScopedEnvironment
+{
+public:
+    NoProxyEnvironment();
+};
+
+// The installed settings with some [Addresses] replaced, used until the
+// object ends.
+class AddressSettings
+{
+public:
+    explicit AddressSettings(const std::map<QString, QString> &AAddresses);
+    ~AddressSettings();
+    AddressSettings(const AddressSettings &) = delete;
+    AddressSettings &operator=(const AddressSettings &) = delete;
+
+private:
+    QTemporaryDir FFolder;
+};
+
+// Takes the addresses that the desktop is asked to open, in place of a browser.
+class OpenedUrls : public QObject
+{
+    Q_OBJECT
+public:
+    explicit OpenedUrls(const QString &AScheme);
+    ~OpenedUrls() override;
+
+    QList<QUrl> Urls;
+
+public slots:
+    void Open(const QUrl &AUrl) { Urls << AUrl; }
+
+private:
+    QString FScheme;
+};
