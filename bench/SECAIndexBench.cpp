@@ -1,8 +1,11 @@
 // A full run of the SECA port index over 20,000 synthetic ports against the
 // sample emission control areas: the worker computes the three flags of every
 // port, merges them into an empty table and writes the cache. The worker is
-// bound to one processor, as every worker is. A second figure is the run of
-// an unchanged index, which takes the cache over and writes nothing.
+// bound to one processor at idle priority, as every worker is, so on a busy
+// machine the wall time holds waits for the processor; "cpu_ms" is the
+// processor time the run took (the process's, almost all of it the worker's).
+// A second figure is the run of an unchanged index, which takes the cache
+// over and writes nothing.
 
 #include "InstallationSettings.h"
 #include "mtPGNFile.h"
@@ -18,6 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <random>
 #include <thread>
@@ -73,11 +77,18 @@ struct Setup {
 
 Setup *gSetup = nullptr;
 
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 void RunToTheEnd(TmtPTDSECAIndex &AIndex)
 {
     AIndex.ExecuteSECAIndexing();
     while (AIndex.Indexing())
-        std::this_thread::sleep_for(std::chrono::microseconds(100));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     QCoreApplication::processEvents();
 }
 
@@ -92,13 +103,17 @@ void BM_FullIndexRun(benchmark::State &AState)
 {
     TmtPTDSECAIndex index;
     Attach(index);
+    double cpu = 0.0;
     for (auto _ : AState) {
         AState.PauseTiming();
         QFile::remove(TPTDSECAIndexThread::CacheFilePath(QString()));
         AState.ResumeTiming();
+        const double started = ProcessCpuMilliseconds();
         RunToTheEnd(index);
+        cpu += ProcessCpuMilliseconds() - started;
     }
     AState.counters["ports"] = index.SECAIndexDatas().Count();
+    AState.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 void BM_UnchangedIndexRun(benchmark::State &AState)
@@ -106,9 +121,14 @@ void BM_UnchangedIndexRun(benchmark::State &AState)
     TmtPTDSECAIndex index;
     Attach(index);
     RunToTheEnd(index); // writes the cache
-    for (auto _ : AState)
+    double cpu = 0.0;
+    for (auto _ : AState) {
+        const double started = ProcessCpuMilliseconds();
         RunToTheEnd(index);
+        cpu += ProcessCpuMilliseconds() - started;
+    }
     AState.counters["ports"] = index.SECAIndexDatas().Count();
+    AState.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
 }
 
 BENCHMARK(BM_FullIndexRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
