@@ -49,6 +49,7 @@ TestServer3=http://test3.main.test
 TestServer4=http://test.main.test
 WebPages=http://127.0.0.1:8080
 FullVersionSetup=https://files.test/Setup.exe
+FileHost=https://files.test
 )";
 
 // Each test reads a settings file of its own and leaves the installation's in place.

@@ -7,7 +7,9 @@
 //   distance-standin --proxy [--proxy-credentials <user>:<password>] [--exit-on-stdin-eof]
 //
 // GET /standin/requests returns what it received; SIGINT or SIGTERM stop it.
+// The service also hands out the port data file (StandinDownloads.h).
 
+#include "StandinDownloads.h"
 #include "StandinJournal.h"
 #include "StandinProxy.h"
 #include "StandinService.h"
@@ -110,6 +112,7 @@ int main(int argc, char **argv)
             AResponse.set_content(journal.Entries().dump(2), "application/json");
         });
         std::optional<standin::Service> service;
+        std::optional<standin::Downloads> downloads;
         std::optional<standin::Proxy> proxy;
         if (options.ProxyMode) {
             proxy.emplace(options.ProxyCredentials, journal);
@@ -117,6 +120,8 @@ int main(int argc, char **argv)
         } else {
             service.emplace(standin::ReadEnvelopeKeys(options.Installation), options.Accounts, journal);
             service->Install(*server);
+            downloads.emplace(journal);
+            downloads->Install(*server);
         }
         server->set_payload_max_length(64 * 1024 * 1024);
 

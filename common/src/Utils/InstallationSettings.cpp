@@ -44,6 +44,7 @@ struct Values
     std::array<QString, 4> TestServerAddresses;
     QString WebPagesAddress;
     QString FullVersionSetupAddress;
+    QString FileHostAddress;
 };
 
 struct Store
@@ -95,6 +96,7 @@ public:
                                       HostAddress("Addresses/TestServer3"), HostAddress("Addresses/TestServer4")};
         values.WebPagesAddress = HostAddress("Addresses/WebPages");
         values.FullVersionSetupAddress = FileAddress("Addresses/FullVersionSetup");
+        values.FileHostAddress = HostAddress("Addresses/FileHost");
         return values;
     }
 
@@ -357,4 +359,8 @@ QString InstallationSettings::WebPagesAddress()
 QString InstallationSettings::FullVersionSetupAddress()
 {
     return Get(&Values::FullVersionSetupAddress);
+}
+QString InstallationSettings::FileHostAddress()
+{
+    return Get(&Values::FileHostAddress);
 }

@@ -78,4 +78,7 @@ public:
     static QString WebPagesAddress();
     // [Addresses] FullVersionSetup: the full installer, an address with a path.
     static QString FullVersionSetupAddress();
+    // [Addresses] FileHost: the maker's file host, the second source of the
+    // port data file.
+    static QString FileHostAddress();
 };

@@ -1,0 +1,162 @@
+// A full run of the SECA port index over 20,000 synthetic ports against the
+// sample emission control areas: the worker computes the three flags of every
+// port, merges them into an empty table and writes the cache. The worker is
+// bound to one processor at idle priority, as every worker is, so on a busy
+// machine the wall time holds waits for the processor; "cpu_ms" is the
+// processor time the run took (the process's, almost all of it the worker's).
+// A second figure is the run of an unchanged index, which takes the cache
+// over and writes nothing.
+
+#include "InstallationSettings.h"
+#include "mtPGNFile.h"
+#include "mtPTDFile.h"
+#include "mtPTDFormat.h"
+#include "mtPTDSECAIndex.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <ctime>
+#include <cstdio>
+#include <random>
+#include <thread>
+
+namespace {
+
+constexpr int kPortCount = 20000;
+
+// Ports on the coasts of the sample areas and all over the oceans, of
+// countries within and outside the at-berth rule, some with its exception.
+ptdfile::TmtPTDContent SyntheticPorts()
+{
+    struct Region {
+        double West, East, South, North;
+    };
+    const Region regions[] = {
+        {-5.0, 10.0, 50.0, 60.0},    // North Sea
+        {10.0, 30.0, 54.0, 66.0},    // Baltic
+        {-125.0, -115.0, 30.0, 50.0}, // North American Pacific coast
+        {-98.0, -65.0, 24.0, 45.0},  // North American Atlantic and Gulf coasts
+        {115.0, 125.0, 20.0, 40.0},  // China's coast
+        {-180.0, 180.0, -70.0, 70.0}, // anywhere
+    };
+    const char *const countries[] = {"DE", "NL", "US", "CN", "JP", "BR", "NO", "SG"};
+    std::mt19937 random(20240601);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+
+    ptdfile::TmtPTDContent content;
+    content.Ports.reserve(kPortCount);
+    for (int i = 0; i < kPortCount; ++i) {
+        const Region &region = regions[i % std::size(regions)];
+        _PTD_PORT port{};
+        port.ID = 100000 + i;
+        port.WPID = 200000 + i;
+        PTDSetText(port.Name, QStringLiteral("PORT %1").arg(i));
+        PTDSetText(port.CountryName, QStringLiteral("Country"));
+        PTDSetText(port.CountryCode2, QString::fromLatin1(countries[i % std::size(countries)]), 2);
+        if (i % 17 == 0)
+            PTDSetText(port.Remark, QStringLiteral("Exception At Berth"));
+        port.Longitude = region.West + (region.East - region.West) * unit(random);
+        port.Latitude = region.South + (region.North - region.South) * unit(random);
+        port.NameType = kPTDNameTypePort;
+        content.Ports.push_back(port);
+    }
+    return content;
+}
+
+struct Setup {
+    QTemporaryDir Home;
+    TmtPTDFile Ports;
+    TmtPGNFile Areas;
+};
+
+Setup *gSetup = nullptr;
+
+double ProcessCpuMilliseconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
+void RunToTheEnd(TmtPTDSECAIndex &AIndex)
+{
+    AIndex.ExecuteSECAIndexing();
+    while (AIndex.Indexing())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    QCoreApplication::processEvents();
+}
+
+void Attach(TmtPTDSECAIndex &AIndex)
+{
+    AIndex.SetPTDFile(&gSetup->Ports);
+    AIndex.SetPGNFile(&gSetup->Areas);
+    AIndex.OnIndexingComplete = [](TmtPTDSECAIndex *) {};
+}
+
+void BM_FullIndexRun(benchmark::State &AState)
+{
+    TmtPTDSECAIndex index;
+    Attach(index);
+    double cpu = 0.0;
+    for (auto _ : AState) {
+        AState.PauseTiming();
+        QFile::remove(TPTDSECAIndexThread::CacheFilePath(QString()));
+        AState.ResumeTiming();
+        const double started = ProcessCpuMilliseconds();
+        RunToTheEnd(index);
+        cpu += ProcessCpuMilliseconds() - started;
+    }
+    AState.counters["ports"] = index.SECAIndexDatas().Count();
+    AState.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+void BM_UnchangedIndexRun(benchmark::State &AState)
+{
+    TmtPTDSECAIndex index;
+    Attach(index);
+    RunToTheEnd(index); // writes the cache
+    double cpu = 0.0;
+    for (auto _ : AState) {
+        const double started = ProcessCpuMilliseconds();
+        RunToTheEnd(index);
+        cpu += ProcessCpuMilliseconds() - started;
+    }
+    AState.counters["ports"] = index.SECAIndexDatas().Count();
+    AState.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+}
+
+BENCHMARK(BM_FullIndexRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_UnchangedIndexRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication application(argc, argv);
+    benchmark::Initialize(&argc, argv);
+
+    Setup setup;
+    qputenv("XDG_DATA_HOME", QFile::encodeName(setup.Home.filePath(QStringLiteral("data"))));
+    const QDir installation(QCoreApplication::applicationDirPath());
+    InstallationSettings::UseFile(installation.filePath(QStringLiteral("installation.ini")));
+    const QString portFile = setup.Home.filePath(QStringLiteral("synthetic.ptd"));
+    ptdfile::WriteFile(portFile, SyntheticPorts());
+    if (!setup.Ports.LoadFromFile(portFile, false)) {
+        std::fprintf(stderr, "The synthetic port data did not load.\n");
+        return 1;
+    }
+    setup.Areas.LoadFromFile(installation.filePath(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
+    setup.Areas.LoadFromFile(installation.filePath(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false);
+    setup.Areas.LoadFromFile(installation.filePath(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true);
+    gSetup = &setup;
+
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

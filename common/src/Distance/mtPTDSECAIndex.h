@@ -1,0 +1,93 @@
+#pragma once
+
+// The SECA port index of one map: a worker computes, for every port of the
+// port data file, whether it lies in the IMO ECAs, the local ECAs and the
+// local ECAs including China's, and merges the answers into the table that
+// the map reads. The table is kept in a per-user cache file, so that the map
+// shows last run's answers at once while the worker recomputes them.
+//
+// The port data and polygon files must stay unchanged while a run is in
+// progress: whoever reloads either stops the run first and starts a new one
+// afterwards.
+
+#include "mtCustomPTDSECAIndex.h"
+#include "mtThread.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class TmtPGNFile;
+class TmtPTDFile;
+
+class TPTDSECAIndexThread final : public TmtThread
+{
+public:
+    static constexpr auto kCacheFileName = "SECAPortIndex2.hxsif";
+    static constexpr std::int32_t kCacheVersion = 1;
+
+    // The files are borrowed and only read; AOnIndexingComplete is queued to
+    // the user-interface thread after the cache was taken over and again
+    // after the run changed the table.
+    TPTDSECAIndexThread(const QString &AIndexFileDir, TPTDSECAIndexTable &APTDSECAIndex, const TmtPGNFile &APGNFile,
+                        const TmtPTDFile &APTDFile, const TmtMessageMethod &AOnIndexingComplete);
+    ~TPTDSECAIndexThread() override;
+
+    // The cache of an index folder: below the per-user application data,
+    // "Halvex/Distance/" when the folder is empty.
+    static QString CacheFilePath(const QString &AIndexFileDir);
+
+protected:
+    void Execute() override;
+
+private:
+    bool LoadCache();
+    void ComputeIndex();
+    bool MergeIndex();
+    void SaveCache();
+
+    QString FIndexFileDir;
+    const TmtPTDFile &FPTDFile;
+    const TmtPGNFile &FPGNFile;
+    TPTDSECAIndexTable &FPTDSECAIndex;
+    TmtDictionary<std::int32_t, TPTDSECAIndex> FTempPTDSECAIndex;
+    TmtMessageMethod FOnIndexingComplete;
+};
+
+class TmtPTDSECAIndex : public TmtCustomPTDSECAIndex
+{
+public:
+    TmtPTDSECAIndex();
+    ~TmtPTDSECAIndex() override;
+
+    TmtPTDFile *PTDFile() const { return FPTDFile; }
+    void SetPTDFile(TmtPTDFile *AValue) { FPTDFile = AValue; }
+    TmtPGNFile *PGNFile() const { return FPGNFile; }
+    void SetPGNFile(TmtPGNFile *AValue) { FPGNFile = AValue; }
+    // Below the per-user application data; backslashes separate folders.
+    const QString &IndexFileDir() const { return FIndexFileDir; }
+    void SetIndexFileDir(const QString &AValue) { FIndexFileDir = AValue; }
+
+    // Raised on the user-interface thread after the cached table has been
+    // taken over and again after a run changed the table.
+    std::function<void(TmtPTDSECAIndex *ASender)> OnIndexingComplete;
+
+    // On the user-interface thread: stops a run in progress, empties the
+    // table and starts a new run over the files set. Raises
+    // std::logic_error when either file is not set.
+    void ExecuteSECAIndexing();
+    // Stops a run in progress and waits until it has ended; its completion
+    // still waiting is withdrawn.
+    void Stop();
+    // A run has started and not yet ended.
+    bool Indexing() const;
+
+private:
+    void DoIndexingComplete();
+
+    TmtPTDFile *FPTDFile = nullptr;
+    TmtPGNFile *FPGNFile = nullptr;
+    QString FIndexFileDir;
+    std::unique_ptr<TPTDSECAIndexThread> FThread;
+};
