@@ -6,6 +6,7 @@
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
+#include "Registry.h"
 #include "vyRegUtils.h"
 #include "vyVoyageFormulas.h"
 
@@ -73,14 +74,23 @@ double EmissionFactor(const IvyEuEtsCalculationFactor &AFactor, TmteBunkerType A
     return 0.0;
 }
 
+bool IsStored(const QString &AName, double AValue)
+{
+    try {
+        return TvyRegUtils::GetFloat(AName, std::numeric_limits<double>::quiet_NaN(), RegistryKey()) == AValue;
+    } catch (const plat::ERegistryException &) {
+        // A value of another kind is replaced by the write.
+        return false;
+    }
+}
+
 // Every calculation stores the prices, mostly unchanged: a value that already
 // holds the price is not written again, since each write replaces the whole
 // settings file on disk.
 void StoreFloat(const QString &AName, double AValue)
 {
-    const QString key = RegistryKey();
-    if (TvyRegUtils::GetFloat(AName, std::numeric_limits<double>::quiet_NaN(), key) != AValue)
-        TvyRegUtils::SetFloat(AName, AValue, key);
+    if (!IsStored(AName, AValue))
+        TvyRegUtils::SetFloat(AName, AValue, RegistryKey());
 }
 
 void StorePrice(const QString &AName, std::optional<double> APrice)

@@ -244,6 +244,16 @@ TEST_F(CalcEuEts, PricesAreStoredAfterEveryCalculationAndRestoredByTheNextCalcul
     EXPECT_EQ(restored.GetUSDPrice(), usd);
 }
 
+TEST_F(CalcEuEts, APriceStoredAsAnotherKindIsReplaced)
+{
+    FCalculator.SetEuEtsCalculationData(std::make_shared<TvyEuEtsCalculationData>());
+    Factor().SetUSDPrice(90.0);
+    TvyRegUtils::SetString(QStringLiteral("EUETSUSDPrice"), QStringLiteral("90"), kKey);
+    FRows = ThreePortVoyage();
+    Calculate(false, Date(2025, 3, 1));
+    EXPECT_EQ(Stored("EUETSUSDPrice"), 90.0);
+}
+
 TEST_F(CalcEuEts, FixedYearDiscountAndEmptyFuelSlot)
 {
     FRows = ThreePortVoyage();
