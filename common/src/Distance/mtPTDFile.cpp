@@ -151,6 +151,7 @@ void TmtPTDFile::UnLoad()
     FCountryList.Clear();
     FCountries.clear();
     FEUETSPortNameList.clear();
+    FEUETSPortKeys.clear();
     FSortedPortList.Clear();
     FPartialNamePortList.Clear();
 }
@@ -187,6 +188,9 @@ void TmtPTDFile::Index(ptdfile::TmtPTDContent &&AContent)
 
     ListPairs(AContent.RPMap, AContent.TurnPairs);
     FEUETSPortNameList = ptdfile::DecodeEuEtsTail(AContent.JsonTail);
+    FEUETSPortKeys.clear();
+    for (const QString &name : std::as_const(FEUETSPortNameList))
+        FEUETSPortKeys.insert(PTDFoldKey(name));
 }
 
 void TmtPTDFile::ListCountries(PPTD_PORT APort, TCountryIndex &ACountries)
@@ -259,9 +263,7 @@ PPTD_PORT TmtPTDFile::GetPortByID(qint32 APortID) const
 
 bool TmtPTDFile::IsEUETSPort(const QString &APortName) const
 {
-    const QString name = PTDFoldKey(APortName);
-    return std::any_of(FEUETSPortNameList.begin(), FEUETSPortNameList.end(),
-                       [&name](const QString &AEuEtsName) { return PTDFoldKey(AEuEtsName) == name; });
+    return FEUETSPortKeys.contains(PTDFoldKey(APortName));
 }
 
 QString TmtPTDFile::DisplayKey(const _PTD_PORT &APort, bool AShowFullCountryName)

@@ -22,6 +22,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 // A country of the file with its ports in file order.
@@ -124,6 +125,8 @@ private:
     std::vector<std::unique_ptr<_PTD_COUNTRY>> FCountries;
     TmtPTDSortedList<PPTD_COUNTRY> FCountryList;
     QStringList FEUETSPortNameList;
+    // The names folded once per load: every port-table calculation asks for each row.
+    std::unordered_set<QString> FEUETSPortKeys;
     TmtPTDSortedList<PPTD_PORT> FSortedPortList;
     TmtPTDSortedList<TmtrNamePTDPortSet> FPartialNamePortList;
     bool FShowFullCountryName = false;
