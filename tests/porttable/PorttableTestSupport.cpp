@@ -37,9 +37,9 @@ plat::RecordingUi &TestUi()
     return *installed;
 }
 
-const TmtPTDFile &InstalledPorts()
+TmtPTDFile &InstalledPorts()
 {
-    static const auto *ports = [] {
+    static auto *const ports = [] {
         auto *file = new TmtPTDFile;
         if (!file->LoadFromFile(InstalledFile(QStringLiteral("ports.ptd")), false))
             ADD_FAILURE() << "the installed port data file does not load";

@@ -20,7 +20,7 @@
 plat::RecordingUi &TestUi();
 
 // The installed "ports.ptd", loaded once for the whole run.
-const TmtPTDFile &InstalledPorts();
+TmtPTDFile &InstalledPorts();
 // A record of the installed file by name; fails the test when it is missing.
 PPTD_PORT InstalledPort(const QString &AName);
 
