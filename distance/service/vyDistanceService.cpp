@@ -1,0 +1,546 @@
+#include "vyDistanceService.h"
+
+#include "mtError.h"
+#include "mtPGNFile.h"
+#include "mtPTDFile.h"
+#include "vyOption.h"
+#include "vyPortTableCalculator.h"
+#include "vyRPHistoryManager.h"
+#include "vyRegUtils.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr bool kDefaultPassSuez = true;
+constexpr bool kDefaultPassPanama = true;
+constexpr bool kDefaultPassKiel = false;
+constexpr std::uint8_t kDefaultAntiPiracyType = 9;
+constexpr bool kDefaultRhumbline = false;
+constexpr std::int32_t kMinVeerPointInterval = 100;
+constexpr double kDefaultWeatherFactor = 0;
+constexpr double kDefaultSpeed = 13;
+
+QString RegistryKey()
+{
+    return QString::fromLatin1(kDistanceRegistryKey);
+}
+
+// A stored ordinal outside the enumeration (a hand-edited value) gives the default.
+template <typename TEnum>
+TEnum OrdinalOrDefault(std::int32_t AStored, TEnum ALast, TEnum ADefault)
+{
+    return AStored >= 0 && AStored <= static_cast<std::int32_t>(ALast) ? static_cast<TEnum>(AStored) : ADefault;
+}
+
+} // namespace
+
+TvyDistanceService::TvyDistanceService(QObject *AOwner)
+    : TvySubject(AOwner),
+      FRPHistoryManager(&TvyRPHistoryManager::GetInstance()),
+      FCalculator(new TvyPortTableCalculator(this))
+{
+    TvyOption::GetInstance().Attach(*this);
+}
+
+TvyDistanceService::~TvyDistanceService()
+{
+    TvyOption::GetInstance().Detach(*this);
+}
+
+void TvyDistanceService::Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile *APGNFile)
+{
+    FServiceIndex = AIndex;
+    FCalculator->Initialize(APTDFile, APGNFile, &FPortTableOptions);
+    FRPHistoryManager->Initialize(APTDFile);
+    LoadPortTableOptions();
+    SyncECAOptions();
+}
+
+void TvyDistanceService::CheckRowIndex(int AIndex) const
+{
+    if (AIndex < 0 || AIndex >= FPortItemList.Count())
+        throw EArgumentOutOfRangeException();
+}
+
+void TvyDistanceService::CalculatePortTable(bool ACalculateDistance)
+{
+    // The codes of the row steps wait for the calculation, so that their
+    // observers find the table calculated; a failed calculation sends none.
+    const std::vector<TvyeSubjectState> deferred = std::exchange(FDeferredCodes, {});
+    const TvyrPortTableData data = FCalculator->Calculate(ACalculateDistance, PortItemArray(), FFirstDepartureTime);
+    FPortItemList.Clear();
+    FPortItemList.AddRange(data.ItemArray);
+    FTotal = data.Total;
+    Notify(vyessPortTableCalculated);
+    for (const TvyeSubjectState state : deferred)
+        Notify(state);
+}
+
+void TvyDistanceService::ResetRow(int AIndex)
+{
+    const bool hadDistanceData = Row(AIndex)->IsExistDistanceData();
+    FPortItemList.Delete(AIndex);
+    InsertEmptyRow(AIndex, hadDistanceData);
+}
+
+void TvyDistanceService::InsertEmptyRow(int AIndex, bool ADistanceDataDropped)
+{
+    FPortItemList.Insert(AIndex, std::make_shared<TvyPortTableItem>());
+    // The leg arriving at the following row no longer starts where it did.
+    const bool followingDropped = ClearRowDistanceData(AIndex + 1);
+    if (AIndex == 0) {
+        FFirstDepartureTime = delphi::kUnsetDateTime;
+        FNeedGetDistance = true;
+    }
+    if (ADistanceDataDropped || followingDropped) {
+        FNeedGetDistance = true;
+        Defer(vyessDistanceDataChanged);
+    }
+    Defer(vyessPortTableRowChanged);
+}
+
+bool TvyDistanceService::ClearRowDistanceData(int AIndex)
+{
+    if (AIndex < 0 || AIndex >= FPortItemList.Count())
+        return false;
+    const std::shared_ptr<IvyPortTableItem> row = Row(AIndex);
+    if (!row->IsExistDistanceData())
+        return false;
+    row->SetDistanceData(_DISTANCE_DATA{});
+    row->SetRPChanged(false);
+    row->SetIsSecaModified(false);
+    row->SetRouteChanged(false);
+    return true;
+}
+
+void TvyDistanceService::ApplyDefaultsToRow(IvyPortTableItem &ARow) const
+{
+    if (!ARow.IsExistPort())
+        return;
+    ARow.SetSpeed(static_cast<double>(FPortTableOptions.DefaultSpeed()));
+    ARow.SetWeatherFactor(static_cast<std::int32_t>(delphi::Trunc(FPortTableOptions.WeatherFactor())));
+}
+
+void TvyDistanceService::AssignRowPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData)
+{
+    ResetRow(AIndex);
+    const std::shared_ptr<IvyPortTableItem> row = Row(AIndex);
+    row->SetPortData(APortData);
+    ApplyDefaultsToRow(*row);
+}
+
+void TvyDistanceService::SetPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData)
+{
+    AssignRowPort(AIndex, APortData);
+    if (FPortItemList.Count() == AIndex + 1 && FPortItemList.Count() < kMaxRowCount) {
+        FPortItemList.Add(std::make_shared<TvyPortTableItem>());
+        Defer(vyessAppendPortTableRow);
+    }
+    FNeedGetDistance = true;
+    FLastSelectedPort = APortData;
+    CalculatePortTable(false);
+    Notify(vyessSelectedPortChanged);
+    Notify(vyessPortTableRowChanged);
+}
+
+void TvyDistanceService::FillPort(const std::shared_ptr<IvyPortData> &APortData)
+{
+    const TPortItemArray rows = PortItemArray();
+    const auto empty = std::find_if(rows.begin(), rows.end(), [](const auto &ARow) { return !ARow->IsExistPort(); });
+    if (empty == rows.end())
+        throw EmtException(QStringLiteral("No Empty Row"), mteElInfo);
+    const int index = static_cast<int>(empty - rows.begin());
+    SetPort(index, APortData);
+    FFillPortIndex = index;
+    Notify(vyessFillPortDone);
+    Notify(vyessPortTableRowChanged);
+}
+
+void TvyDistanceService::ClearPortItem(int AIndex)
+{
+    ResetRow(AIndex);
+    FLastSelectedPort.reset();
+    CalculatePortTable(false);
+    Notify(vyessSelectedPortChanged);
+    Notify(vyessPortTableRowChanged);
+}
+
+void TvyDistanceService::InsertPortItem(int AIndex)
+{
+    if (FPortItemList.Count() >= kMaxRowCount)
+        throw EmtException(QStringLiteral("Cannot insert row anymore."), mteElInfo);
+    if (AIndex < 0 || AIndex > FPortItemList.Count())
+        throw EArgumentOutOfRangeException();
+    InsertEmptyRow(AIndex, false);
+    FLastSelectedPort.reset();
+    CalculatePortTable(false);
+    Notify(vyessSelectedPortChanged);
+    Notify(vyessPortTableRowChanged);
+}
+
+void TvyDistanceService::RemovePortItem(int AIndex)
+{
+    if (FPortItemList.Count() <= kMinRowCount)
+        throw EmtException(QStringLiteral("Cannot remove row anymore."), mteElInfo);
+    CheckRowIndex(AIndex);
+    bool distanceDataDropped = Row(AIndex)->IsExistDistanceData();
+    FPortItemList.Delete(AIndex);
+    if (ClearRowDistanceData(AIndex))
+        distanceDataDropped = true;
+    if (AIndex == 0)
+        FFirstDepartureTime = Row(0)->GetDeparture();
+    FLastSelectedPort.reset();
+    CalculatePortTable(false);
+    Notify(vyessSelectedPortChanged);
+    if (distanceDataDropped) {
+        FNeedGetDistance = true;
+        Notify(vyessDistanceDataChanged);
+    }
+    Notify(vyessPortTableRowChanged);
+}
+
+void TvyDistanceService::MovePortItem(int AIndex, int ANewIndex)
+{
+    if (ANewIndex < 0 || ANewIndex >= FPortItemList.Count())
+        throw EmtException(QStringLiteral("Cannot move row."), mteElInfo);
+    CheckRowIndex(AIndex);
+    if (AIndex == 0 || ANewIndex == 0) {
+        FFirstDepartureTime = delphi::kUnsetDateTime;
+        FNeedGetDistance = true;
+    }
+    bool distanceDataDropped = ClearRowDistanceData(AIndex);
+    distanceDataDropped = ClearRowDistanceData(AIndex + 1) || distanceDataDropped;
+    FPortItemList.Move(AIndex, ANewIndex);
+    distanceDataDropped = ClearRowDistanceData(ANewIndex + 1) || distanceDataDropped;
+    CalculatePortTable(false);
+    if (distanceDataDropped) {
+        FNeedGetDistance = true;
+        Notify(vyessDistanceDataChanged);
+    }
+    Notify(vyessPortTableRowChanged);
+}
+
+void TvyDistanceService::Clear()
+{
+    FPortItemList.Clear();
+    for (int row = 0; row < kMinRowCount; ++row)
+        FPortItemList.Add(std::make_shared<TvyPortTableItem>());
+    FNeedGetDistance = true;
+    FLastSelectedPort.reset();
+    CalculatePortTable(false);
+    Notify(vyessSelectedPortChanged);
+    Notify(vyessDistanceDataChanged);
+}
+
+void TvyDistanceService::FocusPort(PPTD_PORT APort)
+{
+    FFocusedPort = APort;
+    FFocusedCustomPort = nullptr;
+    Notify(vyessFocusedPortChanged);
+}
+
+void TvyDistanceService::FocusPort(PvyrCustomPort ACustomPort)
+{
+    FFocusedCustomPort = ACustomPort;
+    FFocusedPort = nullptr;
+    Notify(vyessFocusedPortChanged);
+}
+
+void TvyDistanceService::SetFocusedPortTableItem(const std::shared_ptr<IvyPortTableItem> &AValue)
+{
+    FFocusedPortTableItem = AValue;
+    Notify(vyessFocusedPortTableItemChanged);
+}
+
+void TvyDistanceService::SetDeparture(delphi::TDateTime AValue)
+{
+    FFirstDepartureTime = AValue;
+    CalculatePortTable(false);
+}
+
+void TvyDistanceService::SetRowValue(int AIndex, const std::function<void(IvyPortTableItem &)> &ASet)
+{
+    ASet(*Row(AIndex));
+    CalculatePortTable(false);
+}
+
+void TvyDistanceService::SetPortDays(int AIndex, double AValue)
+{
+    SetRowValue(AIndex, [&](IvyPortTableItem &ARow) { ARow.SetPortDays(AValue); });
+}
+
+void TvyDistanceService::SetSpeed(int AIndex, double AValue)
+{
+    SetRowValue(AIndex, [&](IvyPortTableItem &ARow) { ARow.SetSpeed(AValue); });
+}
+
+void TvyDistanceService::SetWeahterFactor(int AIndex, std::int32_t AValue)
+{
+    SetRowValue(AIndex, [&](IvyPortTableItem &ARow) { ARow.SetWeatherFactor(AValue); });
+}
+
+void TvyDistanceService::SetPortCharge(int AIndex, double AValue)
+{
+    SetRowValue(AIndex, [&](IvyPortTableItem &ARow) { ARow.SetPortCharge(AValue); });
+}
+
+void TvyDistanceService::SetSecaOption(int AIndex, TvyeSECAOption AValue)
+{
+    SetRowValue(AIndex, [&](IvyPortTableItem &ARow) { ARow.SetSECAOption(AValue); });
+}
+
+void TvyDistanceService::SetSEData(const std::shared_ptr<IvySimpleEstimationData> &AValue)
+{
+    if (!AValue)
+        throw EmtError(QStringLiteral("The simple estimation needs its data"));
+    const std::shared_ptr<IvySimpleEstimationData> current = FCalculator->SEData();
+    if (!current || current->GetDailyHire() != AValue->GetDailyHire()
+        || !current->GetUnitSeaBunkerCons().IsEqual(AValue->GetUnitSeaBunkerCons())
+        || !current->GetUnitBunkerPrice().IsEqual(AValue->GetUnitBunkerPrice()))
+        FNeedAnalyzeBypassSeca = true;
+    FCalculator->SetSEData(AValue);
+    CalculatePortTable(false);
+}
+
+void TvyDistanceService::SetEuEtsCalculationData(const std::shared_ptr<IvyEuEtsCalculationData> &AValue)
+{
+    FCalculator->SetEuEtsCalculationData(AValue);
+    CalculatePortTable(false);
+}
+
+std::shared_ptr<IvySimpleEstimationData> TvyDistanceService::SEData() const
+{
+    return FCalculator->SEData();
+}
+
+std::shared_ptr<IvyEuEtsCalculationData> TvyDistanceService::EuEtsCalculationData() const
+{
+    return FCalculator->EuEtsCalculationData();
+}
+
+QString TvyDistanceService::GetRegValueName(const QString &AName) const
+{
+    return FServiceIndex == 0 ? AName : AName + QString::number(FServiceIndex);
+}
+
+void TvyDistanceService::WriteBoolean(const char *AName, bool AValue) const
+{
+    TvyRegUtils::SetBoolean(GetRegValueName(QLatin1String(AName)), AValue, RegistryKey());
+}
+
+void TvyDistanceService::WriteInteger(const char *AName, std::int32_t AValue) const
+{
+    TvyRegUtils::SetInteger(GetRegValueName(QLatin1String(AName)), AValue, RegistryKey());
+}
+
+void TvyDistanceService::WriteFloat(const char *AName, double AValue) const
+{
+    TvyRegUtils::SetFloat(GetRegValueName(QLatin1String(AName)), AValue, RegistryKey());
+}
+
+void TvyDistanceService::ChangeName(const QString &AValue)
+{
+    FPortTableOptions.SetName(AValue);
+    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), AValue, RegistryKey());
+}
+
+void TvyDistanceService::ChangeCanalPassKIEL(bool AValue)
+{
+    FPortTableOptions.SetIsPassingKielCanal(AValue);
+    WriteBoolean("CanalPassKIEL", AValue);
+    Notify(vyessPortTableOptionChanged);
+}
+
+void TvyDistanceService::ChangeCanalPassPANAMA(bool AValue)
+{
+    FPortTableOptions.SetIsPassingPanamaCanal(AValue);
+    WriteBoolean("CanalPassPANAMA", AValue);
+    Notify(vyessPortTableOptionChanged);
+}
+
+void TvyDistanceService::ChangeCanalPassSUEZ(bool AValue)
+{
+    FPortTableOptions.SetIsPassingSuezCanal(AValue);
+    WriteBoolean("CanalPassSUEZ", AValue);
+    Notify(vyessPortTableOptionChanged);
+}
+
+void TvyDistanceService::ChangeAntiPiracyType(std::uint8_t AValue)
+{
+    FPortTableOptions.FAntiPiracyType = AValue;
+    WriteInteger("AntiPiracyRouteType1", AValue);
+    Notify(vyessPortTableOptionChanged);
+}
+
+void TvyDistanceService::ChangeTimeType(TvyeTimeType AValue)
+{
+    FPortTableOptions.SetTimeType(AValue);
+    WriteInteger("TimeType", AValue);
+    Notify(vyessPortTableOptionChanged);
+}
+
+void TvyDistanceService::ChangeDistanceUnit(TvyeDistanceUnit AValue)
+{
+    FPortTableOptions.SetDistanceUnit(AValue);
+    WriteInteger("DistanceUnit", AValue);
+    Notify(vyessPortTableOptionChanged);
+}
+
+void TvyDistanceService::ChangeNavigationFormula(bool AUseRhumbline, std::int32_t AVeerPointInterval)
+{
+    FPortTableOptions.SetUseRhumbline(AUseRhumbline);
+    FPortTableOptions.SetVeerPointInterval(std::max(AVeerPointInterval, kMinVeerPointInterval));
+    WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
+    WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
+    Notify(vyessPortTableOptionChanged);
+}
+
+void TvyDistanceService::ChangeDefaultSpeed(double AValue)
+{
+    FPortTableOptions.SetDefaultSpeed(AValue);
+    WriteFloat("DefaultKnots", AValue);
+    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
+        if (row->IsExistPort())
+            row->SetSpeed(static_cast<double>(FPortTableOptions.DefaultSpeed()));
+    Defer(vyessPortTableOptionChanged);
+    CalculatePortTable(false);
+}
+
+void TvyDistanceService::ChangeDefaultWeatherFactor(double AValue)
+{
+    FPortTableOptions.SetWeatherFactor(AValue);
+    WriteFloat("WeatherFactor", AValue);
+    const auto factor = static_cast<std::int32_t>(delphi::Trunc(FPortTableOptions.WeatherFactor()));
+    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
+        if (row->IsExistPort())
+            row->SetWeatherFactor(factor);
+    Defer(vyessPortTableOptionChanged);
+    CalculatePortTable(false);
+}
+
+void TvyDistanceService::ResetPortTableOptions()
+{
+    FPortTableOptions.SetIsPassingSuezCanal(kDefaultPassSuez);
+    FPortTableOptions.SetIsPassingPanamaCanal(kDefaultPassPanama);
+    FPortTableOptions.SetIsPassingKielCanal(kDefaultPassKiel);
+    FPortTableOptions.FAntiPiracyType = kDefaultAntiPiracyType;
+    FPortTableOptions.SetUseRhumbline(kDefaultRhumbline);
+    FPortTableOptions.SetVeerPointInterval(kMinVeerPointInterval);
+    FPortTableOptions.SetWeatherFactor(kDefaultWeatherFactor);
+    FPortTableOptions.SetDefaultSpeed(kDefaultSpeed);
+    FPortTableOptions.SetTimeType(vyettDays);
+    FPortTableOptions.SetDistanceUnit(vyeduNM);
+    SavePortTableOptions();
+    Defer(vyessPortTableOptionChanged);
+    CalculatePortTable(false);
+}
+
+void TvyDistanceService::LoadPortTableOptions()
+{
+    const QString key = RegistryKey();
+    const auto name = [this](const char *AName) { return GetRegValueName(QLatin1String(AName)); };
+    FPortTableOptions.SetName(
+        TvyRegUtils::GetString(name("Name"), QStringLiteral("Table%1").arg(FServiceIndex + 1), key));
+    FPortTableOptions.SetIsPassingSuezCanal(TvyRegUtils::GetBoolean(name("CanalPassSUEZ"), kDefaultPassSuez, key));
+    FPortTableOptions.SetIsPassingPanamaCanal(TvyRegUtils::GetBoolean(name("CanalPassPANAMA"), kDefaultPassPanama, key));
+    FPortTableOptions.SetIsPassingKielCanal(TvyRegUtils::GetBoolean(name("CanalPassKIEL"), kDefaultPassKiel, key));
+    FPortTableOptions.FAntiPiracyType =
+        static_cast<std::uint8_t>(TvyRegUtils::GetInteger(name("AntiPiracyRouteType1"), kDefaultAntiPiracyType, key));
+    FPortTableOptions.SetUseRhumbline(TvyRegUtils::GetBoolean(name("Rhumbline"), kDefaultRhumbline, key));
+    FPortTableOptions.SetVeerPointInterval(
+        TvyRegUtils::GetInteger(name("VeerPointInterval"), kMinVeerPointInterval, key));
+    FPortTableOptions.SetWeatherFactor(TvyRegUtils::GetFloat(name("WeatherFactor"), kDefaultWeatherFactor, key));
+    FPortTableOptions.SetDefaultSpeed(TvyRegUtils::GetFloat(name("DefaultKnots"), kDefaultSpeed, key));
+    FPortTableOptions.SetTimeType(OrdinalOrDefault(TvyRegUtils::GetInteger(name("TimeType"), vyettDays, key),
+                                                   vyettHours, vyettDays));
+    FPortTableOptions.SetDistanceUnit(TvyOption::GetInstance().DistanceUnit());
+}
+
+void TvyDistanceService::SavePortTableOptions() const
+{
+    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), FPortTableOptions.Name(), RegistryKey());
+    WriteBoolean("CanalPassSUEZ", FPortTableOptions.IsPassingSuezCanal());
+    WriteBoolean("CanalPassPANAMA", FPortTableOptions.IsPassingPanamaCanal());
+    WriteBoolean("CanalPassKIEL", FPortTableOptions.IsPassingKielCanal());
+    WriteInteger("AntiPiracyRouteType1", FPortTableOptions.FAntiPiracyType);
+    WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
+    WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
+    WriteFloat("WeatherFactor", static_cast<double>(FPortTableOptions.WeatherFactor()));
+    WriteFloat("DefaultKnots", static_cast<double>(FPortTableOptions.DefaultSpeed()));
+    WriteInteger("TimeType", FPortTableOptions.TimeType());
+    WriteInteger("DistanceUnit", FPortTableOptions.DistanceUnit());
+}
+
+bool TvyDistanceService::SyncECAOptions()
+{
+    const TvyOption &option = TvyOption::GetInstance();
+    const bool differed = FPortTableOptions.UseChinaLocalECA() != option.UseChinaLocalECA()
+                       || FPortTableOptions.SECARegulatedByEachCountry() != option.SECARegulatedByEachCountry();
+    FPortTableOptions.SetUseChinaLocalECA(option.UseChinaLocalECA());
+    FPortTableOptions.SetSECARegulatedByEachCountry(option.SECARegulatedByEachCountry());
+    return differed;
+}
+
+void TvyDistanceService::UpdateState(TvyeSubjectState AState)
+{
+    OnOptionChanged(AState);
+}
+
+void TvyDistanceService::OnOptionChanged(TvyeSubjectState AState)
+{
+    if (AState != vyessOptionChanged)
+        return;
+    if (SyncECAOptions()) {
+        for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
+            ApplyDefaultsToRow(*row);
+        CalculatePortTable(true);
+        if (FCalculator->PgnSecaTypeChanged())
+            Notify(vyessDistanceDataChanged);
+    }
+    const TvyeDistanceUnit unit = TvyOption::GetInstance().DistanceUnit();
+    if (FPortTableOptions.DistanceUnit() != unit)
+        ChangeDistanceUnit(unit);
+}
+
+TvyDistanceService::TPortDataArray TvyDistanceService::SelectedPortArray() const
+{
+    TPortDataArray entries;
+    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
+        if (row->IsExistPort())
+            entries.push_back(row->GetPortData());
+    return entries;
+}
+
+QStringList TvyDistanceService::SelectedPortNameList() const
+{
+    QStringList names;
+    for (const std::shared_ptr<IvyPortData> &entry : SelectedPortArray())
+        names << entry->GetName();
+    return names;
+}
+
+bool TvyDistanceService::IsExistArea() const
+{
+    const TPortDataArray entries = SelectedPortArray();
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const auto &AEntry) { return AEntry->GetPortType() == vyeptArea; });
+}
+
+bool TvyDistanceService::ExistDeparture() const
+{
+    if (FPortItemList.Count() == 0)
+        return false;
+    const std::shared_ptr<IvyPortTableItem> first = Row(0);
+    return first->IsExistPort() && first->GetDeparture() > 0;
+}
+
+std::vector<_DISTANCE_DATA> TvyDistanceService::DistanceDataArray() const
+{
+    std::vector<_DISTANCE_DATA> legs;
+    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
+        if (row->IsExistDistanceData())
+            legs.push_back(row->GetDistanceData());
+    return legs;
+}

@@ -1,0 +1,182 @@
+#pragma once
+
+// One port table of the program: its rows, its table options and their
+// stored settings, and every change the user makes to them. The program
+// keeps five, numbered 0 to 4; the windows and presenters never change a row
+// themselves but call this class, which recalculates the table and then
+// announces the change to its observers.
+//
+// Every operation that changes rows or values calculates the table first
+// (vyessPortTableCalculated) and sends its own codes after it, so an observer
+// always finds the table calculated:
+//   SetPort          calculated, [distance data], row, [append], selected port, row
+//   FillPort         those of SetPort, fill done, row
+//   ClearPortItem,
+//   InsertPortItem   calculated, [distance data], row, selected port, row
+//   RemovePortItem   calculated, selected port, [distance data], row
+//   MovePortItem     calculated, [distance data], row
+//   Clear            calculated, selected port, distance data
+//   row setters      calculated
+//   ChangeDefaultSpeed, ChangeDefaultWeatherFactor, ResetPortTableOptions:
+//                    calculated, table option
+//   other option changes but ChangeName: table option
+// Codes in brackets are sent only when a leg was dropped or a row appended.
+//
+// A table holds 6 to 21 rows once Clear has run. Row i holds the leg from the
+// place of the row before it; row 0 never holds one. Refusals raise
+// EmtException of level mteElInfo and leave the table as it was; a row index
+// outside the table raises EArgumentOutOfRangeException, also before any change.
+//
+// User-interface thread only.
+
+#include "DelphiNumerics.h"
+#include "mtGenerics.h"
+#include "vyObserver.h"
+#include "vySubject.h"
+#include "vyTypes.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class TmtPGNFile;
+class TmtPTDFile;
+class TvyPortTableCalculator;
+class TvyRPHistoryManager;
+
+class TvyDistanceService : public TvySubject, public IvyObserver
+{
+public:
+    using TPortItemArray = std::vector<std::shared_ptr<IvyPortTableItem>>;
+    using TPortDataArray = std::vector<std::shared_ptr<IvyPortData>>;
+
+    static constexpr int kMinRowCount = 6;
+    static constexpr int kMaxRowCount = 21;
+
+    // Observes the option object from now until it is destroyed.
+    explicit TvyDistanceService(QObject *AOwner = nullptr);
+    ~TvyDistanceService() override;
+
+    // Keeps the table's number and the two borrowed files, which must outlive
+    // the service; prepares the calculator and the routing-point history,
+    // then loads the table options. The table has no rows until Clear.
+    void Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile *APGNFile);
+
+    // Rows.
+    void SetPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData);
+    // Sets the first row without an entry; "No Empty Row" when there is none.
+    void FillPort(const std::shared_ptr<IvyPortData> &APortData);
+    void ClearPortItem(int AIndex);
+    // "Cannot insert row anymore." when the table has 21 rows.
+    void InsertPortItem(int AIndex);
+    // "Cannot remove row anymore." when the table has six rows or fewer.
+    void RemovePortItem(int AIndex);
+    // "Cannot move row." when ANewIndex lies outside the table.
+    void MovePortItem(int AIndex, int ANewIndex);
+    // Six empty rows; the first departure time stays.
+    void Clear();
+
+    // Focus; each sends vyessFocusedPortChanged.
+    void FocusPort(PPTD_PORT APort);
+    void FocusPort(PvyrCustomPort ACustomPort);
+    void SetFocusedPortTableItem(const std::shared_ptr<IvyPortTableItem> &AValue);
+
+    // Setters of the first departure, of one row, and of the calculation's inputs.
+    void SetDeparture(delphi::TDateTime AValue);
+    void SetPortDays(int AIndex, double AValue);
+    void SetSpeed(int AIndex, double AValue);
+    void SetWeahterFactor(int AIndex, std::int32_t AValue);
+    void SetPortCharge(int AIndex, double AValue);
+    void SetSecaOption(int AIndex, TvyeSECAOption AValue);
+    // Marks the bypass comparison for a new analysis when the daily hire,
+    // the sea consumption or the bunker prices differ from the current ones.
+    void SetSEData(const std::shared_ptr<IvySimpleEstimationData> &AValue);
+    void SetEuEtsCalculationData(const std::shared_ptr<IvyEuEtsCalculationData> &AValue);
+
+    // Table options; each writes its value at once.
+    void ChangeName(const QString &AValue);
+    void ChangeCanalPassKIEL(bool AValue);
+    void ChangeCanalPassPANAMA(bool AValue);
+    void ChangeCanalPassSUEZ(bool AValue);
+    void ChangeAntiPiracyType(std::uint8_t AValue);
+    void ChangeTimeType(TvyeTimeType AValue);
+    void ChangeDistanceUnit(TvyeDistanceUnit AValue);
+    // An interval below 100 becomes 100.
+    void ChangeNavigationFormula(bool AUseRhumbline, std::int32_t AVeerPointInterval);
+    // Gives every row with an entry the new speed.
+    void ChangeDefaultSpeed(double AValue);
+    // Gives every row with an entry the new factor, truncated to whole percent.
+    void ChangeDefaultWeatherFactor(double AValue);
+    // Back to the built-in options; the name and the ECA flags stay.
+    void ResetPortTableOptions();
+    // "Name" for table 0; from table 1 on the number follows ("DefaultKnots1").
+    QString GetRegValueName(const QString &AName) const;
+
+    // Reading.
+    int ServiceIndex() const { return FServiceIndex; }
+    TPortItemArray PortItemArray() const { return FPortItemList.ToArray(); }
+    TPortDataArray SelectedPortArray() const;
+    QStringList SelectedPortNameList() const;
+    bool IsExistArea() const;
+    // Row 0 has an entry and a departure time.
+    bool ExistDeparture() const;
+    std::vector<_DISTANCE_DATA> DistanceDataArray() const;
+    std::shared_ptr<IvyPortTableTotal> Total() const { return FTotal; }
+    std::shared_ptr<IvySimpleEstimationData> SEData() const;
+    std::shared_ptr<IvyEuEtsCalculationData> EuEtsCalculationData() const;
+    bool NeedGetDistance() const { return FNeedGetDistance; }
+    bool NeedAnalyzeBypassSeca() const { return FNeedAnalyzeBypassSeca; }
+    PPTD_PORT FocusedPort() const { return FFocusedPort; }
+    PvyrCustomPort FocusedCustomPort() const { return FFocusedCustomPort; }
+    int FillPortIndex() const { return FFillPortIndex; }
+    std::shared_ptr<IvyPortData> LastSelectedPort() const { return FLastSelectedPort; }
+    std::shared_ptr<IvyPortTableItem> FocusedPortTableItem() const { return FFocusedPortTableItem; }
+    const TvyPortTableOptions &PortTableOptions() const { return FPortTableOptions; }
+
+    // As observer of the option object: a change of the ECA options gives
+    // the rows their default speed and weather factor again and measures the
+    // legs anew; the table follows the option object's distance unit.
+    void UpdateState(TvyeSubjectState AState) override;
+
+private:
+    std::shared_ptr<IvyPortTableItem> Row(int AIndex) const { return FPortItemList.Items(AIndex); }
+    void CheckRowIndex(int AIndex) const;
+
+    void CalculatePortTable(bool ACalculateDistance);
+    // Keeps a code of a row step until the table is calculated.
+    void Defer(TvyeSubjectState AState) { FDeferredCodes.push_back(AState); }
+    void ResetRow(int AIndex);
+    void InsertEmptyRow(int AIndex, bool ADistanceDataDropped);
+    bool ClearRowDistanceData(int AIndex);
+    void AssignRowPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData);
+    void ApplyDefaultsToRow(IvyPortTableItem &ARow) const;
+    void SetRowValue(int AIndex, const std::function<void(IvyPortTableItem &)> &ASet);
+
+    bool SyncECAOptions();
+    void OnOptionChanged(TvyeSubjectState AState);
+    void LoadPortTableOptions();
+    void SavePortTableOptions() const;
+    void WriteBoolean(const char *AName, bool AValue) const;
+    void WriteInteger(const char *AName, std::int32_t AValue) const;
+    void WriteFloat(const char *AName, double AValue) const;
+
+    int FServiceIndex = 0;
+    TvyRPHistoryManager *FRPHistoryManager = nullptr;
+    TvyPortTableCalculator *FCalculator = nullptr;
+    TmtList<std::shared_ptr<IvyPortTableItem>> FPortItemList;
+    std::shared_ptr<IvyPortTableTotal> FTotal;
+    delphi::TDateTime FFirstDepartureTime = delphi::kUnsetDateTime;
+    PPTD_PORT FFocusedPort = nullptr;
+    PvyrCustomPort FFocusedCustomPort = nullptr;
+    int FFillPortIndex = 0;
+    bool FNeedGetDistance = true;
+    std::shared_ptr<IvyPortData> FLastSelectedPort;
+    bool FNeedAnalyzeBypassSeca = false;
+    std::shared_ptr<IvyPortTableItem> FFocusedPortTableItem;
+    TvyPortTableOptions FPortTableOptions;
+    std::vector<TvyeSubjectState> FDeferredCodes;
+};
