@@ -50,6 +50,10 @@ TestServer4=http://test.main.test
 WebPages=http://127.0.0.1:8080
 FullVersionSetup=https://files.test/Setup.exe
 FileHost=https://files.test
+[Updates]
+PublicKey=MCowBQYDK2VwAyEAzjJ92jD4mC71baEU10X3i6s1zPYem7Mi90lns0sYUKU=
+Installer=tools/updater
+ElevationCommand=pkexec
 )";
 
 // Each test reads a settings file of its own and leaves the installation's in place.
@@ -104,6 +108,9 @@ TEST_F(FilesInstallationSettings, ReadsEveryValueInItsForm)
     EXPECT_EQ(InstallationSettings::SignInUserIDKey(), QByteArray("user-id-key-23-chars-ok"));
     EXPECT_EQ(InstallationSettings::SignInPasswordKey(), QByteArray("password-key-of-29-characters"));
     EXPECT_EQ(InstallationSettings::SupportMailAddress(), QStringLiteral("help@example.org"));
+    EXPECT_EQ(InstallationSettings::UpdatePublicKey().size(), 44);
+    EXPECT_EQ(InstallationSettings::UpdateInstallerPath(), FFolder.filePath(QStringLiteral("tools/updater")));
+    EXPECT_EQ(InstallationSettings::UpdateElevationCommand(), QStringLiteral("pkexec"));
 }
 
 TEST_F(FilesInstallationSettings, NamesTheFileAndTheSettingButNeverTheValue)
@@ -118,6 +125,8 @@ TEST_F(FilesInstallationSettings, NamesTheFileAndTheSettingButNeverTheValue)
         {QByteArray(good).replace("Key=abcdefghijklmnopqrs", "Key=abcdefghij lmnopqrs"), "TextFiles/Key must be 19 printable ASCII characters without blanks"},
         {QByteArray(good).replace("ShipNetToken=ABCDEFGHIJ", "ShipNetToken=ABCDEFGHI-"), "Service/ShipNetToken must be 50 letters and digits"},
         {QByteArray(good).replace("PasswordKey=", "PasswordKeys="), "SignIn/PasswordKey is missing"},
+        {QByteArray(good).replace("PublicKey=MCow", "PublicKey=*Cow"), "Updates/PublicKey must be a public key in DER, written in Base64"},
+        {QByteArray(good).replace("Installer=tools/updater", "Installer="), "Updates/Installer must name a program"},
         {good + "[AreaFiles]\nKey=00\n", "AreaFiles/Key is set twice"},
         {QByteArray("Key=00\n") + good, "line 1 is not a section, a setting or a comment"},
     };

@@ -9,7 +9,8 @@ namespace standin {
 
 namespace {
 
-const char *const kPaths[] = {"/getDistancePortFile.php", "/ports.ptd"};
+const char *const kPaths[] = {"/getDistancePortFile.php", "/ports.ptd", "/update2/update_check.php",
+                              R"(/update2/files/[^/]+)"};
 
 bool ReadFile(const std::string &APath, std::string &AContent)
 {
@@ -68,7 +69,11 @@ void Downloads::Serve(const httplib::Request &ARequest, httplib::Response &AResp
     Served served;
     {
         std::lock_guard lock(FMutex);
-        const auto found = FServed.find(ARequest.path);
+        // The update list is served per type: "<path>?type=<type>" first.
+        auto found = ARequest.has_param("type") ? FServed.find(ARequest.path + "?type=" + ARequest.get_param_value("type"))
+                                                : FServed.end();
+        if (found == FServed.end())
+            found = FServed.find(ARequest.path);
         if (found == FServed.end()) {
             AResponse.status = 404;
             AResponse.set_content("not served", "text/plain");

@@ -2,11 +2,14 @@
 
 // The files the service hands out by plain GET, as the port data download
 // asks for them: "/getDistancePortFile.php" on the web-page host and
-// "/ports.ptd" on the file host. Which bytes a path serves is a test switch:
+// "/ports.ptd" on the file host, and the update check
+// "/update2/update_check.php" with the release's files under "/update2/files/"
+// (each program file with its detached signature, name + ".sig"). Which bytes a path serves is a test switch:
 // POST /standin/downloads with a JSON object whose members name paths, each
 // {"file": "<local path>"} to serve that file, with "truncate": n to serve
 // only its first n bytes, or {"status": s} to answer with that status; a
-// member whose value is null stops serving the path. Paths not set answer
+// member whose value is null stops serving the path. A member
+// "/update2/update_check.php?type=<type>" serves the list of that type. Paths not set answer
 // 404. Every GET of a served path is noted in the journal with its query.
 
 #include "StandinJournal.h"

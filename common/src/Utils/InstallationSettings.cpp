@@ -45,6 +45,9 @@ struct Values
     QString WebPagesAddress;
     QString FullVersionSetupAddress;
     QString FileHostAddress;
+    QByteArray UpdatePublicKey;
+    QString UpdateInstallerPath;
+    QString UpdateElevationCommand;
 };
 
 struct Store
@@ -97,6 +100,9 @@ public:
         values.WebPagesAddress = HostAddress("Addresses/WebPages");
         values.FullVersionSetupAddress = FileAddress("Addresses/FullVersionSetup");
         values.FileHostAddress = HostAddress("Addresses/FileHost");
+        values.UpdatePublicKey = PublicKey("Updates/PublicKey");
+        values.UpdateInstallerPath = ProgramPath("Updates/Installer");
+        values.UpdateElevationCommand = CommandName("Updates/ElevationCommand");
         return values;
     }
 
@@ -219,6 +225,26 @@ private:
     }
 
     QString HostAddress(const char *AName) const { return WebAddress(AName, false).toString(); }
+
+    QByteArray PublicKey(const char *AName) const
+    {
+        const QString text = Text(AName);
+        const auto decoded = QByteArray::fromBase64Encoding(text.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+        if (!decoded || decoded.decoded.isEmpty())
+            Fail(QStringLiteral("%1 must be a public key in DER, written in Base64").arg(QLatin1String(AName)));
+        return decoded.decoded;
+    }
+
+    QString ProgramPath(const char *AName) const
+    {
+        const QString text = Text(AName);
+        if (text.isEmpty())
+            Fail(QStringLiteral("%1 must name a program").arg(QLatin1String(AName)));
+        return QFileInfo(FPath).absoluteDir().absoluteFilePath(text);
+    }
+
+    // A bare program name is looked up on the search path when it is started.
+    QString CommandName(const char *AName) const { return Text(AName); }
     QString FileAddress(const char *AName) const { return WebAddress(AName, true).toString(); }
 
     QString FPath;
@@ -363,4 +389,16 @@ QString InstallationSettings::FullVersionSetupAddress()
 QString InstallationSettings::FileHostAddress()
 {
     return Get(&Values::FileHostAddress);
+}
+QByteArray InstallationSettings::UpdatePublicKey()
+{
+    return Get(&Values::UpdatePublicKey);
+}
+QString InstallationSettings::UpdateInstallerPath()
+{
+    return Get(&Values::UpdateInstallerPath);
+}
+QString InstallationSettings::UpdateElevationCommand()
+{
+    return Get(&Values::UpdateElevationCommand);
 }

@@ -81,4 +81,14 @@ public:
     // [Addresses] FileHost: the maker's file host, the second source of the
     // port data file.
     static QString FileHostAddress();
+
+    // [Updates] PublicKey: the maker's public key (Base64 of a DER
+    // SubjectPublicKeyInfo) that signs downloaded program and library files.
+    static QByteArray UpdatePublicKey();
+    // [Updates] Installer: the installer program, made absolute against the
+    // folder of the settings file.
+    static QString UpdateInstallerPath();
+    // [Updates] ElevationCommand: the program that starts the installer with
+    // administrator rights (a bare name or a path); empty for none.
+    static QString UpdateElevationCommand();
 };

@@ -1,0 +1,95 @@
+#include "mtUpdaterFiles.h"
+
+#include <QDir>
+#include <QRegularExpression>
+
+#include <array>
+#include <utility>
+
+namespace mtUpdaterFiles {
+
+QString PlainFileName(const QString &AName)
+{
+    QString name = AName;
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    name = name.section(QLatin1Char('/'), -1).trimmed();
+    if (name == QLatin1String(".") || name == QLatin1String(".."))
+        return {};
+    return name;
+}
+
+bool IsProgramOrLibrary(const QString &AName)
+{
+    const QString name = AName.trimmed().toLower();
+    return name.endsWith(QLatin1String(".exe")) || name.endsWith(QLatin1String(".dll"))
+        || name.endsWith(QLatin1String(".so")) || name.contains(QLatin1String(".so."));
+}
+
+QString ExpandDestDir(const QString &ADestDir, const TmtUpdateFolders &AFolders)
+{
+    const std::array<std::pair<QLatin1String, QString>, 7> placeholders{{
+        {QLatin1String("{app}"), AFolders.Program},
+        {QLatin1String("{tmp}"), AFolders.Temp},
+        {QLatin1String("{temp}"), AFolders.Temp},
+        {QLatin1String("{doc}"), AFolders.UserRoot},
+        {QLatin1String("{userdoc}"), AFolders.UserRoot},
+        {QLatin1String("{appdata}"), AFolders.AppData},
+        {QLatin1String("{comm}"), AFolders.UserRoot},
+    }};
+    QString rest;
+    QString base;
+    for (const auto &[placeholder, folder] : placeholders) {
+        if (ADestDir.startsWith(placeholder, Qt::CaseInsensitive) && !folder.isEmpty()) {
+            base = QDir::cleanPath(folder);
+            rest = ADestDir.mid(placeholder.size());
+            break;
+        }
+    }
+    if (base.isEmpty())
+        return {};
+    rest.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    const QString expanded = QDir::cleanPath(base + QLatin1Char('/') + rest);
+    if (expanded != base && !expanded.startsWith(base + QLatin1Char('/')))
+        return {};
+    return expanded + QLatin1Char('/');
+}
+
+QString InstalledPlace(const TFileData &AFile, const TmtUpdateFolders &AFolders)
+{
+    const QString folder = ExpandDestDir(AFile.DestDir, AFolders);
+    const QString name = PlainFileName(AFile.Name);
+    if (folder.isEmpty() || name.isEmpty())
+        return {};
+    return folder + name;
+}
+
+bool ReadBoolText(const QString &AText)
+{
+    const QString text = AText.trimmed();
+    if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+        return true;
+    bool isNumber = false;
+    const qlonglong number = text.toLongLong(&isNumber);
+    return isNumber && number != 0;
+}
+
+int CompareBuildTexts(const QString &ALeft, const QString &ARight)
+{
+    static const QRegularExpression digits(QStringLiteral("^\\d+$"));
+    const auto digitsOf = [](const QString &AText) -> std::optional<QString> {
+        const QString text = AText.trimmed();
+        if (!digits.match(text).hasMatch())
+            return std::nullopt;
+        const qsizetype first = text.indexOf(QRegularExpression(QStringLiteral("[^0]")));
+        return first < 0 ? QString() : text.mid(first);
+    };
+    const std::optional<QString> left = digitsOf(ALeft);
+    const std::optional<QString> right = digitsOf(ARight);
+    if (!left || !right)
+        return (left ? 1 : 0) - (right ? 1 : 0);
+    if (left->size() != right->size())
+        return left->size() < right->size() ? -1 : 1;
+    return left->compare(*right);
+}
+
+} // namespace mtUpdaterFiles
