@@ -3,12 +3,14 @@
 #include "mtError.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
+#include "vyGetDistanceManager.h"
 #include "vyOption.h"
 #include "vyPortTableCalculator.h"
 #include "vyRPHistoryManager.h"
 #include "vyRegUtils.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -39,7 +41,8 @@ TEnum OrdinalOrDefault(std::int32_t AStored, TEnum ALast, TEnum ADefault)
 TvyDistanceService::TvyDistanceService(QObject *AOwner)
     : TvySubject(AOwner),
       FRPHistoryManager(&TvyRPHistoryManager::GetInstance()),
-      FCalculator(new TvyPortTableCalculator(this))
+      FCalculator(new TvyPortTableCalculator(this)),
+      FGetDistanceManager(std::make_unique<TvyGetDistanceManager>())
 {
     TvyOption::GetInstance().Attach(*this);
 }
@@ -52,6 +55,9 @@ TvyDistanceService::~TvyDistanceService()
 void TvyDistanceService::Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile *APGNFile)
 {
     FServiceIndex = AIndex;
+    FPTDFile = APTDFile;
+    FPGNFile = APGNFile;
+    FGetDistanceManager->Initialize(nullptr, APTDFile, APGNFile);
     FCalculator->Initialize(APTDFile, APGNFile, &FPortTableOptions);
     FRPHistoryManager->Initialize(APTDFile);
     LoadPortTableOptions();
@@ -543,4 +549,197 @@ std::vector<_DISTANCE_DATA> TvyDistanceService::DistanceDataArray() const
         if (row->IsExistDistanceData())
             legs.push_back(row->GetDistanceData());
     return legs;
+}
+
+void TvyDistanceService::SetCommunicator(TmtCommunicator *ACommunicator)
+{
+    FGetDistanceManager->Initialize(ACommunicator, FPTDFile, FPGNFile);
+}
+
+int TvyDistanceService::ResponseCode() const
+{
+    return FGetDistanceManager->ResponseCode();
+}
+
+QString TvyDistanceService::ResponseMessage() const
+{
+    return FGetDistanceManager->ResponseMessage();
+}
+
+void TvyDistanceService::GetDistanceAgain()
+{
+    GetDistance(FPrevRPChanged, FBypassSecaOption);
+}
+
+void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassType)
+{
+    if (SelectedPortArray().size() < 2) {
+        CompactPortItems();
+        CalculatePortTable(false);
+        throw EmtException(QStringLiteral("Input more than 2 ports."), mteElInfo);
+    }
+    if (IsExistArea())
+        throw EmtException(QStringLiteral("Cannot execute \"GetDistance\" with invalid ports."), mteElInfo);
+    if (!FCanGetDistance)
+        return;
+    FCanGetDistance = false;
+    struct Release
+    {
+        bool &Flag;
+        ~Release() { Flag = true; }
+    } release{FCanGetDistance};
+
+    FPrevRPChanged = ARPChanged;
+    Notify(vyessGetDistanceStarted);
+    if (!ARPChanged)
+        FNeedGetDistance = true;
+    const QStringList names = FNeedGetDistance ? SelectedPortNameList() : GetPortNameListWithRP();
+    const bool shipNet = ARPChanged && TvyOption::GetInstance().IsShipNet();
+    if (!shipNet)
+        FLoadedRDMLFile.clear();
+    const bool success = FGetDistanceManager->GetDistance(names, shipNet, FPortTableOptions, ABypassType,
+                                                          GetBypassSECARatio());
+    Notify(vyessGetDistanceCommunicateDone);
+    if (!success) {
+        // The rows still hold the route of the variant they were built from.
+        Notify(vyessGetDistanceFailed);
+        return;
+    }
+    FBypassSecaOption = ABypassType;
+    CompactPortItems();
+    AssignDistanceDataToRows();
+    CalculatePortTable(true);
+    FNeedGetDistance = false;
+    Notify(vyessGetDistanceSuccess);
+}
+
+void TvyDistanceService::CompactPortItems()
+{
+    TPortItemArray rows = PortItemArray();
+    std::stable_partition(rows.begin(), rows.end(), [](const auto &ARow) { return ARow->IsExistPort(); });
+    FPortItemList.Clear();
+    FPortItemList.AddRange(rows);
+}
+
+QStringList TvyDistanceService::GetPortNameListWithRP() const
+{
+    QStringList names;
+    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList) {
+        if (row->IsExistDistanceData())
+            for (const TmtrRoutingPoint &point : row->GetDistanceData().RoutingPointArray)
+                if (point.Changed)
+                    names << point.Name;
+        if (row->IsExistPort())
+            names << row->GetPortData()->GetName();
+    }
+    return names;
+}
+
+namespace {
+
+QString PositionMatchName(double ALatitude, double ALongitude)
+{
+    return QStringLiteral("%1%2 %3%4")
+        .arg(delphi::FloatToStr(std::abs(ALatitude)), ALatitude > 0 ? QStringLiteral("N") : QStringLiteral("S"),
+             delphi::FloatToStr(std::abs(ALongitude)), ALongitude > 0 ? QStringLiteral("E") : QStringLiteral("W"));
+}
+
+// The name under which the service gives back the leg that ends at the entry.
+QString MatchName(const IvyPortData &AEntry)
+{
+    switch (AEntry.GetPortType()) {
+    case vyeptCoordinates: {
+        const TvyrCoordinates where = AEntry.GetCoordinates();
+        return PositionMatchName(where.Latitude, where.Longitude);
+    }
+    case vyeptCustomPort: {
+        const TGeoPoint where = AEntry.GetCustomPort().Position;
+        return PositionMatchName(where.Latitude, where.Longitude);
+    }
+    default: return AEntry.GetName();
+    }
+}
+
+} // namespace
+
+_DISTANCE_DATA TvyDistanceService::MergeLegs(const _DISTANCE_DATA &A, const _DISTANCE_DATA &B) const
+{
+    _DISTANCE_DATA joined;
+    joined.FromPort = A.FromPort;
+    joined.FromPortSECA = A.FromPortSECA;
+    joined.ToPort = B.ToPort;
+    joined.ToPortSECA = B.ToPortSECA;
+    joined.Distance = A.Distance + B.Distance;
+    joined.SecaDistance = A.SecaDistance + B.SecaDistance;
+    joined.WayPoints.assign(A.WayPoints.begin(), A.WayPoints.empty() ? A.WayPoints.end() : A.WayPoints.end() - 1);
+    joined.WayPoints.insert(joined.WayPoints.end(), B.WayPoints.begin(), B.WayPoints.end());
+    joined.RoutingPointArray = A.RoutingPointArray;
+    if (!A.WayPoints.empty() && !B.WayPoints.empty()) {
+        const _WAYPOINT &p = A.WayPoints.back();
+        const _WAYPOINT &q = B.WayPoints.front();
+        const bool same = (p.ID != 0 && p.ID == q.ID) || p.Name == q.Name;
+        if (same && (FGetDistanceManager->IsRoutingPoint(p.ID) || FGetDistanceManager->IsRoutingPoint(q.ID))) {
+            TmtrRoutingPoint junction = FGetDistanceManager->GetRPData(p.ID != 0 ? p : q);
+            junction.Changed = true;
+            joined.RoutingPointArray.push_back(junction);
+        }
+    }
+    joined.RoutingPointArray.insert(joined.RoutingPointArray.end(), B.RoutingPointArray.begin(),
+                                    B.RoutingPointArray.end());
+    return joined;
+}
+
+void TvyDistanceService::AssignDistanceDataToRows()
+{
+    const std::vector<_DISTANCE_DATA> &legs = FGetDistanceManager->DistanceDataArray();
+    std::size_t next = 0;
+    for (int i = 1; i < FPortItemList.Count(); ++i) {
+        const std::shared_ptr<IvyPortTableItem> row = Row(i);
+        if (!row->IsExistPort())
+            break;
+        row->SetRPChanged(false);
+        row->SetIsSecaModified(false);
+        row->SetRouteChanged(false);
+        const QString match = MatchName(*row->GetPortData()).toUpper();
+        _DISTANCE_DATA leg = next < legs.size() ? legs[next++] : _DISTANCE_DATA{};
+        while (leg.ToPort.toUpper() != match && next < legs.size()) {
+            const double kept = static_cast<double>(leg.SecaDistance);
+            leg = MergeLegs(leg, legs[next++]);
+            if (static_cast<double>(leg.SecaDistance) != kept)
+                row->SetIsSecaModified(true);
+        }
+        row->SetDistanceData(leg);
+        row->SetRPChanged(std::any_of(leg.RoutingPointArray.begin(), leg.RoutingPointArray.end(),
+                                      [](const TmtrRoutingPoint &APoint) { return APoint.Changed; }));
+    }
+    RenumberWayPoints();
+}
+
+void TvyDistanceService::RenumberWayPoints()
+{
+    std::int32_t seq = 0;
+    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList) {
+        if (!row->IsExistDistanceData())
+            continue;
+        _DISTANCE_DATA leg = row->GetDistanceData();
+        for (_WAYPOINT &point : leg.WayPoints)
+            point.Seq = seq++;
+        row->SetDistanceData(leg);
+    }
+}
+
+long double TvyDistanceService::GetBypassSECARatio() const
+{
+    const std::shared_ptr<IvySimpleEstimationData> data = SEData();
+    if (!data)
+        return 0.0L;
+    const TvyrBunkerSet price = data->GetUnitBunkerPrice();
+    const TvyrBunkerSet consumption = data->GetUnitSeaBunkerCons();
+    const double ecaMain = consumption.ECAMain * price.ECAMain;
+    const double ecaSub = consumption.ECASub * price.ECASub;
+    const double normalMain = consumption.NormalMain * price.NormalMain;
+    const double normalSub = consumption.NormalSub * price.NormalSub;
+    const double ecaCost = data->GetDailyHire() + ecaMain + ecaSub;
+    const double normalCost = data->GetDailyHire() + normalMain + normalSub;
+    return normalCost == 0.0 ? 0.0L : static_cast<long double>(ecaCost / normalCost);
 }

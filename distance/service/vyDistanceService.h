@@ -43,7 +43,9 @@
 #include <memory>
 #include <vector>
 
+class TmtCommunicator;
 class TmtPGNFile;
+class TvyGetDistanceManager;
 class TmtPTDFile;
 class TvyPortTableCalculator;
 class TvyRPHistoryManager;
@@ -65,6 +67,20 @@ public:
     // the service; prepares the calculator and the routing-point history,
     // then loads the table options. The table has no rows until Clear.
     void Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile *APGNFile);
+
+    // The service client that distance requests go through; borrowed.
+    void SetCommunicator(TmtCommunicator *ACommunicator);
+
+    // Asks the service for the route of the table's places: "Input more than
+    // 2 ports." and "Cannot execute "GetDistance" with invalid ports." refuse;
+    // a call during a running request does nothing. Sends Started,
+    // CommunicateDone, then Calculated and Success, or Failed, which leaves
+    // the rows and the route variant as they were.
+    void GetDistance(bool ARPChanged, TmtBypassSECAType ABypassType);
+    void GetDistanceAgain();
+    TmtBypassSECAType BypassSecaOption() const { return FBypassSecaOption; }
+    int ResponseCode() const;
+    QString ResponseMessage() const;
 
     // Rows.
     void SetPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData);
@@ -147,6 +163,13 @@ private:
     void CheckRowIndex(int AIndex) const;
 
     void CalculatePortTable(bool ACalculateDistance);
+    // Rows with an entry first, in their order; empty rows after them.
+    void CompactPortItems();
+    QStringList GetPortNameListWithRP() const;
+    void AssignDistanceDataToRows();
+    _DISTANCE_DATA MergeLegs(const _DISTANCE_DATA &A, const _DISTANCE_DATA &B) const;
+    void RenumberWayPoints();
+    long double GetBypassSECARatio() const;
     // Keeps a code of a row step until the table is calculated.
     void Defer(TvyeSubjectState AState) { FDeferredCodes.push_back(AState); }
     void ResetRow(int AIndex);
@@ -179,4 +202,11 @@ private:
     std::shared_ptr<IvyPortTableItem> FFocusedPortTableItem;
     TvyPortTableOptions FPortTableOptions;
     std::vector<TvyeSubjectState> FDeferredCodes;
+    TmtPTDFile *FPTDFile = nullptr;
+    TmtPGNFile *FPGNFile = nullptr;
+    std::unique_ptr<TvyGetDistanceManager> FGetDistanceManager;
+    bool FCanGetDistance = true;
+    bool FPrevRPChanged = false;
+    TmtBypassSECAType FBypassSecaOption = mtbpsNon;
+    QString FLoadedRDMLFile;
 };

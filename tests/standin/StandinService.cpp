@@ -76,8 +76,9 @@ std::string PlainReply(int ACode, const std::string &AMessage)
 
 } // namespace
 
-Service::Service(EnvelopeKeys AKeys, std::map<std::string, std::string> AAccounts, Journal &AJournal)
-    : FKeys(AKeys), FAccounts(std::move(AAccounts)), FJournal(AJournal)
+Service::Service(EnvelopeKeys AKeys, WayPointKey AWayPointKey, Routes ARoutes,
+                 std::map<std::string, std::string> AAccounts, Journal &AJournal)
+    : FKeys(AKeys), FWayPointKey(AWayPointKey), FRoutes(std::move(ARoutes)), FAccounts(std::move(AAccounts)), FJournal(AJournal)
 {
 }
 
@@ -105,6 +106,9 @@ void Service::Install(httplib::Server &AServer)
         next.OversizeBytes = body.value("oversizeBytes", std::size_t{0});
         next.EmptyBody = body.value("emptyBody", false);
         next.WrongKey = body.value("wrongKey", false);
+        next.Distance.WayPointData = body.value("wayPointData", false);
+        if (body.contains("resultSets"))
+            next.Distance.ResultSets = body.value("resultSets", std::vector<int>());
         std::lock_guard lock(FMutex);
         FSwitches.push_back(next);
         AResponse.set_content("queued", "text/plain");
@@ -210,7 +214,7 @@ void Service::Listen(const httplib::Request &ARequest, httplib::Response &ARespo
     else if (!parsed)
         reply = PlainReply(210, "Bad request");
     else
-        reply = Answer(request);
+        reply = Answer(request, next);
     EnvelopeKeys keys = FKeys;
     if (next.WrongKey)
         for (auto &byte : keys.MainKey)
@@ -219,18 +223,24 @@ void Service::Listen(const httplib::Request &ARequest, httplib::Response &ARespo
                           AByteListener ? "application/octet-stream" : "text/plain");
 }
 
-std::string Service::Answer(const pugi::xml_document &ARequest)
+std::string Service::Answer(const pugi::xml_document &ARequest, const Switch &ASwitch)
 {
     const pugi::xml_node root = ARequest.document_element();
     const std::string method = root.attribute("method").value();
     if (method == "CheckNetwork")
         return PlainReply(100, "");
-    if (method != "LOGIN")
-        return PlainReply(200, "Unknown method [" + method + "]");
+    if (method == "LOGIN")
+        return AnswerLogin(root);
+    if (method == "GETDIST")
+        return AnswerGetDistance(root, FRoutes, FWayPointKey, ASwitch.Distance);
+    return PlainReply(200, "Unknown method [" + method + "]");
+}
 
-    const std::string user = root.attribute("userId").value();
+std::string Service::AnswerLogin(const pugi::xml_node &ARoot)
+{
+    const std::string user = ARoot.attribute("userId").value();
     const auto account = FAccounts.find(user);
-    if (account == FAccounts.end() || account->second != root.attribute("passwd").value())
+    if (account == FAccounts.end() || account->second != ARoot.attribute("passwd").value())
         return PlainReply(220, "");
     int session = 0;
     {

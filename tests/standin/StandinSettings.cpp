@@ -28,9 +28,7 @@ std::array<std::uint8_t, N> Hex(const std::string &APath, const std::string &ANa
     return bytes;
 }
 
-} // namespace
-
-EnvelopeKeys ReadEnvelopeKeys(const std::string &AIniPath)
+std::map<std::string, std::string> ReadValues(const std::string &AIniPath)
 {
     std::ifstream file(AIniPath);
     if (!file)
@@ -49,16 +47,35 @@ EnvelopeKeys ReadEnvelopeKeys(const std::string &AIniPath)
         if (equals != std::string::npos)
             values[section + "/" + Trim(line.substr(0, equals))] = Trim(line.substr(equals + 1));
     }
+    return values;
+}
+
+std::string Value(const std::string &AIniPath, const std::map<std::string, std::string> &AValues,
+                  const std::string &AName)
+{
+    const auto found = AValues.find(AName);
+    if (found == AValues.end())
+        throw std::runtime_error(AIniPath + ": " + AName + " is missing");
+    return found->second;
+}
+
+} // namespace
+
+EnvelopeKeys ReadEnvelopeKeys(const std::string &AIniPath)
+{
+    const std::map<std::string, std::string> values = ReadValues(AIniPath);
     const auto value = [&](const std::string &AName) {
-        const auto found = values.find(AName);
-        if (found == values.end())
-            throw std::runtime_error(AIniPath + ": " + AName + " is missing");
-        return found->second;
+        return Value(AIniPath, values, AName);
     };
     EnvelopeKeys keys;
     keys.MainKey = Hex<32>(AIniPath, "Service/MainKey", value("Service/MainKey"));
     keys.FixedIV = Hex<16>(AIniPath, "Service/FixedIV", value("Service/FixedIV"));
     return keys;
+}
+
+WayPointKey ReadWayPointKey(const std::string &AIniPath)
+{
+    return Hex<48>(AIniPath, "RouteFiles/WayPointKey", Value(AIniPath, ReadValues(AIniPath), "RouteFiles/WayPointKey"));
 }
 
 } // namespace standin

@@ -1,7 +1,7 @@
 #pragma once
 
 // The stand-in's reading of the installation settings: the main key and IV of
-// the service envelope from the [Service] section.
+// the service envelope from the [Service] section and the way-point key.
 
 #include "StandinEnvelope.h"
 
@@ -9,7 +9,11 @@
 
 namespace standin {
 
+using WayPointKey = std::array<std::uint8_t, 48>;
+
 // Throws std::runtime_error naming the file and the setting that is missing or malformed.
 EnvelopeKeys ReadEnvelopeKeys(const std::string &AIniPath);
+// The key of the enciphered way-point blocks, [RouteFiles] WayPointKey.
+WayPointKey ReadWayPointKey(const std::string &AIniPath);
 
 } // namespace standin

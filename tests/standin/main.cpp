@@ -2,12 +2,13 @@
 // trying the program without the maker's servers. It listens on 127.0.0.1 at
 // a port it chooses and prints that port alone on its first line of output.
 //
-//   distance-standin --installation <installation.ini> [--cert <pem> --key <pem>]
+//   distance-standin --installation <installation.ini> [--ports <data/ports folder>] [--cert <pem> --key <pem>]
 //                    [--user <id>:<password>]... [--exit-on-stdin-eof]
 //   distance-standin --proxy [--proxy-credentials <user>:<password>] [--exit-on-stdin-eof]
 //
 // GET /standin/requests returns what it received; SIGINT or SIGTERM stop it.
-// The service also hands out the port data file (StandinDownloads.h).
+// The service also hands out the port data file (StandinDownloads.h). Without
+// --ports it knows no places and refuses every distance request.
 
 #include "StandinDownloads.h"
 #include "StandinJournal.h"
@@ -34,6 +35,7 @@ namespace {
 struct Options
 {
     std::string Installation;
+    std::string Ports;
     std::string Cert;
     std::string Key;
     bool ProxyMode = false;
@@ -54,6 +56,8 @@ Options Parse(int argc, char **argv)
         const std::string argument = argv[i];
         if (argument == "--installation") {
             options.Installation = value(i);
+        } else if (argument == "--ports") {
+            options.Ports = value(i);
         } else if (argument == "--cert") {
             options.Cert = value(i);
         } else if (argument == "--key") {
@@ -118,7 +122,10 @@ int main(int argc, char **argv)
             proxy.emplace(options.ProxyCredentials, journal);
             proxy->Install(*server);
         } else {
-            service.emplace(standin::ReadEnvelopeKeys(options.Installation), options.Accounts, journal);
+            service.emplace(standin::ReadEnvelopeKeys(options.Installation),
+                            standin::ReadWayPointKey(options.Installation),
+                            options.Ports.empty() ? standin::Routes() : standin::Routes(options.Ports),
+                            options.Accounts, journal);
             service->Install(*server);
             downloads.emplace(journal);
             downloads->Install(*server);

@@ -17,6 +17,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <sstream>
 
 const QString TmtCommunicator::kDamagedTransferMessage =
@@ -314,6 +315,64 @@ bool TmtCommunicator::CheckNetwork()
     SetDefaultRequestAttribute(QStringLiteral("CheckNetwork"), request->append_child("Request"), false);
     const std::shared_ptr<pugi::xml_document> reply = SendRequest(*request, TmteSessionEndReaction::Ignore);
     return reply && FResponseCode == kResponseOK;
+}
+
+QString TmtCommunicator::CoordinateEntryName(const QString &AEntry)
+{
+    const qsizetype start = AEntry.indexOf(QLatin1String("DEC:")) + 4;
+    const qsizetype blank = AEntry.indexOf(QLatin1Char(' '), start);
+    const QString latitudeText = AEntry.mid(start, blank < 0 ? -1 : blank - start).trimmed();
+    const QString longitudeText = blank < 0 ? QString() : AEntry.mid(blank + 1).trimmed();
+    const double latitude = mtUtils::StrToFloatAny(latitudeText);
+    const double longitude = mtUtils::StrToFloatAny(longitudeText);
+    return QStringLiteral("%1%2 %3%4")
+        .arg(mtUtils::FloatToStrDot(std::abs(latitude)), latitude > 0 ? QStringLiteral("N") : QStringLiteral("S"),
+             mtUtils::FloatToStrDot(std::abs(longitude)), longitude > 0 ? QStringLiteral("E") : QStringLiteral("W"));
+}
+
+void TmtCommunicator::BuildGetDistanceRequest(pugi::xml_node ARoot, const TmtGetDistanceParams &AParams)
+{
+    SetDefaultRequestAttribute(QStringLiteral("GETDIST"), ARoot, false, AParams.isShipNet, AParams.Rhumbline,
+                               AParams.VeerInterval, AParams.BypassSECAType, AParams.BypassSECAOptimizedRatio,
+                               AParams.UseLocalECA, AParams.UseChinaLocalECA);
+    SetAttribute(ARoot, "reqCoord", QStringLiteral("DEC"));
+    SetAttribute(ARoot, "type", AParams.Type_);
+    SetAttribute(ARoot, "piracy", QString::number(AParams.AntiPiracyRouteType));
+    SetAttribute(ARoot, "rpCount", QString::number(AParams.RPCount));
+
+    pugi::xml_node points = ARoot.append_child("RoutingPoints");
+    SetAttribute(points, "canalBlock", AParams.CanalPassOpton);
+    SetAttribute(points, "kielAllowed", BoolText(AParams.CanalKielOption));
+    SetAttribute(points, "englishChannel", BoolText(AParams.UseDoverTSS));
+
+    pugi::xml_node last;
+    for (const QString &entry : AParams.PortList) {
+        if (last && entry.startsWith(QLatin1String("VIA:"))) {
+            SetAttribute(last.append_child("Via"), "name", entry.mid(4));
+            continue;
+        }
+        last = points.append_child("RoutingPoint");
+        SetAttribute(last, "name", entry.contains(QLatin1String("DEC:")) ? CoordinateEntryName(entry) : entry);
+    }
+}
+
+std::vector<std::unique_ptr<TDistanceData>>
+TmtCommunicator::GetDistanceResponse(const TmtGetDistanceParams &AGetDistanceParams)
+{
+    const std::shared_ptr<pugi::xml_document> request = mtUtils::CreateXMLDocument();
+    BuildGetDistanceRequest(request->append_child("Request"), AGetDistanceParams);
+    const std::shared_ptr<pugi::xml_document> reply = SendRequest(*request, TmteSessionEndReaction::Ignore);
+    std::vector<std::unique_ptr<TDistanceData>> sets;
+    if (!reply || FResponseCode != kResponseOK)
+        return sets;
+    for (const TmtBypassSECAType kind : {mtbpsNon, mtbpsNormal, mtbpsShortest, mtbpsOptimized}) {
+        auto set = std::make_unique<TDistanceData>();
+        if (!set->ImportResponseXML(*reply, kind))
+            continue;
+        set->NameLegEnds();
+        sets.push_back(std::move(set));
+    }
+    return sets;
 }
 
 QString TmtCommunicator::Get(const QString &AURL, int AuthSchemes)

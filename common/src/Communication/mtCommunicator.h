@@ -11,6 +11,7 @@
 // failure never reads as the success of an earlier request.
 
 #include "HttpComponent.h"
+#include "mtDistanceService.h"
 #include "mtAES256.h"
 #include "mtTypes.h"
 
@@ -122,6 +123,13 @@ public:
     // setting mtteReplyUnreadable). Code 224 acts as AOnSessionEnd says.
     std::shared_ptr<pugi::xml_document> SendRequest(const pugi::xml_document &ARequest,
                                                     TmteSessionEndReaction AOnSessionEnd);
+    // Sends GETDIST and returns the result sets of a reply with code 100, in
+    // the order of bypass kind 0 to 3 (kinds the reply lacks are skipped);
+    // empty for an empty reply or another code. Code 224 is left to the caller.
+    std::vector<std::unique_ptr<TDistanceData>> GetDistanceResponse(const TmtGetDistanceParams &AGetDistanceParams);
+    // The name under which a "DEC:<latitude> <longitude>" entry is sent: "35.5S 139.75E".
+    static QString CoordinateEntryName(const QString &AEntry);
+
     // Whether the service answers: "CheckNetwork" answered with code 100.
     bool CheckNetwork();
 
@@ -148,6 +156,7 @@ private:
     void Fail(int ACode, const QString &AMessage);
     void ShowCommunicatorError(const QString &AText) const;
     void AddSystemInfo(pugi::xml_node ARoot) const;
+    void BuildGetDistanceRequest(pugi::xml_node ARoot, const TmtGetDistanceParams &AParams);
     void Bind(plat::HttpComponent &AComponent);
 
     plat::Http *FHttp;

@@ -1,0 +1,165 @@
+#include "vyGetDistanceManager.h"
+
+#include "InstallationSettings.h"
+#include "mtCommunicator.h"
+#include "mtError.h"
+#include "mtPTDFile.h"
+#include "mtUtils.h"
+#include "vyOption.h"
+#include "vyUtils.h"
+
+#include <QUrl>
+
+const QString TvyGetDistanceManager::kMissingResultSetsMessage =
+    QStringLiteral("The reply of the service holds fewer route variants than were asked for. Please try again.");
+
+namespace {
+
+constexpr int kNoReplyCode = 300;
+
+QString HostOf(const QString &AAddress)
+{
+    return QUrl(AAddress).host();
+}
+
+QString FirewallAdvice()
+{
+    return QStringLiteral("Cannot connect to the Halvex server. Please ask your network administrator to open %1 and %2 "
+                          "on ports 443 and 80, or else %3 on the same ports, and install the latest version from %4.")
+        .arg(HostOf(InstallationSettings::MainServerAddress()), HostOf(InstallationSettings::APIAddress()),
+             HostOf(InstallationSettings::AlterServerAddress()), InstallationSettings::FullVersionSetupAddress());
+}
+
+// The number of result sets a reply to the variant must hold.
+std::size_t NeededSets(TmtBypassSECAType AOption)
+{
+    return AOption == mtbpsOptimized ? 3 : 1;
+}
+
+} // namespace
+
+void TvyGetDistanceManager::Initialize(TmtCommunicator *ACommunicator, TmtPTDFile *APTDFile, TmtPGNFile *APGNFile)
+{
+    FCommunicator = ACommunicator;
+    FPTDFile = APTDFile;
+    FPGNFile = APGNFile;
+}
+
+QString TvyGetDistanceManager::MessageOfCode(int ACode, const QString &AServiceMessage)
+{
+    switch (ACode) {
+    case 200: return QStringLiteral("Halvex server has an error. Please try again after minutes.");
+    case 210: return QStringLiteral("Bad request caused by bad Internet connection.");
+    case 220:
+    case 221: return QStringLiteral("Your ID or password is not valid. Please try again.");
+    case 223:
+        return QStringLiteral("You need to wait 30-60 minutes to sign in other computer after signing off from a "
+                              "previously used computer.");
+    case 224: return QStringLiteral("You did not sign in. Please sign in again.");
+    case 225:
+        return QStringLiteral("Your ID has been stopped. Please contact Halvex support team. (%1)")
+            .arg(InstallationSettings::SupportMailAddress());
+    case 232: return QStringLiteral("Sorry, your ports number can not over 21.");
+    case 234:
+        return QStringLiteral("Halvex Reckoner does not support [Position to Position]. Please try [Port to Position] "
+                              "or [Position to Port]");
+    case kNoReplyCode: return FirewallAdvice();
+    default: return AServiceMessage;
+    }
+}
+
+bool TvyGetDistanceManager::GetDistance(const QStringList &APortNameList, bool AIsShipNet,
+                                        const TvyPortTableOptions &APortTableOptions, TmtBypassSECAType ABypassOption,
+                                        long double ABypassSECAOptimizedRatio)
+{
+    FResponseCode = -1;
+    FResponseMessage.clear();
+    if (!FCommunicator)
+        throw EmtError(QStringLiteral("The port table has no service client."));
+    const TvyOption &option = TvyOption::GetInstance();
+    TmtGetDistanceParams params;
+    params.PortList = APortNameList;
+    params.isShipNet = AIsShipNet;
+    params.BypassSECAOptimizedRatio = ABypassSECAOptimizedRatio;
+    params.BypassSECAType = ABypassOption;
+    params.UseDoverTSS = option.UseDoverTSS();
+    params.CanalPassOpton = mtUtils::GetCanalBlockStr(APortTableOptions.IsPassingSuezCanal(),
+                                                      APortTableOptions.IsPassingPanamaCanal());
+    params.CanalKielOption = APortTableOptions.IsPassingKielCanal();
+    params.Rhumbline = APortTableOptions.UseRhumbline();
+    params.VeerInterval = APortTableOptions.VeerPointInterval();
+    params.AntiPiracyRouteType = APortTableOptions.FAntiPiracyType;
+    params.UseLocalECA = option.SECARegulatedByEachCountry();
+    params.UseChinaLocalECA = option.UseChinaLocalECA();
+
+    std::vector<std::unique_ptr<TDistanceData>> sets = FCommunicator->GetDistanceResponse(params);
+    FResponseCode = FCommunicator->FullResponseString().isEmpty() ? kNoReplyCode : FCommunicator->ResponseCode();
+    FResponseMessage = MessageOfCode(FResponseCode, FCommunicator->ErrMsg());
+    if (FResponseCode != TmtCommunicator::kResponseOK)
+        return false;
+    if (!StoreResponses(ABypassOption, std::move(sets))) {
+        FResponseMessage = kMissingResultSetsMessage;
+        return false;
+    }
+    BuildDistanceList(APortNameList, ABypassOption);
+    return true;
+}
+
+bool TvyGetDistanceManager::StoreResponses(TmtBypassSECAType ABypassOption,
+                                           std::vector<std::unique_ptr<TDistanceData>> ASets)
+{
+    // A reply short of sets would leave the table with the route of another
+    // variant under this variant's name; it is refused and the stored sets stay.
+    if (ASets.size() < NeededSets(ABypassOption))
+        return false;
+    for (const TmtBypassSECAType kind : {mtbpsNormal, mtbpsShortest, mtbpsOptimized})
+        FDistanceResponseArray[kind].reset();
+    if (ABypassOption < mtbpsOptimized) {
+        FDistanceResponseArray[ABypassOption] = std::move(ASets[0]);
+        return true;
+    }
+    FDistanceResponseArray[mtbpsNormal] = std::move(ASets[0]);
+    FDistanceResponseArray[mtbpsShortest] = std::move(ASets[1]);
+    FDistanceResponseArray[mtbpsOptimized] = std::move(ASets[2]);
+    return true;
+}
+
+bool TvyGetDistanceManager::IsRoutingPoint(std::int32_t AID) const
+{
+    return FPTDFile && FPTDFile->IsRoutingPoint(AID);
+}
+
+TmtrRoutingPoint TvyGetDistanceManager::GetRPData(const _WAYPOINT &AWayPoint) const
+{
+    TmtrRoutingPoint point;
+    point.WayPoint = AWayPoint;
+    point.Name = TvyUtils::GetRPName(FPTDFile ? FPTDFile->GetRoutingPoint(AWayPoint.ID) : nullptr, false);
+    point.Changed = false;
+    return point;
+}
+
+void TvyGetDistanceManager::BuildDistanceList(const QStringList &APortNameList, TmtBypassSECAType ABypassType)
+{
+    const TDistanceData *set = FDistanceResponseArray[ABypassType].get();
+    if (!set)
+        return;
+    FDistanceList.clear();
+    for (int i = 0; i < set->Count(); ++i) {
+        _DISTANCE_DATA leg = set->Items(i);
+        leg.RoutingPointArray.clear();
+        for (const _WAYPOINT &point : leg.WayPoints) {
+            if (!IsRoutingPoint(point.ID))
+                continue;
+            const PPTD_PORT record = FPTDFile->GetRoutingPoint(point.ID);
+            const QString name = record ? TvyUtils::GetRPName(record, false) : point.Name;
+            if (!APortNameList.contains(name, Qt::CaseInsensitive))
+                leg.RoutingPointArray.push_back(GetRPData(point));
+        }
+        FDistanceList.push_back(std::move(leg));
+    }
+}
+
+bool TvyGetDistanceManager::IsExistDistanceResponse(TmtBypassSECAType AOption) const
+{
+    return FDistanceResponseArray[AOption] != nullptr;
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+// The routes of the stand-in's GETDIST: the places of the sample port data
+// (ports, their alternative names and the routing points, read from the CSV
+// sources of data/ports at start), a few scripted routes through the straits
+// and canals that real routes pass, and otherwise the great circle between
+// two places. Every leg is densified so that no two way points lie further
+// apart than a few hundred miles, as the service's routes do.
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace standin {
+
+struct Place
+{
+    std::string Name;
+    int WayPointID = 0;
+    double Latitude = 0.0;
+    double Longitude = 0.0;
+};
+
+struct RouteLeg
+{
+    std::string FromPort;
+    std::string ToPort;
+    std::vector<Place> WayPoints;
+    double Distance = 0.0;
+};
+
+class Routes
+{
+public:
+    // Empty: no place is known and every request is refused.
+    Routes() = default;
+    // Reads ports.csv, aliases.csv and routing_points.csv of the folder;
+    // throws std::runtime_error naming the file that cannot be read.
+    explicit Routes(const std::string &APortsFolder);
+
+    // A port, alternative name or routing point by its name (any case), or a
+    // position written "35.5S 139.75E".
+    std::optional<Place> Find(const std::string &AName) const;
+    // The leg between two places through the given routing points; a leg
+    // without such points follows the scripted route between the two places
+    // when there is one, else the great circle.
+    RouteLeg Leg(const std::string &AFromName, const Place &AFrom, const std::string &AToName, const Place &ATo,
+                 const std::vector<Place> &AVia) const;
+
+private:
+    std::vector<Place> Scripted(const Place &AFrom, const Place &ATo) const;
+
+    std::map<std::string, Place> FPlaces;
+    std::map<std::pair<std::string, std::string>, std::vector<std::string>> FScripts;
+};
+
+} // namespace standin
