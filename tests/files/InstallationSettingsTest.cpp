@@ -37,6 +37,17 @@ UserIDKey=user-id-key-23-chars-ok
 PasswordKey=password-key-of-29-characters
 [Support]
 MailAddress=help@example.org
+[FirewallAdvice]
+Domain=main.test
+WebPageHost=www.main.test
+ServiceHost=service.main.test
+PortalHost=portal.main.test
+MapServiceHost=map.main.test
+FileHost=files.main.test
+AlterHost=alter.test
+CompanyDomain=company.test
+AlterIP=192.0.2.1
+DownloadPage=https://www.main.test/download/
 [Addresses]
 MainServer=https://main.test
 AlterServer=https://alter.test
@@ -103,6 +114,11 @@ TEST_F(FilesInstallationSettings, ReadsEveryValueInItsForm)
     EXPECT_EQ(InstallationSettings::SignInUserIDKey(), QByteArray("user-id-key-23-chars-ok"));
     EXPECT_EQ(InstallationSettings::SignInPasswordKey(), QByteArray("password-key-of-29-characters"));
     EXPECT_EQ(InstallationSettings::SupportMailAddress(), QStringLiteral("help@example.org"));
+    const FirewallAdviceNames advice = InstallationSettings::FirewallAdvice();
+    EXPECT_EQ(advice.Domain, QStringLiteral("main.test"));
+    EXPECT_EQ(advice.CompanyDomain, QStringLiteral("company.test"));
+    EXPECT_EQ(advice.AlterIP, QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(advice.DownloadPage, QStringLiteral("https://www.main.test/download/"));
 }
 
 TEST_F(FilesInstallationSettings, NamesTheFileAndTheSettingButNeverTheValue)
@@ -117,6 +133,8 @@ TEST_F(FilesInstallationSettings, NamesTheFileAndTheSettingButNeverTheValue)
         {QByteArray(good).replace("Key=abcdefghijklmnopqrs", "Key=abcdefghij lmnopqrs"), "TextFiles/Key must be 19 printable ASCII characters without blanks"},
         {QByteArray(good).replace("ShipNetToken=ABCDEFGHIJ", "ShipNetToken=ABCDEFGHI-"), "Service/ShipNetToken must be 50 letters and digits"},
         {QByteArray(good).replace("PasswordKey=", "PasswordKeys="), "SignIn/PasswordKey is missing"},
+        {QByteArray(good).replace("PortalHost=portal.main.test", "PortalHost=portal main"), "FirewallAdvice/PortalHost must be a host name"},
+        {QByteArray(good).replace("AlterIP=192.0.2.1", "AlterIP=192.0.2.256"), "FirewallAdvice/AlterIP must be an IPv4 address"},
         {good + "[AreaFiles]\nKey=00\n", "AreaFiles/Key is set twice"},
         {QByteArray("Key=00\n") + good, "line 1 is not a section, a setting or a comment"},
     };
