@@ -2,7 +2,10 @@
 
 #include "SessionTestSupport.h"
 
+#include "InternetAccess.h"
+#include "InternetConnection.h"
 #include "mtError.h"
+#include "mtRegUtils.h"
 #include "mtURL.h"
 
 #include <pugixml.hpp>
@@ -207,4 +210,15 @@ TEST_F(SessionSignIn, NoReplyIsNoSignIn)
     EXPECT_FALSE(FClient->SignIn(QString()));
     EXPECT_EQ(FClient->ResponseCode(), mtteConnectionFailed);
     EXPECT_TRUE(FSignIn->SessionID().isEmpty());
+}
+
+TEST_F(SessionSignIn, InternetCheckFollowsTheSkipChoiceAndTheDesktop)
+{
+    EXPECT_TRUE(CheckInternetConnected(true));
+    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, false, HKEY_CURRENT_USER);
+    const bool connected = plat::InternetConnection::Query().Connected;
+    EXPECT_EQ(CheckInternetConnected(true), connected);
+    EXPECT_EQ(Ui().Messages().size(), connected ? 0 : 1);
+    EXPECT_EQ(CheckInternetConnected(false), connected);
+    EXPECT_EQ(Ui().Messages().size(), connected ? 0 : 1);
 }

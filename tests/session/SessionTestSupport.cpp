@@ -61,12 +61,12 @@ StandinXdgEmail::StandinXdgEmail(int AExitCode, int ADelaySeconds) : FSavedPath(
 {
     // Each argument ends with a NUL byte, so that any text comes back whole.
     const QByteArray script = QByteArrayLiteral("#!/bin/sh\n")
-                            + (ADelaySeconds > 0 ? "sleep " + QByteArray::number(ADelaySeconds) + "\n" : QByteArray())
                             + "record=\"" + QFile::encodeName(FFolder.path()) + "/call-$$\"\n"
                               "for argument in \"$@\"; do printf '%s\\0' \"$argument\" >> \"$record.part\"; done\n"
                               "touch \"$record.part\"\n"
                               "mv \"$record.part\" \"$record\"\n"
-                              "exit " + QByteArray::number(AExitCode) + "\n";
+                            + (ADelaySeconds > 0 ? "sleep " + QByteArray::number(ADelaySeconds) + "\n" : QByteArray())
+                            + "exit " + QByteArray::number(AExitCode) + "\n";
     const QString path = FFolder.filePath(QStringLiteral("xdg-email"));
     WriteBytes(path, script);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -53,7 +53,7 @@ private:
 
 // A script named "xdg-email" in a folder put first on PATH for the life of
 // the object. Each call writes its arguments to a file of its own and ends
-// with the exit code given; with a delay it first sleeps that many seconds.
+// with the exit code given, after sleeping that many seconds when a delay is given.
 class StandinXdgEmail
 {
 public:

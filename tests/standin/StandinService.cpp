@@ -127,6 +127,7 @@ void Service::Install(httplib::Server &AServer)
             std::lock_guard lock(FMutex);
             FSwitches.clear();
             FSessions.clear();
+            FNextSingleSignOn = 1;
             FAlterDomain.reset();
             FConnectionTestBody = "OK";
         }
