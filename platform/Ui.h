@@ -40,10 +40,13 @@ public:
 class BusyCursor
 {
 public:
-    BusyCursor() { Ui::Instance().BeginBusyCursor(); }
-    ~BusyCursor() { Ui::Instance().EndBusyCursor(); }
+    BusyCursor() : FUi(Ui::Instance()) { FUi.BeginBusyCursor(); }
+    ~BusyCursor() { FUi.EndBusyCursor(); }
     BusyCursor(const BusyCursor &) = delete;
     BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    Ui &FUi;
 };
 
 // Shows boxes with Qt Widgets; a box whose text is already open is not opened twice.

@@ -28,6 +28,8 @@ QString TvyBrowser::GetHalvexURL(const QString &AURL)
                                 record);
 }
 
+// The size is kept for the program's browser window; until that window is
+// part of the program the default browser shows the page, and has no owner.
 bool TvyBrowser::LoadUrl(const QString &AURL, int AWidth, int AHeight, QWidget *)
 {
     FWidth = AWidth;

@@ -116,7 +116,7 @@ TEST_F(SessionMail, FailuresOfTheMailProgramAreReported)
 TEST_F(SessionMail, StillRunningAfterTheHandOverCountsAsTaken)
 {
     // A mail program that keeps the request while its window is open.
-    const StandinXdgEmail mailProgram(1, 7);
+    const StandinXdgEmail mailProgram(1, 6);
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(plat::MailComposer::Compose({QStringLiteral("ops@example.org"), QStringLiteral("Plan"), QString(),

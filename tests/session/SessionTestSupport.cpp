@@ -65,7 +65,9 @@ StandinXdgEmail::StandinXdgEmail(int AExitCode, int ADelaySeconds) : FSavedPath(
                               "for argument in \"$@\"; do printf '%s\\0' \"$argument\" >> \"$record.part\"; done\n"
                               "touch \"$record.part\"\n"
                               "mv \"$record.part\" \"$record\"\n"
-                            + (ADelaySeconds > 0 ? "sleep " + QByteArray::number(ADelaySeconds) + "\n" : QByteArray())
+                            // A call left running holds none of the test's output streams.
+                            + (ADelaySeconds > 0 ? "exec >/dev/null 2>&1\nsleep " + QByteArray::number(ADelaySeconds) + "\n"
+                                                 : QByteArray())
                             + "exit " + QByteArray::number(AExitCode) + "\n";
     const QString path = FFolder.filePath(QStringLiteral("xdg-email"));
     WriteBytes(path, script);
