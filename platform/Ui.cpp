@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QGuiApplication>
 #include <QMessageBox>
 
 #include <stdexcept>
@@ -59,6 +60,18 @@ void QtUi::TerminateApplication()
     QCoreApplication::exit(0);
 }
 
+void QtUi::BeginBusyCursor()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+}
+
+void QtUi::EndBusyCursor()
+{
+    if (qobject_cast<QGuiApplication *>(QCoreApplication::instance()))
+        QGuiApplication::restoreOverrideCursor();
+}
+
 void RecordingUi::ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *)
 {
     FMessages.append({AText, AKind});
@@ -69,10 +82,23 @@ void RecordingUi::TerminateApplication()
     ++FTerminateRequests;
 }
 
+void RecordingUi::BeginBusyCursor()
+{
+    ++FBusyCursorDepth;
+    ++FBusyCursorsBegun;
+}
+
+void RecordingUi::EndBusyCursor()
+{
+    --FBusyCursorDepth;
+}
+
 void RecordingUi::Clear()
 {
     FMessages.clear();
     FTerminateRequests = 0;
+    FBusyCursorDepth = 0;
+    FBusyCursorsBegun = 0;
 }
 
 } // namespace plat

@@ -25,11 +25,28 @@ public:
     virtual void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) = 0;
     // Asks the application to end once control returns to its event loop.
     virtual void TerminateApplication() = 0;
+    // The hourglass while a service blocks the user-interface thread; the
+    // calls nest, and every begin is matched by an end (BusyCursor below).
+    virtual void BeginBusyCursor() = 0;
+    virtual void EndBusyCursor() = 0;
 
     // The installed implementation. Using it before one is installed is a
     // programming error and throws std::logic_error.
     static Ui &Instance();
     static void Install(std::unique_ptr<Ui> AUi);
+};
+
+// The busy cursor of the installed user interface for the life of the object.
+class BusyCursor
+{
+public:
+    BusyCursor() : FUi(Ui::Instance()) { FUi.BeginBusyCursor(); }
+    ~BusyCursor() { FUi.EndBusyCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+
+private:
+    Ui &FUi;
 };
 
 // Shows boxes with Qt Widgets; a box whose text is already open is not opened twice.
@@ -38,6 +55,8 @@ class QtUi final : public Ui
 public:
     void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) override;
     void TerminateApplication() override;
+    void BeginBusyCursor() override;
+    void EndBusyCursor() override;
 
 private:
     QList<QString> FOpenTexts;
@@ -55,14 +74,21 @@ public:
 
     void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) override;
     void TerminateApplication() override;
+    void BeginBusyCursor() override;
+    void EndBusyCursor() override;
 
     const QList<Message> &Messages() const { return FMessages; }
     int TerminateRequests() const { return FTerminateRequests; }
+    // How many busy cursors are shown now, and how many were begun in all.
+    int BusyCursorDepth() const { return FBusyCursorDepth; }
+    int BusyCursorsBegun() const { return FBusyCursorsBegun; }
     void Clear();
 
 private:
     QList<Message> FMessages;
     int FTerminateRequests = 0;
+    int FBusyCursorDepth = 0;
+    int FBusyCursorsBegun = 0;
 };
 
 } // namespace plat

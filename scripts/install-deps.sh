@@ -9,7 +9,7 @@ packages=(
   zlib1g-dev libssl-dev openssl libcurl4-openssl-dev libpugixml-dev nlohmann-json3-dev
   libcpp-httplib-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev
-  xvfb xauth
+  xvfb xauth xdg-utils
 )
 
 missing=()

@@ -37,6 +37,9 @@ public:
         std::fprintf(stderr, "distance_data_builder: %s\n", qPrintable(AText));
     }
     void TerminateApplication() override {}
+    // A console has no pointer to show busy.
+    void BeginBusyCursor() override {}
+    void EndBusyCursor() override {}
 };
 
 std::unique_ptr<TmtDataFile> FileOfKind(const QString &AKind)

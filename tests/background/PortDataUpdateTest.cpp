@@ -18,6 +18,7 @@
 
 #include <httplib.h>
 
+#include <optional>
 #include <random>
 
 namespace {
@@ -96,22 +97,12 @@ protected:
 
     static StandinProcess &Standin() { return *TheStandin(); }
 
-    // The web pages and the file host of a settings file of the test's own
-    // are the stand-in.
+    // The web pages and the file host of the settings are the stand-in.
     void PointSettingsAtTheStandin()
     {
-        QString text = QString::fromUtf8(ReadBytes(InstalledFile(QStringLiteral("installation.ini"))));
         const QString address = Standin().BaseUrl();
-        QStringList lines = text.split(QLatin1Char('\n'));
-        for (QString &line : lines) {
-            if (line.startsWith(QLatin1String("WebPages=")))
-                line = QStringLiteral("WebPages=") + address;
-            if (line.startsWith(QLatin1String("FileHost=")))
-                line = QStringLiteral("FileHost=") + address;
-        }
-        const QString settings = FHome.Path() + QStringLiteral("/installation.ini");
-        WriteBytes(settings, lines.join(QLatin1Char('\n')).toUtf8());
-        InstallationSettings::UseFile(settings);
+        FAddresses.emplace(std::map<QString, QString>{{QStringLiteral("WebPages"), address},
+                                                      {QStringLiteral("FileHost"), address}});
         TmtURL::SetWebPageHost(QUrl(address).authority());
     }
 
@@ -159,6 +150,7 @@ protected:
     }
 
     TemporaryHome FHome;
+    std::optional<AddressSettings> FAddresses;
     QTemporaryDir FInstalled;
     QString FLargeFile;
     QString FSampleFile;

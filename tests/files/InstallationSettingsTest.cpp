@@ -37,6 +37,17 @@ UserIDKey=user-id-key-23-chars-ok
 PasswordKey=password-key-of-29-characters
 [Support]
 MailAddress=help@example.org
+[FirewallAdvice]
+Domain=main.test
+WebPageHost=www.main.test
+ServiceHost=service.main.test
+PortalHost=portal.main.test
+MapServiceHost=map.main.test
+FileHost=files.main.test
+AlterHost=alter.test
+CompanyDomain=company.test
+AlterIP=192.0.2.1
+DownloadPage=https://www.main.test/download/
 [Addresses]
 MainServer=https://main.test
 AlterServer=https://alter.test
@@ -111,6 +122,11 @@ TEST_F(FilesInstallationSettings, ReadsEveryValueInItsForm)
     EXPECT_EQ(InstallationSettings::UpdatePublicKey().size(), 44);
     EXPECT_EQ(InstallationSettings::UpdateInstallerPath(), FFolder.filePath(QStringLiteral("tools/updater")));
     EXPECT_EQ(InstallationSettings::UpdateElevationCommand(), QStringLiteral("pkexec"));
+    const FirewallAdviceNames advice = InstallationSettings::FirewallAdvice();
+    EXPECT_EQ(advice.Domain, QStringLiteral("main.test"));
+    EXPECT_EQ(advice.CompanyDomain, QStringLiteral("company.test"));
+    EXPECT_EQ(advice.AlterIP, QStringLiteral("192.0.2.1"));
+    EXPECT_EQ(advice.DownloadPage, QStringLiteral("https://www.main.test/download/"));
 }
 
 TEST_F(FilesInstallationSettings, NamesTheFileAndTheSettingButNeverTheValue)
@@ -127,6 +143,8 @@ TEST_F(FilesInstallationSettings, NamesTheFileAndTheSettingButNeverTheValue)
         {QByteArray(good).replace("PasswordKey=", "PasswordKeys="), "SignIn/PasswordKey is missing"},
         {QByteArray(good).replace("PublicKey=MCow", "PublicKey=*Cow"), "Updates/PublicKey must be a public key in DER, written in Base64"},
         {QByteArray(good).replace("Installer=tools/updater", "Installer="), "Updates/Installer must name a program"},
+        {QByteArray(good).replace("PortalHost=portal.main.test", "PortalHost=portal main"), "FirewallAdvice/PortalHost must be a host name"},
+        {QByteArray(good).replace("AlterIP=192.0.2.1", "AlterIP=192.0.2.256"), "FirewallAdvice/AlterIP must be an IPv4 address"},
         {good + "[AreaFiles]\nKey=00\n", "AreaFiles/Key is set twice"},
         {QByteArray("Key=00\n") + good, "line 1 is not a section, a setting or a comment"},
     };

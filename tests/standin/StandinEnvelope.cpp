@@ -89,12 +89,18 @@ std::optional<std::string> Base64Decode(const std::string &AText)
     return output;
 }
 
-std::string Base64Encode(const std::string &ABytes)
+std::string Base64EncodeLine(const std::string &ABytes)
 {
     std::string encoded(4 * ((ABytes.size() + 2) / 3) + 1, '\0');
     const int size = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(encoded.data()),
                                      reinterpret_cast<const unsigned char *>(ABytes.data()), static_cast<int>(ABytes.size()));
     encoded.resize(static_cast<std::size_t>(size));
+    return encoded;
+}
+
+std::string Base64Encode(const std::string &ABytes)
+{
+    const std::string encoded = Base64EncodeLine(ABytes);
     std::string lines;
     for (std::size_t start = 0; start < encoded.size(); start += 76) {
         if (start > 0)

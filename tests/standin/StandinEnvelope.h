@@ -28,5 +28,7 @@ std::string SealEnvelope(const EnvelopeKeys &AKeys, const std::string &AText, bo
 std::optional<std::string> Base64Decode(const std::string &AText);
 // Standard Base64 with CR LF after every 76 characters.
 std::string Base64Encode(const std::string &ABytes);
+// Standard Base64 in one line.
+std::string Base64EncodeLine(const std::string &ABytes);
 
 } // namespace standin

@@ -113,14 +113,63 @@ void Service::Install(httplib::Server &AServer)
         FSwitches.push_back(next);
         AResponse.set_content("queued", "text/plain");
     });
+    AServer.Get("/HXSystem/connection_test.jsp", [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
+        ConnectionTestPage(ARequest, AResponse);
+    });
+    AServer.Post("/standin/configure", [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
+        Configure(ARequest, AResponse);
+    });
+    AServer.Post("/standin/sessions/end", [this](const httplib::Request &, httplib::Response &AResponse) {
+        {
+            std::lock_guard lock(FMutex);
+            FSessions.clear();
+        }
+        AResponse.set_content("ended", "text/plain");
+    });
     AServer.Post("/standin/reset", [this](const httplib::Request &, httplib::Response &AResponse) {
         {
             std::lock_guard lock(FMutex);
             FSwitches.clear();
+            FSessions.clear();
+            FNextSingleSignOn = 1;
+            FAlterDomain.reset();
+            FConnectionTestBody = "OK";
         }
+        FCustomPorts.Reset();
         FJournal.Clear();
         AResponse.set_content("reset", "text/plain");
     });
+}
+
+void Service::Configure(const httplib::Request &ARequest, httplib::Response &AResponse)
+{
+    const nlohmann::json body = nlohmann::json::parse(ARequest.body, nullptr, false);
+    if (!body.is_object()) {
+        AResponse.status = 400;
+        AResponse.set_content("a JSON object is expected", "text/plain");
+        return;
+    }
+    {
+        std::lock_guard lock(FMutex);
+        if (body.contains("alterDomain"))
+            FAlterDomain = body.value("alterDomain", std::string());
+        if (body.contains("connectionTestBody"))
+            FConnectionTestBody = body.value("connectionTestBody", std::string());
+    }
+    if (body.contains("maxCustomPortCount"))
+        FCustomPorts.SetMaxCount(body.value("maxCustomPortCount", 50));
+    AResponse.set_content("configured", "text/plain");
+}
+
+void Service::ConnectionTestPage(const httplib::Request &ARequest, httplib::Response &AResponse)
+{
+    nlohmann::ordered_json entry;
+    entry["path"] = ARequest.path;
+    entry["kind"] = "get";
+    entry["userAgent"] = ARequest.get_header_value("User-Agent");
+    FJournal.Add(entry);
+    std::lock_guard lock(FMutex);
+    AResponse.set_content(FConnectionTestBody, "text/plain");
 }
 
 void Service::Stop()
@@ -230,31 +279,96 @@ std::string Service::Answer(const pugi::xml_document &ARequest, const Switch &AS
     if (method == "CheckNetwork")
         return PlainReply(100, "");
     if (method == "LOGIN")
-        return AnswerLogin(root);
+        return Login(root);
     if (method == "GETDIST")
         return AnswerGetDistance(root, FRoutes, FWayPointKey, ASwitch.Distance);
-    return PlainReply(200, "Unknown method [" + method + "]");
+    if (method != "GETSSOID" && !CustomPorts::Handles(method))
+        return PlainReply(200, "Unknown method [" + method + "]");
+    const std::optional<std::string> user = SessionUser(root);
+    if (!user)
+        return PlainReply(224, "");
+    if (method == "GETSSOID")
+        return SingleSignOnID();
+    return AnswerCustomPort(method, *user, root);
 }
 
-std::string Service::AnswerLogin(const pugi::xml_node &ARoot)
+std::optional<std::string> Service::SessionUser(const pugi::xml_node &ARoot)
+{
+    std::lock_guard lock(FMutex);
+    const auto session = FSessions.find(ARoot.attribute("sessionId").value());
+    if (session == FSessions.end())
+        return std::nullopt;
+    return session->second;
+}
+
+std::string Service::Login(const pugi::xml_node &ARoot)
 {
     const std::string user = ARoot.attribute("userId").value();
     const auto account = FAccounts.find(user);
     if (account == FAccounts.end() || account->second != ARoot.attribute("passwd").value())
         return PlainReply(220, "");
-    int session = 0;
+    std::string session;
+    std::optional<std::string> alterDomain;
     {
         std::lock_guard lock(FMutex);
-        session = FNextSession++;
+        session = "SID" + std::to_string(FNextSession++);
+        FSessions[session] = user;
+        alterDomain = FAlterDomain;
     }
     pugi::xml_document reply;
     pugi::xml_node response = reply.append_child("Response");
     response.append_attribute("code") = 100;
     response.append_attribute("message") = "";
-    response.append_attribute("sessionId") = ("SID" + std::to_string(session)).c_str();
+    response.append_attribute("sessionId") = session.c_str();
+    if (alterDomain)
+        response.append_attribute("alterDomain") = alterDomain->c_str();
+    response.append_child("CustomValue").text() = Base64EncodeLine(R"({"maxVesselCount":100})").c_str();
     pugi::xml_node info = response.append_child("UserInfo");
     info.append_child("UserId").text() = user.c_str();
     info.append_child("USERNAME").text() = ("User " + user).c_str();
+    response.append_child("AISCharts").append_attribute("aisOn") = "true";
+    response.append_child("Hottofix").append_attribute("hottofixOn") = "false";
+    pugi::xml_node ceips = response.append_child("CEIPs");
+    ceips.append_attribute("ceipOn") = "true";
+    ceips.append_attribute("countPerDay") = 10;
+    pugi::xml_node iceLine = response.append_child("IceLine");
+    iceLine.append_attribute("id") = 7;
+    iceLine.append_attribute("file") = "iceline_20260105.zip";
+    iceLine.append_attribute("dayString") = "20260105";
+    return DocumentText(reply);
+}
+
+std::string Service::SingleSignOnID()
+{
+    int number = 0;
+    {
+        std::lock_guard lock(FMutex);
+        number = FNextSingleSignOn++;
+    }
+    pugi::xml_document reply;
+    pugi::xml_node response = reply.append_child("Response");
+    response.append_attribute("code") = 100;
+    response.append_attribute("message") = "";
+    response.append_attribute("ssoId") = ("SSO" + std::to_string(number)).c_str();
+    return DocumentText(reply);
+}
+
+std::string Service::AnswerCustomPort(const std::string &AMethod, const std::string &AUser, const pugi::xml_node &ARoot)
+{
+    std::string requestJson;
+    if (const pugi::xml_node value = ARoot.child("CustomValue")) {
+        const std::optional<std::string> decoded = Base64Decode(value.text().get());
+        if (!decoded)
+            return PlainReply(210, "Bad request");
+        requestJson = *decoded;
+    }
+    const CustomPortAnswer answer = FCustomPorts.Answer(AMethod, AUser, requestJson);
+    pugi::xml_document reply;
+    pugi::xml_node response = reply.append_child("Response");
+    response.append_attribute("code") = answer.Code;
+    response.append_attribute("message") = answer.Message.c_str();
+    if (answer.ReplyJson)
+        response.append_child("CustomValue").text() = Base64EncodeLine(*answer.ReplyJson).c_str();
     return DocumentText(reply);
 }
 

@@ -4,14 +4,22 @@
 // POST of "pcode", "version" and the sealed "request" in Base64) and
 // "/HXSystem/ByteListener" (multipart upload of the sealed bytes as "file"),
 // each answered with a sealed reply document. It answers CheckNetwork, LOGIN
-// and GETDIST (StandinDistance.h); any other method gets code 200.
+// (code 220 for an unknown user or a wrong password), GETDIST
+// (StandinDistance.h), and for a live session GETSSOID and the four
+// custom-port methods (StandinCustomPorts.h); a GETSSOID or custom-port request
+// whose "sessionId" names no live session gets code 224. Any other method gets
+// code 200. GET "/HXSystem/connection_test.jsp" answers "OK".
 //
 // Test switches: POST /standin/next with a JSON object queues how the next
 // listener request is answered ("code" and "message", "httpStatus",
 // "delayMs", "oversizeBytes", "emptyBody", "wrongKey", "replyText", and for
-// GETDIST "wayPointData" and "resultSets"); POST /standin/reset
-// forgets the switches and the journal.
+// GETDIST "wayPointData" and "resultSets"); POST /standin/reset forgets the
+// switches, the journal, the sessions, the custom ports and the configuration.
+// POST /standin/configure takes "alterDomain" (given on every LOGIN reply from
+// then on), "maxCustomPortCount" and "connectionTestBody"; POST
+// /standin/sessions/end ends every live session.
 
+#include "StandinCustomPorts.h"
 #include "StandinDistance.h"
 #include "StandinEnvelope.h"
 #include "StandinJournal.h"
@@ -31,6 +39,7 @@ struct Response;
 
 namespace pugi {
 class xml_document;
+class xml_node;
 }
 
 namespace standin {
@@ -63,8 +72,14 @@ private:
     void Listen(const httplib::Request &ARequest, httplib::Response &AResponse, bool AByteListener);
     std::optional<Switch> NextSwitch();
     void Delay(int AMilliseconds);
+    void Configure(const httplib::Request &ARequest, httplib::Response &AResponse);
+    void ConnectionTestPage(const httplib::Request &ARequest, httplib::Response &AResponse);
     std::string Answer(const pugi::xml_document &ARequest, const Switch &ASwitch);
-    std::string AnswerLogin(const pugi::xml_node &ARoot);
+    std::string Login(const pugi::xml_node &ARoot);
+    std::string SingleSignOnID();
+    std::string AnswerCustomPort(const std::string &AMethod, const std::string &AUser, const pugi::xml_node &ARoot);
+    // The user of the session that the request names, when it is live.
+    std::optional<std::string> SessionUser(const pugi::xml_node &ARoot);
 
     EnvelopeKeys FKeys;
     WayPointKey FWayPointKey;
@@ -76,6 +91,11 @@ private:
     bool FStopping = false;
     std::deque<Switch> FSwitches;
     int FNextSession = 1;
+    int FNextSingleSignOn = 1;
+    std::map<std::string, std::string> FSessions; // session id to user id
+    std::optional<std::string> FAlterDomain;
+    std::string FConnectionTestBody = "OK";
+    CustomPorts FCustomPorts;
 };
 
 } // namespace standin

@@ -55,14 +55,20 @@ QByteArray FromHex(const char *AHex)
 
 AddressSettings::AddressSettings(const std::map<QString, QString> &AAddresses)
 {
-    QString text = QString::fromUtf8(ReadBytes(InstalledFile(QStringLiteral("installation.ini"))));
+    const QString text = QString::fromUtf8(ReadBytes(InstalledFile(QStringLiteral("installation.ini"))));
+    // Only the [Addresses] section: other sections may use the same value names.
+    const qsizetype start = text.indexOf(QStringLiteral("\n[Addresses]"));
+    EXPECT_GE(start, 0);
+    const qsizetype end = text.indexOf(QStringLiteral("\n["), start + 1);
+    QString section = text.mid(start, end < 0 ? -1 : end - start);
     for (const auto &[name, address] : AAddresses) {
         const QRegularExpression line(QStringLiteral("^%1=.*$").arg(name), QRegularExpression::MultilineOption);
-        EXPECT_TRUE(text.contains(line)) << name.toStdString();
-        text.replace(line, name + QLatin1Char('=') + address);
+        EXPECT_TRUE(section.contains(line)) << name.toStdString();
+        section.replace(line, name + QLatin1Char('=') + address);
     }
+    const QString changed = text.left(start) + section + (end < 0 ? QString() : text.mid(end));
     const QString path = FFolder.filePath(QStringLiteral("installation.ini"));
-    WriteBytes(path, text.toUtf8());
+    WriteBytes(path, changed.toUtf8());
     InstallationSettings::UseFile(path);
 }
 

@@ -22,8 +22,13 @@ void ServiceClientTest::TearDown()
 
 void ServiceClientTest::PointAtService(const QString &ABaseUrl)
 {
+    PointAtAddresses({{QStringLiteral("MainServer"), ABaseUrl}});
+}
+
+void ServiceClientTest::PointAtAddresses(const std::map<QString, QString> &AAddresses)
+{
     FAddresses.reset();
-    FAddresses.emplace(std::map<QString, QString>{{QStringLiteral("MainServer"), ABaseUrl}});
+    FAddresses.emplace(AAddresses);
 }
 
 std::unique_ptr<TmtCommunicator> ServiceClientTest::NewCommunicator(bool AForTest)

@@ -33,6 +33,9 @@ protected:
 
     // Points every client at the listener of this service host.
     void PointAtService(const QString &ABaseUrl);
+    // Replaces these [Addresses] of the installation settings (MainServer,
+    // AlterServer...) until the test ends.
+    void PointAtAddresses(const std::map<QString, QString> &AAddresses);
 
     std::unique_ptr<TmtCommunicator> NewCommunicator(bool AForTest = true);
     const plat::RecordingUi &Ui() const { return *FUi; }

@@ -82,3 +82,13 @@ void StandinProcess::Reset() const
 {
     Control("POST", "/standin/reset", "{}");
 }
+
+void StandinProcess::Configure(const nlohmann::json &ASettings) const
+{
+    Control("POST", "/standin/configure", ASettings.dump());
+}
+
+void StandinProcess::EndSessions() const
+{
+    Control("POST", "/standin/sessions/end", "{}");
+}

@@ -33,6 +33,11 @@ public:
     void Next(const nlohmann::json &ASwitch) const;
     // Forgets the switches and what it received.
     void Reset() const;
+    // Sets how the service behaves from now on ("alterDomain",
+    // "maxCustomPortCount", "connectionTestBody").
+    void Configure(const nlohmann::json &ASettings) const;
+    // Ends every live session, as the service does when it drops them.
+    void EndSessions() const;
 
 private:
     std::string Control(const char *AMethod, const std::string &APath, const std::string &ABody) const;

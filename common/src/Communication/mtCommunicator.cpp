@@ -6,6 +6,7 @@
 #include "Ui.h"
 #include "krLog.h"
 #include "mtError.h"
+#include "mtResponseMessage.h"
 #include "mtURL.h"
 #include "mtSignIn.h"
 #include "mtSystemInfo.h"
@@ -373,6 +374,56 @@ TmtCommunicator::GetDistanceResponse(const TmtGetDistanceParams &AGetDistancePar
         sets.push_back(std::move(set));
     }
     return sets;
+}
+
+bool TmtCommunicator::SignIn(const QString &ACustomValue)
+{
+    const std::shared_ptr<pugi::xml_document> request = mtUtils::CreateXMLDocument();
+    pugi::xml_node root = request->append_child("Request");
+    SetDefaultRequestAttribute(QStringLiteral("LOGIN"), root, true);
+    if (FSignInModel) {
+        SetAttribute(root, "userId", FSignInModel->UserID());
+        SetAttribute(root, "passwd", FSignInModel->Password());
+    }
+    if (!ACustomValue.trimmed().isEmpty())
+        AddTextChild(root, "CustomValue", ACustomValue);
+
+    // The session-end reaction comes after the reply has been shown.
+    const std::shared_ptr<pugi::xml_document> reply = SendRequest(*request, TmteSessionEndReaction::Ignore);
+    if (!reply)
+        return false;
+    if (!FSilentMode)
+        ShowResponseMessage(FResponseCode, FErrMsg);
+    if (FResponseCode == kResponseSessionEnded) {
+        EndSession(TmteSessionEndReaction::SignInAgain);
+        return false;
+    }
+    if (FResponseCode != kResponseOK || !FSignInModel)
+        return false;
+    const pugi::xml_node replyRoot = reply->document_element();
+    FSignInModel->SetSessionID(QString::fromUtf8(replyRoot.attribute("sessionId").value()));
+    FSignInModel->ApplySession(*reply);
+    const QString alterDomain = QString::fromUtf8(replyRoot.attribute("alterDomain").value()).trimmed();
+    TmtURL::SetWebPageHost(alterDomain.isEmpty() ? TmtURL::DefaultWebPageHost() : alterDomain);
+    return true;
+}
+
+QString TmtCommunicator::GetSSID()
+{
+    if (!FSignInModel || !FSignInModel->Connected())
+        return {};
+    const std::shared_ptr<pugi::xml_document> request = mtUtils::CreateXMLDocument();
+    SetDefaultRequestAttribute(QStringLiteral("GETSSOID"), request->append_child("Request"), false);
+    std::shared_ptr<pugi::xml_document> reply;
+    try {
+        reply = SendRequest(*request, TmteSessionEndReaction::SignInAgain);
+    } catch (const delphi::EConvertError &) {
+        // Logged by the exchange; a page opens without the id.
+        return {};
+    }
+    if (!reply || FResponseCode != kResponseOK)
+        return {};
+    return QString::fromUtf8(reply->document_element().attribute("ssoId").value());
 }
 
 QString TmtCommunicator::Get(const QString &AURL, int AuthSchemes)

@@ -133,6 +133,21 @@ public:
     // Whether the service answers: "CheckNetwork" answered with code 100.
     bool CheckNetwork();
 
+    // Signs the sign-in model's user in ("LOGIN", with the custom value when
+    // it is not blank); unless silent the reply is shown. Code 100: the
+    // session and the reply's facts go to the model and the web-page host
+    // becomes the reply's "alterDomain" (the default host when it is blank);
+    // true. Code 224: the model turns disconnected and, unless silent, the
+    // sign-in opens again. False for any other code and without a sign-in
+    // model. The caller sets Connected. A reply without a readable code
+    // raises delphi::EConvertError.
+    bool SignIn(const QString &ACustomValue);
+    // A one-time single-sign-on id for the web pages ("GETSSOID"); empty when
+    // the model is not connected (nothing is sent) or the request fails.
+    // Nothing is shown; code 224 turns the model disconnected and, unless
+    // silent, opens the sign-in again.
+    QString GetSSID();
+
     // GET with the current settings; AuthSchemes 0 or more replaces the proxy
     // scheme of the settings. Empty at once without settings; failures raise
     // plat::EHttpError or the settings' conversion error to the caller.

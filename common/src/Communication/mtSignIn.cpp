@@ -1,6 +1,14 @@
 #include "mtSignIn.h"
 
+#include "AnsiCodePage.h"
+#include "InstallationSettings.h"
+#include "InternetAccess.h"
+#include "ProtectedRegistryText.h"
+#include "RC4.h"
+#include "krLog.h"
 #include "mtError.h"
+#include "mtNetworkOptionsModel.h"
+#include "mtURL.h"
 #include "mtUtils.h"
 #include "mtXmlUtils.h"
 
@@ -10,6 +18,53 @@
 #include <stdexcept>
 
 namespace {
+
+const QString kLogName = QStringLiteral("TmtSignIn");
+const QString kRememberID = QStringLiteral("RememberID");
+const QString kRememberPassword = QStringLiteral("RememberPassword");
+const QString kSignInAuto = QStringLiteral("SignInAuto");
+const QString kSignInUser = QStringLiteral("Sign in User");
+const QString kSignInPassword = QStringLiteral("Sign in Password");
+// The key of the maker's earlier programs, only read.
+const QString kOlderKey = QStringLiteral("Software\\Halvex Service");
+const QString kOlderUser = QStringLiteral("User");
+const QString kOlderPassword = QStringLiteral("Password");
+
+QString ReadRemembered(const QString &AKey, const QString &AName)
+{
+    try {
+        return ReadProtectedText(AKey, AName, HKEY_CURRENT_USER).trimmed();
+    } catch (const plat::ERegistryException &error) {
+        TkrLog::Warn(error, QStringLiteral("The remembered value \"%s\" cannot be read"), {AName}, kLogName);
+        return QString();
+    }
+}
+
+// A value of the older key: the ANSI text enciphered with RC4 under the key text.
+QString ReadOlder(const QString &AName, const QByteArray &AKeyText)
+{
+    if (!RegValueExists(kOlderKey, AName, HKEY_CURRENT_USER))
+        return QString();
+    try {
+        QByteArray bytes(RegGetDataSize(kOlderKey, AName, HKEY_CURRENT_USER), '\0');
+        bytes.resize(RegReadBinary(kOlderKey, AName, bytes.data(), static_cast<int>(bytes.size()), HKEY_CURRENT_USER));
+        if (bytes.isEmpty())
+            return QString();
+        return FromAnsi(Rc4CryptBuffer(AKeyText, bytes)).trimmed();
+    } catch (const plat::ERegistryException &error) {
+        TkrLog::Warn(error, QStringLiteral("The older remembered value \"%s\" cannot be read"), {AName}, kLogName);
+        return QString();
+    }
+}
+
+void WriteRemembered(const QString &AKey, const QString &AName, const QString &AText)
+{
+    const QString text = AText.trimmed();
+    if (text.isEmpty())
+        RegDeleteValue(AKey, AName, HKEY_CURRENT_USER);
+    else
+        WriteProtectedText(AKey, AName, text, HKEY_CURRENT_USER);
+}
 
 bool NameIs(const pugi::xml_node &ANode, const char *AName)
 {
@@ -46,6 +101,54 @@ TmtSignIn::TmtSignIn(QObject *AOwner) : QObject(AOwner)
 TmtSignIn::~TmtSignIn()
 {
     ClearSessionFacts();
+}
+
+void TmtSignIn::SetActive(bool AValue)
+{
+    FActive = AValue;
+    if (FActive)
+        LoadRememberedValues();
+}
+
+bool TmtSignIn::LoadRememberedValues()
+{
+    if (!FActive)
+        return false;
+    FRememberID = RegReadBool(FRegKeyProduct, kRememberID, false, HKEY_CURRENT_USER);
+    FRememberPassword = RegReadBool(FRegKeyProduct, kRememberPassword, false, HKEY_CURRENT_USER);
+    FSignInAuto = RegReadBool(FRegKeyProduct, kSignInAuto, false, HKEY_CURRENT_USER);
+    if (FRememberID) {
+        FUserID = ReadRemembered(FRegKeyProduct, kSignInUser);
+        if (FUserID.isEmpty())
+            FUserID = ReadOlder(kOlderUser, InstallationSettings::SignInUserIDKey());
+    }
+    if (FRememberPassword) {
+        FPassword = ReadRemembered(FRegKeyProduct, kSignInPassword);
+        if (FPassword.isEmpty())
+            FPassword = ReadOlder(kOlderPassword, InstallationSettings::SignInPasswordKey());
+    }
+    return true;
+}
+
+bool TmtSignIn::SaveRememberedValues()
+{
+    if (!FActive)
+        return false;
+    RegWriteBool(FRegKeyProduct, kRememberID, FRememberID, HKEY_CURRENT_USER);
+    RegWriteBool(FRegKeyProduct, kRememberPassword, FRememberPassword, HKEY_CURRENT_USER);
+    RegWriteBool(FRegKeyProduct, kSignInAuto, FSignInAuto, HKEY_CURRENT_USER);
+    WriteRemembered(FRegKeyProduct, kSignInUser, FRememberID ? FUserID : QString());
+    WriteRemembered(FRegKeyProduct, kSignInPassword, FRememberPassword ? FPassword : QString());
+    return true;
+}
+
+bool TmtSignIn::OpenWebLink(const QString &APageURL) const
+{
+    if (APageURL.isEmpty() || !FNetworkOptionsModel)
+        return false;
+    const QString address = TmtURL::GetHalvexUrl(TmtURL::GetSupportWindowsXPURL(APageURL), FProductCode, FProductBuild,
+                                                 QString(), QString(), *FNetworkOptionsModel->CommunicateInfo());
+    return OpenWebPage(address);
 }
 
 bool TmtSignIn::SignInButtonEnabled() const
@@ -199,6 +302,14 @@ bool TmtSignIn::SignInClicked(const QString &AUserID, const QString &APassword, 
     FSignInAuto = ASignInAuto;
     FUserID = AUserID.trimmed();
     FPassword = APassword.trimmed();
+    try {
+        SaveRememberedValues();
+    } catch (const std::exception &error) {
+        TkrLog::Warn(error, QStringLiteral("The sign-in choices were not remembered"), kLogName);
+        plat::Ui::Instance().ShowMessageBox(
+            QStringLiteral("Your ID and password could not be remembered on this computer: %1").arg(QString::fromUtf8(error.what())),
+            plat::MessageKind::Warning, nullptr);
+    }
     if (OnSignIn)
         OnSignIn(this);
     return FConnected;

@@ -6,6 +6,12 @@
 // OnSignIn by sending the sign-in request and hands the reply to
 // ApplySession. The sign-in dialog is the user interface's: the model runs
 // the one that its dialog factory makes, at most one at a time.
+//
+// The remembered user id and password are kept under the product's key as
+// binary values protected for the current user (plat::UserDataProtection),
+// never in the clear. The older key of the maker's earlier programs, whose
+// values are enciphered with RC4 under the installation's sign-in keys, is
+// only read, as a fallback.
 
 #include "Ui.h"
 
@@ -17,6 +23,7 @@
 #include <memory>
 
 class QWidget;
+class TmtNetworkOptionsModel;
 class TmtSignIn;
 
 namespace pugi {
@@ -64,7 +71,8 @@ public:
     bool Connected() const { return FConnected; }
     void SetConnected(bool AValue) { FConnected = AValue; }
     bool Active() const { return FActive; }
-    void SetActive(bool AValue) { FActive = AValue; }
+    // True also loads the remembered values.
+    void SetActive(bool AValue);
     int ModalResult() const { return FModalResult; }
     bool CancelButtonClicked() const { return FCancelButtonClicked; }
 
@@ -74,6 +82,9 @@ public:
     void SetPRODUCT_BUILD(const QString &AValue) { FProductBuild = AValue; }
     QString REG_KEY_Product() const { return FRegKeyProduct; }
     void SetREG_KEY_Product(const QString &AValue) { FRegKeyProduct = AValue; }
+    // Borrowed; its connection settings go into the query of the web links.
+    TmtNetworkOptionsModel *NetworkOptionsModel() const { return FNetworkOptionsModel; }
+    void SetNetworkOptionsModel(TmtNetworkOptionsModel *AValue) { FNetworkOptionsModel = AValue; }
 
     bool AISOn() const { return FAISOn; }
     bool Hottofix() const { return FHottofix; }
@@ -108,11 +119,26 @@ public:
     // once, then forgotten.
     void ShowMessageWhenSignIn();
 
+    // The remembered choices, user id and password; both do nothing and
+    // report false while not Active. Load reads a missing value, one that
+    // does not open for this user and one of another kind as empty. Save
+    // deletes a value whose text is blank and raises (EmtError,
+    // plat::ERegistryException) when a value cannot be protected or written.
+    bool LoadRememberedValues();
+    bool SaveRememberedValues();
+
+    // Opens one of the maker's pages (GetRegisterURL and the others) with the
+    // signed-out query of this product; false without an address or a
+    // network options model, or when the page does not open.
+    bool OpenWebLink(const QString &APageURL) const;
+
     void ForceSetUserIDSessionID(const QString &AUserID, const QString &ASessionID);
     void AssignFrom(const TmtSignIn *ASource);
 
-    // The dialog's Sign In: the typed values (trimmed) and choices are taken,
-    // OnSignIn raised; true when the owner's handler connected the session.
+    // The dialog's Sign In: the typed values (trimmed) and choices are taken
+    // and remembered, OnSignIn raised; true when the owner's handler
+    // connected the session. Values that cannot be remembered are reported
+    // as a warning and the sign-in goes on.
     bool SignInClicked(const QString &AUserID, const QString &APassword, bool ARememberID, bool ARememberPassword,
                        bool ASignInAuto);
     // The dialog's Cancel and close picture.
@@ -141,6 +167,7 @@ private:
     QString FProductCode;
     QString FProductBuild;
     QString FRegKeyProduct;
+    TmtNetworkOptionsModel *FNetworkOptionsModel = nullptr;
     bool FAISOn = false;
     bool FHottofix = false;
     bool FCEIPOn = false;

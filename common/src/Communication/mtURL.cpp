@@ -28,12 +28,6 @@ WebPageHostStore &TheWebPageHost()
     return store;
 }
 
-QString DefaultWebPageHost()
-{
-    // The settings allow no user in the address, so the authority is host and port.
-    return QUrl(InstallationSettings::WebPagesAddress()).authority();
-}
-
 QString WebPageScheme()
 {
     return QUrl(InstallationSettings::WebPagesAddress()).scheme();
@@ -161,12 +155,18 @@ QString TmtURL::GetHalvexUrl(const QString &AURL, const QString &AProductCode, c
          + QStringLiteral("&alter=") + (AAlter ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
+QString TmtURL::DefaultWebPageHost()
+{
+    // The settings allow no user in the address, so the authority is host and port.
+    return QUrl(InstallationSettings::WebPagesAddress()).authority();
+}
+
 QString TmtURL::GetWebPageHost()
 {
     WebPageHostStore &store = TheWebPageHost();
     const QMutexLocker lock(&store.Mutex);
     if (!store.Host)
-        store.Host = DefaultWebPageHost();
+        store.Host = TmtURL::DefaultWebPageHost();
     return *store.Host;
 }
 

@@ -57,6 +57,8 @@ public:
 
     static QString GetWebPageHost();
     static void SetWebPageHost(const QString &AHost);
+    // The host of the installation's "WebPages" address, where every run begins.
+    static QString DefaultWebPageHost();
 };
 
 // The maker's web pages: the web pages' scheme, "://", the current web-page

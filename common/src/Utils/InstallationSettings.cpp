@@ -36,6 +36,7 @@ struct Values
     QByteArray SignInUserIDKey;
     QByteArray SignInPasswordKey;
     QString SupportMailAddress;
+    FirewallAdviceNames FirewallAdvice;
     QString MainServerAddress;
     QString AlterServerAddress;
     QString CompanyServerAddress;
@@ -90,6 +91,11 @@ public:
         values.SignInUserIDKey = PassPhrase("SignIn/UserIDKey", 23);
         values.SignInPasswordKey = PassPhrase("SignIn/PasswordKey", 29);
         values.SupportMailAddress = MailAddress("Support/MailAddress");
+        values.FirewallAdvice = {HostName("FirewallAdvice/Domain"),        HostName("FirewallAdvice/WebPageHost"),
+                                 HostName("FirewallAdvice/ServiceHost"),   HostName("FirewallAdvice/PortalHost"),
+                                 HostName("FirewallAdvice/MapServiceHost"), HostName("FirewallAdvice/FileHost"),
+                                 HostName("FirewallAdvice/AlterHost"),     HostName("FirewallAdvice/CompanyDomain"),
+                                 IPv4Address("FirewallAdvice/AlterIP"),    FileAddress("FirewallAdvice/DownloadPage")};
         values.MainServerAddress = HostAddress("Addresses/MainServer");
         values.AlterServerAddress = HostAddress("Addresses/AlterServer");
         values.CompanyServerAddress = HostAddress("Addresses/CompanyServer");
@@ -206,6 +212,29 @@ private:
         static const QRegularExpression address(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
         if (!address.match(text).hasMatch())
             Fail(QStringLiteral("%1 must be an e-mail address").arg(QLatin1String(AName)));
+        return text;
+    }
+
+    QString HostName(const char *AName) const
+    {
+        const QString text = Text(AName);
+        static const QRegularExpression name(
+            QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
+        if (!name.match(text).hasMatch())
+            Fail(QStringLiteral("%1 must be a host name").arg(QLatin1String(AName)));
+        return text;
+    }
+
+    QString IPv4Address(const char *AName) const
+    {
+        const QString text = Text(AName);
+        const QStringList parts = text.split(QLatin1Char('.'));
+        static const QRegularExpression number(QStringLiteral("^(0|[1-9][0-9]{0,2})$"));
+        const bool valid = parts.size() == 4 && std::all_of(parts.cbegin(), parts.cend(), [](const QString &APart) {
+                               return number.match(APart).hasMatch() && APart.toInt() <= 255;
+                           });
+        if (!valid)
+            Fail(QStringLiteral("%1 must be an IPv4 address").arg(QLatin1String(AName)));
         return text;
     }
 
@@ -350,6 +379,10 @@ QByteArray InstallationSettings::SignInPasswordKey()
 QString InstallationSettings::SupportMailAddress()
 {
     return Get(&Values::SupportMailAddress);
+}
+FirewallAdviceNames InstallationSettings::FirewallAdvice()
+{
+    return Get(&Values::FirewallAdvice);
 }
 
 QString InstallationSettings::MainServerAddress()

@@ -16,6 +16,23 @@
 #include <QByteArray>
 #include <QString>
 
+// [FirewallAdvice] The names that the advice of a failed connection test asks
+// a firewall to let through: host names (Domain and CompanyDomain are bare
+// domains), the alternative server's IPv4 address and the download page.
+struct FirewallAdviceNames
+{
+    QString Domain;
+    QString WebPageHost;
+    QString ServiceHost;
+    QString PortalHost;
+    QString MapServiceHost;
+    QString FileHost;
+    QString AlterHost;
+    QString CompanyDomain;
+    QString AlterIP;
+    QString DownloadPage;
+};
+
 class InstallationSettings
 {
 public:
@@ -60,6 +77,7 @@ public:
     static QByteArray SignInPasswordKey();
     // [Support] MailAddress: the maker's support address that user messages name.
     static QString SupportMailAddress();
+    static FirewallAdviceNames FirewallAdvice();
 
     // [Addresses] Each an "http://" or "https://" address of a host (with a
     // port if need be), without path or trailing slash.
