@@ -1,0 +1,44 @@
+#pragma once
+
+// What the route-file suites share: a calculated table of three ports and two
+// legs, the option object ready to save, a folder for the files of a test and
+// a record of the documents handed to the desktop.
+
+#include "PorttableServiceSupport.h"
+#include "mtNetworkOptions.h"
+
+#include <QList>
+#include <QObject>
+#include <QTemporaryDir>
+#include <QUrl>
+
+class OpenedDocuments : public QObject
+{
+    Q_OBJECT
+public:
+    OpenedDocuments();
+    ~OpenedDocuments() override;
+
+    QList<QUrl> Urls;
+
+public slots:
+    void Open(const QUrl &AUrl) { Urls << AUrl; }
+};
+
+class RoutefilesTest : public PorttableServiceTest
+{
+protected:
+    RoutefilesTest();
+
+    QString FilePath(const QString &AName) const { return FFolder.filePath(AName); }
+    // Rotterdam, Hamburg, Felixstowe with two legs; the first leg passes the
+    // Kiel Canal routing point as its second way point. Speed 13.5, rhumb
+    // line with veer points every 200 miles, Suez blocked, Kiel allowed.
+    std::unique_ptr<TvyDistanceService> RouteTable();
+    static QString Deciphered(const QString &APath);
+    static QString Utf8File(const QString &APath);
+
+    TmtNetworkOptions FNetworkOptions;
+    QTemporaryDir FFolder;
+    OpenedDocuments FOpened;
+};
