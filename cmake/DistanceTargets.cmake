@@ -24,15 +24,16 @@ function(distance_add_library target)
   endif()
 endfunction()
 
-# distance_add_tests(<target> [INSTALLATION] LINKS <targets>... LABELS <labels>...)
+# distance_add_tests(<target> [INSTALLATION] [WIDGETS] LINKS <targets>... LABELS <labels>...)
 # Builds every .cpp of the calling folder into one GoogleTest executable.
 # INSTALLATION: the suites read the settings and data files that the build
 # installs beside the program (tests/support/InstallationTestSupport.h).
+# WIDGETS: the suites run in a widget application (tests/support/WidgetTestSupport.h).
 # A test carries the label whose capitalised name begins its suite name:
 # suite "GeodesyVincenty" carries label "geodesy". Tests that match no label
 # still run, under the label "unlabelled", so that none is lost.
 function(distance_add_tests target)
-  cmake_parse_arguments(ARG "INSTALLATION" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALLATION;WIDGETS" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources} ${headers})
@@ -40,6 +41,10 @@ function(distance_add_tests target)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/InstallationTestSupport.cpp)
     target_compile_definitions(${target} PRIVATE DISTANCE_INSTALLATION_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}")
     add_dependencies(${target} distance_data)
+  endif()
+  if(ARG_WIDGETS)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/WidgetTestSupport.cpp)
+    target_link_libraries(${target} PRIVATE Qt6::Widgets platform)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/support)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WidgetTestSupport.h"
+
 // What the port-table suites share: the widget application for the whole
 // run, a recording user interface, the installed port data file, a
 // temporary settings store per test and a log that keeps its entries.
@@ -16,8 +18,6 @@
 
 #include <memory>
 
-// The recording interface, installed on first use and cleared by every fixture.
-plat::RecordingUi &TestUi();
 
 // The installed "ports.ptd", loaded once for the whole run.
 TmtPTDFile &InstalledPorts();

@@ -49,7 +49,7 @@ protected:
 
     QString ShownText() const
     {
-        return TestUi().Messages().isEmpty() ? QString() : TestUi().Messages().constLast().Text;
+        return InstalledRecordingUi().Messages().isEmpty() ? QString() : InstalledRecordingUi().Messages().constLast().Text;
     }
 };
 
@@ -78,9 +78,9 @@ TEST_F(PorttableVersion, FileVersionAsOneNumber)
 TEST_F(PorttableVersion, ShipwatchNotInstalledLooksAtNoFile)
 {
     EXPECT_FALSE(TvyUtils::CheckShipwatchVersion({1, 0, 4, 3}));
-    ASSERT_EQ(TestUi().Messages().size(), 1);
-    EXPECT_EQ(TestUi().Messages().constFirst().Text, kNotInstalled);
-    EXPECT_EQ(TestUi().Messages().constFirst().Kind, plat::MessageKind::Information);
+    ASSERT_EQ(InstalledRecordingUi().Messages().size(), 1);
+    EXPECT_EQ(InstalledRecordingUi().Messages().constFirst().Text, kNotInstalled);
+    EXPECT_EQ(InstalledRecordingUi().Messages().constFirst().Kind, plat::MessageKind::Information);
 }
 
 TEST_F(PorttableVersion, ShipwatchVersionsCompareNumberByNumber)
@@ -96,10 +96,10 @@ TEST_F(PorttableVersion, ShipwatchVersionsCompareNumberByNumber)
         {{10, 0, 0, 0}, {9, 9, 9, 9}, true},
     };
     for (const auto &c : cases) {
-        TestUi().Clear();
+        InstalledRecordingUi().Clear();
         InstallShipwatch(c.Installed);
         EXPECT_EQ(TvyUtils::CheckShipwatchVersion(c.Minimum), c.Accepted) << c.Installed.Major << "." << c.Installed.Minor;
-        EXPECT_EQ(TestUi().Messages().isEmpty(), c.Accepted);
+        EXPECT_EQ(InstalledRecordingUi().Messages().isEmpty(), c.Accepted);
     }
 }
 
@@ -111,7 +111,7 @@ TEST_F(PorttableVersion, OlderShipwatchNamesTheVersionNeeded)
                                           "Please install the latest version of Halvex Shipwatch AIS first."));
 
     // An install folder without the program file counts as too old a version.
-    TestUi().Clear();
+    InstalledRecordingUi().Clear();
     QFile::remove(folder + QStringLiteral("/Shwais.exe"));
     EXPECT_FALSE(TvyUtils::CheckShipwatchVersion({1, 0, 4, 3}));
     EXPECT_TRUE(ShownText().startsWith(QStringLiteral("This function supports Halvex Shipwatch AIS Ver 1043")));

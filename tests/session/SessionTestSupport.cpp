@@ -2,8 +2,6 @@
 
 #include "mtRegUtils.h"
 
-#include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,23 +13,6 @@
 
 namespace {
 
-// The widget suites need the application object; it is made before the first
-// test and freed after the last, while Qt's own state still stands.
-class ApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { FApplication = std::make_unique<QApplication>(FArgc, FArgv); }
-    void TearDown() override { FApplication.reset(); }
-
-private:
-    int FArgc = 1;
-    char FName[14] = "session_tests";
-    char *FArgv[2] = {FName, nullptr};
-    std::unique_ptr<QApplication> FApplication;
-};
-
-[[maybe_unused]] ::testing::Environment *const kApplication =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 constexpr int kWaitMs = 5000;
 
@@ -45,16 +26,6 @@ int ClosedPort()
     const int port = server.serverPort();
     server.close();
     return port;
-}
-
-OpenedUrls::OpenedUrls(const QString &AScheme) : FScheme(AScheme)
-{
-    QDesktopServices::setUrlHandler(AScheme, this, "Open");
-}
-
-OpenedUrls::~OpenedUrls()
-{
-    QDesktopServices::unsetUrlHandler(FScheme);
 }
 
 StandinXdgEmail::StandinXdgEmail(int AExitCode, int ADelaySeconds) : FSavedPath(qgetenv("PATH"))

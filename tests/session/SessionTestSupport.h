@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WidgetTestSupport.h"
+
 // What the session suites share: the widget application for the whole run,
 // a fixture with a signed-in-ready client and sign-in model on the settings
 // of a real network options model, a recorder of the addresses the desktop is
@@ -31,24 +33,6 @@ class RecordingObserver : public IvyObserver
 public:
     void UpdateState(TvyeSubjectState AState) override { States.push_back(AState); }
     std::vector<TvyeSubjectState> States;
-};
-
-// Takes the addresses of a scheme that the desktop is asked to open, in place
-// of a browser or mail program.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    explicit OpenedUrls(const QString &AScheme);
-    ~OpenedUrls() override;
-
-    QList<QUrl> Urls;
-
-public slots:
-    void Open(const QUrl &AUrl) { Urls << AUrl; }
-
-private:
-    QString FScheme;
 };
 
 // A script named "xdg-email" in a folder put first on PATH for the life of

@@ -32,7 +32,7 @@ void Type(QWidget *AInput, Qt::Key AKey, const QString &AText, Qt::KeyboardModif
 class SettingsNetworkOptions : public ::testing::Test
 {
 protected:
-    SettingsNetworkOptions() { RecordingUi().Clear(); }
+    SettingsNetworkOptions() { InstalledRecordingUi().Clear(); }
 
     // The control as the option object prepares it.
     std::unique_ptr<TmtNetworkOptions> Activated()
@@ -251,8 +251,8 @@ TEST_F(SettingsNetworkOptions, AutoDetectAsksForTheConnectionTestAndKeepsTheReal
     control->OnNetworkTest = [](TNetworkOptionsFrame &) { throw std::runtime_error("no scheme works"); };
     frame.cxbAuthSchemes->setCurrentIndex(1);
     frame.cxbAuthSchemes->setCurrentIndex(0);
-    ASSERT_EQ(RecordingUi().Messages().size(), 1);
-    EXPECT_EQ(RecordingUi().Messages().front().Text, QStringLiteral("no scheme works"));
+    ASSERT_EQ(InstalledRecordingUi().Messages().size(), 1);
+    EXPECT_EQ(InstalledRecordingUi().Messages().front().Text, QStringLiteral("no scheme works"));
 }
 
 TEST_F(SettingsNetworkOptions, ActivatingAgainRefillsAndCountsChanges)
@@ -372,6 +372,6 @@ TEST_F(SettingsNetworkOptions, WithoutDesktopProxySettingsTheUserIsToldWhereToSe
     const ScopedEnvironment desktop({{"XDG_CURRENT_DESKTOP", "NoSuchDesktop"}});
     const auto control = Activated();
     control->Frame().btnChangeProxySetting->click();
-    ASSERT_EQ(RecordingUi().Messages().size(), 1);
-    EXPECT_TRUE(RecordingUi().Messages().front().Text.contains(QLatin1String("http_proxy")));
+    ASSERT_EQ(InstalledRecordingUi().Messages().size(), 1);
+    EXPECT_TRUE(InstalledRecordingUi().Messages().front().Text.contains(QLatin1String("http_proxy")));
 }

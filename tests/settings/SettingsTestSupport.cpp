@@ -4,8 +4,6 @@
 #include "RegistryHive.h"
 #include "mtRegUtils.h"
 
-#include <QApplication>
-#include <QDesktopServices>
 #include <QFile>
 #include <QRegularExpression>
 
@@ -13,36 +11,8 @@
 
 namespace {
 
-// The widget suites need the application object; it is made before the first
-// test and freed after the last, while Qt's own state still stands.
-class ApplicationEnvironment : public ::testing::Environment
-{
-public:
-    void SetUp() override { FApplication = std::make_unique<QApplication>(FArgc, FArgv); }
-    void TearDown() override { FApplication.reset(); }
-
-private:
-    int FArgc = 1;
-    char FName[15] = "settings_tests";
-    char *FArgv[2] = {FName, nullptr};
-    std::unique_ptr<QApplication> FApplication;
-};
-
-[[maybe_unused]] ::testing::Environment *const kApplication =
-    ::testing::AddGlobalTestEnvironment(new ApplicationEnvironment);
 
 } // namespace
-
-plat::RecordingUi &RecordingUi()
-{
-    static plat::RecordingUi *installed = [] {
-        auto ui = std::make_unique<plat::RecordingUi>();
-        plat::RecordingUi *raw = ui.get();
-        plat::Ui::Install(std::move(ui));
-        return raw;
-    }();
-    return *installed;
-}
 
 StoredKind KindOf(const QString &AKey, const QString &AName)
 {
@@ -129,13 +99,3 @@ NoProxyEnvironment::NoProxyEnvironment()
 {
 }
 
-OpenedUrls::OpenedUrls(const QString &AScheme)
-    : FScheme(AScheme)
-{
-    QDesktopServices::setUrlHandler(AScheme, this, "Open");
-}
-
-OpenedUrls::~OpenedUrls()
-{
-    QDesktopServices::unsetUrlHandler(FScheme);
-}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "WidgetTestSupport.h"
+
 // What the settings suites share (the widget application is made for the
 // whole run): a recording
 // observer and user interface, registry look-ups, a store that refuses
@@ -22,8 +24,6 @@
 #include <optional>
 #include <vector>
 
-// The recording user interface, installed on first use and cleared.
-plat::RecordingUi &RecordingUi();
 
 class RecordingObserver : public IvyObserver
 {
@@ -73,19 +73,3 @@ public:
 };
 
 
-// Takes the addresses that the desktop is asked to open, in place of a browser.
-class OpenedUrls : public QObject
-{
-    Q_OBJECT
-public:
-    explicit OpenedUrls(const QString &AScheme);
-    ~OpenedUrls() override;
-
-    QList<QUrl> Urls;
-
-public slots:
-    void Open(const QUrl &AUrl) { Urls << AUrl; }
-
-private:
-    QString FScheme;
-};
