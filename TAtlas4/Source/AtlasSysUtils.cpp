@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -156,8 +158,78 @@ TMER MER(std::int32_t ALong, std::int32_t ALat, std::int32_t AWidth, std::int32_
     return {ALong, ALat, AWidth, AHeight};
 }
 
+namespace {
+
+using TWide = unsigned __int128;
+
+int BitLength(TWide AValue)
+{
+    const auto high = static_cast<std::uint64_t>(AValue >> 64);
+    if (high != 0)
+        return 128 - __builtin_clzll(high);
+    const auto low = static_cast<std::uint64_t>(AValue);
+    return low != 0 ? 64 - __builtin_clzll(low) : 0;
+}
+
+// An integer rounded to the extended type's 64 significant bits, to nearest
+// and halves to even, as the extended type rounds a product.
+TWide RoundToSignificand(TWide AValue)
+{
+    const int drop = BitLength(AValue) - 64;
+    if (drop <= 0)
+        return AValue;
+    const TWide half = TWide{1} << (drop - 1);
+    const TWide rest = AValue & ((half << 1) - 1);
+    TWide kept = AValue >> drop;
+    if (rest > half || (rest == half && (kept & 1U) != 0))
+        ++kept;
+    return kept << drop;
+}
+
+// The degree conversion below, worked out exactly on the value's bits: the
+// value is N / 2^s with N its 64-bit significand, so every fraction is an
+// integer over 2^s and every product of the extended type is that integer
+// rounded to 64 significant bits. The same integer results as the extended
+// type's arithmetic, without its slow truncations. Empty for values the
+// shift does not reach (zero, below 2^-57, from 2^63 on, not finite).
+std::optional<std::int64_t> DegreesToGlobeUnitsExactly(long double ADegrees)
+{
+    static_assert(std::numeric_limits<long double>::digits == 64, "the x87 extended format");
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &ADegrees, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char *>(&ADegrees) + sizeof significand,
+                sizeof signAndExponent);
+    const int exponent = signAndExponent & 0x7FFF;
+    const int shift = 16383 + 63 - exponent;
+    if (exponent == 0 || exponent == 0x7FFF || shift < 1 || shift > 120)
+        return std::nullopt;
+
+    const TWide mask = (TWide{1} << shift) - 1;
+    const TWide whole = shift < 64 ? TWide{significand} >> shift : 0;
+    const TWide minutesFull = RoundToSignificand((TWide{significand} & mask) * 60U);
+    const TWide secondsFull = RoundToSignificand((minutesFull & mask) * 60U);
+    const TWide restFull = RoundToSignificand((secondsFull & mask) * kGlobeUnitsPerSecond);
+    const TWide restWhole = restFull >> shift;
+    const TWide restFraction = restFull & mask;
+    const TWide half = TWide{1} << (shift - 1);
+    const bool up = restFraction > half || (restFraction == half && (restWhole & 1U) != 0);
+
+    const auto degrees = static_cast<std::int64_t>(whole < 360 ? whole : whole % 360);
+    const std::int64_t units = degrees * kGlobeUnitsPerDegree
+                             + static_cast<std::int64_t>(minutesFull >> shift) * kGlobeUnitsPerMinute
+                             + static_cast<std::int64_t>(secondsFull >> shift) * kGlobeUnitsPerSecond
+                             + static_cast<std::int64_t>(restWhole) + (up ? 1 : 0);
+    return (signAndExponent & 0x8000) != 0 ? -units : units;
+}
+
+} // namespace
+
 std::int32_t DDToGlobeUnits(long double ADegrees)
 {
+    if (const std::optional<std::int64_t> units = DegreesToGlobeUnitsExactly(ADegrees))
+        return static_cast<std::int32_t>(*units);
+
     // Every part carries the sign of the value; the final rounding absorbs the
     // binary representation error of the decimal fraction (10.1 gives exactly
     // 54,540,000).
