@@ -40,7 +40,8 @@ std::optional<std::int32_t> ReferenceGlobeUnits(long double ADegrees)
                                      + static_cast<std::int64_t>(rest));
 }
 
-std::optional<std::int32_t> GlobeUnits(long double ADegrees)
+template <typename TDegrees>
+std::optional<std::int32_t> GlobeUnits(TDegrees ADegrees)
 {
     try {
         return DDToGlobeUnits(ADegrees);
@@ -115,7 +116,12 @@ TEST(LegsExactFastPaths, DegreesToGlobeUnitsAsTheExtendedArithmetic)
         AddWithNeighbours(values, static_cast<double>((std::floor(random.Uniform(-2e9, 2e9)) + 0.5) / 5400000.0));
     }
     for (const long double value : values) {
-        ASSERT_EQ(GlobeUnits(value), ReferenceGlobeUnits(value)) << static_cast<double>(value);
+        const std::optional<std::int32_t> reference = ReferenceGlobeUnits(value);
+        ASSERT_EQ(GlobeUnits(value), reference) << static_cast<double>(value);
+        const double asDouble = static_cast<double>(value);
+        if (asDouble == value || std::isnan(value)) {
+            ASSERT_EQ(GlobeUnits(asDouble), reference) << asDouble;
+        }
     }
 }
 

@@ -28,6 +28,23 @@ TEllipsoidInverse SolveEllipsoidInverse(const TPointLL &AFromLL, const TPointLL 
 
 long double EllipsoidDistance(const TPointLL &FromLL, const TPointLL &ToLL, TSpheroid Spheroid);
 
+// A map point with the sine and cosine of its reduced latitude on one
+// spheroid: the part of the inverse problem that belongs to one end alone,
+// worked out once for both legs that meet at a way point.
+struct TEllipsoidEnd
+{
+    TEllipsoidEnd(const TPointLL &APoint, TSpheroid ASpheroid);
+
+    TPointLL Point;
+    double SinU = 0.0;
+    double CosU = 0.0;
+};
+
+// The same as SolveEllipsoidInverse of the two map points, to the last bit;
+// both ends must have been made on ASpheroid.
+TEllipsoidInverse SolveEllipsoidInverse(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &ATo, TSpheroid ASpheroid);
+long double EllipsoidDistance(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &ATo, TSpheroid ASpheroid);
+
 // The point at fraction alpha of the great circle from FromLL to ToLL on the
 // engine's sphere; alpha 0 gives the start, 1 the end, and alpha is not
 // limited to [0, 1]. Identical or antipodal ends give the start point.

@@ -69,14 +69,24 @@ long double RhumbLineNauticalMiles(const TPointLL &AFrom, const TPointLL &ATo)
 }
 
 // The WGS84 distance of two map points rounded to 10 decimals; 0 on any failure.
-long double GreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits)
+long double GreatCircle(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &ATo, TAtlasUnitTypes AUnits)
 {
     try {
-        const long double distance = GlobeUnitsToUnits(EllipsoidDistance(AFromLL, AToLL, TSpheroid::WGS84), AUnits);
+        const long double distance = GlobeUnitsToUnits(EllipsoidDistance(AFrom, ATo, TSpheroid::WGS84), AUnits);
         return TmtGlobeUtils::DecimalPlaces(distance, 10);
     } catch (const EMathError &) {
         return 0.0L;
     }
+}
+
+TEllipsoidEnd EndOf(const TPointLL &APoint)
+{
+    return {APoint, TSpheroid::WGS84};
+}
+
+long double GreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits)
+{
+    return GreatCircle(EndOf(AFromLL), EndOf(AToLL), AUnits);
 }
 
 // Decimal degrees become map points the one way every formula here takes;
@@ -85,6 +95,15 @@ std::optional<TPointLL> MapPoint(long double ALon, long double ALat)
 {
     try {
         return TmtGlobeUtils::DecimalToPointLL(ALon, ALat);
+    } catch (const EMathError &) {
+        return std::nullopt;
+    }
+}
+
+std::optional<TPointLL> MapPoint(double ALon, double ALat)
+{
+    try {
+        return TmtGlobeUtils::GeoPointToPointLL({ALon, ALat});
     } catch (const EMathError &) {
         return std::nullopt;
     }
@@ -119,7 +138,7 @@ long double RhumbThroughVeerPoints(const TPointLL &AFromLL, const TPointLL &AToL
 template <typename TPoint>
 TPointLL MapPointOf(const TPoint &APoint)
 {
-    return TmtGlobeUtils::DecimalToPointLL(APoint.Longitude, APoint.Latitude);
+    return TmtGlobeUtils::GeoPointToPointLL({APoint.Longitude, APoint.Latitude});
 }
 
 bool SamePlace(const TPointLL &A, const TPointLL &B)
@@ -155,11 +174,14 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
     long double total = 0.0L;
     TGeoPointsForSeca split;
     TPointLL fromLL = MapPointOf(APoints.front());
+    // The ellipsoid terms of the leg's start when the leg before needed them.
+    std::optional<TEllipsoidEnd> fromEnd;
     for (std::size_t i = 1; i < APoints.size(); ++i) {
         const TPoint &from = APoints[i - 1];
         const TPoint &to = APoints[i];
         const TPointLL toLL = MapPointOf(to);
         const TPointLL legFromLL = std::exchange(fromLL, toLL);
+        std::optional<TEllipsoidEnd> legFromEnd = std::exchange(fromEnd, std::nullopt);
         if (SamePlace(legFromLL, toLL))
             continue;
         // Far from every area the pair splits into two points outside.
@@ -169,7 +191,10 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
         std::optional<long double> greatCircle;
         bool straightLine = ARhumbline;
         if (!straightLine) {
-            greatCircle = GreatCircle(legFromLL, toLL, TAtlasUnitTypes::NauticalMile);
+            if (!legFromEnd)
+                legFromEnd = EndOf(legFromLL);
+            fromEnd = EndOf(toLL);
+            greatCircle = GreatCircle(*legFromEnd, *fromEnd, TAtlasUnitTypes::NauticalMile);
             straightLine = *greatCircle < TmtGlobeCalcUtil::kGreatCircleSplitLength;
         }
         split.clear();
@@ -247,25 +272,34 @@ long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &Way
 {
     if (WayPoints.size() < 2)
         return 0.0L;
-    // Each way point becomes a map point once, for the leg it ends and the
-    // leg it starts.
-    const bool onMapPoints = !Rhumbline || VeerPointInterval != 0;
+    // Each way point becomes a map point once, and on the great circle its
+    // ellipsoid terms too, for the leg it ends and the leg it starts.
     long double sum = 0.0L;
     std::optional<TPointLL> fromLL;
+    std::optional<TEllipsoidEnd> fromEnd;
     for (std::size_t i = 1; i < WayPoints.size(); ++i) {
         _WAYPOINT &from = WayPoints[i - 1];
         _WAYPOINT &to = WayPoints[i];
         MoveOffMeridian90(from);
         MoveOffMeridian90(to);
-        if (!onMapPoints) {
+        if (Rhumbline && VeerPointInterval == 0) {
             sum += GetRhumbLineDistance(from.Longitude, from.Latitude, to.Longitude, to.Latitude, Units);
             continue;
         }
         if (i == 1)
             fromLL = MapPoint(from.Longitude, from.Latitude);
         const std::optional<TPointLL> toLL = MapPoint(to.Longitude, to.Latitude);
-        if (fromLL && toLL)
-            sum += GetDistanceLLToLL(*fromLL, *toLL, Rhumbline, Units, VeerPointInterval);
+        if (Rhumbline) {
+            if (fromLL && toLL)
+                sum += GetDistanceLLToLL(*fromLL, *toLL, Rhumbline, Units, VeerPointInterval);
+        } else {
+            if (i == 1 && fromLL)
+                fromEnd = EndOf(*fromLL);
+            const std::optional<TEllipsoidEnd> toEnd = toLL ? std::optional(EndOf(*toLL)) : std::nullopt;
+            if (fromEnd && toEnd)
+                sum += GreatCircle(*fromEnd, *toEnd, Units);
+            fromEnd = toEnd;
+        }
         fromLL = toLL;
     }
     return TmtGlobeUtils::DecimalPlaces(sum, 4);

@@ -53,7 +53,7 @@ TPointLL TmtGlobeUtils::DecimalToPointLL(long double Longitude, long double Lati
 
 TPointLL TmtGlobeUtils::GeoPointToPointLL(const TGeoPoint &GeoPoint)
 {
-    return DecimalToPointLL(GeoPoint.Longitude, GeoPoint.Latitude);
+    return PointLL(DDToGlobeUnits(GeoPoint.Longitude), DDToGlobeUnits(GeoPoint.Latitude));
 }
 
 TGeoPoint TmtGlobeUtils::PointLLToGeoPoint(const TPointLL &APointLL)
