@@ -329,6 +329,59 @@ TEST_F(LegsRecordedResults, LegsSplitAsRecorded)
     EXPECT_EQ(mayMeet.Text(), "57fd406f3a5005a4/20000");
 }
 
+// Legs where rounding decides: along the lines of the border edges, before,
+// over and beyond each edge, from and to the vertices and through them, and
+// points on the edges and their lines.
+TEST_F(LegsRecordedResults, LegsOnTheBordersSplitAsRecorded)
+{
+    TRandom random(180);
+    const TSecaPolygonSet everyArea(FEveryArea);
+    TDigest splits, inside;
+    static constexpr double kAlong[] = {-1.0, -0.5, 0.0, 0.25, 0.5, 1.0, 1.5, 2.0};
+    for (const TmtPolygonListItem &item : FEveryArea) {
+        const TGeoPolygon &polygon = *item.Polygon;
+        for (std::size_t k = 0; k < polygon.size(); ++k) {
+            const TGeoPoint &c = polygon[k];
+            const TGeoPoint &d = polygon[(k + 1) % polygon.size()];
+            const auto along = [&](double AT) {
+                return TGeoPoint{c.Longitude + AT * (d.Longitude - c.Longitude),
+                                 c.Latitude + AT * (d.Latitude - c.Latitude)};
+            };
+            std::vector<TLeg> legs;
+            for (std::size_t i = 0; i < std::size(kAlong); ++i) {
+                for (std::size_t j = 0; j < std::size(kAlong); ++j) {
+                    if (i != j)
+                        legs.push_back({along(kAlong[i]), along(kAlong[j])});
+                }
+            }
+            const TGeoPoint elsewhere = Offset(random, c, 2.0);
+            legs.push_back({c, elsewhere});
+            legs.push_back({elsewhere, c});
+            const TGeoPoint offset{random.Uniform(-0.3, 0.3), random.Uniform(-0.3, 0.3)};
+            legs.push_back({{c.Longitude - offset.Longitude, c.Latitude - offset.Latitude},
+                            {c.Longitude + offset.Longitude, c.Latitude + offset.Latitude}});
+            for (const TLeg &leg : legs) {
+                const TPointLL fromLL = TmtGlobeUtils::DecimalToPointLL(leg.From.Longitude, leg.From.Latitude);
+                const TPointLL toLL = TmtGlobeUtils::DecimalToPointLL(leg.To.Longitude, leg.To.Latitude);
+                for (const bool straightLine : {true, false}) {
+                    TGeoPointsForSeca points;
+                    ASSERT_TRUE(GetSecaPointsOfLeg(fromLL, toLL, points, NM, 0, straightLine, everyArea));
+                    AddSplit(splits, points);
+                }
+            }
+            for (const double t : kAlong) {
+                const TGeoPoint point = along(t);
+                inside.Add(std::int64_t{everyArea.Contains(point.Longitude, point.Latitude)});
+                const TGeoPoint moved = TmtGlobeUtils::PointLLToGeoPoint(
+                    TmtGlobeUtils::DecimalToPointLL(point.Longitude, point.Latitude));
+                inside.Add(std::int64_t{everyArea.Contains(moved.Longitude, moved.Latitude)});
+            }
+        }
+    }
+    EXPECT_EQ(splits.Text(), "82d9481d0b06f151/409832");
+    EXPECT_EQ(inside.Text(), "b0767bd26cad5b45/5888");
+}
+
 // A route as routes come: dense way points along the coasts, sparse ones
 // across the sea, a few on the ninetieth meridians; it wanders in and out of
 // the areas round its start, across the date line where it starts near it.
