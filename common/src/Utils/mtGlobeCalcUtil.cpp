@@ -172,6 +172,7 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
     if (APoints.size() < 2)
         return 0.0L;
     long double total = 0.0L;
+    TSecaLegSplitter splitter(AAreas);
     TGeoPointsForSeca split;
     TPointLL fromLL = MapPointOf(APoints.front());
     // The ellipsoid terms of the leg's start when the leg before needed them.
@@ -198,7 +199,7 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
             straightLine = *greatCircle < TmtGlobeCalcUtil::kGreatCircleSplitLength;
         }
         split.clear();
-        if (!GetSecaPointsOfLeg(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine, AAreas))
+        if (!splitter.Split(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine))
             continue;
 
         if (split.size() <= 2) {
