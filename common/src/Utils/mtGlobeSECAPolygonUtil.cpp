@@ -75,10 +75,22 @@ struct TTurns
     int First, Last;
 };
 
+// A difference below half a turn and not so small that its quotient by a
+// full turn could vanish: its quotient then lies in (-1/2, 1/2) with the
+// difference's sign, so its ceiling and floor follow from the sign alone.
+bool WithinHalfATurn(double ADifference)
+{
+    const double magnitude = std::fabs(ADifference);
+    return magnitude < 180.0 && (magnitude == 0.0 || magnitude > 1e-300);
+}
+
 TTurns TurnsReaching(const TSecaPolygonSet::TRing &ARing, double AWest, double AEast)
 {
-    return {static_cast<int>(std::ceil((AWest - ARing.East) / 360.0)),
-            static_cast<int>(std::floor((AEast - ARing.West) / 360.0))};
+    const double low = AWest - ARing.East;
+    const double high = AEast - ARing.West;
+    if (WithinHalfATurn(low) && WithinHalfATurn(high))
+        return {low > 0.0 ? 1 : 0, high < 0.0 ? -1 : 0};
+    return {static_cast<int>(std::ceil(low / 360.0)), static_cast<int>(std::floor(high / 360.0))};
 }
 
 // Vertices in runs of this many; a line passes most runs by.
