@@ -291,13 +291,24 @@ long double EllipsoidDistance(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &A
 
 TPointLL GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long double alpha)
 {
+    return TGreatCircle(FromLL, ToLL).Point(alpha);
+}
+
+TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
+    : TGreatCircle(PointLLToV3D(AFromLL), PointLLToV3D(AToLL))
+{
+}
+
+TGreatCircle::TGreatCircle(const TV3D &AStart, const TV3D &AEnd)
+    : FStart(AStart), FAxis(V3DCross(AStart, AEnd)), FSigma(ArcCos(V3DDot(AStart, AEnd)))
+{
+}
+
+TPointLL TGreatCircle::Point(long double AAlpha) const
+{
     // The quaternion matrix turns the other way round its axis, so the
     // negative angle turns the start toward the end.
-    const TV3D start = PointLLToV3D(FromLL);
-    const TV3D end = PointLLToV3D(ToLL);
-    const long double sigma = ArcCos(V3DDot(start, end));
-    const TV3D axis = V3DCross(start, end);
-    const TMatrix rotation = QuatToMatrix(AxisAngleToQuat(axis, -alpha * sigma));
-    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, start));
+    const TMatrix rotation = QuatToMatrix(AxisAngleToQuat(FAxis, -AAlpha * FSigma));
+    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, FStart));
     return PointLL(point.iLongX, point.iLatY);
 }

@@ -49,3 +49,21 @@ long double EllipsoidDistance(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &A
 // engine's sphere; alpha 0 gives the start, 1 the end, and alpha is not
 // limited to [0, 1]. Identical or antipodal ends give the start point.
 TPointLL GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long double alpha);
+
+// The same great circle set up once for its points at many fractions; each
+// point is exactly the one GreatCirclePoint gives.
+class TGreatCircle
+{
+public:
+    TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL);
+    // The ends as PointLLToV3D gives them, for an end that the legs before
+    // and after share.
+    TGreatCircle(const TV3D &AStart, const TV3D &AEnd);
+
+    TPointLL Point(long double AAlpha) const;
+
+private:
+    TV3D FStart;
+    TV3D FAxis;
+    long double FSigma;
+};

@@ -1,5 +1,6 @@
 #include "mtGlobeSECAPolygonUtil.h"
 
+#include "GlobeUtils.h"
 #include "mtGlobeCalcUtil.h"
 
 #include <algorithm>
@@ -458,8 +459,9 @@ void TSecaLegSplitter::MakePath(const TPointLL &AFromLL, const TPointLL &AToLL, 
     } else {
         const long double length = TmtGlobeCalcUtil::GetDistanceLLToLL(AFromLL, AToLL, false, AUnits, 0);
         PieceEnds(length, AStraightLine ? AInterval : 0, FFractions);
+        const TGreatCircle circle(AFromLL, AToLL);
         for (const long double fraction : FFractions)
-            FPath.push_back(DegreesOf(TmtGlobeCalcUtil::GreatCirclePoint(AFromLL, AToLL, fraction)));
+            FPath.push_back(DegreesOf(circle.Point(fraction)));
     }
     MakeContinuous(FPath);
 }
