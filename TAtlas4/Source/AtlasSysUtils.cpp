@@ -182,8 +182,9 @@ TWide RoundToSignificand(TWide AProduct)
 // value is N / 2^s, so every fraction of it is an integer over 2^s and every
 // product that the extended type rounds is that integer rounded to 64
 // significant bits. The same results as the extended type's arithmetic,
-// without its slow truncations. Empty where the shift leaves 64 bits (values
-// below about 2^-11 and extended values of more digits below 1) and from 2^63 on.
+// without its slow truncations. Empty where the value's lowest bit lies below
+// 2^-63 (doubles below about 2^-11, extended values of full precision below
+// 1) and from 2^63 on.
 std::optional<std::int64_t> GlobeUnitsOfBits(std::uint64_t ASignificand, int AShift, bool ANegative)
 {
     const int zeros = __builtin_ctzll(ASignificand);

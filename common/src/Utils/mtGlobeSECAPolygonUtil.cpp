@@ -185,9 +185,7 @@ bool EqualPlace(const TGeoPoint &A, const TGeoPoint &B)
     return A.Longitude == B.Longitude && A.Latitude == B.Latitude;
 }
 
-// The ray from APoint to its far end, both in the ring's frame. The edge
-// under the point counts as met; a point on a vertex lies on the edge that
-// ends there, not on the one that starts there.
+// Only the runs whose bounds hold the point can hold it as a vertex.
 bool IsVertex(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &APoint)
 {
     return std::any_of(ARing.Runs.begin(), ARing.Runs.end(), [&](const TSecaPolygonSet::TRun &ARun) {
@@ -201,6 +199,9 @@ bool IsVertex(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &APoint)
     });
 }
 
+// The ray from APoint to its far end, both in the ring's frame. The edge
+// under the point counts as met; a point on a vertex lies on the edge that
+// ends there, not on the one that starts there.
 bool RingHolds(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &APoint, const TGeoPoint &ARayEnd)
 {
     const bool onVertex = IsVertex(ARing, APoint);
