@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <optional>
 #include <string>
 
 namespace {
@@ -156,8 +158,105 @@ TMER MER(std::int32_t ALong, std::int32_t ALat, std::int32_t AWidth, std::int32_
     return {ALong, ALat, AWidth, AHeight};
 }
 
+namespace {
+
+using TWide = unsigned __int128;
+
+// A product rounded to the extended type's 64 significant bits, to nearest
+// and halves to even, as the extended type rounds it.
+TWide RoundToSignificand(TWide AProduct)
+{
+    const auto high = static_cast<std::uint64_t>(AProduct >> 64);
+    if (high == 0)
+        return AProduct;
+    const int drop = 64 - __builtin_clzll(high);
+    const TWide half = TWide{1} << (drop - 1);
+    const TWide rest = AProduct & ((half << 1) - 1);
+    TWide kept = AProduct >> drop;
+    if (rest > half || (rest == half && (kept & 1U) != 0))
+        ++kept;
+    return kept << drop;
+}
+
+// The degree conversion below worked out exactly on the value's bits: the
+// value is N / 2^s, so every fraction of it is an integer over 2^s and every
+// product that the extended type rounds is that integer rounded to 64
+// significant bits. The same results as the extended type's arithmetic,
+// without its slow truncations. Empty where the value's lowest bit lies below
+// 2^-63 (doubles below about 2^-11, extended values of full precision below
+// 1) and from 2^63 on.
+std::optional<std::int64_t> GlobeUnitsOfBits(std::uint64_t ASignificand, int AShift, bool ANegative)
+{
+    const int zeros = __builtin_ctzll(ASignificand);
+    const std::uint64_t n = ASignificand >> zeros;
+    const int shift = AShift - zeros;
+
+    std::int64_t units = 0;
+    if (shift <= 0) {
+        if (shift < -63 || (n >> (63 + shift)) != 0)
+            return std::nullopt;
+        units = static_cast<std::int64_t>((n << -shift) % 360) * kGlobeUnitsPerDegree;
+    } else if (shift <= 63) {
+        const std::uint64_t mask = (std::uint64_t{1} << shift) - 1;
+        const std::uint64_t whole = n >> shift;
+        const TWide minutesFull = RoundToSignificand(TWide{n & mask} * 60U);
+        const TWide secondsFull = RoundToSignificand(TWide{static_cast<std::uint64_t>(minutesFull) & mask} * 60U);
+        const TWide restFull =
+            RoundToSignificand(TWide{static_cast<std::uint64_t>(secondsFull) & mask} * kGlobeUnitsPerSecond);
+        const auto restWhole = static_cast<std::int64_t>(restFull >> shift);
+        const std::uint64_t restFraction = static_cast<std::uint64_t>(restFull) & mask;
+        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+        const bool up = restFraction > half || (restFraction == half && (restWhole & 1) != 0);
+        units = static_cast<std::int64_t>(whole < 360 ? whole : whole % 360) * kGlobeUnitsPerDegree
+              + static_cast<std::int64_t>(minutesFull >> shift) * kGlobeUnitsPerMinute
+              + static_cast<std::int64_t>(secondsFull >> shift) * kGlobeUnitsPerSecond + restWhole + (up ? 1 : 0);
+    } else {
+        return std::nullopt;
+    }
+    return ANegative ? -units : units;
+}
+
+// Zero, subnormal and non-finite values are left to the plain arithmetic.
+std::optional<std::int64_t> GlobeUnitsOfExtended(long double ADegrees)
+{
+    static_assert(std::numeric_limits<long double>::digits == 64, "the x87 extended format");
+    std::uint64_t significand = 0;
+    std::uint16_t signAndExponent = 0;
+    std::memcpy(&significand, &ADegrees, sizeof significand);
+    std::memcpy(&signAndExponent, reinterpret_cast<const unsigned char *>(&ADegrees) + sizeof significand,
+                sizeof signAndExponent);
+    const int exponent = signAndExponent & 0x7FFF;
+    if (exponent == 0 || exponent == 0x7FFF || (significand >> 63) == 0)
+        return std::nullopt;
+    return GlobeUnitsOfBits(significand, 16383 + 63 - exponent, (signAndExponent & 0x8000) != 0);
+}
+
+std::optional<std::int64_t> GlobeUnitsOfDouble(double ADegrees)
+{
+    static_assert(std::numeric_limits<double>::digits == 53, "the IEEE double format");
+    std::uint64_t bits = 0;
+    std::memcpy(&bits, &ADegrees, sizeof bits);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF);
+    if (exponent == 0 || exponent == 0x7FF)
+        return std::nullopt;
+    const std::uint64_t significand = (bits & ((std::uint64_t{1} << 52) - 1)) | (std::uint64_t{1} << 52);
+    return GlobeUnitsOfBits(significand, 1023 + 52 - exponent, (bits >> 63) != 0);
+}
+
+} // namespace
+
+std::int32_t DDToGlobeUnits(double ADegrees)
+{
+    if (const std::optional<std::int64_t> units = GlobeUnitsOfDouble(ADegrees))
+        return static_cast<std::int32_t>(*units);
+    return DDToGlobeUnits(static_cast<long double>(ADegrees));
+}
+
 std::int32_t DDToGlobeUnits(long double ADegrees)
 {
+    if (const std::optional<std::int64_t> units = GlobeUnitsOfExtended(ADegrees))
+        return static_cast<std::int32_t>(*units);
+
     // Every part carries the sign of the value; the final rounding absorbs the
     // binary representation error of the decimal fraction (10.1 gives exactly
     // 54,540,000).

@@ -156,6 +156,8 @@ TMER MER(std::int32_t ALong, std::int32_t ALat, std::int32_t AWidth, std::int32_
 // Raises EMathError for a value that is not finite or whose whole degrees do
 // not fit 64 bits.
 std::int32_t DDToGlobeUnits(long double ADegrees);
+// The same for a double, without its passage through the extended type.
+std::int32_t DDToGlobeUnits(double ADegrees);
 TPointLL DDToPointLL(long double ALong, long double ALat);
 long double GlobeUnitsToDD(std::int32_t AValue);
 // The Pixel entry is 0: such a value comes back unchanged.

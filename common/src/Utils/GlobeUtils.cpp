@@ -242,18 +242,32 @@ TEllipsoidInverse SolveByAzimuth(const TEnds &AEnds)
 
 } // namespace
 
+TEllipsoidEnd::TEllipsoidEnd(const TPointLL &APoint, TSpheroid ASpheroid) : Point(APoint)
+{
+    const TReducedLatitude u = Reduce(APoint.iLatY, 1.0 - SpheroidParameters(ASpheroid).Flattening);
+    SinU = u.Sin;
+    CosU = u.Cos;
+}
+
 TEllipsoidInverse SolveEllipsoidInverse(const TPointLL &AFromLL, const TPointLL &AToLL, TSpheroid ASpheroid)
 {
     if (AFromLL.iLongX == AToLL.iLongX && AFromLL.iLatY == AToLL.iLatY)
+        return {0.0, TEllipsoidSolution::Coincident};
+    return SolveEllipsoidInverse(TEllipsoidEnd(AFromLL, ASpheroid), TEllipsoidEnd(AToLL, ASpheroid), ASpheroid);
+}
+
+TEllipsoidInverse SolveEllipsoidInverse(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &ATo, TSpheroid ASpheroid)
+{
+    const TPointLL &fromLL = AFrom.Point;
+    const TPointLL &toLL = ATo.Point;
+    if (fromLL.iLongX == toLL.iLongX && fromLL.iLatY == toLL.iLatY)
         return {0.0, TEllipsoidSolution::Coincident};
 
     const TSpheroidParameters spheroid = SpheroidParameters(ASpheroid);
     const TReal f = spheroid.Flattening;
     const TReal a = static_cast<TReal>(spheroid.SemiMajorAxis);
-    const TReducedLatitude u1 = Reduce(AFromLL.iLatY, 1.0 - f);
-    const TReducedLatitude u2 = Reduce(AToLL.iLatY, 1.0 - f);
-    const TEnds ends{u1.Sin, u1.Cos, u2.Sin, u2.Cos,
-                     AngleOf(LongitudeDifference(AFromLL.iLongX, AToLL.iLongX)), f, a, (1.0 - f) * a};
+    const TEnds ends{AFrom.SinU, AFrom.CosU, ATo.SinU, ATo.CosU,
+                     AngleOf(LongitudeDifference(fromLL.iLongX, toLL.iLongX)), f, a, (1.0 - f) * a};
 
     // The equator is the shortest line between two of its points while they
     // lie no more than (1 - f) half turns apart; beyond, the line over a pole is.
@@ -270,15 +284,31 @@ long double EllipsoidDistance(const TPointLL &FromLL, const TPointLL &ToLL, TSph
     return SolveEllipsoidInverse(FromLL, ToLL, Spheroid).Distance;
 }
 
+long double EllipsoidDistance(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &ATo, TSpheroid ASpheroid)
+{
+    return SolveEllipsoidInverse(AFrom, ATo, ASpheroid).Distance;
+}
+
 TPointLL GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long double alpha)
+{
+    return TGreatCircle(FromLL, ToLL).Point(alpha);
+}
+
+TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
+    : TGreatCircle(PointLLToV3D(AFromLL), PointLLToV3D(AToLL))
+{
+}
+
+TGreatCircle::TGreatCircle(const TV3D &AStart, const TV3D &AEnd)
+    : FStart(AStart), FAxis(V3DCross(AStart, AEnd)), FSigma(ArcCos(V3DDot(AStart, AEnd)))
+{
+}
+
+TPointLL TGreatCircle::Point(long double AAlpha) const
 {
     // The quaternion matrix turns the other way round its axis, so the
     // negative angle turns the start toward the end.
-    const TV3D start = PointLLToV3D(FromLL);
-    const TV3D end = PointLLToV3D(ToLL);
-    const long double sigma = ArcCos(V3DDot(start, end));
-    const TV3D axis = V3DCross(start, end);
-    const TMatrix rotation = QuatToMatrix(AxisAngleToQuat(axis, -alpha * sigma));
-    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, start));
+    const TMatrix rotation = QuatToMatrix(AxisAngleToQuat(FAxis, -AAlpha * FSigma));
+    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, FStart));
     return PointLL(point.iLongX, point.iLatY);
 }

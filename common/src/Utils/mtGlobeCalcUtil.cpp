@@ -69,14 +69,24 @@ long double RhumbLineNauticalMiles(const TPointLL &AFrom, const TPointLL &ATo)
 }
 
 // The WGS84 distance of two map points rounded to 10 decimals; 0 on any failure.
-long double GreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits)
+long double GreatCircle(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &ATo, TAtlasUnitTypes AUnits)
 {
     try {
-        const long double distance = GlobeUnitsToUnits(EllipsoidDistance(AFromLL, AToLL, TSpheroid::WGS84), AUnits);
+        const long double distance = GlobeUnitsToUnits(EllipsoidDistance(AFrom, ATo, TSpheroid::WGS84), AUnits);
         return TmtGlobeUtils::DecimalPlaces(distance, 10);
     } catch (const EMathError &) {
         return 0.0L;
     }
+}
+
+TEllipsoidEnd EndOf(const TPointLL &APoint)
+{
+    return {APoint, TSpheroid::WGS84};
+}
+
+long double GreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits)
+{
+    return GreatCircle(EndOf(AFromLL), EndOf(AToLL), AUnits);
 }
 
 // Decimal degrees become map points the one way every formula here takes;
@@ -90,36 +100,85 @@ std::optional<TPointLL> MapPoint(long double ALon, long double ALat)
     }
 }
 
-// The veer points of a leg of ALength nautical miles: the great-circle points
-// at every AInterval nautical miles from the start and the end. Piece k runs
-// from point k to point k + 1. None for identical ends or an interval below 1.
+std::optional<TPointLL> MapPoint(double ALon, double ALat)
+{
+    try {
+        return TmtGlobeUtils::GeoPointToPointLL({ALon, ALat});
+    } catch (const EMathError &) {
+        return std::nullopt;
+    }
+}
+
+// What the veer points of a leg need of one of its ends, worked out once for
+// both legs that meet there.
+struct TVeerEnd
+{
+    explicit TVeerEnd(const TPointLL &APoint) : Ellipsoid(APoint, TSpheroid::WGS84), Vector(PointLLToV3D(APoint)) {}
+
+    TEllipsoidEnd Ellipsoid;
+    TV3D Vector;
+};
+
+// The veer points of a leg of ALength nautical miles, into APoints: the
+// great-circle points at every AInterval nautical miles from the start and
+// the end. Piece k runs from point k to point k + 1. None for identical ends
+// or an interval below 1.
+template <typename TEnd>
+void VeerPoints(const TEnd &AFrom, const TEnd &ATo, long double ALength, int AInterval, std::vector<TPointLL> &APoints)
+{
+    APoints.clear();
+    if (AInterval <= 0 || !(ALength > 0.0L))
+        return;
+    const TGreatCircle circle(AFrom, ATo);
+    const long double pieces = std::ceil(ALength / AInterval);
+    APoints.reserve(static_cast<std::size_t>(pieces) + 1);
+    for (long double k = 0.0L; k <= pieces; k += 1.0L)
+        APoints.push_back(circle.Point(std::min(k * AInterval / ALength, 1.0L)));
+}
+
 std::vector<TPointLL> VeerPoints(const TPointLL &AFromLL, const TPointLL &AToLL, long double ALength, int AInterval)
 {
-    if (AInterval <= 0 || !(ALength > 0.0L))
-        return {};
-    const long double pieces = std::ceil(ALength / AInterval);
     std::vector<TPointLL> points;
-    points.reserve(static_cast<std::size_t>(pieces) + 1);
-    for (long double k = 0.0L; k <= pieces; k += 1.0L)
-        points.push_back(GreatCirclePoint(AFromLL, AToLL, std::min(k * AInterval / ALength, 1.0L)));
+    VeerPoints(AFromLL, AToLL, ALength, AInterval, points);
     return points;
 }
 
-// The sum of the rhumb lines between the veer points, in nautical miles.
+// The sum of the rhumb lines between the veer points, in nautical miles;
+// AVeerPoints is working space.
+long double RhumbThroughVeerPoints(const TVeerEnd &AFrom, const TVeerEnd &ATo, int AInterval,
+                                   std::vector<TPointLL> &AVeerPoints)
+{
+    VeerPoints(AFrom.Vector, ATo.Vector, GreatCircle(AFrom.Ellipsoid, ATo.Ellipsoid, TAtlasUnitTypes::NauticalMile),
+               AInterval, AVeerPoints);
+    long double sum = 0.0L;
+    for (std::size_t k = 1; k < AVeerPoints.size(); ++k)
+        sum += RhumbLineNauticalMiles(AVeerPoints[k - 1], AVeerPoints[k]);
+    return sum;
+}
+
 long double RhumbThroughVeerPoints(const TPointLL &AFromLL, const TPointLL &AToLL, int AInterval)
 {
-    const std::vector<TPointLL> veerPoints =
-        VeerPoints(AFromLL, AToLL, GreatCircle(AFromLL, AToLL, TAtlasUnitTypes::NauticalMile), AInterval);
-    long double sum = 0.0L;
-    for (std::size_t k = 1; k < veerPoints.size(); ++k)
-        sum += RhumbLineNauticalMiles(veerPoints[k - 1], veerPoints[k]);
-    return sum;
+    std::vector<TPointLL> veerPoints;
+    return RhumbThroughVeerPoints(TVeerEnd(AFromLL), TVeerEnd(AToLL), AInterval, veerPoints);
+}
+
+// Appends the start and end of every veer-point piece of the leg; AVeerPoints
+// is working space.
+void AppendVeerPieces(const TVeerEnd &AFrom, const TVeerEnd &ATo, int AInterval, std::vector<TPointLL> &AVeerPoints,
+                      std::vector<TGeoPoint> &APieces)
+{
+    VeerPoints(AFrom.Vector, ATo.Vector, GreatCircle(AFrom.Ellipsoid, ATo.Ellipsoid, TAtlasUnitTypes::NauticalMile),
+               AInterval, AVeerPoints);
+    for (std::size_t k = 1; k < AVeerPoints.size(); ++k) {
+        APieces.push_back(TmtGlobeUtils::PointLLToGeoPoint(AVeerPoints[k - 1]));
+        APieces.push_back(TmtGlobeUtils::PointLLToGeoPoint(AVeerPoints[k]));
+    }
 }
 
 template <typename TPoint>
 TPointLL MapPointOf(const TPoint &APoint)
 {
-    return TmtGlobeUtils::DecimalToPointLL(APoint.Longitude, APoint.Latitude);
+    return TmtGlobeUtils::GeoPointToPointLL({APoint.Longitude, APoint.Latitude});
 }
 
 bool SamePlace(const TPointLL &A, const TPointLL &B)
@@ -153,13 +212,17 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
     if (APoints.size() < 2)
         return 0.0L;
     long double total = 0.0L;
+    TSecaLegSplitter splitter(AAreas);
     TGeoPointsForSeca split;
     TPointLL fromLL = MapPointOf(APoints.front());
+    // The ellipsoid terms of the leg's start when the leg before needed them.
+    std::optional<TEllipsoidEnd> fromEnd;
     for (std::size_t i = 1; i < APoints.size(); ++i) {
         const TPoint &from = APoints[i - 1];
         const TPoint &to = APoints[i];
         const TPointLL toLL = MapPointOf(to);
         const TPointLL legFromLL = std::exchange(fromLL, toLL);
+        std::optional<TEllipsoidEnd> legFromEnd = std::exchange(fromEnd, std::nullopt);
         if (SamePlace(legFromLL, toLL))
             continue;
         // Far from every area the pair splits into two points outside.
@@ -169,11 +232,14 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
         std::optional<long double> greatCircle;
         bool straightLine = ARhumbline;
         if (!straightLine) {
-            greatCircle = GreatCircle(legFromLL, toLL, TAtlasUnitTypes::NauticalMile);
+            if (!legFromEnd)
+                legFromEnd = EndOf(legFromLL);
+            fromEnd = EndOf(toLL);
+            greatCircle = GreatCircle(*legFromEnd, *fromEnd, TAtlasUnitTypes::NauticalMile);
             straightLine = *greatCircle < TmtGlobeCalcUtil::kGreatCircleSplitLength;
         }
         split.clear();
-        if (!GetSecaPointsOfLeg(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine, AAreas))
+        if (!splitter.Split(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine))
             continue;
 
         if (split.size() <= 2) {
@@ -247,25 +313,41 @@ long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &Way
 {
     if (WayPoints.size() < 2)
         return 0.0L;
-    // Each way point becomes a map point once, for the leg it ends and the
-    // leg it starts.
-    const bool onMapPoints = !Rhumbline || VeerPointInterval != 0;
+    // Each way point becomes a map point once, and its ellipsoid terms and
+    // its vector too, for the leg it ends and the leg it starts.
     long double sum = 0.0L;
     std::optional<TPointLL> fromLL;
+    std::optional<TEllipsoidEnd> fromEnd;
+    std::optional<TVeerEnd> fromVeerEnd;
+    std::vector<TPointLL> veerPoints;
     for (std::size_t i = 1; i < WayPoints.size(); ++i) {
         _WAYPOINT &from = WayPoints[i - 1];
         _WAYPOINT &to = WayPoints[i];
         MoveOffMeridian90(from);
         MoveOffMeridian90(to);
-        if (!onMapPoints) {
+        if (Rhumbline && VeerPointInterval == 0) {
             sum += GetRhumbLineDistance(from.Longitude, from.Latitude, to.Longitude, to.Latitude, Units);
             continue;
         }
         if (i == 1)
             fromLL = MapPoint(from.Longitude, from.Latitude);
         const std::optional<TPointLL> toLL = MapPoint(to.Longitude, to.Latitude);
-        if (fromLL && toLL)
-            sum += GetDistanceLLToLL(*fromLL, *toLL, Rhumbline, Units, VeerPointInterval);
+        if (Rhumbline) {
+            if (i == 1 && fromLL)
+                fromVeerEnd.emplace(*fromLL);
+            const std::optional<TVeerEnd> toVeerEnd = toLL ? std::optional(TVeerEnd(*toLL)) : std::nullopt;
+            if (fromVeerEnd && toVeerEnd)
+                sum += GetReCalcForUnitType(
+                    RhumbThroughVeerPoints(*fromVeerEnd, *toVeerEnd, VeerPointInterval, veerPoints), Units);
+            fromVeerEnd = toVeerEnd;
+        } else {
+            if (i == 1 && fromLL)
+                fromEnd = EndOf(*fromLL);
+            const std::optional<TEllipsoidEnd> toEnd = toLL ? std::optional(EndOf(*toLL)) : std::nullopt;
+            if (fromEnd && toEnd)
+                sum += GreatCircle(*fromEnd, *toEnd, Units);
+            fromEnd = toEnd;
+        }
         fromLL = toLL;
     }
     return TmtGlobeUtils::DecimalPlaces(sum, 4);
@@ -385,20 +467,23 @@ TPointLL TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(long double FromLonVal
 void TmtGlobeCalcUtil::GetEachWayPointsForVeerPoint(const TPointLL &FromLL, const TPointLL &ToLL,
                                                     int VeerPointInterval, std::vector<TGeoPoint> &RhumVeerWayPoints)
 {
-    const long double length = GetDistanceLLToLL(FromLL, ToLL, false, TAtlasUnitTypes::NauticalMile, 0);
-    const std::vector<TPointLL> veerPoints = VeerPoints(FromLL, ToLL, length, VeerPointInterval);
-    for (std::size_t k = 1; k < veerPoints.size(); ++k) {
-        RhumVeerWayPoints.push_back(TmtGlobeUtils::PointLLToGeoPoint(veerPoints[k - 1]));
-        RhumVeerWayPoints.push_back(TmtGlobeUtils::PointLLToGeoPoint(veerPoints[k]));
-    }
+    std::vector<TPointLL> veerPoints;
+    AppendVeerPieces(TVeerEnd(FromLL), TVeerEnd(ToLL), VeerPointInterval, veerPoints, RhumVeerWayPoints);
 }
 
 void TmtGlobeCalcUtil::GetEachWayPointsForVeerPoints(const std::vector<_WAYPOINT> &WayPoints, int VeerPointInterval,
                                                      std::vector<TGeoPoint> &RhumVeerWayPoints)
 {
-    for (std::size_t i = 1; i < WayPoints.size(); ++i)
-        GetEachWayPointsForVeerPoint(MapPointOf(WayPoints[i - 1]), MapPointOf(WayPoints[i]), VeerPointInterval,
-                                     RhumVeerWayPoints);
+    // Each way point's terms are worked out once, for the leg it ends and the leg it starts.
+    std::vector<TPointLL> veerPoints;
+    std::optional<TVeerEnd> from;
+    for (std::size_t i = 1; i < WayPoints.size(); ++i) {
+        if (!from)
+            from.emplace(MapPointOf(WayPoints[i - 1]));
+        const TVeerEnd to(MapPointOf(WayPoints[i]));
+        AppendVeerPieces(*from, to, VeerPointInterval, veerPoints, RhumVeerWayPoints);
+        from = to;
+    }
     RhumVeerWayPoints.erase(std::unique(RhumVeerWayPoints.begin(), RhumVeerWayPoints.end()), RhumVeerWayPoints.end());
 }
 

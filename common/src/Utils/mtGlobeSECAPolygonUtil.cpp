@@ -1,10 +1,12 @@
 #include "mtGlobeSECAPolygonUtil.h"
 
+#include "GlobeUtils.h"
 #include "mtGlobeCalcUtil.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -27,7 +29,9 @@ constexpr std::array<std::int32_t, 17> kAtBerthPorts = {37614, 42560, 41294, 403
 // The longitude step from AFrom to ATo the short way round; half a turn goes west.
 double LongitudeStep(double AFrom, double ATo)
 {
-    const double step = std::fmod(ATo - AFrom, 360.0);
+    // fmod gives back any difference below a full turn as it is.
+    const double difference = ATo - AFrom;
+    const double step = std::fabs(difference) < 360.0 ? difference : std::fmod(difference, 360.0);
     const double east = step < 0.0 ? step + 360.0 : step;
     return east < 180.0 ? east : east - 360.0;
 }
@@ -72,30 +76,105 @@ struct TTurns
     int First, Last;
 };
 
-TTurns TurnsReaching(const TSecaPolygonSet::TRing &ARing, double AWest, double AEast)
+// A difference below half a turn and not so small that its quotient by a
+// full turn could vanish: its quotient then lies in (-1/2, 1/2) with the
+// difference's sign, so its ceiling and floor follow from the sign alone.
+bool WithinHalfATurn(double ADifference)
 {
-    return {static_cast<int>(std::ceil((AWest - ARing.East) / 360.0)),
-            static_cast<int>(std::floor((AEast - ARing.West) / 360.0))};
+    const double magnitude = std::fabs(ADifference);
+    return magnitude < 180.0 && (magnitude == 0.0 || magnitude > 1e-300);
 }
 
+TTurns TurnsReaching(const TSecaPolygonSet::TRing &ARing, double AWest, double AEast)
+{
+    const double low = AWest - ARing.East;
+    const double high = AEast - ARing.West;
+    if (WithinHalfATurn(low) && WithinHalfATurn(high))
+        return {low > 0.0 ? 1 : 0, high < 0.0 ? -1 : 0};
+    return {static_cast<int>(std::ceil(low / 360.0)), static_cast<int>(std::floor(high / 360.0))};
+}
+
+// Vertices in runs of this many; a line passes most runs by.
+constexpr std::size_t kRunLength = 8;
+// Coordinates and differences below this keep every product of the side test
+// finite, where its monotony holds.
+constexpr double kBoundedRange = 1e100;
+
+bool WithinBoundedRange(double AValue)
+{
+    return std::fabs(AValue) < kBoundedRange;
+}
+
+// Which side of the line through A and B a point lies on: Orientation with
+// the line's differences taken once.
+class TSideTest
+{
+public:
+    TSideTest(const TGeoPoint &A, const TGeoPoint &B)
+        : FA(A), FDx(B.Longitude - A.Longitude), FDy(B.Latitude - A.Latitude),
+          FBounded(WithinBoundedRange(A.Longitude) && WithinBoundedRange(A.Latitude) && WithinBoundedRange(FDx)
+                   && WithinBoundedRange(FDy))
+    {
+    }
+
+    double At(const TGeoPoint &C) const { return FDx * (C.Latitude - FA.Latitude) - FDy * (C.Longitude - FA.Longitude); }
+    bool Left(const TGeoPoint &C) const { return At(C) > 0.0; }
+
+    // The side of every vertex of the run when all of them share it. Every
+    // rounded step of At is monotonic in the latitude and in the longitude
+    // of the point, so At of any point within the run's bounds lies between
+    // At of two corners, rounding and all: when both corners give the same
+    // side, each vertex gives it too, exactly as testing it would.
+    std::optional<bool> SideOfAll(const TSecaPolygonSet::TRun &ARun) const
+    {
+        if (!FBounded || !ARun.Bounded)
+            return std::nullopt;
+        const TGeoPoint lowest{FDy >= 0.0 ? ARun.East : ARun.West, FDx >= 0.0 ? ARun.South : ARun.North};
+        if (Left(lowest))
+            return true;
+        const TGeoPoint highest{FDy >= 0.0 ? ARun.West : ARun.East, FDx >= 0.0 ? ARun.North : ARun.South};
+        if (!Left(highest))
+            return false;
+        return std::nullopt;
+    }
+
+private:
+    TGeoPoint FA;
+    double FDx;
+    double FDy;
+    bool FBounded;
+};
+
 // Visits every edge of the ring whose ends lie on opposite sides of the line
-// through A and B, a vertex on the line counting as right of it. Each
-// vertex's side is worked out once, so the two edges that share a vertex
-// always agree on it: a border that passes through the line at a vertex is
-// visited once, one that only touches it there twice or not at all.
+// through A and B, a vertex on the line counting as right of it, in the
+// order of the ring. Each vertex's side is worked out once, so the two edges
+// that share a vertex always agree on it: a border that passes through the
+// line at a vertex is visited once, one that only touches it there twice or
+// not at all.
 template <typename TVisit>
 void ForEachEdgeAcross(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, const TGeoPoint &B, TVisit AVisit)
 {
     const std::vector<TGeoPoint> &v = ARing.Vertices;
     if (v.size() < 2)
         return;
-    const bool firstLeft = Orientation(A, B, v[0]) > 0.0;
-    bool previousLeft = firstLeft;
-    for (std::size_t k = 1; k < v.size(); ++k) {
-        const bool left = Orientation(A, B, v[k]) > 0.0;
-        if (left != previousLeft)
+    const TSideTest line(A, B);
+    bool firstLeft = false;
+    bool previousLeft = false;
+    const auto step = [&](std::size_t k, bool ALeft) {
+        if (k == 0)
+            firstLeft = ALeft;
+        else if (ALeft != previousLeft)
             AVisit(v[k - 1], v[k]);
-        previousLeft = left;
+        previousLeft = ALeft;
+    };
+    for (const TSecaPolygonSet::TRun &run : ARing.Runs) {
+        // A run wholly on one side is crossed at most by the edge into it.
+        if (const std::optional<bool> side = line.SideOfAll(run)) {
+            step(run.Begin, *side);
+            continue;
+        }
+        for (std::size_t k = run.Begin; k < run.End; ++k)
+            step(k, line.Left(v[k]));
     }
     if (ARing.ClosingEdge && previousLeft != firstLeft)
         AVisit(v.back(), v.front());
@@ -106,13 +185,26 @@ bool EqualPlace(const TGeoPoint &A, const TGeoPoint &B)
     return A.Longitude == B.Longitude && A.Latitude == B.Latitude;
 }
 
+// Only the runs whose bounds hold the point can hold it as a vertex.
+bool IsVertex(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &APoint)
+{
+    return std::any_of(ARing.Runs.begin(), ARing.Runs.end(), [&](const TSecaPolygonSet::TRun &ARun) {
+        if (ARun.Bounded
+            && !(APoint.Longitude >= ARun.West && APoint.Longitude <= ARun.East && APoint.Latitude >= ARun.South
+                 && APoint.Latitude <= ARun.North))
+            return false;
+        return std::any_of(ARing.Vertices.begin() + static_cast<std::ptrdiff_t>(ARun.Begin),
+                           ARing.Vertices.begin() + static_cast<std::ptrdiff_t>(ARun.End),
+                           [&](const TGeoPoint &AVertex) { return EqualPlace(AVertex, APoint); });
+    });
+}
+
 // The ray from APoint to its far end, both in the ring's frame. The edge
 // under the point counts as met; a point on a vertex lies on the edge that
 // ends there, not on the one that starts there.
 bool RingHolds(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &APoint, const TGeoPoint &ARayEnd)
 {
-    const bool onVertex = std::any_of(ARing.Vertices.begin(), ARing.Vertices.end(),
-                                      [&](const TGeoPoint &AVertex) { return EqualPlace(AVertex, APoint); });
+    const bool onVertex = IsVertex(ARing, APoint);
     int count = onVertex ? 1 : 0;
     ForEachEdgeAcross(ARing, APoint, ARayEnd, [&](const TGeoPoint &C, const TGeoPoint &D) {
         if (onVertex && (EqualPlace(C, APoint) || EqualPlace(D, APoint)))
@@ -158,6 +250,28 @@ void AppendPieceCrossings(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &
     });
 }
 
+TSecaPolygonSet::TRun RunOf(const std::vector<TGeoPoint> &AVertices, std::size_t ABegin, std::size_t AEnd)
+{
+    TSecaPolygonSet::TRun run;
+    run.Begin = ABegin;
+    run.End = AEnd;
+    run.Bounded = std::all_of(AVertices.begin() + static_cast<std::ptrdiff_t>(ABegin),
+                              AVertices.begin() + static_cast<std::ptrdiff_t>(AEnd), [](const TGeoPoint &AVertex) {
+                                  return WithinBoundedRange(AVertex.Longitude) && WithinBoundedRange(AVertex.Latitude);
+                              });
+    if (!run.Bounded)
+        return run;
+    run.West = run.East = AVertices[ABegin].Longitude;
+    run.South = run.North = AVertices[ABegin].Latitude;
+    for (std::size_t k = ABegin + 1; k < AEnd; ++k) {
+        run.West = std::min(run.West, AVertices[k].Longitude);
+        run.East = std::max(run.East, AVertices[k].Longitude);
+        run.South = std::min(run.South, AVertices[k].Latitude);
+        run.North = std::max(run.North, AVertices[k].Latitude);
+    }
+    return run;
+}
+
 TGeoPoint DegreesOf(const TPointLL &APoint)
 {
     return {static_cast<double>(GlobeUnitsToDD(APoint.iLongX)), static_cast<double>(GlobeUnitsToDD(APoint.iLatY))};
@@ -165,43 +279,34 @@ TGeoPoint DegreesOf(const TPointLL &APoint)
 
 // Each longitude within 180 of the one before, so that every piece runs the
 // short way round.
-std::vector<TGeoPoint> Continuous(std::vector<TGeoPoint> APoints)
+void MakeContinuous(std::vector<TGeoPoint> &APoints)
 {
     for (std::size_t i = 1; i < APoints.size(); ++i)
         APoints[i].Longitude = APoints[i - 1].Longitude + LongitudeStep(APoints[i - 1].Longitude, APoints[i].Longitude);
+}
+
+std::vector<TGeoPoint> Continuous(std::vector<TGeoPoint> APoints)
+{
+    MakeContinuous(APoints);
     return APoints;
 }
 
 // The fractions of the great circle at which its pieces begin and end: in
 // pieces of AInterval Units when AInterval > 0, else of at most 50 Units.
-std::vector<long double> PieceEnds(long double ALength, int AInterval)
+void PieceEnds(long double ALength, int AInterval, std::vector<long double> &AFractions)
 {
-    std::vector<long double> fractions;
+    AFractions.clear();
     if (AInterval > 0 && ALength > 0.0L) {
         const long double step = AInterval / ALength;
         const long double last = std::floor(ALength / AInterval);
         for (long double k = 0.0L; k <= last; k += 1.0L)
-            fractions.push_back(k * step);
-        fractions.push_back(std::min((last + 1.0L) * step, 1.0L));
-        return fractions;
+            AFractions.push_back(k * step);
+        AFractions.push_back(std::min((last + 1.0L) * step, 1.0L));
+        return;
     }
     const long double pieces = std::floor(ALength / TmtGlobeCalcUtil::kGreatCircleSplitLength) + 1.0L;
     for (long double k = 0.0L; k <= pieces; k += 1.0L)
-        fractions.push_back(k / pieces);
-    return fractions;
-}
-
-// The path along which the leg is tested against the borders.
-std::vector<TGeoPoint> LegPath(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits, int AInterval,
-                               bool AStraightLine)
-{
-    if (AStraightLine && AInterval <= 0)
-        return Continuous({DegreesOf(AFromLL), DegreesOf(AToLL)});
-    const long double length = TmtGlobeCalcUtil::GetDistanceLLToLL(AFromLL, AToLL, false, AUnits, 0);
-    std::vector<TGeoPoint> path;
-    for (const long double fraction : PieceEnds(length, AStraightLine ? AInterval : 0))
-        path.push_back(DegreesOf(TmtGlobeCalcUtil::GreatCirclePoint(AFromLL, AToLL, fraction)));
-    return Continuous(std::move(path));
+        AFractions.push_back(k / pieces);
 }
 
 TGeoPoint PathPoint(const std::vector<TGeoPoint> &APath, double APosition)
@@ -260,6 +365,8 @@ void TSecaPolygonSet::Add(const TGeoPolygon &APolygon)
     ring.East = east->Longitude;
     ring.South = south->Latitude;
     ring.North = north->Latitude;
+    for (std::size_t begin = 0; begin < ring.Vertices.size(); begin += kRunLength)
+        ring.Runs.push_back(RunOf(ring.Vertices, begin, std::min(begin + kRunLength, ring.Vertices.size())));
     FRings.push_back(std::move(ring));
 }
 
@@ -339,30 +446,57 @@ bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPoints
 bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
                         TAtlasUnitTypes Units, int Interval, bool StraightLine, const TSecaPolygonSet &Polygons)
 {
-    const std::vector<TGeoPoint> path = LegPath(FromLL, ToLL, Units, Interval, StraightLine);
-    std::vector<TSecaPolygonSet::TCrossing> crossings;
-    Polygons.AppendCrossings(path, crossings);
-    std::stable_sort(crossings.begin(), crossings.end(),
-                     [](const TSecaPolygonSet::TCrossing &A, const TSecaPolygonSet::TCrossing &B) {
-                         return A.Position < B.Position;
-                     });
+    return TSecaLegSplitter(Polygons).Split(FromLL, ToLL, Points, Units, Interval, StraightLine);
+}
+
+// The path along which the leg is tested against the borders.
+void TSecaLegSplitter::MakePath(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits, int AInterval,
+                                bool AStraightLine)
+{
+    FPath.clear();
+    if (AStraightLine && AInterval <= 0) {
+        FPath.push_back(DegreesOf(AFromLL));
+        FPath.push_back(DegreesOf(AToLL));
+    } else {
+        const long double length = TmtGlobeCalcUtil::GetDistanceLLToLL(AFromLL, AToLL, false, AUnits, 0);
+        PieceEnds(length, AStraightLine ? AInterval : 0, FFractions);
+        const TGreatCircle circle(AFromLL, AToLL);
+        for (const long double fraction : FFractions)
+            FPath.push_back(DegreesOf(circle.Point(fraction)));
+    }
+    MakeContinuous(FPath);
+}
+
+bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
+                             TAtlasUnitTypes Units, int Interval, bool StraightLine)
+{
+    MakePath(FromLL, ToLL, Units, Interval, StraightLine);
+    FCrossings.clear();
+    FPolygons.AppendCrossings(FPath, FCrossings);
+    // Most legs meet no border or one; the sort would still take its buffer.
+    if (FCrossings.size() > 1)
+        std::stable_sort(FCrossings.begin(), FCrossings.end(),
+                         [](const TSecaPolygonSet::TCrossing &A, const TSecaPolygonSet::TCrossing &B) {
+                             return A.Position < B.Position;
+                         });
 
     const TGeoPoint from = DegreesOf(FromLL);
     const TGeoPoint to = DegreesOf(ToLL);
-    const double end = static_cast<double>(path.size() - 1);
-    std::vector<TSecaPolygonSet::TCrossing> stops{{0.0, from}};
-    for (const TSecaPolygonSet::TCrossing &crossing : crossings) {
-        if (!EqualPlace(crossing.Point, stops.back().Point) && !EqualPlace(crossing.Point, to))
-            stops.push_back(crossing);
+    const double end = static_cast<double>(FPath.size() - 1);
+    FStops.clear();
+    FStops.push_back({0.0, from});
+    for (const TSecaPolygonSet::TCrossing &crossing : FCrossings) {
+        if (!EqualPlace(crossing.Point, FStops.back().Point) && !EqualPlace(crossing.Point, to))
+            FStops.push_back(crossing);
     }
-    stops.push_back({end, to});
+    FStops.push_back({end, to});
 
     // A stretch between two stops meets no border, so its middle tells where
     // the whole of it lies, whatever the stops themselves lie on.
-    for (std::size_t i = 0; i + 1 < stops.size(); ++i) {
-        const TGeoPoint middle = PathPoint(path, (stops[i].Position + stops[i + 1].Position) / 2.0);
-        Points.push_back({stops[i].Point.Longitude, stops[i].Point.Latitude,
-                          Polygons.Contains(middle.Longitude, middle.Latitude)});
+    for (std::size_t i = 0; i + 1 < FStops.size(); ++i) {
+        const TGeoPoint middle = PathPoint(FPath, (FStops[i].Position + FStops[i + 1].Position) / 2.0);
+        Points.push_back({FStops[i].Point.Longitude, FStops[i].Point.Latitude,
+                          FPolygons.Contains(middle.Longitude, middle.Latitude)});
     }
     Points.push_back({to.Longitude, to.Latitude, Points.back().Seca});
     return true;

@@ -61,9 +61,19 @@ public:
     // both.
     void AppendCrossings(const std::vector<TGeoPoint> &APath, std::vector<TCrossing> &ACrossings) const;
 
+    // Consecutive vertices [Begin, End) of a ring with their bounds, so that
+    // a line that passes them by can pass all of them at once.
+    struct TRun
+    {
+        std::size_t Begin = 0, End = 0;
+        bool Bounded = false; // every vertex finite and within the range the side test may bound
+        double West = 0.0, East = 0.0, South = 0.0, North = 0.0;
+    };
+
     struct TRing
     {
         std::vector<TGeoPoint> Vertices; // each longitude within 180 of the one before
+        std::vector<TRun> Runs;          // the vertices in order, a few at a time
         bool ClosingEdge = true;         // false for a ring that winds round a pole
         double West = 0.0, East = 0.0, South = 0.0, North = 0.0;
     };
@@ -146,3 +156,25 @@ bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPoints
                         TAtlasUnitTypes Units, int Interval, bool StraightLine, const TmtPolygonList &Polygons);
 bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
                         TAtlasUnitTypes Units, int Interval, bool StraightLine, const TSecaPolygonSet &Polygons);
+
+// GetSecaPointsOfLeg for the legs of a route, one after the other: the
+// working space is kept from leg to leg, so that splitting a leg allocates
+// nothing once the space has grown.
+class TSecaLegSplitter
+{
+public:
+    explicit TSecaLegSplitter(const TSecaPolygonSet &APolygons) : FPolygons(APolygons) {}
+
+    bool Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points, TAtlasUnitTypes Units,
+               int Interval, bool StraightLine);
+
+private:
+    void MakePath(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits, int AInterval,
+                  bool AStraightLine);
+
+    const TSecaPolygonSet &FPolygons;
+    std::vector<long double> FFractions;
+    std::vector<TGeoPoint> FPath;
+    std::vector<TSecaPolygonSet::TCrossing> FCrossings;
+    std::vector<TSecaPolygonSet::TCrossing> FStops;
+};

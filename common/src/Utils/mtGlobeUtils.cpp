@@ -4,11 +4,35 @@
 #include "GlobeUtils.h"
 #include "mtGlobeCalcUtil.h"
 
+#include <array>
 #include <cmath>
 
 namespace {
 
 constexpr long double kDegreesPerGlobeUnit = 1.0L / kGlobeUnitsPerDegree;
+
+// Every power of ten up to 10^27 is exact in the extended type (5^27 < 2^64),
+// as Power's repeated squaring makes it, so the table gives Power's values.
+constexpr int kExactPowersOfTen = 27;
+constexpr std::array<long double, kExactPowersOfTen + 1> kPowersOfTen = [] {
+    std::array<long double, kExactPowersOfTen + 1> powers{};
+    long double power = 1.0L;
+    for (long double &entry : powers) {
+        entry = power;
+        power *= 10.0L;
+    }
+    return powers;
+}();
+
+long double PowerOfTen(int AExponent)
+{
+    if (AExponent >= 0 && AExponent <= kExactPowersOfTen)
+        return kPowersOfTen[static_cast<std::size_t>(AExponent)];
+    // Power too divides once by the exact positive power.
+    if (AExponent < 0 && AExponent >= -kExactPowersOfTen)
+        return 1.0L / kPowersOfTen[static_cast<std::size_t>(-AExponent)];
+    return Power(10.0L, AExponent);
+}
 
 } // namespace
 
@@ -29,7 +53,7 @@ TPointLL TmtGlobeUtils::DecimalToPointLL(long double Longitude, long double Lati
 
 TPointLL TmtGlobeUtils::GeoPointToPointLL(const TGeoPoint &GeoPoint)
 {
-    return DecimalToPointLL(GeoPoint.Longitude, GeoPoint.Latitude);
+    return PointLL(DDToGlobeUnits(GeoPoint.Longitude), DDToGlobeUnits(GeoPoint.Latitude));
 }
 
 TGeoPoint TmtGlobeUtils::PointLLToGeoPoint(const TPointLL &APointLL)
@@ -49,7 +73,7 @@ bool TmtGlobeUtils::ComparePoint(const TGeoPointEx &AFirstPoint, const TGeoPoint
 
 long double TmtGlobeUtils::DecimalPlaces(long double Value, int ADecimalReplaces)
 {
-    const long double scale = Power(10.0L, ADecimalReplaces);
+    const long double scale = PowerOfTen(ADecimalReplaces);
     const long double scaled = Value * scale;
     // 2^63: the first value outside the signed 64-bit range.
     constexpr long double kLimit = 9223372036854775808.0L;

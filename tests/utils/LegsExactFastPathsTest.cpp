@@ -1,0 +1,146 @@
+#include "AtlasSysUtils.h"
+#include "DelphiNumerics.h"
+#include "mtGlobeUtils.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <vector>
+
+// The conversions that every leg passes through have fast paths; each must
+// give exactly what the plain arithmetic of the extended type gives, which
+// is kept here as the reference.
+
+namespace {
+
+// The degree conversion done step by step in the extended type.
+std::optional<std::int32_t> ReferenceGlobeUnits(long double ADegrees)
+{
+    if (!std::isfinite(ADegrees))
+        return std::nullopt;
+    const long double whole = std::trunc(ADegrees);
+    if (std::fabs(whole) >= 9223372036854775808.0L)
+        return std::nullopt;
+    const std::int64_t degrees = static_cast<std::int64_t>(whole) % 360;
+    const long double minutesFull = (ADegrees - whole) * 60.0L;
+    const long double minutes = std::trunc(minutesFull);
+    const long double secondsFull = (minutesFull - minutes) * 60.0L;
+    const long double seconds = std::trunc(secondsFull);
+    const long double restFull = (secondsFull - seconds) * kGlobeUnitsPerSecond;
+    const long double floorRest = std::floor(restFull);
+    const long double fraction = restFull - floorRest;
+    long double rest = floorRest;
+    if (fraction > 0.5L || (fraction == 0.5L && std::fmod(floorRest, 2.0L) != 0.0L))
+        rest += 1.0L;
+    return static_cast<std::int32_t>(degrees * kGlobeUnitsPerDegree + static_cast<std::int64_t>(minutes) * kGlobeUnitsPerMinute
+                                     + static_cast<std::int64_t>(seconds) * kGlobeUnitsPerSecond
+                                     + static_cast<std::int64_t>(rest));
+}
+
+template <typename TDegrees>
+std::optional<std::int32_t> GlobeUnits(TDegrees ADegrees)
+{
+    try {
+        return DDToGlobeUnits(ADegrees);
+    } catch (const EMathError &) {
+        return std::nullopt;
+    }
+}
+
+class TRandom
+{
+public:
+    explicit TRandom(std::uint64_t ASeed) : FState(ASeed) {}
+
+    std::uint64_t Next()
+    {
+        std::uint64_t z = (FState += 0x9e3779b97f4a7c15ULL);
+        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+        return z ^ (z >> 31);
+    }
+    double Uniform(double ALow, double AHigh)
+    {
+        return ALow + (AHigh - ALow) * (static_cast<double>(Next() >> 11) * 0x1.0p-53);
+    }
+    int Below(int AEnd) { return static_cast<int>(Next() % static_cast<std::uint64_t>(AEnd)); }
+
+private:
+    std::uint64_t FState;
+};
+
+// The values where the conversion's truncations and its rounding decide:
+// whole minutes, seconds and half globe units, and the values right beside
+// them in both types.
+void AddWithNeighbours(std::vector<long double> &AValues, long double AValue)
+{
+    AValues.push_back(AValue);
+    const double asDouble = static_cast<double>(AValue);
+    long double below = AValue;
+    long double above = AValue;
+    double belowDouble = asDouble;
+    double aboveDouble = asDouble;
+    for (int step = 0; step < 2; ++step) {
+        below = std::nextafter(below, -1e30L);
+        above = std::nextafter(above, 1e30L);
+        belowDouble = std::nextafter(belowDouble, -1e30);
+        aboveDouble = std::nextafter(aboveDouble, 1e30);
+        AValues.insert(AValues.end(), {below, above, belowDouble, aboveDouble});
+    }
+}
+
+TEST(LegsExactFastPaths, DegreesToGlobeUnitsAsTheExtendedArithmetic)
+{
+    TRandom random(90000);
+    std::vector<long double> values{0.0L, -0.0L, 1e-30L, -1e-19L, 7e-18L, 1e-17L, 5e-324, 360.0L, -720.5L, 1e15L,
+                                    9223372036854775807.0L, 9223372036854775808.0L, -9.3e18L, 1e300L,
+                                    std::numeric_limits<long double>::infinity(), std::nanl(""),
+                                    std::numeric_limits<long double>::denorm_min()};
+    for (int i = 0; i < 150000; ++i) {
+        // Any double or extended value, at every scale the shift covers and beyond.
+        const long double scale = std::ldexp(1.0L, random.Below(140) - 70);
+        values.push_back(random.Uniform(-1.0, 1.0) * scale);
+        values.push_back(std::ldexp(static_cast<long double>(random.Next()), random.Below(140) - 140)
+                         * (random.Below(2) == 0 ? 1 : -1));
+        // Coordinates as written, with 1 to 9 decimals.
+        const double decimals = std::pow(10.0, 1 + random.Below(9));
+        values.push_back(std::round(random.Uniform(-400.0, 400.0) * decimals) / decimals);
+        // Whole minutes and seconds, half globe units, and their neighbours.
+        const long double degree = std::floor(random.Uniform(-370.0, 370.0));
+        AddWithNeighbours(values, degree + random.Below(61) / 60.0L);
+        AddWithNeighbours(values, degree + random.Below(3601) / 3600.0L);
+        AddWithNeighbours(values, (std::floor(random.Uniform(-2e9, 2e9)) + 0.5L) / kGlobeUnitsPerDegree);
+        AddWithNeighbours(values, static_cast<double>((std::floor(random.Uniform(-2e9, 2e9)) + 0.5) / 5400000.0));
+    }
+    for (const long double value : values) {
+        const std::optional<std::int32_t> reference = ReferenceGlobeUnits(value);
+        ASSERT_EQ(GlobeUnits(value), reference) << static_cast<double>(value);
+        const double asDouble = static_cast<double>(value);
+        if (asDouble == value || std::isnan(value)) {
+            ASSERT_EQ(GlobeUnits(asDouble), reference) << asDouble;
+        }
+    }
+}
+
+TEST(LegsExactFastPaths, DecimalPlacesAsPowersOfTheExtendedType)
+{
+    TRandom random(4);
+    for (int places = -30; places <= 30; ++places) {
+        const long double scale = Power(10.0L, places);
+        for (int i = 0; i < 500; ++i) {
+            const long double value = random.Uniform(-1e4, 1e4) * std::pow(10.0, -random.Below(12));
+            const long double scaled = value * scale;
+            if (!(scaled >= -0x1p63L && scaled < 0x1p63L - 1.0L)) {
+                EXPECT_THROW(TmtGlobeUtils::DecimalPlaces(value, places), EMathError);
+                continue;
+            }
+            ASSERT_EQ(TmtGlobeUtils::DecimalPlaces(value, places), delphi::Round(scaled) / scale)
+                << static_cast<double>(value) << " to " << places;
+        }
+    }
+}
+
+} // namespace
