@@ -1,6 +1,8 @@
 #include "vyDistanceService.h"
 
+#include "vyArrayUtils.h"
 #include "mtError.h"
+#include "mtGlobeCalcUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
 #include "vyGetDistanceManager.h"
@@ -742,4 +744,144 @@ long double TvyDistanceService::GetBypassSECARatio() const
     const double ecaCost = data->GetDailyHire() + ecaMain + ecaSub;
     const double normalCost = data->GetDailyHire() + normalMain + normalSub;
     return normalCost == 0.0 ? 0.0L : static_cast<long double>(ecaCost / normalCost);
+}
+
+std::vector<int> TvyDistanceService::LegRowIndexes() const
+{
+    std::vector<int> rows;
+    for (int i = 0; i < FPortItemList.Count(); ++i)
+        if (Row(i)->IsExistDistanceData())
+            rows.push_back(i);
+    return rows;
+}
+
+bool TvyDistanceService::FindWayPointRow(std::int32_t ASeq, TWayPointPlace &APlace) const
+{
+    for (const int rowIndex : LegRowIndexes()) {
+        const std::vector<_WAYPOINT> wayPoints = Row(rowIndex)->GetDistanceData().WayPoints;
+        const auto found = std::find_if(wayPoints.begin(), wayPoints.end(),
+                                        [ASeq](const _WAYPOINT &APoint) { return APoint.Seq == ASeq; });
+        if (found != wayPoints.end()) {
+            APlace = {rowIndex, static_cast<int>(found - wayPoints.begin())};
+            return true;
+        }
+    }
+    return false;
+}
+
+void TvyDistanceService::ApplyRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints)
+{
+    const std::shared_ptr<IvyPortTableItem> row = Row(ARowIndex);
+    _DISTANCE_DATA leg = row->GetDistanceData();
+    const double keptSecaDistance = static_cast<double>(leg.SecaDistance);
+    leg.WayPoints = AWayPoints;
+    const bool rhumbline = FPortTableOptions.UseRhumbline();
+    const int interval = FPortTableOptions.VeerPointInterval();
+    leg.Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(leg.WayPoints, rhumbline, interval,
+                                                            TAtlasUnitTypes::NauticalMile);
+    leg.SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(
+        leg.WayPoints, FPGNFile->GetSECAArrayList(), rhumbline, interval, TAtlasUnitTypes::NauticalMile);
+    row->SetDistanceData(leg);
+    row->SetRouteChanged(true);
+    if (static_cast<double>(leg.SecaDistance) != keptSecaDistance)
+        row->SetIsSecaModified(true);
+    CalculatePortTable(false);
+}
+
+void TvyDistanceService::AddWayPoint(const _WAYPOINT &AWayPoint)
+{
+    TWayPointPlace place;
+    if (!FindWayPointRow(AWayPoint.Seq, place))
+        return;
+    ApplyRowWayPoints(place.Row, TvyArrayUtils::Insert(Row(place.Row)->GetDistanceData().WayPoints,
+                                                       place.WayPoint, AWayPoint));
+    RenumberWayPoints();
+    Notify(vyessRouteEdited);
+}
+
+void TvyDistanceService::ModifyWayPoint(const _WAYPOINT &AWayPoint)
+{
+    TWayPointPlace place;
+    if (!FindWayPointRow(AWayPoint.Seq, place))
+        return;
+    std::vector<_WAYPOINT> wayPoints = Row(place.Row)->GetDistanceData().WayPoints;
+    wayPoints[static_cast<std::size_t>(place.WayPoint)].Longitude = AWayPoint.Longitude;
+    wayPoints[static_cast<std::size_t>(place.WayPoint)].Latitude = AWayPoint.Latitude;
+    ApplyRowWayPoints(place.Row, wayPoints);
+    Notify(vyessRouteEdited);
+}
+
+void TvyDistanceService::DeleteWayPoint(std::int32_t ASeq)
+{
+    TWayPointPlace place;
+    if (!FindWayPointRow(ASeq, place))
+        return;
+    ApplyRowWayPoints(place.Row, TvyArrayUtils::Delete(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint));
+    RenumberWayPoints();
+    Notify(vyessRouteEdited);
+}
+
+bool TvyDistanceService::ReplaceRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP,
+                                             std::vector<TmtrRoutingPoint> &ARoutingPointArray) const
+{
+    for (TmtrRoutingPoint &entry : ARoutingPointArray) {
+        if (!FRPHistoryManager->CompareRPByWPID(entry.WayPoint.ID, ASourceRP->WPID))
+            continue;
+        if (ADestRP) {
+            TmtrRoutingPoint replacement;
+            replacement.WayPoint.ID = ADestRP->WPID;
+            replacement.WayPoint.Name = PTDText(ADestRP->Name);
+            replacement.Name = replacement.WayPoint.Name;
+            replacement.WayPoint.Longitude = ADestRP->Longitude;
+            replacement.WayPoint.Latitude = ADestRP->Latitude;
+            replacement.Changed = true;
+            entry = replacement;
+        } else {
+            entry.Changed = false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void TvyDistanceService::ChangeRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP)
+{
+    if (!ASourceRP)
+        return;
+    const std::vector<int> rows = LegRowIndexes();
+    for (auto rowIndex = rows.rbegin(); rowIndex != rows.rend(); ++rowIndex) {
+        const std::shared_ptr<IvyPortTableItem> row = Row(*rowIndex);
+        _DISTANCE_DATA leg = row->GetDistanceData();
+        if (!ReplaceRoutingPoint(ASourceRP, ADestRP, leg.RoutingPointArray))
+            continue;
+        row->SetDistanceData(leg);
+        if (ADestRP)
+            FRPHistoryManager->AddRPHistory(ASourceRP->WPID, ADestRP->WPID);
+        GetDistance(true, FBypassSecaOption);
+        Notify(vyessRoutingPointChanged);
+        return;
+    }
+}
+
+void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryList)
+{
+    bool replaced = false;
+    for (int i = 0; i < ARPHistoryList.Count(); ++i) {
+        const TvyrRPHistory pair = ARPHistoryList.Items(i);
+        for (const int rowIndex : LegRowIndexes()) {
+            const std::shared_ptr<IvyPortTableItem> row = Row(rowIndex);
+            _DISTANCE_DATA leg = row->GetDistanceData();
+            if (!FRPHistoryManager->IsExistRP(pair.SourceWPID, leg.RoutingPointArray))
+                continue;
+            const PPTD_PORT source = FPTDFile->GetRoutingPoint(pair.SourceWPID);
+            if (!source || !ReplaceRoutingPoint(source, FPTDFile->GetRoutingPoint(pair.DestWPID), leg.RoutingPointArray))
+                continue;
+            row->SetDistanceData(leg);
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        return;
+    GetDistance(true, FBypassSecaOption);
+    Notify(vyessRoutingPointChanged);
 }

@@ -30,8 +30,10 @@
 // User-interface thread only.
 
 #include "DelphiNumerics.h"
+#include "mtCustomPTDFile.h"
 #include "mtGenerics.h"
 #include "vyObserver.h"
+#include "vyRPHistoryManager.h"
 #include "vySubject.h"
 #include "vyTypes.h"
 
@@ -48,7 +50,6 @@ class TmtPGNFile;
 class TvyGetDistanceManager;
 class TmtPTDFile;
 class TvyPortTableCalculator;
-class TvyRPHistoryManager;
 
 class TvyDistanceService : public TvySubject, public IvyObserver
 {
@@ -79,6 +80,23 @@ public:
     void GetDistance(bool ARPChanged, TmtBypassSECAType ABypassType);
     void GetDistanceAgain();
     TmtBypassSECAType BypassSecaOption() const { return FBypassSecaOption; }
+
+    // Route edits on the way points, found by their running number Seq; a
+    // number no way point has does nothing. Each measures the edited leg at
+    // once, marks its row as changed and sends calculated, then route edited.
+    // AWayPoint goes in before the way point that has its Seq.
+    void AddWayPoint(const _WAYPOINT &AWayPoint);
+    // Only the position of AWayPoint is taken over.
+    void ModifyWayPoint(const _WAYPOINT &AWayPoint);
+    void DeleteWayPoint(std::int32_t ASeq);
+    // Replaces the routing point ASourceRP on the last leg that holds it by
+    // ADestRP and remembers the pair; with no ADestRP the service may choose
+    // again. Then asks the service again and sends routing point changed
+    // after the codes of GetDistance. No leg holds it: nothing.
+    void ChangeRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP);
+    // Applies remembered pairs to every leg holding their source, without
+    // recording them again.
+    void ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryList);
     int ResponseCode() const;
     QString ResponseMessage() const;
 
@@ -169,6 +187,17 @@ private:
     void AssignDistanceDataToRows();
     _DISTANCE_DATA MergeLegs(const _DISTANCE_DATA &A, const _DISTANCE_DATA &B) const;
     void RenumberWayPoints();
+    struct TWayPointPlace
+    {
+        int Row = -1;
+        int WayPoint = -1;
+    };
+    bool FindWayPointRow(std::int32_t ASeq, TWayPointPlace &APlace) const;
+    void ApplyRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints);
+    bool ReplaceRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP,
+                             std::vector<TmtrRoutingPoint> &ARoutingPointArray) const;
+    // Rows holding a leg, in table order.
+    std::vector<int> LegRowIndexes() const;
     long double GetBypassSECARatio() const;
     // Keeps a code of a row step until the table is calculated.
     void Defer(TvyeSubjectState AState) { FDeferredCodes.push_back(AState); }
