@@ -2,7 +2,9 @@
 
 #include "vyArrayUtils.h"
 #include "mtError.h"
+#include "mtCustomUtils.h"
 #include "mtGlobeCalcUtil.h"
+#include "mtSHWUtils.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
 #include "vyGetDistanceManager.h"
@@ -25,6 +27,22 @@ constexpr bool kDefaultRhumbline = false;
 constexpr std::int32_t kMinVeerPointInterval = 100;
 constexpr double kDefaultWeatherFactor = 0;
 constexpr double kDefaultSpeed = 13;
+constexpr int kVesselPositionInterval = 1000;
+constexpr delphi::TDateTime kUnixEpoch = 25569.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+std::int64_t UnixTime(delphi::TDateTime AValue)
+{
+    return delphi::Round(static_cast<long double>(AValue - kUnixEpoch) * kSecondsPerDay);
+}
+
+TGeoPoint PositionOf(const _WAYPOINT &APoint)
+{
+    TGeoPoint where;
+    where.Longitude = APoint.Longitude;
+    where.Latitude = APoint.Latitude;
+    return where;
+}
 
 QString RegistryKey()
 {
@@ -64,6 +82,12 @@ void TvyDistanceService::Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile
     FRPHistoryManager->Initialize(APTDFile);
     LoadPortTableOptions();
     SyncECAOptions();
+    if (!FVesselPositionTimer) {
+        FVesselPositionTimer = new QTimer(this);
+        FVesselPositionTimer->setInterval(kVesselPositionInterval);
+        connect(FVesselPositionTimer, &QTimer::timeout, this, [this] { OnVesselPositionTimer(); });
+        FVesselPositionTimer->start();
+    }
 }
 
 void TvyDistanceService::CheckRowIndex(int AIndex) const
@@ -884,4 +908,103 @@ void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryLi
         return;
     GetDistance(true, FBypassSecaOption);
     Notify(vyessRoutingPointChanged);
+}
+
+TGeoPoint TvyDistanceService::RowPlace(const IvyPortTableItem &ARow) const
+{
+    const std::shared_ptr<IvyPortData> entry = ARow.GetPortData();
+    TGeoPoint where;
+    if (!entry)
+        return where;
+    switch (entry->GetPortType()) {
+    case vyeptPort:
+        if (const PPTD_PORT port = entry->GetPort()) {
+            where.Longitude = port->Longitude;
+            where.Latitude = port->Latitude;
+        }
+        return where;
+    case vyeptCustomPort: return entry->GetCustomPort().Position;
+    default: {
+        const TvyrCoordinates coordinates = entry->GetCoordinates();
+        where.Longitude = coordinates.Longitude;
+        where.Latitude = coordinates.Latitude;
+        return where;
+    }
+    }
+}
+
+TvyrVesselPoint TvyDistanceService::CalcVesselPosition(delphi::TDateTime ADateTime,
+                                                       TvyeVesselPointType AVesselType) const
+{
+    TvyrVesselPoint point;
+    point.Time = ADateTime;
+    point.PointType = AVesselType;
+    if (FNeedGetDistance || !ExistDeparture() || FPortItemList.Count() < 2)
+        return point;
+    if (!(ADateTime > FFirstDepartureTime)) {
+        const _DISTANCE_DATA first = Row(1)->GetDistanceData();
+        if (!first.WayPoints.empty())
+            point.Position = PositionOf(first.WayPoints.front());
+        point.IsAnchor = true;
+        return point;
+    }
+    // A stay in a port between two legs belongs to no passage: the vessel
+    // lies in that port rather than at the start of some other leg.
+    for (int i = 1; i + 1 < FPortItemList.Count(); ++i) {
+        const std::shared_ptr<IvyPortTableItem> row = Row(i);
+        const std::shared_ptr<IvyPortTableItem> next = Row(i + 1);
+        if (!row->IsExistDistanceData() || !next->IsExistDistanceData())
+            continue;
+        if (!(row->GetArrival() < ADateTime) || !(ADateTime <= row->GetDeparture()))
+            continue;
+        const _DISTANCE_DATA leg = row->GetDistanceData();
+        if (!leg.WayPoints.empty())
+            point.Position = PositionOf(leg.WayPoints.back());
+        point.IsAnchor = true;
+        return point;
+    }
+
+    int from = -1;
+    for (int i = 0; i + 1 < FPortItemList.Count(); ++i)
+        if (Row(i)->GetDeparture() < ADateTime && !(Row(i + 1)->GetArrival() < ADateTime)) {
+            from = i;
+            break;
+        }
+    if (from < 0)
+        for (int i = FPortItemList.Count() - 1; i > 0; --i)
+            if (Row(i)->IsExistDistanceData()) {
+                from = i - 1;
+                break;
+            }
+    if (from < 0)
+        return point;
+
+    const std::shared_ptr<IvyPortTableItem> start = Row(from);
+    const std::shared_ptr<IvyPortTableItem> arriving = Row(from + 1);
+    const double speed = arriving->GetSpeed() * (1.0 - arriving->GetWeatherFactor() / 100.0);
+    const auto passed = static_cast<std::int32_t>(UnixTime(ADateTime) - UnixTime(start->GetDeparture()));
+    const _DISTANCE_DATA leg = arriving->GetDistanceData();
+    const _DISTANCE_DATA remain = TmtSHWUtils::GetRemainRouteForDistance(
+        leg, passed, FPortTableOptions.VeerPointInterval(), FPortTableOptions.UseRhumbline(), speed);
+    if (!remain.WayPoints.empty()) {
+        point.Position = PositionOf(remain.WayPoints.front());
+        point.ToPoint = remain.WayPoints.size() >= 2 ? PositionOf(remain.WayPoints[1]) : RowPlace(*arriving);
+        point.IsAnchor = false;
+    } else {
+        if (!leg.WayPoints.empty())
+            point.Position = PositionOf(leg.WayPoints.back());
+        point.IsAnchor = true;
+    }
+    return point;
+}
+
+void TvyDistanceService::OnVesselPositionTimer()
+{
+    if (FNeedGetDistance || !ExistDeparture()) {
+        FCurrentVesselPosition = TvyrVesselPoint{};
+        Notify(vyessVesselCurrPositionCleared);
+        return;
+    }
+    FCurrentVesselPosition = CalcVesselPosition(TmtCustomUtils::GetGMTTime(), vyevptCurrent);
+    Notify(vyessVesselCurrPositionUpdated);
 }

@@ -39,6 +39,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -99,6 +100,15 @@ public:
     void ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryList);
     int ResponseCode() const;
     QString ResponseMessage() const;
+
+    // Where the vessel of the table's voyage is at ADateTime (UTC): at anchor
+    // on the first way point before the first departure and in a port
+    // between arrival and departure, under way on a leg at sea, at anchor at
+    // the end when the voyage is over. Without a route or a first departure
+    // only Time and PointType are set.
+    TvyrVesselPoint CalcVesselPosition(delphi::TDateTime ADateTime, TvyeVesselPointType AVesselType) const;
+    // The point of the once-a-second timer, which runs from Initialize on.
+    TvyrVesselPoint CurrentVesselPosition() const { return FCurrentVesselPosition; }
 
     // Rows.
     void SetPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData);
@@ -181,6 +191,8 @@ private:
     void CheckRowIndex(int AIndex) const;
 
     void CalculatePortTable(bool ACalculateDistance);
+    void OnVesselPositionTimer();
+    TGeoPoint RowPlace(const IvyPortTableItem &ARow) const;
     // Rows with an entry first, in their order; empty rows after them.
     void CompactPortItems();
     QStringList GetPortNameListWithRP() const;
@@ -238,4 +250,6 @@ private:
     bool FPrevRPChanged = false;
     TmtBypassSECAType FBypassSecaOption = mtbpsNon;
     QString FLoadedRDMLFile;
+    QTimer *FVesselPositionTimer = nullptr;
+    TvyrVesselPoint FCurrentVesselPosition;
 };
