@@ -6,6 +6,7 @@
 #include "mtGlobeCalcUtil.h"
 #include "mtSHWUtils.h"
 #include "mtPGNFile.h"
+#include "mtPortUtils.h"
 #include "mtPTDFile.h"
 #include "vyGetDistanceManager.h"
 #include "vyOption.h"
@@ -1007,4 +1008,26 @@ void TvyDistanceService::OnVesselPositionTimer()
     }
     FCurrentVesselPosition = CalcVesselPosition(TmtCustomUtils::GetGMTTime(), vyevptCurrent);
     Notify(vyessVesselCurrPositionUpdated);
+}
+
+void TvyDistanceService::ApplyAISVessel(const TmtrAISVessel &AAISVessel)
+{
+    if (!AAISVessel.IsValid)
+        throw EmtException(QStringLiteral("Invalid Vessel"));
+    Clear();
+    TvyrCoordinates where;
+    where.Longitude = AAISVessel.Position.Longitude;
+    where.Latitude = AAISVessel.Position.Latitude;
+    FillPort(std::make_shared<TvyPortData>(where));
+    // Below 1000 days the report carries no real date.
+    if (AAISVessel.ReceivedTime > 1000)
+        SetDeparture(AAISVessel.ReceivedTime);
+    PPTD_PORT destination = nullptr;
+    if (!TmtPortUtils::TryParsePort(AAISVessel.DestinationWPID, FPTDFile, destination) &&
+        !TmtPortUtils::TryParsePort(AAISVessel.Destination, FPTDFile, destination))
+        return;
+    FillPort(std::make_shared<TvyPortData>(destination));
+    const bool plausible = AAISVessel.Speed > 0 && AAISVessel.Speed < 99;
+    SetSpeed(1, plausible ? static_cast<double>(AAISVessel.Speed)
+                          : static_cast<double>(FPortTableOptions.DefaultSpeed()));
 }

@@ -110,6 +110,13 @@ public:
     // The point of the once-a-second timer, which runs from Initialize on.
     TvyrVesselPoint CurrentVesselPosition() const { return FCurrentVesselPosition; }
 
+    // Starts the table from a vessel the AIS search found: its position is
+    // the first row, leaving at the time it was seen; the port its reported
+    // destination names, when there is one, the second, at the vessel's
+    // speed (the default speed when the report gives none that is
+    // plausible). An invalid vessel raises "Invalid Vessel", which is only logged.
+    void ApplyAISVessel(const TmtrAISVessel &AAISVessel);
+
     // Rows.
     void SetPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData);
     // Sets the first row without an entry; "No Empty Row" when there is none.

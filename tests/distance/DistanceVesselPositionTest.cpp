@@ -1,8 +1,10 @@
 #include "DistanceTableTest.h"
 
 #include "mtCustomUtils.h"
+#include "mtError.h"
 #include "mtGlobeCalcUtil.h"
 #include "mtGlobeUtils.h"
+#include "mtPortUtils.h"
 #include "mtSHWUtils.h"
 
 #include <QCoreApplication>
@@ -177,4 +179,69 @@ TEST_F(DistanceVesselPosition, TheTimerAnnouncesThePositionEverySecond)
     EXPECT_NE(table.CurrentVesselPosition().Position.Latitude, 0.0);
     EXPECT_EQ(table.CurrentVesselPosition().PointType, vyevptCurrent);
     table.Detach(recorder);
+}
+
+TEST(DistancePortUtils, DestinationTextsAndWayPointIdsFindTheirPort)
+{
+    struct Case
+    {
+        const char *Text;
+        const char *Port;
+    };
+    for (const Case &item : {Case{"CNSHA>JPTYO", "Tokyo"}, Case{"sgsin", "Singapore"}, Case{"SINGA PORE", "Singapore"},
+                             Case{">>  shanghai", "Shanghai"}, Case{">", nullptr}, Case{"  ", nullptr},
+                             Case{"Nowhere Bay", nullptr}}) {
+        PPTD_PORT port = nullptr;
+        const bool found = TmtPortUtils::TryParsePort(QString::fromLatin1(item.Text), &Ports(), port);
+        EXPECT_EQ(found, item.Port != nullptr) << item.Text;
+        if (found && item.Port) {
+            EXPECT_EQ(PTDText(port->Name), QString::fromLatin1(item.Port)) << item.Text;
+        }
+    }
+    PPTD_PORT port = nullptr;
+    EXPECT_FALSE(TmtPortUtils::TryParsePort(QStringLiteral("JPTYO"), nullptr, port));
+    ASSERT_TRUE(TmtPortUtils::TryParsePort(20360, &Ports(), port));
+    EXPECT_EQ(PTDText(port->Name), QStringLiteral("Singapore"));
+    EXPECT_FALSE(TmtPortUtils::TryParsePort(0, &Ports(), port));
+    EXPECT_FALSE(TmtPortUtils::TryParsePort(99999999, &Ports(), port));
+}
+
+TEST_F(DistanceVesselPosition, AnAISVesselStartsTheTableAtItsPosition)
+{
+    TmtrAISVessel vessel;
+    try {
+        FTable->ApplyAISVessel(vessel);
+        ADD_FAILURE() << "an invalid vessel is refused";
+    } catch (const EmtException &error) {
+        EXPECT_EQ(error.Message(), QStringLiteral("Invalid Vessel"));
+        EXPECT_EQ(error.Level(), mteElNone);
+    }
+    vessel.IsValid = true;
+    vessel.Position.Latitude = 30.5;
+    vessel.Position.Longitude = 125.25;
+    vessel.ReceivedTime = kDeparture;
+    vessel.Destination = QStringLiteral("CNSHA>JPTYO");
+    const double defaultSpeed = static_cast<double>(FTable->PortTableOptions().DefaultSpeed());
+    for (const auto &[reported, expected] : {std::pair{14.5L, 14.5}, std::pair{0.0L, defaultSpeed},
+                                             std::pair{120.0L, defaultSpeed}}) {
+        vessel.Speed = reported;
+        FTable->ApplyAISVessel(vessel);
+        ASSERT_TRUE(Row(1)->IsExistPort());
+        EXPECT_EQ(PTDText(Row(1)->GetPortData()->GetPort()->Name), QStringLiteral("Tokyo"));
+        EXPECT_EQ(Row(1)->GetSpeed(), expected) << static_cast<double>(reported);
+    }
+    const TvyrCoordinates start = Row(0)->GetPortData()->GetCoordinates();
+    EXPECT_EQ(start.Latitude, 30.5);
+    EXPECT_EQ(start.Longitude, 125.25);
+    EXPECT_EQ(Row(0)->GetDeparture(), kDeparture);
+
+    // The id wins over the text; a destination no port has leaves the vessel alone.
+    vessel.DestinationWPID = 20360;
+    FTable->ApplyAISVessel(vessel);
+    EXPECT_EQ(PTDText(Row(1)->GetPortData()->GetPort()->Name), QStringLiteral("Singapore"));
+    vessel.DestinationWPID = 0;
+    vessel.Destination = QStringLiteral("Nowhere Bay");
+    FTable->ApplyAISVessel(vessel);
+    EXPECT_TRUE(Row(0)->IsExistPort());
+    EXPECT_FALSE(Row(1)->IsExistPort());
 }
