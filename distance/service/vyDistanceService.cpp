@@ -1,7 +1,12 @@
 #include "vyDistanceService.h"
 
+#include "vyArrayUtils.h"
 #include "mtError.h"
+#include "mtCustomUtils.h"
+#include "mtGlobeCalcUtil.h"
+#include "mtSHWUtils.h"
 #include "mtPGNFile.h"
+#include "mtPortUtils.h"
 #include "mtPTDFile.h"
 #include "vyGetDistanceManager.h"
 #include "vyOption.h"
@@ -23,6 +28,22 @@ constexpr bool kDefaultRhumbline = false;
 constexpr std::int32_t kMinVeerPointInterval = 100;
 constexpr double kDefaultWeatherFactor = 0;
 constexpr double kDefaultSpeed = 13;
+constexpr int kVesselPositionInterval = 1000;
+constexpr delphi::TDateTime kUnixEpoch = 25569.0;
+constexpr double kSecondsPerDay = 86400.0;
+
+std::int64_t UnixTime(delphi::TDateTime AValue)
+{
+    return delphi::Round(static_cast<long double>(AValue - kUnixEpoch) * kSecondsPerDay);
+}
+
+TGeoPoint PositionOf(const _WAYPOINT &APoint)
+{
+    TGeoPoint where;
+    where.Longitude = APoint.Longitude;
+    where.Latitude = APoint.Latitude;
+    return where;
+}
 
 QString RegistryKey()
 {
@@ -62,6 +83,12 @@ void TvyDistanceService::Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile
     FRPHistoryManager->Initialize(APTDFile);
     LoadPortTableOptions();
     SyncECAOptions();
+    if (!FVesselPositionTimer) {
+        FVesselPositionTimer = new QTimer(this);
+        FVesselPositionTimer->setInterval(kVesselPositionInterval);
+        connect(FVesselPositionTimer, &QTimer::timeout, this, [this] { OnVesselPositionTimer(); });
+        FVesselPositionTimer->start();
+    }
 }
 
 void TvyDistanceService::CheckRowIndex(int AIndex) const
@@ -742,4 +769,265 @@ long double TvyDistanceService::GetBypassSECARatio() const
     const double ecaCost = data->GetDailyHire() + ecaMain + ecaSub;
     const double normalCost = data->GetDailyHire() + normalMain + normalSub;
     return normalCost == 0.0 ? 0.0L : static_cast<long double>(ecaCost / normalCost);
+}
+
+std::vector<int> TvyDistanceService::LegRowIndexes() const
+{
+    std::vector<int> rows;
+    for (int i = 0; i < FPortItemList.Count(); ++i)
+        if (Row(i)->IsExistDistanceData())
+            rows.push_back(i);
+    return rows;
+}
+
+bool TvyDistanceService::FindWayPointRow(std::int32_t ASeq, TWayPointPlace &APlace) const
+{
+    for (const int rowIndex : LegRowIndexes()) {
+        const std::vector<_WAYPOINT> wayPoints = Row(rowIndex)->GetDistanceData().WayPoints;
+        const auto found = std::find_if(wayPoints.begin(), wayPoints.end(),
+                                        [ASeq](const _WAYPOINT &APoint) { return APoint.Seq == ASeq; });
+        if (found != wayPoints.end()) {
+            APlace = {rowIndex, static_cast<int>(found - wayPoints.begin())};
+            return true;
+        }
+    }
+    return false;
+}
+
+void TvyDistanceService::ApplyRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints)
+{
+    const std::shared_ptr<IvyPortTableItem> row = Row(ARowIndex);
+    _DISTANCE_DATA leg = row->GetDistanceData();
+    const double keptSecaDistance = static_cast<double>(leg.SecaDistance);
+    leg.WayPoints = AWayPoints;
+    const bool rhumbline = FPortTableOptions.UseRhumbline();
+    const int interval = FPortTableOptions.VeerPointInterval();
+    leg.Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(leg.WayPoints, rhumbline, interval,
+                                                            TAtlasUnitTypes::NauticalMile);
+    leg.SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(
+        leg.WayPoints, FPGNFile->GetSECAArrayList(), rhumbline, interval, TAtlasUnitTypes::NauticalMile);
+    row->SetDistanceData(leg);
+    row->SetRouteChanged(true);
+    if (static_cast<double>(leg.SecaDistance) != keptSecaDistance)
+        row->SetIsSecaModified(true);
+    CalculatePortTable(false);
+}
+
+void TvyDistanceService::AddWayPoint(const _WAYPOINT &AWayPoint)
+{
+    TWayPointPlace place;
+    if (!FindWayPointRow(AWayPoint.Seq, place))
+        return;
+    ApplyRowWayPoints(place.Row, TvyArrayUtils::Insert(Row(place.Row)->GetDistanceData().WayPoints,
+                                                       place.WayPoint, AWayPoint));
+    RenumberWayPoints();
+    Notify(vyessRouteEdited);
+}
+
+void TvyDistanceService::ModifyWayPoint(const _WAYPOINT &AWayPoint)
+{
+    TWayPointPlace place;
+    if (!FindWayPointRow(AWayPoint.Seq, place))
+        return;
+    std::vector<_WAYPOINT> wayPoints = Row(place.Row)->GetDistanceData().WayPoints;
+    wayPoints[static_cast<std::size_t>(place.WayPoint)].Longitude = AWayPoint.Longitude;
+    wayPoints[static_cast<std::size_t>(place.WayPoint)].Latitude = AWayPoint.Latitude;
+    ApplyRowWayPoints(place.Row, wayPoints);
+    Notify(vyessRouteEdited);
+}
+
+void TvyDistanceService::DeleteWayPoint(std::int32_t ASeq)
+{
+    TWayPointPlace place;
+    if (!FindWayPointRow(ASeq, place))
+        return;
+    ApplyRowWayPoints(place.Row, TvyArrayUtils::Delete(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint));
+    RenumberWayPoints();
+    Notify(vyessRouteEdited);
+}
+
+bool TvyDistanceService::ReplaceRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP,
+                                             std::vector<TmtrRoutingPoint> &ARoutingPointArray) const
+{
+    for (TmtrRoutingPoint &entry : ARoutingPointArray) {
+        if (!FRPHistoryManager->CompareRPByWPID(entry.WayPoint.ID, ASourceRP->WPID))
+            continue;
+        if (ADestRP) {
+            TmtrRoutingPoint replacement;
+            replacement.WayPoint.ID = ADestRP->WPID;
+            replacement.WayPoint.Name = PTDText(ADestRP->Name);
+            replacement.Name = replacement.WayPoint.Name;
+            replacement.WayPoint.Longitude = ADestRP->Longitude;
+            replacement.WayPoint.Latitude = ADestRP->Latitude;
+            replacement.Changed = true;
+            entry = replacement;
+        } else {
+            entry.Changed = false;
+        }
+        return true;
+    }
+    return false;
+}
+
+void TvyDistanceService::ChangeRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP)
+{
+    if (!ASourceRP)
+        return;
+    const std::vector<int> rows = LegRowIndexes();
+    for (auto rowIndex = rows.rbegin(); rowIndex != rows.rend(); ++rowIndex) {
+        const std::shared_ptr<IvyPortTableItem> row = Row(*rowIndex);
+        _DISTANCE_DATA leg = row->GetDistanceData();
+        if (!ReplaceRoutingPoint(ASourceRP, ADestRP, leg.RoutingPointArray))
+            continue;
+        row->SetDistanceData(leg);
+        if (ADestRP)
+            FRPHistoryManager->AddRPHistory(ASourceRP->WPID, ADestRP->WPID);
+        GetDistance(true, FBypassSecaOption);
+        Notify(vyessRoutingPointChanged);
+        return;
+    }
+}
+
+void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryList)
+{
+    bool replaced = false;
+    for (int i = 0; i < ARPHistoryList.Count(); ++i) {
+        const TvyrRPHistory pair = ARPHistoryList.Items(i);
+        for (const int rowIndex : LegRowIndexes()) {
+            const std::shared_ptr<IvyPortTableItem> row = Row(rowIndex);
+            _DISTANCE_DATA leg = row->GetDistanceData();
+            if (!FRPHistoryManager->IsExistRP(pair.SourceWPID, leg.RoutingPointArray))
+                continue;
+            const PPTD_PORT source = FPTDFile->GetRoutingPoint(pair.SourceWPID);
+            if (!source || !ReplaceRoutingPoint(source, FPTDFile->GetRoutingPoint(pair.DestWPID), leg.RoutingPointArray))
+                continue;
+            row->SetDistanceData(leg);
+            replaced = true;
+        }
+    }
+    if (!replaced)
+        return;
+    GetDistance(true, FBypassSecaOption);
+    Notify(vyessRoutingPointChanged);
+}
+
+TGeoPoint TvyDistanceService::RowPlace(const IvyPortTableItem &ARow) const
+{
+    const std::shared_ptr<IvyPortData> entry = ARow.GetPortData();
+    TGeoPoint where;
+    if (!entry)
+        return where;
+    switch (entry->GetPortType()) {
+    case vyeptPort:
+        if (const PPTD_PORT port = entry->GetPort()) {
+            where.Longitude = port->Longitude;
+            where.Latitude = port->Latitude;
+        }
+        return where;
+    case vyeptCustomPort: return entry->GetCustomPort().Position;
+    default: {
+        const TvyrCoordinates coordinates = entry->GetCoordinates();
+        where.Longitude = coordinates.Longitude;
+        where.Latitude = coordinates.Latitude;
+        return where;
+    }
+    }
+}
+
+TvyrVesselPoint TvyDistanceService::CalcVesselPosition(delphi::TDateTime ADateTime,
+                                                       TvyeVesselPointType AVesselType) const
+{
+    TvyrVesselPoint point;
+    point.Time = ADateTime;
+    point.PointType = AVesselType;
+    if (FNeedGetDistance || !ExistDeparture() || FPortItemList.Count() < 2)
+        return point;
+    if (!(ADateTime > FFirstDepartureTime)) {
+        const _DISTANCE_DATA first = Row(1)->GetDistanceData();
+        if (!first.WayPoints.empty())
+            point.Position = PositionOf(first.WayPoints.front());
+        point.IsAnchor = true;
+        return point;
+    }
+    // A stay in a port between two legs belongs to no passage: the vessel
+    // lies in that port rather than at the start of some other leg.
+    for (int i = 1; i + 1 < FPortItemList.Count(); ++i) {
+        const std::shared_ptr<IvyPortTableItem> row = Row(i);
+        const std::shared_ptr<IvyPortTableItem> next = Row(i + 1);
+        if (!row->IsExistDistanceData() || !next->IsExistDistanceData())
+            continue;
+        if (!(row->GetArrival() < ADateTime) || !(ADateTime <= row->GetDeparture()))
+            continue;
+        const _DISTANCE_DATA leg = row->GetDistanceData();
+        if (!leg.WayPoints.empty())
+            point.Position = PositionOf(leg.WayPoints.back());
+        point.IsAnchor = true;
+        return point;
+    }
+
+    int from = -1;
+    for (int i = 0; i + 1 < FPortItemList.Count(); ++i)
+        if (Row(i)->GetDeparture() < ADateTime && !(Row(i + 1)->GetArrival() < ADateTime)) {
+            from = i;
+            break;
+        }
+    if (from < 0)
+        for (int i = FPortItemList.Count() - 1; i > 0; --i)
+            if (Row(i)->IsExistDistanceData()) {
+                from = i - 1;
+                break;
+            }
+    if (from < 0)
+        return point;
+
+    const std::shared_ptr<IvyPortTableItem> start = Row(from);
+    const std::shared_ptr<IvyPortTableItem> arriving = Row(from + 1);
+    const double speed = arriving->GetSpeed() * (1.0 - arriving->GetWeatherFactor() / 100.0);
+    const auto passed = static_cast<std::int32_t>(UnixTime(ADateTime) - UnixTime(start->GetDeparture()));
+    const _DISTANCE_DATA leg = arriving->GetDistanceData();
+    const _DISTANCE_DATA remain = TmtSHWUtils::GetRemainRouteForDistance(
+        leg, passed, FPortTableOptions.VeerPointInterval(), FPortTableOptions.UseRhumbline(), speed);
+    if (!remain.WayPoints.empty()) {
+        point.Position = PositionOf(remain.WayPoints.front());
+        point.ToPoint = remain.WayPoints.size() >= 2 ? PositionOf(remain.WayPoints[1]) : RowPlace(*arriving);
+        point.IsAnchor = false;
+    } else {
+        if (!leg.WayPoints.empty())
+            point.Position = PositionOf(leg.WayPoints.back());
+        point.IsAnchor = true;
+    }
+    return point;
+}
+
+void TvyDistanceService::OnVesselPositionTimer()
+{
+    if (FNeedGetDistance || !ExistDeparture()) {
+        FCurrentVesselPosition = TvyrVesselPoint{};
+        Notify(vyessVesselCurrPositionCleared);
+        return;
+    }
+    FCurrentVesselPosition = CalcVesselPosition(TmtCustomUtils::GetGMTTime(), vyevptCurrent);
+    Notify(vyessVesselCurrPositionUpdated);
+}
+
+void TvyDistanceService::ApplyAISVessel(const TmtrAISVessel &AAISVessel)
+{
+    if (!AAISVessel.IsValid)
+        throw EmtException(QStringLiteral("Invalid Vessel"));
+    Clear();
+    TvyrCoordinates where;
+    where.Longitude = AAISVessel.Position.Longitude;
+    where.Latitude = AAISVessel.Position.Latitude;
+    FillPort(std::make_shared<TvyPortData>(where));
+    // Below 1000 days the report carries no real date.
+    if (AAISVessel.ReceivedTime > 1000)
+        SetDeparture(AAISVessel.ReceivedTime);
+    PPTD_PORT destination = nullptr;
+    if (!TmtPortUtils::TryParsePort(AAISVessel.DestinationWPID, FPTDFile, destination) &&
+        !TmtPortUtils::TryParsePort(AAISVessel.Destination, FPTDFile, destination))
+        return;
+    FillPort(std::make_shared<TvyPortData>(destination));
+    const bool plausible = AAISVessel.Speed > 0 && AAISVessel.Speed < 99;
+    SetSpeed(1, plausible ? static_cast<double>(AAISVessel.Speed)
+                          : static_cast<double>(FPortTableOptions.DefaultSpeed()));
 }

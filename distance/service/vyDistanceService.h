@@ -30,13 +30,16 @@
 // User-interface thread only.
 
 #include "DelphiNumerics.h"
+#include "mtCustomPTDFile.h"
 #include "mtGenerics.h"
 #include "vyObserver.h"
+#include "vyRPHistoryManager.h"
 #include "vySubject.h"
 #include "vyTypes.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <cstdint>
 #include <functional>
@@ -48,7 +51,6 @@ class TmtPGNFile;
 class TvyGetDistanceManager;
 class TmtPTDFile;
 class TvyPortTableCalculator;
-class TvyRPHistoryManager;
 
 class TvyDistanceService : public TvySubject, public IvyObserver
 {
@@ -79,8 +81,41 @@ public:
     void GetDistance(bool ARPChanged, TmtBypassSECAType ABypassType);
     void GetDistanceAgain();
     TmtBypassSECAType BypassSecaOption() const { return FBypassSecaOption; }
+
+    // Route edits on the way points, found by their running number Seq; a
+    // number no way point has does nothing. Each measures the edited leg at
+    // once, marks its row as changed and sends calculated, then route edited.
+    // AWayPoint goes in before the way point that has its Seq.
+    void AddWayPoint(const _WAYPOINT &AWayPoint);
+    // Only the position of AWayPoint is taken over.
+    void ModifyWayPoint(const _WAYPOINT &AWayPoint);
+    void DeleteWayPoint(std::int32_t ASeq);
+    // Replaces the routing point ASourceRP on the last leg that holds it by
+    // ADestRP and remembers the pair; with no ADestRP the service may choose
+    // again. Then asks the service again and sends routing point changed
+    // after the codes of GetDistance. No leg holds it: nothing.
+    void ChangeRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP);
+    // Applies remembered pairs to every leg holding their source, without
+    // recording them again.
+    void ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryList);
     int ResponseCode() const;
     QString ResponseMessage() const;
+
+    // Where the vessel of the table's voyage is at ADateTime (UTC): at anchor
+    // on the first way point before the first departure and in a port
+    // between arrival and departure, under way on a leg at sea, at anchor at
+    // the end when the voyage is over. Without a route or a first departure
+    // only Time and PointType are set.
+    TvyrVesselPoint CalcVesselPosition(delphi::TDateTime ADateTime, TvyeVesselPointType AVesselType) const;
+    // The point of the once-a-second timer, which runs from Initialize on.
+    TvyrVesselPoint CurrentVesselPosition() const { return FCurrentVesselPosition; }
+
+    // Starts the table from a vessel the AIS search found: its position is
+    // the first row, leaving at the time it was seen; the port its reported
+    // destination names, when there is one, the second, at the vessel's
+    // speed (the default speed when the report gives none that is
+    // plausible). An invalid vessel raises "Invalid Vessel", which is only logged.
+    void ApplyAISVessel(const TmtrAISVessel &AAISVessel);
 
     // Rows.
     void SetPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData);
@@ -163,12 +198,25 @@ private:
     void CheckRowIndex(int AIndex) const;
 
     void CalculatePortTable(bool ACalculateDistance);
+    void OnVesselPositionTimer();
+    TGeoPoint RowPlace(const IvyPortTableItem &ARow) const;
     // Rows with an entry first, in their order; empty rows after them.
     void CompactPortItems();
     QStringList GetPortNameListWithRP() const;
     void AssignDistanceDataToRows();
     _DISTANCE_DATA MergeLegs(const _DISTANCE_DATA &A, const _DISTANCE_DATA &B) const;
     void RenumberWayPoints();
+    struct TWayPointPlace
+    {
+        int Row = -1;
+        int WayPoint = -1;
+    };
+    bool FindWayPointRow(std::int32_t ASeq, TWayPointPlace &APlace) const;
+    void ApplyRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints);
+    bool ReplaceRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP,
+                             std::vector<TmtrRoutingPoint> &ARoutingPointArray) const;
+    // Rows holding a leg, in table order.
+    std::vector<int> LegRowIndexes() const;
     long double GetBypassSECARatio() const;
     // Keeps a code of a row step until the table is calculated.
     void Defer(TvyeSubjectState AState) { FDeferredCodes.push_back(AState); }
@@ -209,4 +257,6 @@ private:
     bool FPrevRPChanged = false;
     TmtBypassSECAType FBypassSecaOption = mtbpsNon;
     QString FLoadedRDMLFile;
+    QTimer *FVesselPositionTimer = nullptr;
+    TvyrVesselPoint FCurrentVesselPosition;
 };

@@ -1,71 +1,9 @@
-#include "DistanceStandinTest.h"
+#include "DistanceTableTest.h"
 
 #include "mtError.h"
-#include "mtPGNFile.h"
-#include "mtPTDFile.h"
-#include "vyDistanceService.h"
-#include "vyObserver.h"
-#include "vyTypes.h"
 
-#include <vector>
-
-namespace {
-
-using Codes = std::vector<TvyeSubjectState>;
-
-class CodeRecorder : public IvyObserver
+class DistanceGetDistance : public DistanceTableTest
 {
-public:
-    void UpdateState(TvyeSubjectState AState) override { FCodes.push_back(AState); }
-    Codes Take() { return std::exchange(FCodes, {}); }
-
-private:
-    Codes FCodes;
-};
-
-TmtPTDFile &Ports()
-{
-    static auto *const ports = [] {
-        auto *file = new TmtPTDFile;
-        EXPECT_TRUE(file->LoadFromFile(InstalledFile(QStringLiteral("ports.ptd")), false));
-        return file;
-    }();
-    return *ports;
-}
-
-} // namespace
-
-class DistanceGetDistance : public DistanceStandinTest
-{
-protected:
-    void SetUp() override
-    {
-        DistanceStandinTest::SetUp();
-        FAreas.LoadFromFile(InstalledFile(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
-        FCommunicator = NewCommunicator();
-        FTable = std::make_unique<TvyDistanceService>();
-        FTable->Initialize(0, &Ports(), &FAreas);
-        FTable->SetCommunicator(FCommunicator.get());
-        FTable->Clear();
-        FTable->Attach(FRecorder);
-    }
-    void TearDown() override
-    {
-        FTable->Detach(FRecorder);
-        FTable.reset();
-        DistanceStandinTest::TearDown();
-    }
-    void Fill(const QStringList &ANames)
-    {
-        for (int row = 0; row < ANames.size(); ++row)
-            FTable->SetPort(row, std::make_shared<TvyPortData>(Ports().GetPort(ANames[row])));
-        FRecorder.Take();
-    }
-
-    TmtPGNFile FAreas;
-    std::unique_ptr<TmtCommunicator> FCommunicator;
-    std::unique_ptr<TvyDistanceService> FTable;
-    CodeRecorder FRecorder;
 };
 
 TEST_F(DistanceGetDistance, ThreePortTableGetsTheStandinRouteAndItsECADistances)
