@@ -25,7 +25,8 @@ function(distance_add_library target)
 endfunction()
 
 # distance_add_tests(<target> [INSTALLATION] [WIDGETS] LINKS <targets>... LABELS <labels>...)
-# Builds every .cpp of the calling folder into one GoogleTest executable.
+# Builds every .cpp of the calling folder into one GoogleTest executable; a
+# test that hangs fails after five minutes instead of holding the run.
 # INSTALLATION: the suites read the settings and data files that the build
 # installs beside the program (tests/support/InstallationTestSupport.h).
 # WIDGETS: the suites run in a widget application (tests/support/WidgetTestSupport.h).
@@ -59,13 +60,13 @@ function(distance_add_tests target)
     set(prefix "${first}${rest}")
     gtest_discover_tests(${target}
       TEST_FILTER "${prefix}*"
-      PROPERTIES LABELS ${label} ENVIRONMENT "${DISTANCE_TEST_ENVIRONMENT}"
+      PROPERTIES LABELS ${label} ENVIRONMENT "${DISTANCE_TEST_ENVIRONMENT}" TIMEOUT 300
       DISCOVERY_TIMEOUT 60)
     list(APPEND excluded "${prefix}*")
   endforeach()
   list(JOIN excluded ":" excluded)
   gtest_discover_tests(${target}
     TEST_FILTER "-${excluded}"
-    PROPERTIES LABELS unlabelled ENVIRONMENT "${DISTANCE_TEST_ENVIRONMENT}"
+    PROPERTIES LABELS unlabelled ENVIRONMENT "${DISTANCE_TEST_ENVIRONMENT}" TIMEOUT 300
     DISCOVERY_TIMEOUT 60)
 endfunction()

@@ -8,11 +8,13 @@
 #include "mtSignInForm.h"
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QToolButton>
 
@@ -80,6 +82,17 @@ protected:
     int RunDialog(const std::function<void(TSignInForm &)> &AScript, int ADelayMs = 50)
     {
         bool ran = false;
+        // A script that stops early (a failed assertion) leaves the dialog open:
+        // the watchdog closes it so that the suite fails instead of hanging.
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        QObject::connect(&watchdog, &QTimer::timeout, [] {
+            if (QWidget *open = QApplication::activeModalWidget()) {
+                ADD_FAILURE() << "the sign-in dialog was still open after its script";
+                open->close();
+            }
+        });
+        watchdog.start(ADelayMs + 15000);
         QTimer::singleShot(ADelayMs, [&] {
             TSignInForm *form = OpenForm();
             if (!form) {
@@ -128,9 +141,14 @@ TEST_F(SessionDialog, ShowsTheRememberedSignInAndSignsIn)
         EXPECT_EQ(AForm.imgClose->toolTip(), QStringLiteral("Close"));
         EXPECT_TRUE(AForm.lblNotice->wordWrap());
         EXPECT_TRUE(AForm.lblNotice->text().startsWith(QStringLiteral("Notice: You can sign in with your ID")));
-        // The pending message was shown once the dialog opened.
-        ASSERT_EQ(Ui().Messages().size(), 1);
-        EXPECT_EQ(Ui().Messages()[0].Text, QStringLiteral("Your session has ended."));
+        // The pending message is shown once the dialog has opened.
+        QDeadlineTimer shown(5000);
+        while (Ui().Messages().isEmpty() && !shown.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        EXPECT_EQ(Ui().Messages().size(), 1);
+        if (!Ui().Messages().isEmpty()) {
+            EXPECT_EQ(Ui().Messages()[0].Text, QStringLiteral("Your session has ended."));
+        }
         EXPECT_TRUE(AForm.grab().save(QStringLiteral("/tmp/session-signin.png")));
 
         AForm.btnSignIn->click();
