@@ -4,6 +4,7 @@
 #include "mtCommunicator.h"
 #include "mtError.h"
 #include "mtPTDFile.h"
+#include "mtResponseMessage.h"
 #include "mtUtils.h"
 #include "vyOption.h"
 #include "vyUtils.h"
@@ -47,25 +48,11 @@ void TvyGetDistanceManager::Initialize(TmtCommunicator *ACommunicator, TmtPTDFil
 
 QString TvyGetDistanceManager::MessageOfCode(int ACode, const QString &AServiceMessage)
 {
-    switch (ACode) {
-    case 200: return QStringLiteral("Halvex server has an error. Please try again after minutes.");
-    case 210: return QStringLiteral("Bad request caused by bad Internet connection.");
-    case 220:
-    case 221: return QStringLiteral("Your ID or password is not valid. Please try again.");
-    case 223:
-        return QStringLiteral("You need to wait 30-60 minutes to sign in other computer after signing off from a "
-                              "previously used computer.");
-    case 224: return QStringLiteral("You did not sign in. Please sign in again.");
-    case 225:
-        return QStringLiteral("Your ID has been stopped. Please contact Halvex support team. (%1)")
-            .arg(InstallationSettings::SupportMailAddress());
-    case 232: return QStringLiteral("Sorry, your ports number can not over 21.");
-    case 234:
-        return QStringLiteral("Halvex Reckoner does not support [Position to Position]. Please try [Port to Position] "
-                              "or [Position to Port]");
-    case kNoReplyCode: return FirewallAdvice();
-    default: return AServiceMessage;
-    }
+    if (ACode == kNoReplyCode)
+        return FirewallAdvice();
+    // The success text "OK" is not a message of a distance reply: success keeps the service's own.
+    const QString text = ACode == 100 ? QString() : ResponseCodeText(ACode);
+    return text.isEmpty() ? AServiceMessage : text;
 }
 
 bool TvyGetDistanceManager::GetDistance(const QStringList &APortNameList, bool AIsShipNet,
