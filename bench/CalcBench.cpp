@@ -7,6 +7,7 @@
 // reply) and once without (after an edit of speeds, port days or times).
 
 #include "InstallationSettings.h"
+#include "TimeReporter.h"
 #include "mtGlobeCalcUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
@@ -119,21 +120,6 @@ std::shared_ptr<IvySimpleEstimationData> EstimationInputs()
     data->SetBunkerTypes({mtebtVLSFO, mtebtMGO, mtebtULSFO, mtebtMGO});
     return data;
 }
-
-class TTimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &AReports) override
-    {
-        ConsoleReporter::ReportRuns(AReports);
-        for (const Run &run : AReports) {
-            if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median")
-                FMicroseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> FMicroseconds;
-};
 
 } // namespace
 

@@ -6,6 +6,7 @@
 // GeographicLib for comparison.
 
 #include "mtGlobeCalcUtil.h"
+#include "TimeReporter.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtGlobeUtils.h"
 #include "mtPGNFile.h"
@@ -125,23 +126,6 @@ TLegCounts CountLegs(const std::vector<_WAYPOINT> &ARoute, const TmtPolygonList 
     }
     return counts;
 }
-
-// Keeps the time of each benchmark for the closing lines: of its one run,
-// or the median of its repetitions (--benchmark_repetitions).
-class TTimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &AReports) override
-    {
-        ConsoleReporter::ReportRuns(AReports);
-        for (const Run &run : AReports) {
-            if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median")
-                FMicroseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-        }
-    }
-
-    std::map<std::string, double> FMicroseconds;
-};
 
 } // namespace
 

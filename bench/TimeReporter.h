@@ -1,0 +1,25 @@
+#pragma once
+
+// Keeps the time of each benchmark for a program's closing lines: of its one
+// run, or the median of its repetitions (--benchmark_repetitions).
+
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+class TTimeReporter : public benchmark::ConsoleReporter
+{
+public:
+    void ReportRuns(const std::vector<Run> &AReports) override
+    {
+        ConsoleReporter::ReportRuns(AReports);
+        for (const Run &run : AReports) {
+            if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median")
+                FMicroseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+        }
+    }
+
+    std::map<std::string, double> FMicroseconds;
+};
