@@ -177,7 +177,7 @@ int main(int argc, char **argv)
                 table.ItemArray.size(), kLegCount, wayPoints, table.Total->GetDistanceValue(),
                 table.Total->GetSECAValue(), table.Total->GetSeaDays());
     const auto line = [&](const char *ATitle, const char *AName) {
-        std::printf("%-52s %9.1f us per calculation\n", ATitle, reporter.FMicroseconds[AName]);
+        std::printf("%-52s %9.1f us per calculation\n", ATitle, reporter.FTimes[AName]);
     };
     line("Calculate, every leg measured again (great circle):", "CalculateRemeasuring");
     line("Calculate, every leg measured again (veer points):", "CalculateRemeasuringVeerPoints");

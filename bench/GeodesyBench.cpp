@@ -4,6 +4,7 @@
 // answer (Vincenty's passes settled, or the azimuth search near the antipode).
 
 #include "AtlasSysUtils.h"
+#include "TimeReporter.h"
 #include "GlobeUtils.h"
 
 #include <GeographicLib/Geodesic.hpp>
@@ -126,20 +127,6 @@ void PrintComparison(const char *ATitle, const std::map<TEllipsoidSolution, TDif
                     SolutionName(solution), difference.Count, difference.Largest);
 }
 
-// Keeps the time of one call of each benchmark for the closing lines.
-class TTimeReporter : public benchmark::ConsoleReporter
-{
-public:
-    void ReportRuns(const std::vector<Run> &AReports) override
-    {
-        ConsoleReporter::ReportRuns(AReports);
-        for (const Run &run : AReports)
-            FNanoseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
-    }
-
-    std::map<std::string, double> FNanoseconds;
-};
-
 } // namespace
 
 int main(int argc, char **argv)
@@ -193,10 +180,10 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nEllipsoidDistance: %.1f ns per call\n", reporter.FNanoseconds["EllipsoidDistance"]);
-    std::printf("GeographicLib Geodesic::Inverse: %.1f ns per call\n", reporter.FNanoseconds["GeographicLibInverse"]);
+    std::printf("\nEllipsoidDistance: %.1f ns per call\n", reporter.FTimes["EllipsoidDistance"]);
+    std::printf("GeographicLib Geodesic::Inverse: %.1f ns per call\n", reporter.FTimes["GeographicLibInverse"]);
     std::printf("EllipsoidDistance on nearly antipodal pairs: %.1f ns per call\n",
-                reporter.FNanoseconds["EllipsoidDistanceNearlyAntipodal"]);
+                reporter.FTimes["EllipsoidDistanceNearlyAntipodal"]);
     PrintComparison("1,000,000 random pairs", Compare(pairs, geodesic));
     PrintComparison("10,000 nearly antipodal pairs", Compare(nearAntipodal, geodesic));
 

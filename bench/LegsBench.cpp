@@ -187,7 +187,7 @@ int main(int argc, char **argv)
                 "circle), %zu legs near an IMO area\n",
                 fixedRoute.size(), counts.Legs, counts.GreatCircleSplits, counts.NearAnArea);
     const auto line = [&](const char *ATitle, const char *AName) {
-        const double microseconds = reporter.FMicroseconds[AName];
+        const double microseconds = reporter.FTimes[AName];
         std::printf("%-48s %9.1f us per route, %6.0f ns per way point\n", ATitle, microseconds,
                     microseconds * 1000.0 / static_cast<double>(fixedRoute.size()));
     };

@@ -1,7 +1,8 @@
 #pragma once
 
-// Keeps the time of each benchmark for a program's closing lines: of its one
-// run, or the median of its repetitions (--benchmark_repetitions).
+// Keeps the time of each benchmark, in its own time unit, for a program's
+// closing lines: of its one run, or the median of its repetitions
+// (--benchmark_repetitions).
 
 #include <benchmark/benchmark.h>
 
@@ -17,9 +18,9 @@ public:
         ConsoleReporter::ReportRuns(AReports);
         for (const Run &run : AReports) {
             if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median")
-                FMicroseconds[run.run_name.function_name] = run.GetAdjustedRealTime();
+                FTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
         }
     }
 
-    std::map<std::string, double> FMicroseconds;
+    std::map<std::string, double> FTimes;
 };
