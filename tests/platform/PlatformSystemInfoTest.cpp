@@ -1,4 +1,5 @@
 #include "mtSystemInfo.h"
+#include "ProgramFileFixture.h"
 
 #include "HardwareDescription.h"
 #include "MachineIdentity.h"
@@ -23,31 +24,6 @@ void WriteMachineFile(const TemporaryHome &AHome, const QByteArray &ABody)
     QFile file(AHome.StoreFolder() + QStringLiteral("/HKEY_LOCAL_MACHINE.reg"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("Windows Registry Editor Version 5.00\r\n\r\n" + ABody);
-}
-
-// A program file whose version resource carries the given file version.
-void WriteProgramFile(const QString &APath, quint16 AMajor, quint16 AMinor)
-{
-    QByteArray bytes("MZ");
-    bytes.append(QByteArray(62, '\x90'));
-    QByteArray header(6, '\0');
-    qToLittleEndian<quint16>(52, header.data() + 2);
-    bytes.append(header);
-    for (const char c : QByteArray("VS_VERSION_INFO")) {
-        bytes.append(c);
-        bytes.append('\0');
-    }
-    bytes.append(QByteArray(4, '\0')); // terminating NUL and padding to 32 bits
-    QByteArray fixed(52, '\0');
-    qToLittleEndian<quint32>(0xFEEF04BD, fixed.data());
-    qToLittleEndian<quint32>(0x00010000, fixed.data() + 4);
-    qToLittleEndian<quint32>(static_cast<quint32>(AMajor) << 16 | AMinor, fixed.data() + 8);
-    qToLittleEndian<quint32>(0x00041234, fixed.data() + 12);
-    bytes.append(fixed);
-    bytes.append(QByteArray(100, '\0'));
-    QFile file(APath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 QByteArray OutlookAt(const QString &AFolder)
@@ -118,7 +94,7 @@ TEST(PlatformSystemInfo, OfficeFactsFollowTheInstalledOutlook)
         TemporaryHome office;
         const QString folder = office.Path() + QStringLiteral("/Office");
         QDir().mkpath(folder);
-        WriteProgramFile(folder + QStringLiteral("/OUTLOOK.EXE"), c.Major, c.Minor);
+        WriteProgramFile(folder + QStringLiteral("/OUTLOOK.EXE"), {c.Major, c.Minor, 4, 0x1234});
         QByteArray keys = OutlookAt(folder) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Office\\15.0\\Outlook]\r\n"
                                               "\"Bitness\"=\"x86\"\r\n\r\n"
                                               "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Office\\16.0\\Outlook]\r\n";

@@ -1,4 +1,5 @@
 #include "PorttableTestSupport.h"
+#include "ProgramFileFixture.h"
 
 #include "vyRegUtils.h"
 #include "vyUtils.h"
@@ -11,29 +12,6 @@ namespace {
 
 const QString kShipwatchKey = QString::fromLatin1(kShipwatchAISRegistryKey);
 const QString kNotInstalled = QStringLiteral("You need to install Halvex Shipwatch first. Please find details.");
-
-// A program file whose version block carries the given file version.
-void WriteProgramFile(const QString &APath, const plat::FileVersion &AVersion)
-{
-    QByteArray bytes("MZ");
-    bytes.append(QByteArray(62, '\x90'));
-    QByteArray header(6, '\0');
-    qToLittleEndian<quint16>(52, header.data() + 2);
-    bytes.append(header);
-    for (const char c : QByteArray("VS_VERSION_INFO")) {
-        bytes.append(c);
-        bytes.append('\0');
-    }
-    bytes.append(QByteArray(4, '\0')); // terminating NUL and padding to 32 bits
-    QByteArray fixed(52, '\0');
-    qToLittleEndian<quint32>(0xFEEF04BD, fixed.data());
-    qToLittleEndian<quint32>(0x00010000, fixed.data() + 4);
-    qToLittleEndian<quint32>(static_cast<quint32>(AVersion.Major) << 16 | AVersion.Minor, fixed.data() + 8);
-    qToLittleEndian<quint32>(static_cast<quint32>(AVersion.Release) << 16 | AVersion.Build, fixed.data() + 12);
-    bytes.append(fixed);
-    bytes.append(QByteArray(100, '\0'));
-    WriteBytes(APath, bytes);
-}
 
 class PorttableVersion : public PorttableTest
 {
