@@ -640,6 +640,43 @@ void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassT
     Notify(vyessGetDistanceSuccess);
 }
 
+void TvyDistanceService::SetBypassSecaOption(TmtBypassSECAType AValue)
+{
+    if (AValue == FBypassSecaOption || !FGetDistanceManager->IsExistDistanceResponse(AValue))
+        return;
+    FBypassSecaOption = AValue;
+    RebuildDistanceList(AValue);
+    CalculatePortTable(true);
+    Notify(vyessDistanceDataChanged);
+}
+
+void TvyDistanceService::CalculateBypassSeca()
+{
+    auto comparison = std::make_shared<TvyBypassSecaData>();
+    FNeedAnalyzeBypassSeca = false;
+    for (const TmtBypassSECAType variant : {mtbpsNon, mtbpsNormal, mtbpsShortest, mtbpsOptimized}) {
+        if (variant == FBypassSecaOption)
+            continue;
+        if (FGetDistanceManager->IsExistDistanceResponse(variant)) {
+            RebuildDistanceList(variant);
+            comparison->SetItems(variant, FCalculator->CalculateBypassSecaItem(PortItemArray()));
+        } else {
+            comparison->SetItems(variant, std::make_shared<TvyBypassSecaItem>());
+            FNeedAnalyzeBypassSeca = true;
+        }
+    }
+    RebuildDistanceList(FBypassSecaOption);
+    comparison->SetItems(FBypassSecaOption, FCalculator->CalculateBypassSecaItem(PortItemArray()));
+    FBypassSecaData = comparison;
+    Notify(vyessBypassSecaCalculated);
+}
+
+void TvyDistanceService::RebuildDistanceList(TmtBypassSECAType AVariant)
+{
+    FGetDistanceManager->BuildDistanceList(GetPortNameListWithRP(), AVariant);
+    AssignDistanceDataToRows();
+}
+
 void TvyDistanceService::CompactPortItems()
 {
     TPortItemArray rows = PortItemArray();

@@ -80,7 +80,19 @@ public:
     // the rows and the route variant as they were.
     void GetDistance(bool ARPChanged, TmtBypassSECAType ABypassType);
     void GetDistanceAgain();
+    // The route variant whose legs the rows hold.
     TmtBypassSECAType BypassSecaOption() const { return FBypassSecaOption; }
+    // Puts the legs of another stored route variant into the rows, measures
+    // and calculates the table, then sends distance data changed. The
+    // variant in use, or one the service has not answered, changes nothing.
+    void SetBypassSecaOption(TmtBypassSECAType AValue);
+    // Compares what each stored route variant would cost (a variant the
+    // service has not answered gets an all-zero item and asks for a new
+    // analysis), then gives the rows the legs of the variant in use again and
+    // sends bypass ECA calculated. The table totals are not recalculated.
+    void CalculateBypassSeca();
+    // The last comparison; empty until the first CalculateBypassSeca.
+    std::shared_ptr<IvyBypassSecaData> BypassSecaData() const { return FBypassSecaData; }
 
     // Route edits on the way points, found by their running number Seq; a
     // number no way point has does nothing. Each measures the edited leg at
@@ -204,6 +216,8 @@ private:
     void CompactPortItems();
     QStringList GetPortNameListWithRP() const;
     void AssignDistanceDataToRows();
+    // The rows take the legs of the variant's stored result set.
+    void RebuildDistanceList(TmtBypassSECAType AVariant);
     _DISTANCE_DATA MergeLegs(const _DISTANCE_DATA &A, const _DISTANCE_DATA &B) const;
     void RenumberWayPoints();
     struct TWayPointPlace
@@ -256,6 +270,7 @@ private:
     bool FCanGetDistance = true;
     bool FPrevRPChanged = false;
     TmtBypassSECAType FBypassSecaOption = mtbpsNon;
+    std::shared_ptr<IvyBypassSecaData> FBypassSecaData;
     QString FLoadedRDMLFile;
     QTimer *FVesselPositionTimer = nullptr;
     TvyrVesselPoint FCurrentVesselPosition;

@@ -83,3 +83,78 @@ TEST_F(DistanceGetDistance, EveryBypassVariantAndAShortReply)
     FTable->GetDistance(false, mtbpsNon);
     EXPECT_EQ(FTable->ResponseCode(), 300);
 }
+
+namespace {
+
+long double RouteDistance(const std::vector<_DISTANCE_DATA> &ALegs)
+{
+    long double total = 0;
+    for (const _DISTANCE_DATA &leg : ALegs)
+        total += leg.Distance;
+    return total;
+}
+
+} // namespace
+
+TEST_F(DistanceGetDistance, BypassVariantSwitchesTheRowsOnlyToAnotherStoredSet)
+{
+    Fill({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")});
+    FTable->GetDistance(false, mtbpsOptimized);
+    FRecorder.Take();
+    const long double optimized = RouteDistance(FTable->DistanceDataArray());
+
+    // The variant in use and one the service has not answered change nothing.
+    for (const TmtBypassSECAType unchanged : {mtbpsOptimized, mtbpsNon}) {
+        FTable->SetBypassSecaOption(unchanged);
+        EXPECT_TRUE(FRecorder.Take().empty()) << int(unchanged);
+        EXPECT_EQ(FTable->BypassSecaOption(), mtbpsOptimized);
+    }
+
+    FTable->SetBypassSecaOption(mtbpsShortest);
+    EXPECT_EQ(FRecorder.Take(), (Codes{vyessPortTableCalculated, vyessDistanceDataChanged}));
+    EXPECT_EQ(FTable->BypassSecaOption(), mtbpsShortest);
+    EXPECT_GT(RouteDistance(FTable->DistanceDataArray()), optimized);
+
+    FTable->SetBypassSecaOption(mtbpsNormal);
+    EXPECT_LT(RouteDistance(FTable->DistanceDataArray()), optimized);
+}
+
+TEST_F(DistanceGetDistance, BypassComparisonCoversEveryStoredVariantAndKeepsTheRows)
+{
+    Fill({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")});
+    FTable->GetDistance(false, mtbpsNon);
+    FTable->GetDistance(false, mtbpsOptimized);
+    const std::vector<_DISTANCE_DATA> rowsBefore = FTable->DistanceDataArray();
+    FRecorder.Take();
+
+    FTable->CalculateBypassSeca();
+    EXPECT_EQ(FRecorder.Take(), (Codes{vyessBypassSecaCalculated}));
+    EXPECT_FALSE(FTable->NeedAnalyzeBypassSeca());
+    const std::shared_ptr<IvyBypassSecaData> comparison = FTable->BypassSecaData();
+    ASSERT_TRUE(comparison);
+    const auto distance = [&](TmtBypassSECAType AVariant) { return comparison->GetItems(AVariant)->GetDistance(); };
+    EXPECT_GT(distance(mtbpsNormal), 0.0);
+    EXPECT_DOUBLE_EQ(distance(mtbpsNon), distance(mtbpsNormal));
+    EXPECT_LT(distance(mtbpsNormal), distance(mtbpsOptimized));
+    EXPECT_LT(distance(mtbpsOptimized), distance(mtbpsShortest));
+    const std::vector<_DISTANCE_DATA> rowsAfter = FTable->DistanceDataArray();
+    ASSERT_EQ(rowsAfter.size(), rowsBefore.size());
+    EXPECT_EQ(rowsAfter[0].WayPoints, rowsBefore[0].WayPoints);
+}
+
+TEST_F(DistanceGetDistance, BypassComparisonOfOneStoredSetAsksForANewAnalysis)
+{
+    Fill({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")});
+    FTable->GetDistance(false, mtbpsNon);
+    FRecorder.Take();
+
+    FTable->CalculateBypassSeca();
+    EXPECT_EQ(FRecorder.Take(), (Codes{vyessBypassSecaCalculated}));
+    EXPECT_TRUE(FTable->NeedAnalyzeBypassSeca());
+    for (const TmtBypassSECAType missing : {mtbpsNormal, mtbpsShortest, mtbpsOptimized}) {
+        const std::shared_ptr<IvyBypassSecaItem> item = FTable->BypassSecaData()->GetItems(missing);
+        EXPECT_EQ(item->GetDistance(), 0.0) << int(missing);
+        EXPECT_EQ(item->GetTotalExpense(), 0.0) << int(missing);
+    }
+    EXPECT_GT(FTable->BypassSecaData()->GetItems(mtbpsNon)->GetDistance(), 0.0);
+}

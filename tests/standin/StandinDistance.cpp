@@ -100,6 +100,21 @@ std::vector<int> AskedKinds(const pugi::xml_node &ARequest)
     return {kind >= 0 && kind < 3 ? kind : 0};
 }
 
+// The stand-in knows no emission control areas. So that every route variant
+// is a route of its own, the variants that keep out of them are drawn as the
+// direct legs led off their line: the shortest-in-ECA variant furthest, the
+// optimized one half as far.
+std::vector<RouteLeg> VariantLegs(const std::vector<RouteLeg> &ALegs, int AKind)
+{
+    const double offshore = AKind == 2 ? 1.0 : AKind == 3 ? 0.5 : 0.0;
+    if (offshore == 0.0)
+        return ALegs;
+    std::vector<RouteLeg> variant;
+    for (const RouteLeg &leg : ALegs)
+        variant.push_back(Routes::Offshore(leg, offshore));
+    return variant;
+}
+
 } // namespace
 
 std::string WayPointData(const std::vector<Place> &APoints, const WayPointKey &AKey)
@@ -137,12 +152,10 @@ std::string AnswerGetDistance(const pugi::xml_node &ARequest, const Routes &ARou
         return Refusal(210, "Input more than 2 ports.");
 
     std::vector<RouteLeg> legs;
-    double total = 0.0;
     for (std::size_t i = 1; i < stops.size(); ++i) {
         // A "Via" of a point is passed on the way to the next point.
         legs.push_back(ARoutes.Leg(stops[i - 1].Name, stops[i - 1].Where, stops[i].Name, stops[i].Where,
                                    stops[i - 1].Via));
-        total += legs.back().Distance;
     }
 
     pugi::xml_document reply;
@@ -153,10 +166,14 @@ std::string AnswerGetDistance(const pugi::xml_node &ARequest, const Routes &ARou
     result.append_attribute("pcode") = ARequest.attribute("pcode").value();
     result.append_attribute("crossSECA") = "false";
     for (const int kind : AForm.ResultSets.value_or(AskedKinds(ARequest))) {
+        const std::vector<RouteLeg> variant = VariantLegs(legs, kind);
+        double total = 0.0;
+        for (const RouteLeg &leg : variant)
+            total += leg.Distance;
         pugi::xml_node set = result.append_child("ResultSet");
         set.append_attribute("bypassSECAOption") = kind;
         set.append_attribute("totalDistance") = Number(total).c_str();
-        for (const RouteLeg &leg : legs)
+        for (const RouteLeg &leg : variant)
             AppendSection(set, leg, AKey, AForm.WayPointData);
     }
     return DocumentText(reply);

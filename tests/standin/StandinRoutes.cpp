@@ -191,4 +191,25 @@ RouteLeg Routes::Leg(const std::string &AFromName, const Place &AFrom, const std
     return leg;
 }
 
+RouteLeg Routes::Offshore(const RouteLeg &ALeg, double ADegrees)
+{
+    RouteLeg shifted = ALeg;
+    if (shifted.WayPoints.size() == 2) {
+        const Place &from = shifted.WayPoints[0];
+        const Place &to = shifted.WayPoints[1];
+        shifted.WayPoints.insert(shifted.WayPoints.begin() + 1, Between(from, to, Angle(from, to), 0.5));
+    }
+    const std::size_t last = shifted.WayPoints.size() - 1;
+    for (std::size_t i = 1; i < last; ++i) {
+        Place &point = shifted.WayPoints[i];
+        if (point.WayPointID == 0)
+            point.Latitude = std::min(90.0, point.Latitude + ADegrees * std::sin(kPi * static_cast<double>(i) / last));
+    }
+    shifted.Distance = 0.0;
+    for (std::size_t i = 1; i <= last; ++i)
+        shifted.Distance += Angle(shifted.WayPoints[i - 1], shifted.WayPoints[i]) * kEarthRadiusNm;
+    shifted.Distance = std::round(shifted.Distance * 100) / 100;
+    return shifted;
+}
+
 } // namespace standin

@@ -47,6 +47,9 @@ public:
     // when there is one, else the great circle.
     RouteLeg Leg(const std::string &AFromName, const Place &AFrom, const std::string &AToName, const Place &ATo,
                  const std::vector<Place> &AVia) const;
+    // The leg led ADegrees of latitude further north at its middle, the shift
+    // fading towards both ends; its ports and routing points stay where they are.
+    static RouteLeg Offshore(const RouteLeg &ALeg, double ADegrees);
 
 private:
     std::vector<Place> Scripted(const Place &AFrom, const Place &ATo) const;
