@@ -1,5 +1,6 @@
 #include "GlobeUtils.h"
 #include "InstallationTestSupport.h"
+#include "SplitMix64.h"
 #include "mtGlobeCalcUtil.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtGlobeUtils.h"
@@ -66,27 +67,6 @@ private:
     std::uint64_t FCount = 0;
 };
 
-// SplitMix64: the same numbers on every platform and library.
-class TRandom
-{
-public:
-    explicit TRandom(std::uint64_t ASeed) : FState(ASeed) {}
-
-    std::uint64_t Next()
-    {
-        std::uint64_t z = (FState += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    double Unit() { return static_cast<double>(Next() >> 11) * 0x1.0p-53; }
-    double Uniform(double ALow, double AHigh) { return ALow + (AHigh - ALow) * Unit(); }
-    int Below(int AEnd) { return static_cast<int>(Next() % static_cast<std::uint64_t>(AEnd)); }
-
-private:
-    std::uint64_t FState;
-};
-
 double Wrapped(double ALongitude)
 {
     if (ALongitude > 180.0)
@@ -107,7 +87,7 @@ double Clamped(double ALatitude)
 }
 
 // A coordinate as a user or a file writes it: with 1 to 7 decimals.
-double Decimal(TRandom &ARandom, double ALow, double AHigh)
+double Decimal(SplitMix64 &ARandom, double ALow, double AHigh)
 {
     const double scale = std::pow(10.0, 1 + ARandom.Below(7));
     return std::round(ARandom.Uniform(ALow, AHigh) * scale) / scale;
@@ -115,7 +95,7 @@ double Decimal(TRandom &ARandom, double ALow, double AHigh)
 
 // Half a globe unit off a whole one, and the doubles right beside it, where
 // the conversion's rounding decides.
-double HalfUnit(TRandom &ARandom, double ALow, double AHigh)
+double HalfUnit(SplitMix64 &ARandom, double ALow, double AHigh)
 {
     const double units = std::floor(ARandom.Uniform(ALow, AHigh) * kGlobeUnitsPerDegree);
     const double value = (units + 0.5) / kGlobeUnitsPerDegree;
@@ -135,12 +115,12 @@ struct TLeg
 };
 
 // The regions of the sample areas: Europe and North America.
-TGeoPoint NearTheAreas(TRandom &ARandom)
+TGeoPoint NearTheAreas(SplitMix64 &ARandom)
 {
     return {ARandom.Uniform(-130.0, 35.0), ARandom.Uniform(15.0, 70.0)};
 }
 
-TGeoPoint Offset(TRandom &ARandom, const TGeoPoint &AFrom, double AReach)
+TGeoPoint Offset(SplitMix64 &ARandom, const TGeoPoint &AFrom, double AReach)
 {
     return {Wrapped(AFrom.Longitude + ARandom.Uniform(-AReach, AReach)),
             Clamped(AFrom.Latitude + ARandom.Uniform(-AReach, AReach))};
@@ -149,7 +129,7 @@ TGeoPoint Offset(TRandom &ARandom, const TGeoPoint &AFrom, double AReach)
 // One leg of the kind AKind: anywhere, short and very short legs near the
 // areas, decimal and half-unit coordinates, nearly antipodal ends, legs at
 // the date line, the ninetieth meridians and the poles, long legs.
-TLeg MakeLeg(TRandom &ARandom, int AKind)
+TLeg MakeLeg(SplitMix64 &ARandom, int AKind)
 {
     switch (AKind) {
     case 0:
@@ -235,7 +215,7 @@ void AddSplit(TDigest &ADigest, const TGeoPointsForSeca &APoints)
 
 TEST_F(LegsRecordedResults, LegsMeasureAsRecorded)
 {
-    TRandom random(20240611);
+    SplitMix64 random(20240611);
     TDigest mapPoints, ellipsoid, greatCircle, nauticalMiles, rhumbLine, circlePoints, veerPoints, rhumbPoints;
     for (int i = 0; i < 100000; ++i) {
         const TLeg leg = MakeLeg(random, i % kLegKinds);
@@ -285,7 +265,7 @@ TEST_F(LegsRecordedResults, LegsMeasureAsRecorded)
 
 TEST_F(LegsRecordedResults, LegsSplitAsRecorded)
 {
-    TRandom random(77031);
+    SplitMix64 random(77031);
     const TSecaPolygonSet imo(FImo);
     const TSecaPolygonSet everyArea(FEveryArea);
     TDigest straight, greatCircle, intervals, lists, inside, mayMeet;
@@ -334,7 +314,7 @@ TEST_F(LegsRecordedResults, LegsSplitAsRecorded)
 // points on the edges and their lines.
 TEST_F(LegsRecordedResults, LegsOnTheBordersSplitAsRecorded)
 {
-    TRandom random(180);
+    SplitMix64 random(180);
     const TSecaPolygonSet everyArea(FEveryArea);
     TDigest splits, inside;
     static constexpr double kAlong[] = {-1.0, -0.5, 0.0, 0.25, 0.5, 1.0, 1.5, 2.0};
@@ -385,7 +365,7 @@ TEST_F(LegsRecordedResults, LegsOnTheBordersSplitAsRecorded)
 // A route as routes come: dense way points along the coasts, sparse ones
 // across the sea, a few on the ninetieth meridians; it wanders in and out of
 // the areas round its start, across the date line where it starts near it.
-std::vector<_WAYPOINT> MakeRoute(TRandom &ARandom, std::size_t ACount, TGeoPoint AStart)
+std::vector<_WAYPOINT> MakeRoute(SplitMix64 &ARandom, std::size_t ACount, TGeoPoint AStart)
 {
     std::vector<_WAYPOINT> route;
     TGeoPoint at = AStart;
@@ -410,7 +390,7 @@ std::vector<_WAYPOINT> MakeRoute(TRandom &ARandom, std::size_t ACount, TGeoPoint
 
 TEST_F(LegsRecordedResults, RoutesMeasureAndSplitAsRecorded)
 {
-    TRandom random(5000);
+    SplitMix64 random(5000);
     TDigest lengths, inside, veerPoints, wayPoints;
     const TGeoPoint starts[] = {{4.0, 54.0}, {-70.0, 38.0}, {175.0, -12.0}, {121.0, 30.0}, {-119.0, 33.5}};
     for (std::size_t r = 0; r < std::size(starts); ++r) {

@@ -1,5 +1,6 @@
 #include "AtlasSysUtils.h"
 #include "DelphiNumerics.h"
+#include "SplitMix64.h"
 #include "mtGlobeUtils.h"
 
 #include <gtest/gtest.h>
@@ -50,28 +51,6 @@ std::optional<std::int32_t> GlobeUnits(TDegrees ADegrees)
     }
 }
 
-class TRandom
-{
-public:
-    explicit TRandom(std::uint64_t ASeed) : FState(ASeed) {}
-
-    std::uint64_t Next()
-    {
-        std::uint64_t z = (FState += 0x9e3779b97f4a7c15ULL);
-        z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-        z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-        return z ^ (z >> 31);
-    }
-    double Uniform(double ALow, double AHigh)
-    {
-        return ALow + (AHigh - ALow) * (static_cast<double>(Next() >> 11) * 0x1.0p-53);
-    }
-    int Below(int AEnd) { return static_cast<int>(Next() % static_cast<std::uint64_t>(AEnd)); }
-
-private:
-    std::uint64_t FState;
-};
-
 // The values where the conversion's truncations and its rounding decide:
 // whole minutes, seconds and half globe units, and the values right beside
 // them in both types.
@@ -94,7 +73,7 @@ void AddWithNeighbours(std::vector<long double> &AValues, long double AValue)
 
 TEST(LegsExactFastPaths, DegreesToGlobeUnitsAsTheExtendedArithmetic)
 {
-    TRandom random(90000);
+    SplitMix64 random(90000);
     std::vector<long double> values{0.0L, -0.0L, 1e-30L, -1e-19L, 7e-18L, 1e-17L, 5e-324, 360.0L, -720.5L, 1e15L,
                                     9223372036854775807.0L, 9223372036854775808.0L, -9.3e18L, 1e300L,
                                     std::numeric_limits<long double>::infinity(), std::nanl(""),
@@ -127,7 +106,7 @@ TEST(LegsExactFastPaths, DegreesToGlobeUnitsAsTheExtendedArithmetic)
 
 TEST(LegsExactFastPaths, DecimalPlacesAsPowersOfTheExtendedType)
 {
-    TRandom random(4);
+    SplitMix64 random(4);
     for (int places = -30; places <= 30; ++places) {
         const long double scale = Power(10.0L, places);
         for (int i = 0; i < 500; ++i) {
