@@ -31,6 +31,7 @@ class TvyPortListFile
 public:
     using TPortDataArray = std::vector<std::shared_ptr<IvyPortData>>;
 
+    // The one field of the port-list dataset, which its owner defines.
     static constexpr char kPortInfoField[] = "PortInfo";
     static constexpr int kPortInfoSize = 50;
 

@@ -91,7 +91,7 @@ TvyrCustomPort CustomPort(const QString &AName, double ALatitude, double ALongit
 class RoutefilesPortList : public RoutefilesTest
 {
 protected:
-    plat::MemData FPortList{{{"PortInfo", 50}}};
+    plat::MemData FPortList{{{TvyPortListFile::kPortInfoField, TvyPortListFile::kPortInfoSize}}};
     const std::vector<TvyrCustomPort> FCustomPorts = {CustomPort(QStringLiteral("Lion City"), 1.25, 103.75)};
 
     void ExpectRefused(TvyDistanceService &ATable, const QString &APath, const char *ACase)
