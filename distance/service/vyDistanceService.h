@@ -46,6 +46,10 @@
 #include <memory>
 #include <vector>
 
+namespace plat {
+class MemData;
+}
+
 class TmtCommunicator;
 class TmtPGNFile;
 class TvyGetDistanceManager;
@@ -128,6 +132,43 @@ public:
     // speed (the default speed when the report gives none that is
     // plausible). An invalid vessel raises "Invalid Vessel", which is only logged.
     void ApplyAISVessel(const TmtrAISVessel &AAISVessel);
+
+    // Route, card and port-list files. Loading a file that does not exist
+    // does nothing; a file that is refused leaves the table as it was.
+    //
+    // The places, legs and navigation options of a route file; sends the
+    // codes of Clear and of each FillPort, then calculated and RDML loaded.
+    // Afterwards the table needs no distance request and keeps the file's
+    // name for saving the route back.
+    void LoadRDML(const QString &AFileName);
+    // The areas of a card file's cards as places: a tonnage base card's
+    // before its matched cards, a cargo or time-charter base card's after
+    // them; a file without matched cards leaves the table as it was. "Cannot
+    // load QBX data." (level mteElWarn) refuses a file that does not read or
+    // names more places than a table holds. The file is deleted once it was
+    // read, and kept when it could not be.
+    void LoadQXMD(const QString &AFileName);
+    // A "PPL" or "PLT" port list into rows 0, 1, 2...; a file of another
+    // ending clears the table. ACustomPortArray: the user's custom ports,
+    // which positions of the list may name.
+    void LoadPortList(const QString &AFileName, plat::MemData &AMemData,
+                      const std::vector<TvyrCustomPort> &ACustomPortArray);
+    // The table's places as a "PPL" port list.
+    void SavePortList(const QString &AFileName, plat::MemData &AMemData) const;
+    // The route as the file of ARDMLType: the ship-network file beside the
+    // route file the table was loaded from, with "E" before its ending, or
+    // the file for a sibling in the temporary folder, which is then opened.
+    // "Input ports and click Get Distance First" and "Click Get Distance
+    // first" (level mteElWarn) refuse a table without places or route.
+    void SaveRDML(TvyeRDMLType ARDMLType) const;
+    // The watch program's file in the temporary folder with the table's
+    // places when AIncludePort and the vessel when AIncludeVessel; the
+    // program is then started with it.
+    void SaveShipwatchRDML(const TmtrAISVessel &AAISVessel, bool AIncludePort, bool AIncludeVessel) const;
+    // The rows of another table, each on the row of the same number with its
+    // speed, weather factor, port days and port charge, and the first
+    // departure; rows without a place stay empty here too.
+    void CopyPortList(const TPortItemArray &APortItemArray);
 
     // Rows.
     void SetPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData);

@@ -6,9 +6,12 @@
 #include "mtPTDFile.h"
 #include "mtResponseMessage.h"
 #include "mtUtils.h"
+#include "vyDistanceService.h"
 #include "vyOption.h"
+#include "vyRDMLUtil.h"
 #include "vyUtils.h"
 
+#include <QFileInfo>
 #include <QUrl>
 
 const QString TvyGetDistanceManager::kMissingResultSetsMessage =
@@ -144,6 +147,25 @@ void TvyGetDistanceManager::BuildDistanceList(const QStringList &APortNameList, 
         }
         FDistanceList.push_back(std::move(leg));
     }
+}
+
+void TvyGetDistanceManager::MakeDistanceFromRDML(const QString &AFileName, TvyPortTableOptions &APortTableOptions)
+{
+    TvyRDMLUtil::ApplyNavigationOptionByRDML(AFileName, APortTableOptions);
+    // An empty file from a sibling is deleted as its options are read; it has no legs.
+    std::vector<_DISTANCE_DATA> legs;
+    if (QFileInfo::exists(AFileName))
+        legs = TvyRDMLUtil::GetDistanceArrayFromRDML(AFileName, *FPTDFile, *FPGNFile, APortTableOptions);
+    // Each leg adds a place to the one the route starts from.
+    const std::size_t places = legs.size() + 1;
+    if (places > static_cast<std::size_t>(TvyDistanceService::kMaxRowCount))
+        throw EmtException(QStringLiteral("Cannot load the route file.\r\nIt holds %1 ports; a port table holds at most %2.")
+                               .arg(places)
+                               .arg(TvyDistanceService::kMaxRowCount),
+                           mteElWarn);
+    for (std::unique_ptr<TDistanceData> &set : FDistanceResponseArray)
+        set.reset();
+    FDistanceList = std::move(legs);
 }
 
 bool TvyGetDistanceManager::IsExistDistanceResponse(TmtBypassSECAType AOption) const

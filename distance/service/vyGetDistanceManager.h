@@ -33,6 +33,13 @@ public:
     // The leg list of the stored set of the variant; nothing changes without one.
     void BuildDistanceList(const QStringList &APortNameList, TmtBypassSECAType ABypassType);
     TmtrRoutingPoint GetRPData(const _WAYPOINT &AWayPoint) const;
+    // The route of a route file: applies the file's navigation options to
+    // the table options, drops every stored result set and makes the file's
+    // Sections the leg list. A file that does not read as XML or whose
+    // options do not read raises and changes nothing; way points that do not
+    // read, or more legs than a port table has places for, raise once the
+    // options were applied and leave the sets and the legs as they were.
+    void MakeDistanceFromRDML(const QString &AFileName, TvyPortTableOptions &APortTableOptions);
     bool IsRoutingPoint(std::int32_t AID) const;
 
     bool IsExistDistanceResponse(TmtBypassSECAType AOption) const;

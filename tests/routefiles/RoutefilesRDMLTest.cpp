@@ -1,8 +1,5 @@
 #include "RoutefilesTestSupport.h"
 
-#include "InstallationSettings.h"
-#include "RC4.h"
-#include "Base64.h"
 #include "mtDataErrors.h"
 #include "mtRegUtils.h"
 #include "vyOption.h"
@@ -13,8 +10,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QThread>
-
-#include <cstring>
 
 namespace {
 
@@ -263,32 +258,11 @@ TEST_F(RoutefilesRDML, ShipwatchFileMatchesItsGoldenTextAndStartsTheProgram)
     EXPECT_EQ(QString::fromUtf8(ReadBytes(started)), path);
 }
 
-namespace {
-
-QString PlainRoute(const QString &ABody)
-{
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RDML><Header><Author>x</Author></Header><Body>%1"
-                          "</Body></RDML>\n")
-        .arg(ABody);
-}
-
-QByteArray WayPointRecord(std::int32_t AID, double ALongitude, double ALatitude)
-{
-    QByteArray record(20, '\0');
-    std::memcpy(record.data(), &AID, 4);
-    std::memcpy(record.data() + 4, &ALongitude, 8);
-    std::memcpy(record.data() + 12, &ALatitude, 8);
-    return record;
-}
-
-} // namespace
-
 TEST_F(RoutefilesRDML, WPDataBlockGivesItsWholeRecordsAndTheLaterListWins)
 {
     // 45 bytes: two records and a rest of five that is ignored.
     const QByteArray block = WayPointRecord(7, 4.5, 52.5) + WayPointRecord(8, 1.25, 51.75) + QByteArray(5, 'x');
-    QString base64 = QString::fromLatin1(Base64Encode(Rc4CryptBuffer(InstallationSettings::WayPointKey(), block)));
-    base64.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    const QString base64 = WPDataText(block);
     const QString path = FilePath(QStringLiteral("wp.rdml"));
     WriteText(path, PlainRoute(QStringLiteral("<Section><FromPort>A</FromPort><ToPort>B</ToPort>"
                                               "<WPList><WayPoint wpid=\"1\" name=\"X\" lon=\"0\" lat=\"0\"/></WPList>"

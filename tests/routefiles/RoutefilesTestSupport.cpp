@@ -1,11 +1,16 @@
 #include "RoutefilesTestSupport.h"
 
 #include "AnsiCodePage.h"
+#include "Base64.h"
+#include "InstallationSettings.h"
+#include "RC4.h"
 #include "mtGlobeCalcUtil.h"
 #include "vyOption.h"
 #include "vyRDMLUtil.h"
 
 #include <QDesktopServices>
+
+#include <cstring>
 
 OpenedDocuments::OpenedDocuments()
 {
@@ -70,4 +75,26 @@ QString RoutefilesTest::Deciphered(const QString &APath)
 QString RoutefilesTest::Utf8File(const QString &APath)
 {
     return QString::fromUtf8(ReadBytes(APath));
+}
+
+QString RoutefilesTest::WPDataText(const QByteArray &ARecords)
+{
+    QString base64 = QString::fromLatin1(Base64Encode(Rc4CryptBuffer(InstallationSettings::WayPointKey(), ARecords)));
+    return base64.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+}
+
+QByteArray RoutefilesTest::WayPointRecord(std::int32_t AID, double ALongitude, double ALatitude)
+{
+    QByteArray record(20, '\0');
+    std::memcpy(record.data(), &AID, 4);
+    std::memcpy(record.data() + 4, &ALongitude, 8);
+    std::memcpy(record.data() + 12, &ALatitude, 8);
+    return record;
+}
+
+QString RoutefilesTest::PlainRoute(const QString &ABody)
+{
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RDML><Header><Author>x</Author></Header><Body>%1"
+                          "</Body></RDML>\n")
+        .arg(ABody);
 }

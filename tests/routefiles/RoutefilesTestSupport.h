@@ -37,6 +37,12 @@ protected:
     std::unique_ptr<TvyDistanceService> RouteTable();
     static QString Deciphered(const QString &APath);
     static QString Utf8File(const QString &APath);
+    // The text of a "WPData" block: Base64 of the records enciphered under
+    // the way-point key, with the bare line feeds some producers write.
+    static QString WPDataText(const QByteArray &ARecords);
+    static QByteArray WayPointRecord(std::int32_t AID, double ALongitude, double ALatitude);
+    // A plain route file with the given Body.
+    static QString PlainRoute(const QString &ABody);
 
     TmtNetworkOptions FNetworkOptions;
     QTemporaryDir FFolder;
