@@ -8,19 +8,7 @@
 #include "vyOption.h"
 #include "vyRDMLUtil.h"
 
-#include <QDesktopServices>
-
 #include <cstring>
-
-OpenedDocuments::OpenedDocuments()
-{
-    QDesktopServices::setUrlHandler(QStringLiteral("file"), this, "Open");
-}
-
-OpenedDocuments::~OpenedDocuments()
-{
-    QDesktopServices::unsetUrlHandler(QStringLiteral("file"));
-}
 
 RoutefilesTest::RoutefilesTest()
 {

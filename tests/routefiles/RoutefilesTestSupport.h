@@ -5,25 +5,10 @@
 // a record of the documents handed to the desktop.
 
 #include "PorttableServiceSupport.h"
+#include "WidgetTestSupport.h"
 #include "mtNetworkOptions.h"
 
-#include <QList>
-#include <QObject>
 #include <QTemporaryDir>
-#include <QUrl>
-
-class OpenedDocuments : public QObject
-{
-    Q_OBJECT
-public:
-    OpenedDocuments();
-    ~OpenedDocuments() override;
-
-    QList<QUrl> Urls;
-
-public slots:
-    void Open(const QUrl &AUrl) { Urls << AUrl; }
-};
 
 class RoutefilesTest : public PorttableServiceTest
 {
@@ -46,5 +31,5 @@ protected:
 
     TmtNetworkOptions FNetworkOptions;
     QTemporaryDir FFolder;
-    OpenedDocuments FOpened;
+    OpenedUrls FOpened{QStringLiteral("file")};
 };
