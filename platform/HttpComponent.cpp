@@ -79,14 +79,20 @@ long CurlAuthOf(HttpAuthScheme AScheme)
 class Exchange
 {
 public:
-    Exchange(HttpComponent &AComponent, qint64 ALimit, QSaveFile *AFile)
-        : FComponent(AComponent), FLimit(ALimit), FFile(AFile)
+    Exchange(HttpComponent &AComponent, qint64 ALimit, QSaveFile *AFile, std::function<bool()> AInterruptCheck)
+        : FComponent(AComponent), FLimit(ALimit), FFile(AFile), FInterruptCheck(std::move(AInterruptCheck))
     {
     }
 
     static size_t Write(char *AData, size_t ASize, size_t ACount, void *AExchange)
     {
         return static_cast<Exchange *>(AExchange)->Take(AData, ASize * ACount);
+    }
+
+    // libcurl's progress callback; a non-zero answer ends the exchange.
+    static int Progress(void *AExchange, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        return static_cast<Exchange *>(AExchange)->AskInterrupt() ? 1 : 0;
     }
 
     static CURLcode PrepareTls(CURL *, void *ASslContext, void *AExchange)
@@ -102,6 +108,7 @@ public:
     qint64 Received() const { return FReceived; }
     bool LimitExceeded() const { return FLimitExceeded; }
     bool FileFailed() const { return FFileFailed; }
+    bool Interrupted() const { return FInterrupted; }
     bool CertificateRefused() const { return FCertificateDecided && !FCertificateAccepted; }
     QString CertificateStatus() const { return FCertificateStatus; }
 
@@ -150,6 +157,13 @@ private:
         return FCertificateAccepted;
     }
 
+    bool AskInterrupt()
+    {
+        if (FInterruptCheck && FInterruptCheck())
+            FInterrupted = true;
+        return FInterrupted;
+    }
+
     size_t Take(const char *AData, size_t ASize)
     {
         FReceived += static_cast<qint64>(ASize);
@@ -187,6 +201,8 @@ private:
     qint64 FReceived = 0;
     bool FLimitExceeded = false;
     bool FFileFailed = false;
+    std::function<bool()> FInterruptCheck;
+    bool FInterrupted = false;
     bool FCertificateDecided = false;
     bool FCertificateAccepted = false;
     QString FCertificateStatus;
@@ -240,6 +256,8 @@ Route RouteOf(const HttpProxy &AProxy, const HttpFirewall &AFirewall)
 
 HttpErrorCode CodeOf(CURLcode ACode, const Exchange &AExchange)
 {
+    if (AExchange.Interrupted())
+        return HttpErrorCode::Interrupted;
     if (AExchange.CertificateRefused())
         return HttpErrorCode::CertificateRejected;
     if (AExchange.LimitExceeded())
@@ -285,6 +303,8 @@ QString MessageOf(HttpErrorCode ACode, const QString &AHost, const HttpComponent
         return QStringLiteral("The address \"%1\" cannot be used: %2.").arg(AHost, ADetail);
     case HttpErrorCode::LocalFileFailed:
         return QStringLiteral("The reply of %1 cannot be written to the local file.").arg(AHost);
+    case HttpErrorCode::Interrupted:
+        return QStringLiteral("The exchange with %1 was interrupted.").arg(AHost);
     default:
         return QStringLiteral("The exchange with %1 failed: %2.").arg(AHost, ADetail);
     }
@@ -328,7 +348,7 @@ QByteArray HttpComponent::Perform(const QString &AURL, Body ABody, const QList<P
             throw fail(HttpErrorCode::LocalFileFailed,
                        QStringLiteral("The local file \"%1\" cannot be written: %2.").arg(ALocalFile, file->errorString()));
     }
-    Exchange exchange(*this, FTransferLimit, file.get());
+    Exchange exchange(*this, FTransferLimit, file.get(), FInterruptCheck);
     exchange.SetHandle(handle.get());
     char errorBuffer[CURL_ERROR_SIZE] = {};
     std::unique_ptr<curl_slist, CurlListDeleter> headers;
@@ -361,6 +381,11 @@ QByteArray HttpComponent::Perform(const QString &AURL, Body ABody, const QList<P
             SetOption(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(FTransferLimit));
         SetOption(h, CURLOPT_WRITEFUNCTION, &Exchange::Write);
         SetOption(h, CURLOPT_WRITEDATA, static_cast<void *>(&exchange));
+        if (FInterruptCheck) {
+            SetOption(h, CURLOPT_NOPROGRESS, 0L);
+            SetOption(h, CURLOPT_XFERINFOFUNCTION, &Exchange::Progress);
+            SetOption(h, CURLOPT_XFERINFODATA, static_cast<void *>(&exchange));
+        }
 
         // The connection goes where the settings say and nowhere else: proxy
         // variables of the environment are not consulted.

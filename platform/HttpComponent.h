@@ -38,6 +38,7 @@ enum class HttpErrorCode {
     LocalFileFailed = 9,       // the local file cannot be written
     Busy = 10,                 // the component is in an exchange already
     Other = 11,
+    Interrupted = 12,          // the interrupt check asked the exchange to end
 };
 
 class EHttpError : public std::runtime_error
@@ -126,6 +127,12 @@ public:
 
     bool Busy() const { return FBusy; }
 
+    // Asked on the exchange's own thread while an exchange runs, at least
+    // about once a second even when the server sends nothing; true ends the
+    // exchange at once with Interrupted, and a local file is not written.
+    // The check itself may read what another thread sets.
+    void SetInterruptCheck(std::function<bool()> ACheck) { FInterruptCheck = std::move(ACheck); }
+
     // Sender, error code (an HttpErrorCode), description.
     std::function<void(QObject *, int, const QString &)> OnError;
     // Raised once per connection with the verdict of the certificate chain in
@@ -161,6 +168,7 @@ private:
     qint64 FTransferLimit = 0;
     bool FFollowRedirects = false;
     bool FBusy = false;
+    std::function<bool()> FInterruptCheck;
 };
 
 // HTTP GET, into the returned bytes or into LocalFile.

@@ -1,5 +1,7 @@
 #include "Ui.h"
 
+#include "AlertWindow.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
@@ -55,6 +57,25 @@ void QtUi::ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwn
     FOpenTexts.removeOne(AText);
 }
 
+QtUi::~QtUi()
+{
+    // The window cannot outlive the application object it was made under.
+    if (FAlert && QCoreApplication::instance())
+        delete FAlert.data();
+}
+
+void QtUi::ShowAlert(const QString &ACaption, const QString &AText, const QImage &APicture)
+{
+    if (!FAlert)
+        FAlert = new AlertWindow;
+    Alert()->ShowAlert(ACaption, AText, APicture);
+}
+
+AlertWindow *QtUi::Alert() const
+{
+    return static_cast<AlertWindow *>(FAlert.data());
+}
+
 void QtUi::TerminateApplication()
 {
     QCoreApplication::exit(0);
@@ -77,6 +98,11 @@ void RecordingUi::ShowMessageBox(const QString &AText, MessageKind AKind, QWidge
     FMessages.append({AText, AKind});
 }
 
+void RecordingUi::ShowAlert(const QString &ACaption, const QString &AText, const QImage &)
+{
+    FAlerts.append({ACaption, AText});
+}
+
 void RecordingUi::TerminateApplication()
 {
     ++FTerminateRequests;
@@ -96,6 +122,7 @@ void RecordingUi::EndBusyCursor()
 void RecordingUi::Clear()
 {
     FMessages.clear();
+    FAlerts.clear();
     FTerminateRequests = 0;
     FBusyCursorDepth = 0;
     FBusyCursorsBegun = 0;

@@ -4,7 +4,9 @@
 // request) go through one interface, so that services run without widgets:
 // the program installs the Qt implementation, headless tests a recording one.
 
+#include <QImage>
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -23,6 +25,9 @@ public:
 
     // Shows a modal one-button box; AOwner may be null (the active window is used).
     virtual void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) = 0;
+    // Shows a notice that asks for nothing and goes away by itself (the
+    // alert window, AlertWindow.h); "\r\n" in AText breaks the line.
+    virtual void ShowAlert(const QString &ACaption, const QString &AText, const QImage &APicture) = 0;
     // Asks the application to end once control returns to its event loop.
     virtual void TerminateApplication() = 0;
     // The hourglass while a service blocks the user-interface thread; the
@@ -49,17 +54,27 @@ private:
     Ui &FUi;
 };
 
-// Shows boxes with Qt Widgets; a box whose text is already open is not opened twice.
+class AlertWindow;
+
+// Shows boxes with Qt Widgets; a box whose text is already open is not opened
+// twice. One alert window serves every notice.
 class QtUi final : public Ui
 {
 public:
+    ~QtUi() override;
+
     void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) override;
+    void ShowAlert(const QString &ACaption, const QString &AText, const QImage &APicture) override;
     void TerminateApplication() override;
     void BeginBusyCursor() override;
     void EndBusyCursor() override;
 
+    // The alert window once a notice was shown, else null.
+    AlertWindow *Alert() const;
+
 private:
     QList<QString> FOpenTexts;
+    QPointer<QWidget> FAlert;
 };
 
 // Keeps what would have been shown, for tests and headless runs.
@@ -71,13 +86,20 @@ public:
         QString Text;
         MessageKind Kind;
     };
+    struct Alert
+    {
+        QString Caption;
+        QString Text;
+    };
 
     void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) override;
+    void ShowAlert(const QString &ACaption, const QString &AText, const QImage &APicture) override;
     void TerminateApplication() override;
     void BeginBusyCursor() override;
     void EndBusyCursor() override;
 
     const QList<Message> &Messages() const { return FMessages; }
+    const QList<Alert> &Alerts() const { return FAlerts; }
     int TerminateRequests() const { return FTerminateRequests; }
     // How many busy cursors are shown now, and how many were begun in all.
     int BusyCursorDepth() const { return FBusyCursorDepth; }
@@ -86,6 +108,7 @@ public:
 
 private:
     QList<Message> FMessages;
+    QList<Alert> FAlerts;
     int FTerminateRequests = 0;
     int FBusyCursorDepth = 0;
     int FBusyCursorsBegun = 0;

@@ -36,6 +36,10 @@ public:
     {
         std::fprintf(stderr, "distance_data_builder: %s\n", qPrintable(AText));
     }
+    void ShowAlert(const QString &ACaption, const QString &AText, const QImage &) override
+    {
+        std::fprintf(stderr, "distance_data_builder: %s: %s\n", qPrintable(ACaption), qPrintable(AText));
+    }
     void TerminateApplication() override {}
     // A console has no pointer to show busy.
     void BeginBusyCursor() override {}

@@ -2,8 +2,10 @@
 
 #include <httplib.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 namespace standin {
 
@@ -51,6 +53,7 @@ void Downloads::Set(const httplib::Request &ARequest, httplib::Response &ARespon
         served.File = value.value("file", std::string());
         served.Truncate = value.value("truncate", -1LL);
         served.Status = value.value("status", 0);
+        served.DelayMs = value.value("delayMs", 0);
         FServed[path] = served;
     }
     AResponse.set_content("set", "text/plain");
@@ -94,7 +97,34 @@ void Downloads::Serve(const httplib::Request &ARequest, httplib::Response &AResp
     }
     if (served.Truncate >= 0 && static_cast<std::size_t>(served.Truncate) < content.size())
         content.resize(static_cast<std::size_t>(served.Truncate));
+    if (served.DelayMs > 0 && content.size() > 1) {
+        ServeSlowly(std::move(content), served.DelayMs, AResponse);
+        return;
+    }
     AResponse.set_content(content, "application/octet-stream");
+}
+
+void Downloads::ServeSlowly(std::string AContent, int ADelayMs, httplib::Response &AResponse)
+{
+    const auto body = std::make_shared<const std::string>(std::move(AContent));
+    const std::size_t half = body->size() / 2;
+    AResponse.set_content_provider(body->size(), "application/octet-stream",
+                                   [this, body, half, ADelayMs](std::size_t AOffset, std::size_t, httplib::DataSink &ASink) {
+                                       if (AOffset < half)
+                                           return ASink.write(body->data() + AOffset, half - AOffset);
+                                       {
+                                           std::unique_lock lock(FMutex);
+                                           FStopSignal.wait_for(lock, std::chrono::milliseconds(ADelayMs), [this] { return FStopping; });
+                                       }
+                                       return ASink.write(body->data() + AOffset, body->size() - AOffset);
+                                   });
+}
+
+void Downloads::Stop()
+{
+    std::lock_guard lock(FMutex);
+    FStopping = true;
+    FStopSignal.notify_all();
 }
 
 } // namespace standin

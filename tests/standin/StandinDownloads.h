@@ -7,13 +7,15 @@
 // (each program file with its detached signature, name + ".sig"). Which bytes a path serves is a test switch:
 // POST /standin/downloads with a JSON object whose members name paths, each
 // {"file": "<local path>"} to serve that file, with "truncate": n to serve
-// only its first n bytes, or {"status": s} to answer with that status; a
+// only its first n bytes, with "delayMs": d to send the first half at once and
+// the rest d milliseconds later, or {"status": s} to answer with that status; a
 // member whose value is null stops serving the path. A member
 // "/update2/update_check.php?type=<type>" serves the list of that type. Paths not set answer
 // 404. Every GET of a served path is noted in the journal with its query.
 
 #include "StandinJournal.h"
 
+#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -32,6 +34,8 @@ public:
     explicit Downloads(Journal &AJournal);
 
     void Install(httplib::Server &AServer);
+    // Cuts every pending delay short.
+    void Stop();
 
 private:
     struct Served
@@ -39,14 +43,18 @@ private:
         std::string File;
         long long Truncate = -1;
         int Status = 0;
+        int DelayMs = 0;
     };
 
     void Set(const httplib::Request &ARequest, httplib::Response &AResponse);
     void Serve(const httplib::Request &ARequest, httplib::Response &AResponse);
+    void ServeSlowly(std::string AContent, int ADelayMs, httplib::Response &AResponse);
 
     Journal &FJournal;
     std::mutex FMutex;
     std::map<std::string, Served> FServed;
+    std::condition_variable FStopSignal;
+    bool FStopping = false;
 };
 
 } // namespace standin

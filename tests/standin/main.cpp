@@ -140,6 +140,8 @@ int main(int argc, char **argv)
         const auto stop = [&] {
             if (service)
                 service->Stop();
+            if (downloads)
+                downloads->Stop();
             server->stop();
         };
         std::thread([&] {

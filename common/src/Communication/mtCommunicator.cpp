@@ -67,6 +67,7 @@ int TransportCodeOf(plat::HttpErrorCode ACode)
     case plat::HttpErrorCode::None:
     case plat::HttpErrorCode::ConnectionFailed:
     case plat::HttpErrorCode::LocalFileFailed:
+    case plat::HttpErrorCode::Interrupted:
     case plat::HttpErrorCode::Other: break;
     }
     return mtteConnectionFailed;

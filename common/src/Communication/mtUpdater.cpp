@@ -2,6 +2,7 @@
 
 #include "CRC32.h"
 #include "CodeSignature.h"
+#include "DelphiNumerics.h"
 #include "Folders.h"
 #include "HttpComponent.h"
 #include "InstallationSettings.h"
@@ -22,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPainter>
 #include <QProcess>
 #include <QUrl>
 
@@ -34,6 +36,22 @@ namespace {
 
 const QString kTrue = QStringLiteral("True");
 const QString kFalse = QStringLiteral("False");
+const QString kAlertCaption = QStringLiteral("Halvex Updater");
+const QString kProductNameTag = QStringLiteral("$PRODUCT_NAME");
+
+// The products whose notices have a picture of their own, in the order of
+// the pictures; any other product shows the first.
+struct TAlertPicture
+{
+    QLatin1String Code;
+    QRgb Colour;
+};
+const TAlertPicture kAlertPictures[] = {
+    {QLatin1String("DT"), 0xff1f5fa8},
+    {QLatin1String("QB"), 0xff2e8b57},
+    {QLatin1String("RK"), 0xffc8641e},
+    {QLatin1String("GW"), 0xff6a3fa0},
+};
 
 QString BoolText(bool AValue)
 {
@@ -45,6 +63,15 @@ quint32 FileCRC(const QString &APath)
     quint32 crc = 0;
     CalcFileCRC32(APath, crc);
     return crc;
+}
+
+// The build of the list's entry of that file name, as text; empty without one.
+QString BuildTextOf(const std::vector<TFileData> &AFiles, const QString &AName)
+{
+    for (const TFileData &file : AFiles)
+        if (file.Name.compare(AName, Qt::CaseInsensitive) == 0)
+            return QString::number(file.Build);
+    return {};
 }
 
 TFileData ReadFileElement(const pugi::xml_node &ANode)
@@ -63,12 +90,43 @@ TFileData ReadFileElement(const pugi::xml_node &ANode)
 
 TmtUpdater::TmtUpdater(QObject *AOwner) : QObject(AOwner), FForm(std::make_unique<TUpdaterForm>(*this))
 {
+    FMoveTimer.setSingleShot(true);
+    connect(&FMoveTimer, &QTimer::timeout, this, &TmtUpdater::MoveStep);
 }
 
 TmtUpdater::~TmtUpdater()
 {
     TmtMessage::Cancel(TmtMessageBoolMethod(this, &TmtUpdater::DownloadDone));
+    TmtMessage::Cancel(TmtMessageBoolMethod(this, &TmtUpdater::BasicFilesDone));
     UpdateAbort();
+}
+
+void TmtUpdater::SetProductCode(const QString &AValue)
+{
+    FProductCode = AValue;
+    FAlertPicture = 0;
+    for (int index = 0; index < static_cast<int>(std::size(kAlertPictures)); ++index)
+        if (AValue == kAlertPictures[index].Code)
+            FAlertPicture = index;
+}
+
+QImage TmtUpdater::AlertPicture() const
+{
+    const TAlertPicture &picture = kAlertPictures[FAlertPicture];
+    QImage image(48, 48, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor::fromRgba(picture.Colour));
+    painter.drawRoundedRect(QRectF(image.rect()).adjusted(2, 2, -2, -2), 8, 8);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(18);
+    painter.setFont(font);
+    painter.setPen(Qt::white);
+    painter.drawText(image.rect(), Qt::AlignCenter, picture.Code);
+    return image;
 }
 
 QString TmtUpdater::ProgramFolder() const
@@ -79,6 +137,17 @@ QString TmtUpdater::ProgramFolder() const
 QString TmtUpdater::DownloadFolder() const
 {
     return plat::Folders::RoamingData() + QStringLiteral("/Halvex/updates/") + FProductCode + QLatin1Char('/');
+}
+
+QString TmtUpdater::BasicDownloadFolder() const
+{
+    return plat::Folders::RoamingData() + QStringLiteral("/Halvex/updates/BasicFiles/") + FProductCode + QLatin1Char('/');
+}
+
+QString TmtUpdater::InstallerCopyPath() const
+{
+    const QString name = mtUpdaterFiles::PlainFileName(FForcedName);
+    return name.isEmpty() ? QString() : DownloadFolder() + name;
 }
 
 QString TmtUpdater::SavedListPath() const
@@ -100,6 +169,7 @@ TmtUpdateFolders TmtUpdater::UpdateFolders() const
 void TmtUpdater::CheckUpdate(bool AShowResult)
 {
     if (!TmtSystemInfo::IsAdmin()) {
+        UpdateCheckForBasicFiles();
         if (AShowResult)
             plat::Ui::Instance().ShowMessageBox(
                 QStringLiteral("You don't have updating right.\r\n\r\nPlease try with Administrator right of your Windows."),
@@ -130,6 +200,25 @@ void TmtUpdater::ShowFullVersionMessage()
     OpenFullVersionPage();
 }
 
+void TmtUpdater::ShowAlert(const QString &AText)
+{
+    plat::Ui::Instance().ShowAlert(kAlertCaption, AText, AlertPicture());
+}
+
+void TmtUpdater::ShowProgressAlert()
+{
+    const long double share = delphi::DivideOr(Position(), Maximum(), 0);
+    ShowAlert(QStringLiteral("Processing update.\r\n(%1 % Downloaded)\r\n").arg(delphi::Round(share * 100)) + FUpdateTitle);
+}
+
+void TmtUpdater::RefuseWhileUpdating()
+{
+    if (!FIsUpdating)
+        return;
+    ShowProgressAlert();
+    Abort();
+}
+
 void TmtUpdater::OpenFullVersionPage()
 {
     const QString page = TmtURL::GetHalvexUrl(FFullVersionLink, QString(), QString(), QString(), QString(), false, nullptr);
@@ -149,8 +238,7 @@ bool TmtUpdater::UpdateCheck(bool AShowForm, bool AShowModeless, bool AShowLates
         Log(QStringLiteral("is not exist update file."));
         return false;
     }
-    if (FIsUpdating)
-        Abort();
+    RefuseWhileUpdating();
     UpdateAbort();
     if (AShowForm) {
         ShowingStep(AShowModeless);
@@ -170,9 +258,10 @@ void TmtUpdater::CheckProper(bool AShowLatestVersionMessage)
             plat::Ui::Instance().ShowMessageBox(QStringLiteral("You are already using the latest version."),
                                                 plat::MessageKind::Information, nullptr);
     };
-    if (!Fetch(QStringLiteral("files"))) {
+    const TFetchResult fetched = Fetch(QStringLiteral("files"), AShowLatestVersionMessage);
+    if (fetched == TFetchResult::Nothing) {
         latest();
-    } else {
+    } else if (fetched == TFetchResult::Fetched) {
         bool decided = CompareSavedList();
         if (!decided && !QFile::exists(InstalledListPath())) {
             Log(QStringLiteral("[Must Update] NotFoundFile: ") + InstalledListPath());
@@ -182,6 +271,8 @@ void TmtUpdater::CheckProper(bool AShowLatestVersionMessage)
             Log(QStringLiteral("[Must Update] --- Except Get Current Files Info ---"));
             decided = true;
         }
+        if (!decided)
+            decided = CheckForcedInstaller();
         if (decided) {
             DecideFullUpdate();
         } else {
@@ -193,7 +284,25 @@ void TmtUpdater::CheckProper(bool AShowLatestVersionMessage)
     WriteCheckLog();
 }
 
-bool TmtUpdater::Fetch(const QString &AType)
+bool TmtUpdater::UpdateCheckForBasicFiles()
+{
+    RefuseWhileUpdating();
+    UpdateAbort();
+    FCheckLog.clear();
+    FNeedUpdate = false;
+    FNeedUpdateForBasicFile = false;
+    if (Fetch(QStringLiteral("basicFiles"), false) == TFetchResult::Fetched) {
+        CompareBasicFiles();
+        if (!MarkedItems(FServerBasicFiles).empty()) {
+            FIsUpdatingForBasicFile = true;
+            StartBasicFilesDownload();
+        }
+    }
+    WriteCheckLog();
+    return FNeedUpdate;
+}
+
+TmtUpdater::TFetchResult TmtUpdater::Fetch(const QString &AType, bool AShowError)
 {
     plat::Http http;
     TmtDownloaderUtils::HTTPSNetworkSetting(http, FCommunicateInfo);
@@ -213,11 +322,14 @@ bool TmtUpdater::Fetch(const QString &AType)
         if (fetched) {
             ParseList(FLastReply);
             Log(QStringLiteral("Downgrade: ") + BoolText(FDowngrade));
+            Log(QStringLiteral("Force Update: ") + BoolText(FForced));
         }
         Log(QStringLiteral("--- End Get Server Files Info ---"));
-        return fetched;
+        return fetched ? TFetchResult::Fetched : TFetchResult::Nothing;
     }
-    return false;
+    if (AShowError)
+        plat::Ui::Instance().ShowMessageBox(QStringLiteral("Failed to update check - ") + address, plat::MessageKind::Error, nullptr);
+    return TFetchResult::Failed;
 }
 
 void TmtUpdater::ParseList(const QString &AText)
@@ -228,13 +340,25 @@ void TmtUpdater::ParseList(const QString &AText)
         return;
     const pugi::xml_node root = document.document_element();
     FDowngrade = mtUpdaterFiles::ReadBoolText(QString::fromUtf8(root.attribute("downgrade").value()));
+    // The full installer's values stay as they were where the list is silent.
+    if (const pugi::xml_attribute forced = root.attribute("forceUpdate"))
+        FForced = mtUpdaterFiles::ReadBoolText(QString::fromUtf8(forced.value()));
+    if (const pugi::xml_attribute path = root.attribute("path"))
+        FForcedPath = QString::fromUtf8(path.value());
+    if (const pugi::xml_attribute name = root.attribute("name"))
+        FForcedName = QString::fromUtf8(name.value());
+    if (const pugi::xml_attribute size = root.attribute("size"))
+        FForcedSize = size.as_uint();
+    if (const pugi::xml_attribute checksum = root.attribute("checksum"))
+        FForcedChecksum = checksum.as_uint();
     FServerFiles.clear();
     FServerBasicFiles.clear();
     for (const pugi::xml_node child : root.children()) {
         const std::string_view name = child.name();
-        if (name == "title")
+        if (name == "title") {
             FUpdateTitle = QString::fromUtf8(child.text().get());
-        else if (name == "link")
+            FForm->SetTitle(FUpdateTitle);
+        } else if (name == "link")
             FMoreInformationLink = QString::fromUtf8(child.text().get());
         else if (name == "file")
             FServerFiles.push_back(ReadFileElement(child));
@@ -288,6 +412,25 @@ bool TmtUpdater::LoadInstalledList()
     }
     Log(QStringLiteral("----------------------------------"));
     return true;
+}
+
+bool TmtUpdater::CheckForcedInstaller()
+{
+    const QString path = InstallerCopyPath();
+    if (path.isEmpty() || !QFileInfo(path).isFile())
+        return false;
+    if (!InstallerCopyReady()) {
+        mtUpdaterFiles::DeleteCopy(path);
+        return false;
+    }
+    const QString version = mtUtils::GetFileVersionStr(path);
+    if (!version.isEmpty() && mtUpdaterFiles::CompareBuildTexts(version, BuildTextOf(FInstalledFiles, FExeFile)) != 0
+        && mtUpdaterFiles::CompareBuildTexts(version, BuildTextOf(FServerFiles, FExeFile)) >= 0) {
+        Log(QStringLiteral("[Must Update] Full installation file exsist: ") + path);
+        return true;
+    }
+    QDir(DownloadFolder()).removeRecursively();
+    return false;
 }
 
 void TmtUpdater::DecideFullUpdate()
@@ -366,10 +509,63 @@ void TmtUpdater::WriteCheckLog()
     plat::WriteWhole(path, lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
 }
 
+TmtUpdater::TDownloadItem TmtUpdater::ItemOf(qsizetype AIndex, const TFileData &AFile)
+{
+    const QString name = mtUpdaterFiles::PlainFileName(AFile.Name);
+    return {AIndex, name, AFile.Path, AFile.Size, AFile.Checksum, mtUpdaterFiles::IsProgramOrLibrary(name)};
+}
+
+std::vector<TmtUpdater::TDownloadItem> TmtUpdater::MarkedItems(const std::vector<TFileData> &AFiles)
+{
+    std::vector<TDownloadItem> items;
+    for (qsizetype index = 0; index < static_cast<qsizetype>(AFiles.size()); ++index) {
+        const TFileData &file = AFiles[static_cast<size_t>(index)];
+        TDownloadItem item = ItemOf(index, file);
+        if (file.NeedUpdate && !file.Downloaded && !item.LocalName.isEmpty())
+            items.push_back(std::move(item));
+    }
+    return items;
+}
+
+TmtUpdater::TDownloadItem TmtUpdater::InstallerItem() const
+{
+    // The full installer is a program whatever its name says.
+    return {-1, mtUpdaterFiles::PlainFileName(FForcedName), FForcedPath, FForcedSize, FForcedChecksum, true};
+}
+
+QString TmtUpdater::FolderOf(TDownloadKind AKind) const
+{
+    return AKind == TDownloadKind::BasicFiles ? BasicDownloadFolder() : DownloadFolder();
+}
+
+bool TmtUpdater::IsSoundCopy(const QString &APath, const TDownloadItem &AItem) const
+{
+    return mtUpdaterFiles::IsSoundCopy(APath, AItem.Size, AItem.Checksum, AItem.Signed, InstallationSettings::UpdatePublicKey());
+}
+
+bool TmtUpdater::KeepSoundCopy(const QString &APath, const TDownloadItem &AItem) const
+{
+    if (IsSoundCopy(APath, AItem))
+        return true;
+    TkrLog::Warn(QStringLiteral("The downloaded file %1 does not verify and is deleted.").arg(APath));
+    mtUpdaterFiles::DeleteCopy(APath);
+    return false;
+}
+
+bool TmtUpdater::InstallerCopyReady() const
+{
+    const QString path = InstallerCopyPath();
+    return FForced && !path.isEmpty() && mtUpdaterFiles::IsSoundCopy(path, FForcedSize, FForcedChecksum, false, QByteArray());
+}
+
 void TmtUpdater::ShowingStep(bool AShowModeless)
 {
     FForm->Prepare();
-    if (QFile::exists(SavedListPath())) {
+    FForm->SetPage(TUpdaterForm::tsUpdateAvailable);
+    const bool installerReady = InstallerCopyReady();
+    if (installerReady)
+        FIsUpdating = false;
+    if (installerReady || QFile::exists(SavedListPath())) {
         FinishingStep();
         return;
     }
@@ -384,6 +580,14 @@ void TmtUpdater::Update()
 {
     FForm->hide();
     FIsUpdating = true;
+    if (!FAutoUpdate)
+        ShowAlert(QStringLiteral("$PRODUCT_NAME update has been started.\r\n").replace(kProductNameTag, FProductName) + FUpdateTitle);
+    if (InstallerCopyReady()) {
+        // Nothing is downloaded, so no run will end the update.
+        FIsUpdating = false;
+        FinishingStep();
+        return;
+    }
     StartDownload();
 }
 
@@ -395,75 +599,88 @@ void TmtUpdater::StartDownload()
         return;
     }
     FPosition = 0;
-    FForm->ShowPage(TUpdaterForm::tsDownloadingUpdate, true);
+    FForm->SetPage(TUpdaterForm::tsDownloadingUpdate);
     if (FDownloadThread.joinable())
         FDownloadThread.join();
-    std::vector<TDownloadItem> items;
     FDownloadedMarks = std::vector<std::atomic<bool>>(FServerFiles.size());
-    for (qsizetype index = 0; index < static_cast<qsizetype>(FServerFiles.size()); ++index) {
-        const TFileData &file = FServerFiles[static_cast<size_t>(index)];
-        FDownloadedMarks[static_cast<size_t>(index)] = file.Downloaded;
-        const QString name = mtUpdaterFiles::PlainFileName(file.Name);
-        if (file.NeedUpdate && !file.Downloaded && !name.isEmpty())
-            items.push_back({index, name, file.Path, file.Size, file.Checksum, mtUpdaterFiles::IsProgramOrLibrary(name)});
+    for (size_t index = 0; index < FServerFiles.size(); ++index)
+        FDownloadedMarks[index] = FServerFiles[index].Downloaded;
+    std::vector<TDownloadItem> items;
+    TDownloadKind kind = TDownloadKind::Files;
+    if (FForced) {
+        kind = TDownloadKind::Installer;
+        if (!InstallerItem().LocalName.isEmpty())
+            items.push_back(InstallerItem());
+        FMaximum = static_cast<double>(FForcedSize);
+    } else {
+        items = MarkedItems(FServerFiles);
+        FMaximum = static_cast<double>(FTotalDownloadSize);
     }
-    FMaximum = static_cast<double>(FTotalDownloadSize);
     FStopDownload = false;
-    FDownloadThread = std::thread(&TmtUpdater::DownloadRun, this, std::move(items));
+    FDownloadThread = std::thread(&TmtUpdater::DownloadRun, this, std::move(items), kind);
 }
 
-void TmtUpdater::DownloadRun(std::vector<TDownloadItem> AItems)
+void TmtUpdater::DownloadRun(std::vector<TDownloadItem> AItems, TDownloadKind AKind)
 {
-    FFinishedBytes = 0;
-    bool success = QDir().mkpath(DownloadFolder());
+    const QString folder = FolderOf(AKind);
+    const bool progress = AKind != TDownloadKind::BasicFiles;
+    if (progress)
+        FFinishedBytes = 0;
+    bool success = QDir().mkpath(folder);
     for (const TDownloadItem &item : AItems) {
         if (!success || FStopDownload)
             break;
-        const QString local = DownloadFolder() + item.LocalName;
-        if (QFileInfo(local).isFile() && FileCRC(local) == item.Checksum) {
-            FFinishedBytes += item.Size;
-            FDownloadedMarks[static_cast<size_t>(item.Index)] = true;
-            continue;
+        if (IsSoundCopy(folder + item.LocalName, item)) {
+            if (progress)
+                FFinishedBytes += item.Size;
+        } else {
+            success = DownloadOne(item, AKind);
         }
-        success = DownloadOne(item);
-        if (success)
+        if (success && AKind == TDownloadKind::Files)
             FDownloadedMarks[static_cast<size_t>(item.Index)] = true;
     }
-    if (!FStopDownload)
-        TmtMessage::Notify(TmtMessageBoolMethod(this, &TmtUpdater::DownloadDone), success);
+    if (FStopDownload)
+        return;
+    TmtMessage::Notify(AKind == TDownloadKind::BasicFiles ? TmtMessageBoolMethod(this, &TmtUpdater::BasicFilesDone)
+                                                          : TmtMessageBoolMethod(this, &TmtUpdater::DownloadDone),
+                       success);
 }
 
-bool TmtUpdater::DownloadOne(const TDownloadItem &AItem)
+bool TmtUpdater::DownloadOne(const TDownloadItem &AItem, TDownloadKind AKind)
 {
-    const QString local = DownloadFolder() + AItem.LocalName;
-    QFile::remove(local);
-    QFile::remove(plat::CodeSignature::SignatureFileOf(local));
+    const QString local = FolderOf(AKind) + AItem.LocalName;
+    const bool basic = AKind == TDownloadKind::BasicFiles;
+    mtUpdaterFiles::DeleteCopy(local);
     plat::Http http;
     TmtDownloaderUtils::HTTPSNetworkSetting(http, FCommunicateInfo);
     http.SetFollowRedirects(true);
-    http.SetTransferLimit(20480000);
+    http.SetTransferLimit(AKind == TDownloadKind::Installer ? 0 : kTransferLimit);
+    http.SetInterruptCheck([this] { return FStopDownload.load(); });
     qint64 received = 0;
     http.OnTransfer = [&](QObject *, int, qint64 ABytes, int, const QByteArray &) {
         received = ABytes;
-        FPosition = static_cast<double>(FFinishedBytes.load() + ABytes);
+        if (!basic)
+            FPosition = static_cast<double>(FFinishedBytes.load() + ABytes);
     };
-    const QString address = QUrl(AItem.Path, QUrl::TolerantMode).toString(QUrl::FullyEncoded);
+    // Basic-file addresses are used as the list writes them.
+    const QString address = basic ? AItem.Path : QUrl(AItem.Path, QUrl::TolerantMode).toString(QUrl::FullyEncoded);
     TkrLog::Debug(QStringLiteral("Download file url[%1]").arg(address));
     try {
         http.SetLocalFile(local);
         http.Get(address);
     } catch (const plat::EHttpError &) {
+        return false;
+    }
+    if (received == 0 && !basic) {
         QFile::remove(local);
         return false;
     }
-    if (received == 0) {
-        QFile::remove(local);
-        return false;
-    }
-    FFinishedBytes += received;
+    if (!basic)
+        FFinishedBytes += received;
     if (AItem.Signed) {
         // A signature that cannot be fetched leaves the copy unsigned; the
-        // verification refuses it.
+        // verification refuses it. Its bytes are not part of the progress.
+        http.OnTransfer = nullptr;
         try {
             http.SetLocalFile(plat::CodeSignature::SignatureFileOf(local));
             http.Get(plat::CodeSignature::SignatureFileOf(address));
@@ -479,49 +696,52 @@ void TmtUpdater::DownloadDone(bool ASuccess)
         FDownloadThread.join();
     for (size_t index = 0; index < FDownloadedMarks.size() && index < FServerFiles.size(); ++index)
         FServerFiles[index].Downloaded = FDownloadedMarks[index];
-    if (ASuccess) {
-        if (OnCompleted)
-            OnCompleted(this);
-        if (!FLastReply.isEmpty()) {
-            pugi::xml_document reply;
-            const QByteArray text = FLastReply.toUtf8();
-            if (reply.load_buffer(text.constData(), static_cast<size_t>(text.size()))) {
-                std::ostringstream out;
-                reply.save(out, "  ");
-                plat::WriteWhole(SavedListPath(), QByteArray::fromStdString(out.str()));
-            }
+    FIsUpdating = false;
+    if (!ASuccess) {
+        const QString text = QStringLiteral("Update Failed.");
+        if (OnFailed)
+            OnFailed(this, text);
+        if (!FIsUpdateAborting) {
+            TkrLog::Info(QStringLiteral("Do Failed.\r\nDescription : ") + text);
+            FForm->ShowPage(TUpdaterForm::tsUpdateFailed, true);
         }
-        FIsUpdating = false;
-        FinishingStep();
         return;
     }
-    FIsUpdating = false;
-    const QString text = QStringLiteral("Update Failed.");
-    if (OnFailed)
-        OnFailed(this, text);
-    if (!FIsUpdateAborting) {
-        TkrLog::Info(QStringLiteral("Do Failed.\r\nDescription : ") + text);
-        FForm->ShowPage(TUpdaterForm::tsUpdateFailed, true);
+    if (OnCompleted)
+        OnCompleted(this);
+    if (FForced) {
+        if (QFileInfo(InstallerCopyPath()).isFile()) {
+            FinishingStep();
+        } else {
+            plat::Ui::Instance().ShowMessageBox(QStringLiteral("Failed to update."), plat::MessageKind::Error, nullptr);
+            FForm->hide();
+        }
+        return;
     }
+    if (!FLastReply.isEmpty()) {
+        pugi::xml_document reply;
+        const QByteArray text = FLastReply.toUtf8();
+        if (reply.load_buffer(text.constData(), static_cast<size_t>(text.size()))) {
+            std::ostringstream out;
+            reply.save(out, "  ");
+            plat::WriteWhole(SavedListPath(), QByteArray::fromStdString(out.str()));
+        }
+    }
+    FinishingStep();
 }
 
 bool TmtUpdater::VerifyDownloads()
 {
-    const QByteArray key = InstallationSettings::UpdatePublicKey();
+    if (FForced)
+        return KeepSoundCopy(InstallerCopyPath(), InstallerItem());
     bool valid = true;
-    for (const TFileData &file : FServerFiles) {
-        const QString name = mtUpdaterFiles::PlainFileName(file.Name);
-        const QString local = DownloadFolder() + name;
-        if (name.isEmpty() || !QFileInfo(local).isFile())
+    for (qsizetype index = 0; index < static_cast<qsizetype>(FServerFiles.size()); ++index) {
+        const TFileData &file = FServerFiles[static_cast<size_t>(index)];
+        const TDownloadItem item = ItemOf(index, file);
+        const QString local = DownloadFolder() + item.LocalName;
+        if (item.LocalName.isEmpty() || !QFileInfo(local).isFile())
             continue;
-        const bool sound = QFileInfo(local).size() == file.Size && FileCRC(local) == file.Checksum
-                        && (!mtUpdaterFiles::IsProgramOrLibrary(name) || plat::CodeSignature::Verify(local, key));
-        if (sound)
-            continue;
-        TkrLog::Warn(QStringLiteral("The downloaded file %1 does not verify and is deleted.").arg(name));
-        QFile::remove(local);
-        QFile::remove(plat::CodeSignature::SignatureFileOf(local));
-        valid = false;
+        valid = KeepSoundCopy(local, item) && valid;
     }
     // Every file the list marks must be there once a run has passed.
     for (const TFileData &file : FServerFiles)
@@ -539,10 +759,15 @@ void TmtUpdater::FinishingStep()
         FForm->ShowPage(TUpdaterForm::tsUpdateFailed, true);
         return;
     }
-    if (Position() == 0)
+    FForm->SetPage(TUpdaterForm::tsUpdateDownloadFinished);
+    if (Position() == 0) {
         FForm->ShowPage(TUpdaterForm::tsUpdateDownloadFinished, false);
-    else if (!FAutoUpdate || FAutoUpdateAndShowInstall)
+    } else if (!FAutoUpdate) {
         FForm->ShowPage(TUpdaterForm::tsUpdateDownloadFinished, true);
+        ShowAlert(QStringLiteral("$PRODUCT_NAME update has been completed.\r\n").replace(kProductNameTag, FProductName) + FUpdateTitle);
+    } else if (FAutoUpdateAndShowInstall) {
+        FForm->ShowPage(TUpdaterForm::tsUpdateDownloadFinished, true);
+    }
 }
 
 void TmtUpdater::InstallNow()
@@ -564,6 +789,10 @@ void TmtUpdater::InstallNow()
             plat::MessageKind::Warning, nullptr);
         return;
     }
+    if (InstallerCopyReady()) {
+        InstallFullInstaller();
+        return;
+    }
     if (!InstallerPresent()) {
         ShowFullVersionMessage();
         return;
@@ -577,7 +806,8 @@ void TmtUpdater::InstallNow()
         OnRestartBegin(this);
     for (const QString &name : FKillExeNameList)
         mtUtils::KillProcessInMySession(name);
-    if (!StartInstaller()) {
+    const QStringList values{FProductName, FExeFile, FExeParameter, FProductCode, FProductRegKey, ProgramFolder(), FStopServiceName};
+    if (!StartElevated(InstallationSettings::UpdateInstallerPath(), values)) {
         plat::Ui::Instance().ShowMessageBox(QStringLiteral("Update failed. Please try again later."),
                                             plat::MessageKind::Error, nullptr);
         return;
@@ -587,14 +817,88 @@ void TmtUpdater::InstallNow()
     plat::Ui::Instance().TerminateApplication();
 }
 
-bool TmtUpdater::StartInstaller()
+void TmtUpdater::InstallFullInstaller()
 {
-    const QStringList values{FProductName, FExeFile, FExeParameter, FProductCode, FProductRegKey, ProgramFolder(), FStopServiceName};
-    const QString installer = InstallationSettings::UpdateInstallerPath();
+    const QString installer = InstallerCopyPath();
+    if (!KeepSoundCopy(installer, InstallerItem())) {
+        FForm->ShowPage(TUpdaterForm::tsUpdateFailed, true);
+        return;
+    }
+    // A download is never executable; this one is, now that it verified.
+    QFile::setPermissions(installer, QFile::permissions(installer) | QFile::ExeOwner);
+    if (!StartElevated(installer, {})) {
+        plat::Ui::Instance().ShowMessageBox(QStringLiteral("Update failed. Please try again later."),
+                                            plat::MessageKind::Error, nullptr);
+        return;
+    }
+    FForm->hide();
+}
+
+bool TmtUpdater::StartElevated(const QString &AProgram, const QStringList &AArguments) const
+{
     const QString elevation = InstallationSettings::UpdateElevationCommand();
     if (elevation.isEmpty())
-        return QProcess::startDetached(installer, values, ProgramFolder());
-    return QProcess::startDetached(elevation, QStringList{installer} + values, ProgramFolder());
+        return QProcess::startDetached(AProgram, AArguments, ProgramFolder());
+    return QProcess::startDetached(elevation, QStringList{AProgram} + AArguments, ProgramFolder());
+}
+
+void TmtUpdater::StartBasicFilesDownload()
+{
+    if (FBasicFilesThread.joinable())
+        FBasicFilesThread.join();
+    FStopDownload = false;
+    FBasicFilesThread = std::thread(&TmtUpdater::DownloadRun, this, MarkedItems(FServerBasicFiles), TDownloadKind::BasicFiles);
+}
+
+void TmtUpdater::BasicFilesDone(bool ASuccess)
+{
+    if (FBasicFilesThread.joinable())
+        FBasicFilesThread.join();
+    if (!ASuccess) {
+        TkrLog::Warn(QStringLiteral("The basic files could not be downloaded; none is moved."));
+        FIsUpdatingForBasicFile = false;
+        return;
+    }
+    FPendingMoves.clear();
+    for (size_t index = 0; index < FServerBasicFiles.size(); ++index) {
+        TFileData &file = FServerBasicFiles[index];
+        if (!file.NeedUpdate)
+            continue;
+        file.Downloaded = true;
+        FPendingMoves.push_back({index, 0});
+    }
+    FMoveTimer.start(FIntervalForCommCopy);
+}
+
+void TmtUpdater::MoveStep()
+{
+    std::vector<TPendingMove> again;
+    for (TPendingMove pending : FPendingMoves) {
+        if (!MoveBasicFile(FServerBasicFiles[pending.Index]) && pending.Retries < kMoveRetries) {
+            ++pending.Retries;
+            again.push_back(pending);
+        }
+    }
+    FPendingMoves = std::move(again);
+    // Waiting for a retry on the timer keeps the user-interface thread free.
+    if (!FPendingMoves.empty()) {
+        FMoveTimer.start(kMoveRetryInterval);
+        return;
+    }
+    FIsUpdatingForBasicFile = false;
+}
+
+bool TmtUpdater::MoveBasicFile(const TFileData &AFile)
+{
+    const TDownloadItem item = ItemOf(-1, AFile);
+    const QString copy = BasicDownloadFolder() + item.LocalName;
+    if (!QFileInfo(copy).isFile() || !KeepSoundCopy(copy, item))
+        return true;
+    const QString place = mtUpdaterFiles::InstalledPlace(AFile, UpdateFolders());
+    if (QDir().mkpath(QFileInfo(place).absolutePath()) && mtUpdaterFiles::MoveReplacing(copy, place))
+        return true;
+    TkrLog::Warn(QStringLiteral("The basic file %1 cannot be moved to %2.").arg(copy, place));
+    return false;
 }
 
 void TmtUpdater::Later()
@@ -612,8 +916,15 @@ void TmtUpdater::UpdateAbort()
     FStopDownload = true;
     if (FDownloadThread.joinable())
         FDownloadThread.join();
+    if (FBasicFilesThread.joinable())
+        FBasicFilesThread.join();
     TmtMessage::Cancel(TmtMessageBoolMethod(this, &TmtUpdater::DownloadDone));
+    TmtMessage::Cancel(TmtMessageBoolMethod(this, &TmtUpdater::BasicFilesDone));
+    // The move step reads the basic list, which the next check replaces.
+    FMoveTimer.stop();
+    FPendingMoves.clear();
     FIsUpdating = false;
+    FIsUpdatingForBasicFile = false;
     FIsUpdateAborting = false;
 }
 

@@ -1,6 +1,12 @@
 #include "mtUpdaterFiles.h"
 
+#include "CRC32.h"
+#include "CodeSignature.h"
+#include "SaveFile.h"
+
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QRegularExpression>
 
 #include <array>
@@ -71,6 +77,35 @@ bool ReadBoolText(const QString &AText)
     bool isNumber = false;
     const qlonglong number = text.toLongLong(&isNumber);
     return isNumber && number != 0;
+}
+
+bool IsSoundCopy(const QString &APath, quint32 ASize, quint32 AChecksum, bool ASigned, const QByteArray &APublicKey)
+{
+    const QFileInfo copy(APath);
+    if (!copy.isFile() || copy.size() != ASize)
+        return false;
+    quint32 crc = 0;
+    CalcFileCRC32(APath, crc);
+    return crc == AChecksum && (!ASigned || plat::CodeSignature::Verify(APath, APublicKey));
+}
+
+void DeleteCopy(const QString &APath)
+{
+    QFile::remove(APath);
+    QFile::remove(plat::CodeSignature::SignatureFileOf(APath));
+}
+
+bool MoveReplacing(const QString &AFrom, const QString &ATo)
+{
+    QFile source(AFrom);
+    if (!source.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray bytes = source.readAll();
+    if (source.error() != QFileDevice::NoError || bytes.size() != source.size() || !plat::WriteWhole(ATo, bytes))
+        return false;
+    source.close();
+    DeleteCopy(AFrom);
+    return true;
 }
 
 int CompareBuildTexts(const QString &ALeft, const QString &ARight)

@@ -6,6 +6,7 @@
 // a plain file name and a destination must lie inside one of the folders its
 // placeholder names.
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -54,6 +55,16 @@ QString InstalledPlace(const TFileData &AFile, const TmtUpdateFolders &AFolders)
 // Boolean text as the platform reads it: "true" or "false" in any case, or an
 // integer where 0 is false; anything else is false.
 bool ReadBoolText(const QString &AText);
+
+// A downloaded copy that may be used: its size and CRC-32 are the list's
+// and, when ASigned, the maker's signature beside it verifies against
+// APublicKey.
+bool IsSoundCopy(const QString &APath, quint32 ASize, quint32 AChecksum, bool ASigned, const QByteArray &APublicKey);
+// Deletes a copy together with its signature file.
+void DeleteCopy(const QString &APath);
+// Puts the file at AFrom in place of ATo (which may lie on another file
+// system) whole, then removes AFrom; false leaves ATo as it was.
+bool MoveReplacing(const QString &AFrom, const QString &ATo);
 
 // Builds as numbers, digit by digit, so that "999" is smaller than "1000";
 // leading zeros do not count and an empty or non-numeric text is smaller than

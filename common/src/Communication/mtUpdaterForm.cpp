@@ -40,6 +40,15 @@ TUpdaterForm::TUpdaterForm(TmtUpdater &AUpdater) : QDialog(nullptr, Qt::Dialog |
     page = AddPage(QStringLiteral("Update Available"),
                    QStringLiteral("Update and enjoy better service.          If you fail updating, select \"Full Version\"."),
                    &FAvailableTitle);
+    FAvailableTitle->setWordWrap(false);
+    FAvailableDate = new QLabel(page);
+    auto *dateRow = new QHBoxLayout;
+    dateRow->setContentsMargins(0, 0, 0, 0);
+    dateRow->setSpacing(0);
+    dateRow->addStretch();
+    dateRow->addWidget(FAvailableDate);
+    dateRow->addSpacing(kDateGap);
+    static_cast<QVBoxLayout *>(page->layout())->insertLayout(2, dateRow);
     connect(button(page, QStringLiteral("Later"), true), &QPushButton::clicked, this, [this] { FUpdater.Later(); });
     connect(button(page, QStringLiteral("&Update"), true), &QPushButton::clicked, this, [this] { FUpdater.Update(); });
     connect(button(page, QStringLiteral("&Full Version"), true), &QPushButton::clicked, this, [this] { FUpdater.OpenFullVersionPage(); });
@@ -100,16 +109,38 @@ void TUpdaterForm::Prepare()
     FNoUpdatesText->setText(
         QStringLiteral("There are no new updates avaliable. $PRODUCT_NAME may check periodically for new updates.")
             .replace(QLatin1String("$PRODUCT_NAME"), name));
-    const QString title = FUpdater.UpdateTitle();
-    FAvailableTitle->setText(title);
-    FFinishedTitle->setText(title);
-    FDownloadingText->setText(QStringLiteral("Downloading ") + title + QStringLiteral("..."));
+    SetTitle(FUpdater.UpdateTitle());
     FPages->setCurrentIndex(tsCheckingForUpdates);
+}
+
+void TUpdaterForm::SetTitle(const QString &ATitle)
+{
+    static const QString separator = QStringLiteral(" - ");
+    const qsizetype split = ATitle.indexOf(separator);
+    // The blank before the dash stays with the name, as the list writes it.
+    const QString name = split < 0 ? ATitle : ATitle.left(split + 1);
+    FAvailableTitle->setText(name);
+    FAvailableDate->setText(split < 0 ? QString() : ATitle.mid(split + separator.size()));
+    QFont font = FAvailableTitle->font();
+    font.setBold(true);
+    font.setPointSize(kTitlePointSize);
+    if (QFontMetrics(font).horizontalAdvance(name) > width() - kTitleMargin)
+        font.setPointSize(kNarrowTitlePointSize);
+    FAvailableTitle->setFont(font);
+    FFinishedTitle->setText(name);
+    FDownloadingText->setText(QStringLiteral("Downloading ") + ATitle + QStringLiteral("..."));
+}
+
+void TUpdaterForm::SetPage(TPage APage)
+{
+    FPages->setCurrentIndex(APage);
 }
 
 void TUpdaterForm::ShowPage(TPage APage, bool AModeless)
 {
-    FPages->setCurrentIndex(APage);
+    SetPage(APage);
+    if (isVisible())
+        return;
     setWindowFlag(Qt::WindowStaysOnTopHint, AModeless);
     setModal(!AModeless);
     show();
