@@ -151,11 +151,15 @@ void TvyGetDistanceManager::BuildDistanceList(const QStringList &APortNameList, 
 
 void TvyGetDistanceManager::MakeDistanceFromRDML(const QString &AFileName, TvyPortTableOptions &APortTableOptions)
 {
-    TvyRDMLUtil::ApplyNavigationOptionByRDML(AFileName, APortTableOptions);
+    // Everything is read before anything is applied, so that a file that
+    // fails leaves the options as they were.
+    const std::optional<TvyRDMLUtil::TNavigationOptions> options =
+        TvyRDMLUtil::ReadNavigationOptionByRDML(AFileName, APortTableOptions);
     // An empty file from a sibling is deleted as its options are read; it has no legs.
     std::vector<_DISTANCE_DATA> legs;
     if (QFileInfo::exists(AFileName))
-        legs = TvyRDMLUtil::GetDistanceArrayFromRDML(AFileName, *FPTDFile, *FPGNFile, APortTableOptions);
+        legs = TvyRDMLUtil::GetDistanceArrayFromRDML(AFileName, *FPTDFile, *FPGNFile,
+                                                     options ? options->PortTableOptions : APortTableOptions);
     // Each leg adds a place to the one the route starts from.
     const std::size_t places = legs.size() + 1;
     if (places > static_cast<std::size_t>(TvyDistanceService::kMaxRowCount))
@@ -163,6 +167,8 @@ void TvyGetDistanceManager::MakeDistanceFromRDML(const QString &AFileName, TvyPo
                                .arg(places)
                                .arg(TvyDistanceService::kMaxRowCount),
                            mteElWarn);
+    if (options)
+        TvyRDMLUtil::CommitNavigationOptions(*options, APortTableOptions);
     for (std::unique_ptr<TDistanceData> &set : FDistanceResponseArray)
         set.reset();
     FDistanceList = std::move(legs);

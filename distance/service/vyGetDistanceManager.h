@@ -35,10 +35,8 @@ public:
     TmtrRoutingPoint GetRPData(const _WAYPOINT &AWayPoint) const;
     // The route of a route file: applies the file's navigation options to
     // the table options, drops every stored result set and makes the file's
-    // Sections the leg list. A file that does not read as XML or whose
-    // options do not read raises and changes nothing; way points that do not
-    // read, or more legs than a port table has places for, raise once the
-    // options were applied and leave the sets and the legs as they were.
+    // Sections the leg list. A file that does not read, or holds more legs
+    // than a port table has places for, raises and changes nothing.
     void MakeDistanceFromRDML(const QString &AFileName, TvyPortTableOptions &APortTableOptions);
     bool IsRoutingPoint(std::int32_t AID) const;
 

@@ -477,20 +477,18 @@ bool TvyRDMLUtil::IsShipNetRDML(const QString &AFileName)
     return author && Text(author).trimmed().toUpper() == QLatin1String(kShipNet);
 }
 
-void TvyRDMLUtil::ApplyNavigationOptionByRDML(const QString &AFileName, TvyPortTableOptions &APortTableOptions)
+std::optional<TvyRDMLUtil::TNavigationOptions>
+TvyRDMLUtil::ReadNavigationOptionByRDML(const QString &AFileName, const TvyPortTableOptions &APortTableOptions)
 {
     const std::shared_ptr<pugi::xml_document> document = LoadDocument(AFileName);
     const pugi::xml_node body = BodyOf(*document);
     if (!body)
-        return;
+        return std::nullopt;
 
-    // Read into copies first, so that a value that does not read leaves
-    // every option as it was.
-    TvyPortTableOptions options = APortTableOptions;
-    TvyOption &option = TvyOption::GetInstance();
-    bool localECA = option.SECARegulatedByEachCountry();
-    bool chinaLocalECA = option.UseChinaLocalECA();
-    bool doverTSS = option.UseDoverTSS();
+    const TvyOption &option = TvyOption::GetInstance();
+    TNavigationOptions read{APortTableOptions, option.SECARegulatedByEachCountry(), option.UseChinaLocalECA(),
+                            option.UseDoverTSS()};
+    TvyPortTableOptions &options = read.PortTableOptions;
     for (const pugi::xml_node &child : body.children()) {
         const std::string_view name = child.name();
         const QString text = Text(child);
@@ -501,9 +499,9 @@ void TvyRDMLUtil::ApplyNavigationOptionByRDML(const QString &AFileName, TvyPortT
         } else if (name == "Piracy") {
             options.FAntiPiracyType = static_cast<std::uint8_t>(delphi::StrToInt(text));
         } else if (name == "UseLocalECA") {
-            localECA = ReadBool(text);
+            read.SECARegulatedByEachCountry = ReadBool(text);
         } else if (name == "UseChinaLocalECA") {
-            chinaLocalECA = ReadBool(text);
+            read.UseChinaLocalECA = ReadBool(text);
         } else if (name == "CanalBlock") {
             const QString block = text.toUpper();
             options.SetIsPassingSuezCanal(block == QLatin1String("NONE") || block == QLatin1String("PANAMA"));
@@ -511,16 +509,28 @@ void TvyRDMLUtil::ApplyNavigationOptionByRDML(const QString &AFileName, TvyPortT
         } else if (name == "KielAllowed") {
             options.SetIsPassingKielCanal(ReadBool(text));
         } else if (name == "EnglishChannel") {
-            doverTSS = ReadBool(text);
+            read.UseDoverTSS = ReadBool(text);
         } else if (name == "Speed") {
             options.SetDefaultSpeed(mtUtils::StrToFloatAny(text));
         }
     }
-    APortTableOptions = options;
-    option.SetSECARegulatedByEachCountry(localECA);
-    option.SetUseChinaLocalECA(chinaLocalECA);
-    option.SetUseDoverTSS(doverTSS);
+    return read;
+}
+
+void TvyRDMLUtil::CommitNavigationOptions(const TNavigationOptions &AOptions, TvyPortTableOptions &APortTableOptions)
+{
+    APortTableOptions = AOptions.PortTableOptions;
+    TvyOption &option = TvyOption::GetInstance();
+    option.SetSECARegulatedByEachCountry(AOptions.SECARegulatedByEachCountry);
+    option.SetUseChinaLocalECA(AOptions.UseChinaLocalECA);
+    option.SetUseDoverTSS(AOptions.UseDoverTSS);
     option.Save();
+}
+
+void TvyRDMLUtil::ApplyNavigationOptionByRDML(const QString &AFileName, TvyPortTableOptions &APortTableOptions)
+{
+    if (const std::optional<TNavigationOptions> read = ReadNavigationOptionByRDML(AFileName, APortTableOptions))
+        CommitNavigationOptions(*read, APortTableOptions);
 }
 
 std::vector<_DISTANCE_DATA> TvyRDMLUtil::GetDistanceArrayFromRDML(const QString &AFileName, const TmtPTDFile &APTDFile,

@@ -22,6 +22,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TmtPGNFile;
@@ -48,8 +49,24 @@ public:
 
     // A plain ".rdml" file (any letter case) whose Header's Author is "SHIPNET".
     static bool IsShipNetRDML(const QString &AFileName);
-    // Sets the table options and the option object's ECA and strait choices
-    // from the Body; the option object is then saved and notifies.
+    // The navigation choices of a file's Body: the table options as the file
+    // sets them and the option object's ECA and strait choices.
+    struct TNavigationOptions
+    {
+        TvyPortTableOptions PortTableOptions;
+        bool SECARegulatedByEachCountry = false;
+        bool UseChinaLocalECA = false;
+        bool UseDoverTSS = false;
+    };
+    // Reads them over APortTableOptions and the option object's current
+    // choices, changing no option; a file without a Body has none. A value
+    // that does not read raises.
+    static std::optional<TNavigationOptions> ReadNavigationOptionByRDML(const QString &AFileName,
+                                                                       const TvyPortTableOptions &APortTableOptions);
+    // Sets the table options and the option object's choices; the option
+    // object is then saved and notifies.
+    static void CommitNavigationOptions(const TNavigationOptions &AOptions, TvyPortTableOptions &APortTableOptions);
+    // Reads and commits the choices of a file.
     static void ApplyNavigationOptionByRDML(const QString &AFileName, TvyPortTableOptions &APortTableOptions);
     // One leg per Section, measured again from its way points.
     static std::vector<_DISTANCE_DATA> GetDistanceArrayFromRDML(const QString &AFileName, const TmtPTDFile &APTDFile,

@@ -2,6 +2,7 @@
 
 #include "mtDataErrors.h"
 #include "mtError.h"
+#include "vyOption.h"
 #include "vyRDMLUtil.h"
 
 #include <QDir>
@@ -146,7 +147,9 @@ TEST_F(RoutefilesTable, RouteFileWithWPDataGivesTheTableItsPlacesLegsAndOptions)
 TEST_F(RoutefilesTable, RouteFilesThatDoNotReadLeaveTheTableAsItWas)
 {
     const QString whole = Utf8File(WriteRoute(FilePath(QStringLiteral("whole.rdml"))));
-    QString manyLegs;
+    // Options that read come before what does not; they are put back.
+    QString manyLegs = QStringLiteral("<Rhumbline>false</Rhumbline><VeerInterval>500</VeerInterval>"
+                                      "<UseLocalECA>true</UseLocalECA>");
     for (int leg = 0; leg < 21; ++leg)
         manyLegs += Section(QStringLiteral("Rotterdam"), QStringLiteral("Hamburg"), QString());
     const struct {
@@ -154,11 +157,13 @@ TEST_F(RoutefilesTable, RouteFilesThatDoNotReadLeaveTheTableAsItWas)
         QString Text;
     } cases[] = {
         {"cut.rdml", whole.left(whole.size() / 2)},
-        {"badid.rdml", PlainRoute(Section(QStringLiteral("A"), QStringLiteral("B"),
+        {"badid.rdml", PlainRoute(QStringLiteral("<Rhumbline>false</Rhumbline><UseLocalECA>true</UseLocalECA>") +
+                                  Section(QStringLiteral("A"), QStringLiteral("B"),
                                           WayPointList({{0, QString(), 1, 2, 0, {}}})))
                            .replace(QLatin1String("wpid=\"0\""), QLatin1String("wpid=\"x\""))},
         {"many.rdml", PlainRoute(manyLegs)},
     };
+    TvyOption::GetInstance().SetSECARegulatedByEachCountry(false);
     const std::unique_ptr<TvyDistanceService> table = RouteTable();
     const TableView before = ViewOf(*table);
     for (const auto &entry : cases) {
@@ -166,6 +171,9 @@ TEST_F(RoutefilesTable, RouteFilesThatDoNotReadLeaveTheTableAsItWas)
         WriteText(path, entry.Text);
         EXPECT_ANY_THROW(table->LoadRDML(path)) << entry.Name;
         EXPECT_EQ(ViewOf(*table), before) << entry.Name;
+        EXPECT_TRUE(table->PortTableOptions().UseRhumbline()) << entry.Name;
+        EXPECT_EQ(table->PortTableOptions().VeerPointInterval(), 200) << entry.Name;
+        EXPECT_FALSE(TvyOption::GetInstance().SECARegulatedByEachCountry()) << entry.Name;
     }
     table->LoadRDML(FilePath(QStringLiteral("missing.rdml")));
     EXPECT_EQ(ViewOf(*table), before);
