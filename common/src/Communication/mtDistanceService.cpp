@@ -6,11 +6,11 @@
 #include "mtError.h"
 #include "mtUtils.h"
 
+#include <QtEndian>
+
 #include <pugixml.hpp>
 
-#include <algorithm>
 #include <bit>
-#include <cstring>
 
 namespace {
 
@@ -46,16 +46,9 @@ int IntegerOr(const QString &AText, int AFallback)
     }
 }
 
-template <typename T>
-T ReadLittleEndian(const char *ABytes)
+double ReadLittleEndianDouble(const char *ABytes)
 {
-    unsigned char bytes[sizeof(T)];
-    std::memcpy(bytes, ABytes, sizeof(T));
-    if constexpr (std::endian::native == std::endian::big)
-        std::reverse(std::begin(bytes), std::end(bytes));
-    T value;
-    std::memcpy(&value, bytes, sizeof(T));
-    return value;
+    return std::bit_cast<double>(qFromLittleEndian<quint64>(ABytes));
 }
 
 std::vector<_WAYPOINT> ReadWayPointList(const pugi::xml_node &AList)
@@ -112,9 +105,9 @@ std::vector<_WAYPOINT> DecodeWayPointData(const QString &AText)
     for (qsizetype offset = 0; offset + kWayPointRecordSize <= plain.size(); offset += kWayPointRecordSize) {
         const char *record = plain.constData() + offset;
         _WAYPOINT point;
-        point.ID = ReadLittleEndian<std::int32_t>(record);
-        point.Longitude = ReadLittleEndian<double>(record + 4);
-        point.Latitude = ReadLittleEndian<double>(record + 12);
+        point.ID = qFromLittleEndian<qint32>(record);
+        point.Longitude = ReadLittleEndianDouble(record + 4);
+        point.Latitude = ReadLittleEndianDouble(record + 12);
         points.push_back(point);
     }
     return points;
