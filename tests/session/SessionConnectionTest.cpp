@@ -10,38 +10,19 @@
 
 #include <QDateTime>
 
-#include <memory>
-
-namespace {
-
-std::unique_ptr<StandinProcess> &TheProxy()
-{
-    static std::unique_ptr<StandinProcess> proxy;
-    return proxy;
-}
-
-} // namespace
-
 class SessionConnectionTest : public SessionTest
 {
 public:
     static void SetUpTestSuite()
     {
         SessionTest::SetUpTestSuite();
-        TheProxy() = std::make_unique<StandinProcess>(QStringList{
-            QStringLiteral("--proxy"), QStringLiteral("--proxy-credentials"), QStringLiteral("pilot:s3cret")});
-    }
-    static void TearDownTestSuite()
-    {
-        TheProxy().reset();
-        SessionTest::TearDownTestSuite();
+        StartProxy();
     }
 
 protected:
     void SetUp() override
     {
         SessionTest::SetUp();
-        TheProxy()->Reset();
         FTest.SetCommunicatorforTest(FClient.get());
         FTest.SetNetworkOptionsModel(FNetworkModel.get());
     }
@@ -59,7 +40,7 @@ protected:
         FNetworkModel->SetUseATCPConn(true);
         FNetworkModel->SetTCPProtocol(QStringLiteral("HTTP Proxy"));
         FNetworkModel->SetTCPAddr(QStringLiteral("127.0.0.1"));
-        FNetworkModel->SetTCPPort(QString::number(TheProxy()->Port()));
+        FNetworkModel->SetTCPPort(QString::number(Proxy().Port()));
         FNetworkModel->SetTCPUser(QStringLiteral("pilot"));
         FNetworkModel->SetTCPPass(APassword);
         FNetworkModel->BuildCommunicateInfo();
@@ -193,7 +174,7 @@ TEST_F(SessionConnectionTest, ProxySchemeProbe)
 
     // With a password the proxy refuses, no scheme passes: Basic is set.
     Standin().Reset();
-    TheProxy()->Reset();
+    Proxy().Reset();
     UseProxy(QStringLiteral("wrong"));
     FNetworkModel->SetAuthSchemesReal(5);
     FNetworkModel->BuildCommunicateInfo();
@@ -201,7 +182,7 @@ TEST_F(SessionConnectionTest, ProxySchemeProbe)
     EXPECT_EQ(FNetworkModel->AuthSchemesReal(), 0);
     EXPECT_EQ(RegReadInteger(kNetworkSharedKey, QStringLiteral("AuthSchemesReal"), -1, HKEY_CURRENT_USER), 0);
     EXPECT_TRUE(Standin().Requests().empty());
-    EXPECT_FALSE(TheProxy()->Requests().empty());
+    EXPECT_FALSE(Proxy().Requests().empty());
     EXPECT_EQ(Ui().BusyCursorDepth(), 0);
 }
 

@@ -1,5 +1,10 @@
 #include "ServiceClientTest.h"
 
+void ServiceClientTest::StartProxy()
+{
+    TheProxy() = std::make_unique<StandinProcess>(
+        QStringList{QStringLiteral("--proxy"), QStringLiteral("--proxy-credentials"), QStringLiteral("pilot:s3cret")});
+}
 
 void ServiceClientTest::SetUp()
 {
@@ -12,6 +17,8 @@ void ServiceClientTest::SetUp()
         Standin().Reset();
         PointAtService(Standin().BaseUrl());
     }
+    if (TheProxy())
+        Proxy().Reset();
 }
 
 void ServiceClientTest::TearDown()

@@ -22,11 +22,19 @@ class ServiceClientTest : public ::testing::Test
 {
 public:
     static void SetUpTestSuite() { StartStandin(StandinProcess::ServiceArguments()); }
-    static void TearDownTestSuite() { TheStandin().reset(); }
+    static void TearDownTestSuite()
+    {
+        TheProxy().reset();
+        TheStandin().reset();
+    }
 
 protected:
     static void StartStandin(const QStringList &AArguments) { TheStandin() = std::make_unique<StandinProcess>(AArguments); }
     static StandinProcess &Standin() { return *TheStandin(); }
+    // A second stand-in for the suite, a plain HTTP proxy in front of the
+    // service that lets pilot:s3cret through and journals what passed.
+    static void StartProxy();
+    static StandinProcess &Proxy() { return *TheProxy(); }
 
     void SetUp() override;
     void TearDown() override;
@@ -48,6 +56,11 @@ private:
     {
         static std::unique_ptr<StandinProcess> standin;
         return standin;
+    }
+    static std::unique_ptr<StandinProcess> &TheProxy()
+    {
+        static std::unique_ptr<StandinProcess> proxy;
+        return proxy;
     }
 
     TemporaryHome FHome;

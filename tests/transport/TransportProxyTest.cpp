@@ -3,15 +3,7 @@
 
 #include "ServiceClientTest.h"
 
-#include <memory>
-
 namespace {
-
-std::unique_ptr<StandinProcess> &TheProxy()
-{
-    static std::unique_ptr<StandinProcess> proxy;
-    return proxy;
-}
 
 // Sets an environment variable for the life of the object.
 class EnvironmentValue
@@ -42,22 +34,10 @@ public:
     static void SetUpTestSuite()
     {
         ServiceClientTest::SetUpTestSuite();
-        TheProxy() = std::make_unique<StandinProcess>(QStringList{
-            QStringLiteral("--proxy"), QStringLiteral("--proxy-credentials"), QStringLiteral("pilot:s3cret")});
-    }
-    static void TearDownTestSuite()
-    {
-        TheProxy().reset();
-        ServiceClientTest::TearDownTestSuite();
+        StartProxy();
     }
 
 protected:
-    void SetUp() override
-    {
-        ServiceClientTest::SetUp();
-        Proxy().Reset();
-    }
-    static StandinProcess &Proxy() { return *TheProxy(); }
     static QString ProxyPort() { return QString::number(Proxy().Port()); }
 };
 
