@@ -1,9 +1,9 @@
 #include "mtNetworkOptions.h"
 
+#include "FormSupport.h"
 #include "Shell.h"
 #include "SystemProxy.h"
 #include "Ui.h"
-#include "mtError.h"
 #include "mtNetworkOptionsFrame.h"
 #include "mtRegUtils.h"
 #include "mtURL.h"
@@ -125,7 +125,7 @@ void TmtNetworkOptions::AuthSchemeChanged(int AIndex)
     try {
         OnNetworkTest(*FFrame);
     } catch (const std::exception &error) {
-        Report(error);
+        ShowFailure(error, this);
     }
 }
 
@@ -156,17 +156,8 @@ void TmtNetworkOptions::OpenSupportPage()
             plat::Ui::Instance().ShowMessageBox(QStringLiteral("The page %1 cannot be opened.").arg(address),
                                                 plat::MessageKind::Warning, this);
     } catch (const std::exception &error) {
-        Report(error);
+        ShowFailure(error, this);
     }
-}
-
-void TmtNetworkOptions::Report(const std::exception &AError)
-{
-    if (const auto *shown = dynamic_cast<const EmtException *>(&AError)) {
-        shown->ShowMessage(this);
-        return;
-    }
-    plat::Ui::Instance().ShowMessageBox(QString::fromUtf8(AError.what()), plat::MessageKind::Error, this);
 }
 
 void TmtNetworkOptions::SaveSettings()

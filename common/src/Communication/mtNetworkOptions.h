@@ -13,7 +13,6 @@
 #include <QWidget>
 
 #include <cstdint>
-#include <exception>
 #include <functional>
 #include <memory>
 
@@ -113,7 +112,6 @@ private:
     void AuthSchemeChanged(int AIndex);
     void OpenSystemProxySettings();
     void OpenSupportPage();
-    void Report(const std::exception &AError);
 
     TmtNetworkOptionsModel *FModel;
     TNetworkOptionsFrame *FFrame;

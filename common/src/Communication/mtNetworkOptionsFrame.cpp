@@ -1,5 +1,6 @@
 #include "mtNetworkOptionsFrame.h"
 
+#include "FormSupport.h"
 #include "IEProxyInfo.h"
 
 #include <QCheckBox>
@@ -21,24 +22,16 @@ namespace {
 constexpr int kHttpProxy = 0;
 constexpr int kSocks5 = 2;
 
-template <typename TWidget, typename... TArgs>
-TWidget *Named(const char *AName, TArgs &&...AArgs)
-{
-    auto *widget = new TWidget(std::forward<TArgs>(AArgs)...);
-    widget->setObjectName(QLatin1String(AName));
-    return widget;
-}
-
 QComboBox *FixedList(const char *AName, const QStringList &AItems)
 {
-    auto *combo = Named<QComboBox>(AName);
+    auto *combo = NamedWidget<QComboBox>(AName);
     combo->addItems(AItems);
     return combo;
 }
 
 QLineEdit *PasswordInput(const char *AName)
 {
-    auto *edit = Named<QLineEdit>(AName);
+    auto *edit = NamedWidget<QLineEdit>(AName);
     edit->setEchoMode(QLineEdit::Password);
     return edit;
 }
@@ -103,42 +96,42 @@ const QStringList &TNetworkOptionsFrame::AuthSchemeCaptions()
 
 void TNetworkOptionsFrame::BuildInputs()
 {
-    Label1 = Named<QLabel>("Label1", QStringLiteral("Server : "));
+    Label1 = NamedWidget<QLabel>("Label1", QStringLiteral("Server : "));
     cbConnectionServerType = FixedList("cbConnectionServerType", {QStringLiteral("Auto"), QStringLiteral("Main"),
                                                                   QStringLiteral("Alternative"),
                                                                   QStringLiteral("Alternative2")});
-    rdoIE = Named<QRadioButton>("rdoIE", QStringLiteral("Use Internet Explorer settings and connection"));
+    rdoIE = NamedWidget<QRadioButton>("rdoIE", QStringLiteral("Use Internet Explorer settings and connection"));
     rdoIE->setChecked(true);
-    edtIEAddr = Named<QLineEdit>("edtIEAddr");
-    edtIEPort = Named<QLineEdit>("edtIEPort");
+    edtIEAddr = NamedWidget<QLineEdit>("edtIEAddr");
+    edtIEPort = NamedWidget<QLineEdit>("edtIEPort");
     edtIEAddr->setEnabled(false);
     edtIEPort->setEnabled(false);
-    edtIEUser = Named<QLineEdit>("edtIEUser");
+    edtIEUser = NamedWidget<QLineEdit>("edtIEUser");
     edtIEPass = PasswordInput("edtIEPass");
-    Label27 = Named<QLabel>("Label27", QStringLiteral("Please set HTTP proxy server and port using Internet Explorer."));
+    Label27 = NamedWidget<QLabel>("Label27", QStringLiteral("Please set HTTP proxy server and port using Internet Explorer."));
     Label27->setWordWrap(true);
-    btnChangeProxySetting = Named<QPushButton>("btnChangeProxySetting", QStringLiteral("Change proxy setting for OS"));
+    btnChangeProxySetting = NamedWidget<QPushButton>("btnChangeProxySetting", QStringLiteral("Change proxy setting for OS"));
 
-    rdoUseATCPConn = Named<QRadioButton>("rdoUseATCPConn", QStringLiteral("Use TCP connection"));
+    rdoUseATCPConn = NamedWidget<QRadioButton>("rdoUseATCPConn", QStringLiteral("Use TCP connection"));
     cbxTCPProtocol = FixedList("cbxTCPProtocol", ProtocolCaptions());
-    lblClear = Named<QLabel>("lblClear", QStringLiteral("<a href=\"clear\">Clear</a>"));
+    lblClear = NamedWidget<QLabel>("lblClear", QStringLiteral("<a href=\"clear\">Clear</a>"));
     lblClear->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
-    edtTCPAddr = Named<QLineEdit>("edtTCPAddr");
-    edtTCPPort = Named<QLineEdit>("edtTCPPort");
-    edtTCPUser = Named<QLineEdit>("edtTCPUser");
+    edtTCPAddr = NamedWidget<QLineEdit>("edtTCPAddr");
+    edtTCPPort = NamedWidget<QLineEdit>("edtTCPPort");
+    edtTCPUser = NamedWidget<QLineEdit>("edtTCPUser");
     edtTCPPass = PasswordInput("edtTCPPass");
-    chkSSL = Named<QCheckBox>("chkSSL", QStringLiteral("Use SSL"));
+    chkSSL = NamedWidget<QCheckBox>("chkSSL", QStringLiteral("Use SSL"));
 
-    Label12 = Named<QLabel>("Label12", QStringLiteral("Authentication schemes : "));
+    Label12 = NamedWidget<QLabel>("Label12", QStringLiteral("Authentication schemes : "));
     cxbAuthSchemes = FixedList("cxbAuthSchemes", AuthSchemeCaptions());
     cxbAuthSchemesReal = FixedList("cxbAuthSchemesReal", AuthSchemeCaptions().mid(1));
     cxbAuthSchemesReal->setEnabled(false);
     cxbAuthSchemesReal->setVisible(false);
-    cbkAutodownloadProduct = Named<QCheckBox>("cbkAutodownloadProduct", QStringLiteral("Auto update download"));
+    cbkAutodownloadProduct = NamedWidget<QCheckBox>("cbkAutodownloadProduct", QStringLiteral("Auto update download"));
     cbkAutodownloadProduct->setToolTip(
         QStringLiteral("Automatically download the up to date files and ready for program installation."));
-    cbSkipNetworkCheck = Named<QCheckBox>("cbSkipNetworkCheck", QStringLiteral("Skip network check"));
-    imgHelp = Named<QToolButton>("imgHelp");
+    cbSkipNetworkCheck = NamedWidget<QCheckBox>("cbSkipNetworkCheck", QStringLiteral("Skip network check"));
+    imgHelp = NamedWidget<QToolButton>("imgHelp");
     imgHelp->setIcon(style()->standardIcon(QStyle::SP_MessageBoxQuestion));
     imgHelp->setIconSize(QSize(24, 24));
     imgHelp->setAutoRaise(true);

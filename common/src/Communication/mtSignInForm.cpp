@@ -1,7 +1,6 @@
 #include "mtSignInForm.h"
 
-#include "Ui.h"
-#include "mtError.h"
+#include "FormSupport.h"
 #include "mtURL.h"
 
 #include <QApplication>
@@ -40,17 +39,9 @@ const QString kNotice = QStringLiteral(
 constexpr std::array<const char *, 5> kTopColours = {"#3d5a80", "#2f6f4f", "#1b3a5c", "#4b3869", "#8a4b1f"};
 constexpr std::array<const char *, 5> kBottomColours = {"#e0e8f0", "#e3efe6", "#dde7f2", "#e9e3f0", "#f3e8df"};
 
-template <typename TWidget, typename... TArgs>
-TWidget *Named(const char *AName, TArgs &&...AArgs)
-{
-    auto *widget = new TWidget(std::forward<TArgs>(AArgs)...);
-    widget->setObjectName(QLatin1String(AName));
-    return widget;
-}
-
 QLabel *Link(const char *AName, const QString &ACaption)
 {
-    auto *label = Named<QLabel>(AName, QStringLiteral("<a href=\"#\">%1</a>").arg(ACaption.toHtmlEscaped()));
+    auto *label = NamedWidget<QLabel>(AName, QStringLiteral("<a href=\"#\">%1</a>").arg(ACaption.toHtmlEscaped()));
     label->setTextFormat(Qt::RichText);
     label->setTextInteractionFlags(Qt::LinksAccessibleByMouse | Qt::LinksAccessibleByKeyboard);
     return label;
@@ -58,7 +49,7 @@ QLabel *Link(const char *AName, const QString &ACaption)
 
 QLineEdit *TextBox(const char *AName)
 {
-    auto *edit = Named<QLineEdit>(AName);
+    auto *edit = NamedWidget<QLineEdit>(AName);
     edit->setMaxLength(kMaxTextLength);
     return edit;
 }
@@ -133,7 +124,7 @@ int TSignInForm::BackgroundPictureIndex(const QString &AProductCode)
 
 void TSignInForm::BuildControls()
 {
-    imgClose = Named<QToolButton>("imgClose", this);
+    imgClose = NamedWidget<QToolButton>("imgClose", this);
     imgClose->setText(QStringLiteral("\u2715"));
     imgClose->setToolTip(QStringLiteral("Close"));
     imgClose->setAutoRaise(true);
@@ -143,29 +134,29 @@ void TSignInForm::BuildControls()
     edtUserID = TextBox("edtUserID");
     edtPassword = TextBox("edtPassword");
     edtPassword->setEchoMode(QLineEdit::Password);
-    chkRememberID = Named<QCheckBox>("chkRememberID", QStringLiteral("Remember my ID"));
-    chkRememberPassword = Named<QCheckBox>("chkRememberPassword", QStringLiteral("Remember my Password"));
-    chkSignInAuto = Named<QCheckBox>("chkSignInAuto", QStringLiteral("Sign me in automatically"));
-    btnSignIn = Named<QPushButton>("btnSignIn", QStringLiteral("Sign In"));
+    chkRememberID = NamedWidget<QCheckBox>("chkRememberID", QStringLiteral("Remember my ID"));
+    chkRememberPassword = NamedWidget<QCheckBox>("chkRememberPassword", QStringLiteral("Remember my Password"));
+    chkSignInAuto = NamedWidget<QCheckBox>("chkSignInAuto", QStringLiteral("Sign me in automatically"));
+    btnSignIn = NamedWidget<QPushButton>("btnSignIn", QStringLiteral("Sign In"));
     btnSignIn->setDefault(false);
     btnSignIn->setAutoDefault(false);
-    btnCancel = Named<QPushButton>("btnCancel", QStringLiteral("Cancel"));
+    btnCancel = NamedWidget<QPushButton>("btnCancel", QStringLiteral("Cancel"));
     btnCancel->setAutoDefault(false);
-    btnSignUp = Named<QPushButton>("btnSignUp", QStringLiteral("Sign Up"));
+    btnSignUp = NamedWidget<QPushButton>("btnSignUp", QStringLiteral("Sign Up"));
     btnSignUp->setAutoDefault(false);
-    lblSignUpFree = Named<QLabel>("lblSignUpFree", QStringLiteral("Sign Up is FREE"));
+    lblSignUpFree = NamedWidget<QLabel>("lblSignUpFree", QStringLiteral("Sign Up is FREE"));
     lblForgotID = Link("lblForgotID", QStringLiteral("Forgot your ID?"));
     lblForgotPassword = Link("lblForgotPassword", QStringLiteral("Forgot your password?"));
     lblHomepage = Link("lblHomepage", QStringLiteral("Go to Homepage"));
     lblContactUs = Link("lblContactUs", QStringLiteral("Contact Us"));
     lblNetworkSettings = Link("lblNetworkSettings", QStringLiteral("Network Settings"));
-    lblNotice = Named<QLabel>("lblNotice", kNotice);
+    lblNotice = NamedWidget<QLabel>("lblNotice", kNotice);
     lblNotice->setWordWrap(true);
     QFont small = lblNotice->font();
     small.setPointSizeF(small.pointSizeF() * 0.85);
     lblNotice->setFont(small);
 
-    tmrMessage = Named<QTimer>("tmrMessage", this);
+    tmrMessage = NamedWidget<QTimer>("tmrMessage", this);
     tmrMessage->setSingleShot(true);
     tmrMessage->setInterval(kMessageDelayMs);
 }
@@ -235,7 +226,7 @@ void TSignInForm::Connect()
         try {
             FModel.OnNetworkSettingsChanged(this);
         } catch (const std::exception &error) {
-            ReportFailure(error);
+            ShowFailure(error, this);
         }
     });
     connect(tmrMessage, &QTimer::timeout, this, [this] { FModel.ShowMessageWhenSignIn(); });
@@ -301,7 +292,7 @@ void TSignInForm::SignInClick()
     try {
         connected = OnSignInClick && OnSignInClick(*this);
     } catch (const std::exception &error) {
-        ReportFailure(error);
+        ShowFailure(error, this);
         return;
     }
     if (connected)
@@ -314,7 +305,7 @@ void TSignInForm::CancelClick()
         if (OnCancelClick)
             OnCancelClick(*this);
     } catch (const std::exception &error) {
-        ReportFailure(error);
+        ShowFailure(error, this);
     }
     done(TmtSignIn::mrCancel);
 }
@@ -329,17 +320,8 @@ void TSignInForm::OpenLink(const QString &APageURL)
     try {
         FModel.OpenWebLink(APageURL);
     } catch (const std::exception &error) {
-        ReportFailure(error);
+        ShowFailure(error, this);
     }
-}
-
-void TSignInForm::ReportFailure(const std::exception &AError)
-{
-    if (const auto *failure = dynamic_cast<const EmtException *>(&AError)) {
-        failure->ShowMessage(this);
-        return;
-    }
-    plat::Ui::Instance().ShowMessageBox(QString::fromUtf8(AError.what()), plat::MessageKind::Error, this);
 }
 
 void TSignInForm::showEvent(QShowEvent *AEvent)

@@ -92,7 +92,6 @@ private:
     void Connect();
     void FillFromModel();
     void OpenLink(const QString &APageURL);
-    void ReportFailure(const std::exception &AError);
 
     TmtSignIn &FModel;
     int FBackgroundPicture = 0;
