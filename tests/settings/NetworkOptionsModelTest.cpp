@@ -12,8 +12,6 @@
 
 namespace {
 
-const QString kProductKey = QStringLiteral("Software\\Halvex\\Distance");
-
 delphi::TDateTime Now()
 {
     return delphi::FromQDateTime(QDateTime::currentDateTime());

@@ -19,8 +19,6 @@
 
 namespace {
 
-const QString kProductKey = QStringLiteral("Software\\Halvex\\Distance");
-
 void Type(QWidget *AInput, Qt::Key AKey, const QString &AText, Qt::KeyboardModifiers AModifiers = Qt::NoModifier)
 {
     QKeyEvent press(QEvent::KeyPress, AKey, AModifiers, AText);

@@ -24,6 +24,8 @@
 #include <optional>
 #include <vector>
 
+// The product's key under which the settings suites keep their values.
+inline const QString kProductKey = QStringLiteral("Software\\Halvex\\Distance");
 
 class RecordingObserver : public IvyObserver
 {
