@@ -1,10 +1,11 @@
 #include "StandinService.h"
 
+#include "StandinDocument.h"
+
 #include <httplib.h>
 #include <pugixml.hpp>
 
 #include <chrono>
-#include <sstream>
 
 namespace standin {
 
@@ -56,22 +57,6 @@ std::vector<std::pair<std::string, std::string>> FormFields(const std::string &A
         start = end + 1;
     }
     return fields;
-}
-
-std::string DocumentText(const pugi::xml_document &ADocument)
-{
-    std::ostringstream stream;
-    ADocument.save(stream, "  ");
-    return stream.str();
-}
-
-std::string PlainReply(int ACode, const std::string &AMessage)
-{
-    pugi::xml_document reply;
-    pugi::xml_node root = reply.append_child("Response");
-    root.append_attribute("code") = ACode;
-    root.append_attribute("message") = AMessage.c_str();
-    return DocumentText(reply);
 }
 
 } // namespace
