@@ -1,5 +1,7 @@
 #include "StandinDownloads.h"
 
+#include "StandinSwitchBody.h"
+
 #include <httplib.h>
 
 #include <chrono>
@@ -37,12 +39,10 @@ void Downloads::Install(httplib::Server &AServer)
 
 void Downloads::Set(const httplib::Request &ARequest, httplib::Response &AResponse)
 {
-    const nlohmann::json body = nlohmann::json::parse(ARequest.body, nullptr, false);
-    if (!body.is_object()) {
-        AResponse.status = 400;
-        AResponse.set_content("a JSON object is expected", "text/plain");
+    const std::optional<nlohmann::json> switches = SwitchBody(ARequest, AResponse);
+    if (!switches)
         return;
-    }
+    const nlohmann::json &body = *switches;
     std::lock_guard lock(FMutex);
     for (const auto &[path, value] : body.items()) {
         if (value.is_null()) {

@@ -1,6 +1,7 @@
 #include "StandinService.h"
 
 #include "StandinDocument.h"
+#include "StandinSwitchBody.h"
 
 #include <httplib.h>
 #include <pugixml.hpp>
@@ -74,12 +75,10 @@ void Service::Install(httplib::Server &AServer)
     AServer.Post("/HXSystem/ByteListener",
                  [this](const httplib::Request &ARequest, httplib::Response &AResponse) { Listen(ARequest, AResponse, true); });
     AServer.Post("/standin/next", [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
-        const nlohmann::json body = nlohmann::json::parse(ARequest.body, nullptr, false);
-        if (!body.is_object()) {
-            AResponse.status = 400;
-            AResponse.set_content("a JSON object is expected", "text/plain");
+        const std::optional<nlohmann::json> switches = SwitchBody(ARequest, AResponse);
+        if (!switches)
             return;
-        }
+        const nlohmann::json &body = *switches;
         Switch next;
         if (body.contains("code"))
             next.Code = body.value("code", 0);
@@ -128,12 +127,10 @@ void Service::Install(httplib::Server &AServer)
 
 void Service::Configure(const httplib::Request &ARequest, httplib::Response &AResponse)
 {
-    const nlohmann::json body = nlohmann::json::parse(ARequest.body, nullptr, false);
-    if (!body.is_object()) {
-        AResponse.status = 400;
-        AResponse.set_content("a JSON object is expected", "text/plain");
+    const std::optional<nlohmann::json> switches = SwitchBody(ARequest, AResponse);
+    if (!switches)
         return;
-    }
+    const nlohmann::json &body = *switches;
     {
         std::lock_guard lock(FMutex);
         if (body.contains("alterDomain"))
