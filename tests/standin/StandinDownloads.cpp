@@ -4,7 +4,6 @@
 
 #include <httplib.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -112,19 +111,9 @@ void Downloads::ServeSlowly(std::string AContent, int ADelayMs, httplib::Respons
                                    [this, body, half, ADelayMs](std::size_t AOffset, std::size_t, httplib::DataSink &ASink) {
                                        if (AOffset < half)
                                            return ASink.write(body->data() + AOffset, half - AOffset);
-                                       {
-                                           std::unique_lock lock(FMutex);
-                                           FStopSignal.wait_for(lock, std::chrono::milliseconds(ADelayMs), [this] { return FStopping; });
-                                       }
+                                       FPause.Wait(ADelayMs);
                                        return ASink.write(body->data() + AOffset, body->size() - AOffset);
                                    });
-}
-
-void Downloads::Stop()
-{
-    std::lock_guard lock(FMutex);
-    FStopping = true;
-    FStopSignal.notify_all();
 }
 
 } // namespace standin

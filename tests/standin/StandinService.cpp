@@ -6,8 +6,6 @@
 #include <httplib.h>
 #include <pugixml.hpp>
 
-#include <chrono>
-
 namespace standin {
 
 namespace {
@@ -154,13 +152,6 @@ void Service::ConnectionTestPage(const httplib::Request &ARequest, httplib::Resp
     AResponse.set_content(FConnectionTestBody, "text/plain");
 }
 
-void Service::Stop()
-{
-    std::lock_guard lock(FMutex);
-    FStopping = true;
-    FStopSignal.notify_all();
-}
-
 std::optional<Switch> Service::NextSwitch()
 {
     std::lock_guard lock(FMutex);
@@ -169,12 +160,6 @@ std::optional<Switch> Service::NextSwitch()
     Switch next = FSwitches.front();
     FSwitches.pop_front();
     return next;
-}
-
-void Service::Delay(int AMilliseconds)
-{
-    std::unique_lock lock(FMutex);
-    FStopSignal.wait_for(lock, std::chrono::milliseconds(AMilliseconds), [this] { return FStopping; });
 }
 
 void Service::Listen(const httplib::Request &ARequest, httplib::Response &AResponse, bool AByteListener)
@@ -222,7 +207,7 @@ void Service::Listen(const httplib::Request &ARequest, httplib::Response &ARespo
 
     const Switch next = NextSwitch().value_or(Switch{});
     if (next.DelayMs > 0)
-        Delay(next.DelayMs);
+        FPause.Wait(next.DelayMs);
     if (next.HttpStatus > 0) {
         AResponse.status = next.HttpStatus;
         AResponse.set_content("the stand-in was asked for this status", "text/plain");
