@@ -74,6 +74,13 @@ QString BuildTextOf(const std::vector<TFileData> &AFiles, const QString &AName)
     return {};
 }
 
+QByteArray DocumentBytes(const pugi::xml_document &ADocument, const char *AIndent)
+{
+    std::ostringstream out;
+    ADocument.save(out, AIndent);
+    return QByteArray::fromStdString(out.str());
+}
+
 TFileData ReadFileElement(const pugi::xml_node &ANode)
 {
     TFileData file;
@@ -380,15 +387,10 @@ bool TmtUpdater::CompareSavedList()
     const QByteArray replyBytes = FLastReply.toUtf8();
     if (saved.load_file(QFile::encodeName(SavedListPath()).constData()) && plat::WriteWhole(temporary, replyBytes)
         && reply.load_file(QFile::encodeName(temporary).constData())) {
-        const auto textOf = [](const pugi::xml_document &ADocument) {
-            std::ostringstream out;
-            ADocument.save(out);
-            return QByteArray::fromStdString(out.str());
-        };
         quint32 oldCRC = 0;
         quint32 newCRC = 0;
-        CalcStringCRC32(textOf(saved), oldCRC);
-        CalcStringCRC32(textOf(reply), newCRC);
+        CalcStringCRC32(DocumentBytes(saved, "\t"), oldCRC);
+        CalcStringCRC32(DocumentBytes(reply, "\t"), newCRC);
         if (oldCRC != newCRC) {
             QFile::remove(SavedListPath());
             decided = reply.document_element().attribute("uid").as_int(1) < saved.document_element().attribute("uid").as_int(0);
@@ -721,11 +723,8 @@ void TmtUpdater::DownloadDone(bool ASuccess)
     if (!FLastReply.isEmpty()) {
         pugi::xml_document reply;
         const QByteArray text = FLastReply.toUtf8();
-        if (reply.load_buffer(text.constData(), static_cast<size_t>(text.size()))) {
-            std::ostringstream out;
-            reply.save(out, "  ");
-            plat::WriteWhole(SavedListPath(), QByteArray::fromStdString(out.str()));
-        }
+        if (reply.load_buffer(text.constData(), static_cast<size_t>(text.size())))
+            plat::WriteWhole(SavedListPath(), DocumentBytes(reply, "  "));
     }
     FinishingStep();
 }
