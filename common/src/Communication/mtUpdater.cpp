@@ -58,13 +58,6 @@ QString BoolText(bool AValue)
     return AValue ? kTrue : kFalse;
 }
 
-quint32 FileCRC(const QString &APath)
-{
-    quint32 crc = 0;
-    CalcFileCRC32(APath, crc);
-    return crc;
-}
-
 // The build of the list's entry of that file name, as text; empty without one.
 QString BuildTextOf(const std::vector<TFileData> &AFiles, const QString &AName)
 {
@@ -489,9 +482,10 @@ void TmtUpdater::CompareBasicFiles()
             continue;
         }
         const bool exists = QFileInfo(place).isFile();
-        const bool matches = exists && FileCRC(place) == file.Checksum && QFileInfo(place).size() == file.Size;
-        const TmtUpdateDecision decision =
-            DecideBasicFileUpdate(static_cast<int>(index), file, exists, matches, exists ? mtUtils::GetFileVersionStr(place) : QString());
+        const bool matches = mtUpdaterFiles::IsSoundCopy(place, file.Size, file.Checksum, false, QByteArray());
+        // The decision reads the version only of a file that differs.
+        const TmtUpdateDecision decision = DecideBasicFileUpdate(static_cast<int>(index), file, exists, matches,
+                                                                 exists && !matches ? mtUtils::GetFileVersionStr(place) : QString());
         if (decision.LogLine.isEmpty())
             continue;
         FNeedUpdateForBasicFile = true;
