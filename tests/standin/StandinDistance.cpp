@@ -1,5 +1,6 @@
 #include "StandinDistance.h"
 
+#include "StandinDocument.h"
 #include "StandinEnvelope.h"
 
 #include <pugixml.hpp>
@@ -20,22 +21,6 @@ std::string Number(double AValue)
     text.imbue(std::locale::classic());
     text << std::setprecision(15) << AValue;
     return text.str();
-}
-
-std::string DocumentText(const pugi::xml_document &ADocument)
-{
-    std::ostringstream stream;
-    ADocument.save(stream, "  ");
-    return stream.str();
-}
-
-std::string Refusal(int ACode, const std::string &AMessage)
-{
-    pugi::xml_document reply;
-    pugi::xml_node root = reply.append_child("Response");
-    root.append_attribute("code") = ACode;
-    root.append_attribute("message") = AMessage.c_str();
-    return DocumentText(reply);
 }
 
 void AppendLittleEndian(std::string &ABytes, const void *AValue, std::size_t ASize)
@@ -138,18 +123,18 @@ std::string AnswerGetDistance(const pugi::xml_node &ARequest, const Routes &ARou
         const std::string name = point.attribute("name").value();
         const std::optional<Place> where = ARoutes.Find(name);
         if (!where)
-            return Refusal(210, "Unknown port [" + name + "]");
+            return PlainReply(210, "Unknown port [" + name + "]");
         Stop stop{name, *where, {}};
         for (const pugi::xml_node via : point.children("Via")) {
             const std::optional<Place> through = ARoutes.Find(via.attribute("name").value());
             if (!through)
-                return Refusal(210, std::string("Unknown routing point [") + via.attribute("name").value() + "]");
+                return PlainReply(210, std::string("Unknown routing point [") + via.attribute("name").value() + "]");
             stop.Via.push_back(*through);
         }
         stops.push_back(std::move(stop));
     }
     if (stops.size() < 2)
-        return Refusal(210, "Input more than 2 ports.");
+        return PlainReply(210, "Input more than 2 ports.");
 
     std::vector<RouteLeg> legs;
     for (std::size_t i = 1; i < stops.size(); ++i) {

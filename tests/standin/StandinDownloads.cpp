@@ -1,8 +1,9 @@
 #include "StandinDownloads.h"
 
+#include "StandinSwitchBody.h"
+
 #include <httplib.h>
 
-#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -37,12 +38,10 @@ void Downloads::Install(httplib::Server &AServer)
 
 void Downloads::Set(const httplib::Request &ARequest, httplib::Response &AResponse)
 {
-    const nlohmann::json body = nlohmann::json::parse(ARequest.body, nullptr, false);
-    if (!body.is_object()) {
-        AResponse.status = 400;
-        AResponse.set_content("a JSON object is expected", "text/plain");
+    const std::optional<nlohmann::json> switches = SwitchBody(ARequest, AResponse);
+    if (!switches)
         return;
-    }
+    const nlohmann::json &body = *switches;
     std::lock_guard lock(FMutex);
     for (const auto &[path, value] : body.items()) {
         if (value.is_null()) {
@@ -112,19 +111,9 @@ void Downloads::ServeSlowly(std::string AContent, int ADelayMs, httplib::Respons
                                    [this, body, half, ADelayMs](std::size_t AOffset, std::size_t, httplib::DataSink &ASink) {
                                        if (AOffset < half)
                                            return ASink.write(body->data() + AOffset, half - AOffset);
-                                       {
-                                           std::unique_lock lock(FMutex);
-                                           FStopSignal.wait_for(lock, std::chrono::milliseconds(ADelayMs), [this] { return FStopping; });
-                                       }
+                                       FPause.Wait(ADelayMs);
                                        return ASink.write(body->data() + AOffset, body->size() - AOffset);
                                    });
-}
-
-void Downloads::Stop()
-{
-    std::lock_guard lock(FMutex);
-    FStopping = true;
-    FStopSignal.notify_all();
 }
 
 } // namespace standin

@@ -14,8 +14,8 @@
 // 404. Every GET of a served path is noted in the journal with its query.
 
 #include "StandinJournal.h"
+#include "StandinPause.h"
 
-#include <condition_variable>
 #include <map>
 #include <mutex>
 #include <string>
@@ -35,7 +35,7 @@ public:
 
     void Install(httplib::Server &AServer);
     // Cuts every pending delay short.
-    void Stop();
+    void Stop() { FPause.Stop(); }
 
 private:
     struct Served
@@ -53,8 +53,7 @@ private:
     Journal &FJournal;
     std::mutex FMutex;
     std::map<std::string, Served> FServed;
-    std::condition_variable FStopSignal;
-    bool FStopping = false;
+    Pause FPause;
 };
 
 } // namespace standin

@@ -1,10 +1,10 @@
 #include "StandinService.h"
 
+#include "StandinDocument.h"
+#include "StandinSwitchBody.h"
+
 #include <httplib.h>
 #include <pugixml.hpp>
-
-#include <chrono>
-#include <sstream>
 
 namespace standin {
 
@@ -58,22 +58,6 @@ std::vector<std::pair<std::string, std::string>> FormFields(const std::string &A
     return fields;
 }
 
-std::string DocumentText(const pugi::xml_document &ADocument)
-{
-    std::ostringstream stream;
-    ADocument.save(stream, "  ");
-    return stream.str();
-}
-
-std::string PlainReply(int ACode, const std::string &AMessage)
-{
-    pugi::xml_document reply;
-    pugi::xml_node root = reply.append_child("Response");
-    root.append_attribute("code") = ACode;
-    root.append_attribute("message") = AMessage.c_str();
-    return DocumentText(reply);
-}
-
 } // namespace
 
 Service::Service(EnvelopeKeys AKeys, WayPointKey AWayPointKey, Routes ARoutes,
@@ -89,12 +73,10 @@ void Service::Install(httplib::Server &AServer)
     AServer.Post("/HXSystem/ByteListener",
                  [this](const httplib::Request &ARequest, httplib::Response &AResponse) { Listen(ARequest, AResponse, true); });
     AServer.Post("/standin/next", [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
-        const nlohmann::json body = nlohmann::json::parse(ARequest.body, nullptr, false);
-        if (!body.is_object()) {
-            AResponse.status = 400;
-            AResponse.set_content("a JSON object is expected", "text/plain");
+        const std::optional<nlohmann::json> switches = SwitchBody(ARequest, AResponse);
+        if (!switches)
             return;
-        }
+        const nlohmann::json &body = *switches;
         Switch next;
         if (body.contains("code"))
             next.Code = body.value("code", 0);
@@ -143,12 +125,10 @@ void Service::Install(httplib::Server &AServer)
 
 void Service::Configure(const httplib::Request &ARequest, httplib::Response &AResponse)
 {
-    const nlohmann::json body = nlohmann::json::parse(ARequest.body, nullptr, false);
-    if (!body.is_object()) {
-        AResponse.status = 400;
-        AResponse.set_content("a JSON object is expected", "text/plain");
+    const std::optional<nlohmann::json> switches = SwitchBody(ARequest, AResponse);
+    if (!switches)
         return;
-    }
+    const nlohmann::json &body = *switches;
     {
         std::lock_guard lock(FMutex);
         if (body.contains("alterDomain"))
@@ -172,13 +152,6 @@ void Service::ConnectionTestPage(const httplib::Request &ARequest, httplib::Resp
     AResponse.set_content(FConnectionTestBody, "text/plain");
 }
 
-void Service::Stop()
-{
-    std::lock_guard lock(FMutex);
-    FStopping = true;
-    FStopSignal.notify_all();
-}
-
 std::optional<Switch> Service::NextSwitch()
 {
     std::lock_guard lock(FMutex);
@@ -187,12 +160,6 @@ std::optional<Switch> Service::NextSwitch()
     Switch next = FSwitches.front();
     FSwitches.pop_front();
     return next;
-}
-
-void Service::Delay(int AMilliseconds)
-{
-    std::unique_lock lock(FMutex);
-    FStopSignal.wait_for(lock, std::chrono::milliseconds(AMilliseconds), [this] { return FStopping; });
 }
 
 void Service::Listen(const httplib::Request &ARequest, httplib::Response &AResponse, bool AByteListener)
@@ -240,7 +207,7 @@ void Service::Listen(const httplib::Request &ARequest, httplib::Response &ARespo
 
     const Switch next = NextSwitch().value_or(Switch{});
     if (next.DelayMs > 0)
-        Delay(next.DelayMs);
+        FPause.Wait(next.DelayMs);
     if (next.HttpStatus > 0) {
         AResponse.status = next.HttpStatus;
         AResponse.set_content("the stand-in was asked for this status", "text/plain");

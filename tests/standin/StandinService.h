@@ -23,8 +23,8 @@
 #include "StandinDistance.h"
 #include "StandinEnvelope.h"
 #include "StandinJournal.h"
+#include "StandinPause.h"
 
-#include <condition_variable>
 #include <deque>
 #include <map>
 #include <mutex>
@@ -66,12 +66,11 @@ public:
 
     void Install(httplib::Server &AServer);
     // Cuts every pending delay short.
-    void Stop();
+    void Stop() { FPause.Stop(); }
 
 private:
     void Listen(const httplib::Request &ARequest, httplib::Response &AResponse, bool AByteListener);
     std::optional<Switch> NextSwitch();
-    void Delay(int AMilliseconds);
     void Configure(const httplib::Request &ARequest, httplib::Response &AResponse);
     void ConnectionTestPage(const httplib::Request &ARequest, httplib::Response &AResponse);
     std::string Answer(const pugi::xml_document &ARequest, const Switch &ASwitch);
@@ -87,8 +86,7 @@ private:
     std::map<std::string, std::string> FAccounts;
     Journal &FJournal;
     std::mutex FMutex;
-    std::condition_variable FStopSignal;
-    bool FStopping = false;
+    Pause FPause;
     std::deque<Switch> FSwitches;
     int FNextSession = 1;
     int FNextSingleSignOn = 1;

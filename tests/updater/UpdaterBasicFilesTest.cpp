@@ -12,10 +12,7 @@ class UpdaterBasicFiles : public UpdaterFixture
 protected:
     void ServeBasics(const QList<ReleaseFile> &AFiles)
     {
-        QString elements;
-        for (const ReleaseFile &file : AFiles)
-            elements += FileElement(file);
-        ServeList(QStringLiteral("basicFiles"), QString(), QStringLiteral("<basics>") + elements + QStringLiteral("</basics>"));
+        ServeList(QStringLiteral("basicFiles"), QString(), QStringLiteral("<basics>") + FileElements(AFiles) + QStringLiteral("</basics>"));
     }
 
     QString UserRoot(const QString &APath) const { return FHome->DataHome() + QStringLiteral("/Halvex/") + APath; }

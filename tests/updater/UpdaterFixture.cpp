@@ -116,12 +116,17 @@ void UpdaterFixture::ServeList(const QString &AType, const QString &ARootAttribu
     PostDownloads({{"/update2/update_check.php?type=" + AType.toStdString(), {{"file", file.toStdString()}}}});
 }
 
-void UpdaterFixture::Serve(const QList<ReleaseFile> &AFiles)
+QString UpdaterFixture::FileElements(const QList<ReleaseFile> &AFiles)
 {
     QString elements;
     for (const ReleaseFile &file : AFiles)
         elements += FileElement(file);
-    ServeList(QStringLiteral("files"), QString(), elements);
+    return elements;
+}
+
+void UpdaterFixture::Serve(const QList<ReleaseFile> &AFiles)
+{
+    ServeList(QStringLiteral("files"), QString(), FileElements(AFiles));
 }
 
 void UpdaterFixture::PostDownloads(const nlohmann::json &ASwitches)

@@ -61,6 +61,8 @@ protected:
     QString PutFile(const ReleaseFile &AFile);
     // Puts the file on the stand-in and gives its "file" element.
     QString FileElement(const ReleaseFile &AFile, int ABuild = 4100);
+    // Puts the files on the stand-in and gives their "file" elements.
+    QString FileElements(const QList<ReleaseFile> &AFiles);
     // Serves the list of that type: a root with the attributes and children given.
     void ServeList(const QString &AType, const QString &ARootAttributes, const QString &AChildren);
     // The release's files as the "files" list.

@@ -20,8 +20,9 @@ struct TmtUpdateDecision
 TmtUpdateDecision DecideFileUpdate(int AIndex, const TFileData &AServer, bool AAtInstalledPlace,
                                    const TFileData *AInstalled, bool ADowngrade);
 
-// A basic file: AInstalledPlace empty when the destination is refused.
-// AInstalledVersion: the integer value of the installed file's version text,
-// asked only for the analysis library.
+// A basic file at an accepted destination. AExists: a file lies at its
+// installed place; AMatches: that file has the list's size and CRC-32.
+// AInstalledVersionText: that file's version text, which counts for the
+// analysis library alone.
 TmtUpdateDecision DecideBasicFileUpdate(int AIndex, const TFileData &AServer, bool AExists, bool AMatches,
                                         const QString &AInstalledVersionText);

@@ -58,13 +58,6 @@ QString BoolText(bool AValue)
     return AValue ? kTrue : kFalse;
 }
 
-quint32 FileCRC(const QString &APath)
-{
-    quint32 crc = 0;
-    CalcFileCRC32(APath, crc);
-    return crc;
-}
-
 // The build of the list's entry of that file name, as text; empty without one.
 QString BuildTextOf(const std::vector<TFileData> &AFiles, const QString &AName)
 {
@@ -72,6 +65,13 @@ QString BuildTextOf(const std::vector<TFileData> &AFiles, const QString &AName)
         if (file.Name.compare(AName, Qt::CaseInsensitive) == 0)
             return QString::number(file.Build);
     return {};
+}
+
+QByteArray DocumentBytes(const pugi::xml_document &ADocument, const char *AIndent)
+{
+    std::ostringstream out;
+    ADocument.save(out, AIndent);
+    return QByteArray::fromStdString(out.str());
 }
 
 TFileData ReadFileElement(const pugi::xml_node &ANode)
@@ -380,15 +380,10 @@ bool TmtUpdater::CompareSavedList()
     const QByteArray replyBytes = FLastReply.toUtf8();
     if (saved.load_file(QFile::encodeName(SavedListPath()).constData()) && plat::WriteWhole(temporary, replyBytes)
         && reply.load_file(QFile::encodeName(temporary).constData())) {
-        const auto textOf = [](const pugi::xml_document &ADocument) {
-            std::ostringstream out;
-            ADocument.save(out);
-            return QByteArray::fromStdString(out.str());
-        };
         quint32 oldCRC = 0;
         quint32 newCRC = 0;
-        CalcStringCRC32(textOf(saved), oldCRC);
-        CalcStringCRC32(textOf(reply), newCRC);
+        CalcStringCRC32(DocumentBytes(saved, "\t"), oldCRC);
+        CalcStringCRC32(DocumentBytes(reply, "\t"), newCRC);
         if (oldCRC != newCRC) {
             QFile::remove(SavedListPath());
             decided = reply.document_element().attribute("uid").as_int(1) < saved.document_element().attribute("uid").as_int(0);
@@ -487,9 +482,10 @@ void TmtUpdater::CompareBasicFiles()
             continue;
         }
         const bool exists = QFileInfo(place).isFile();
-        const bool matches = exists && FileCRC(place) == file.Checksum && QFileInfo(place).size() == file.Size;
-        const TmtUpdateDecision decision =
-            DecideBasicFileUpdate(static_cast<int>(index), file, exists, matches, exists ? mtUtils::GetFileVersionStr(place) : QString());
+        const bool matches = mtUpdaterFiles::IsSoundCopy(place, file.Size, file.Checksum, false, QByteArray());
+        // The decision reads the version only of a file that differs.
+        const TmtUpdateDecision decision = DecideBasicFileUpdate(static_cast<int>(index), file, exists, matches,
+                                                                 exists && !matches ? mtUtils::GetFileVersionStr(place) : QString());
         if (decision.LogLine.isEmpty())
             continue;
         FNeedUpdateForBasicFile = true;
@@ -721,11 +717,8 @@ void TmtUpdater::DownloadDone(bool ASuccess)
     if (!FLastReply.isEmpty()) {
         pugi::xml_document reply;
         const QByteArray text = FLastReply.toUtf8();
-        if (reply.load_buffer(text.constData(), static_cast<size_t>(text.size()))) {
-            std::ostringstream out;
-            reply.save(out, "  ");
-            plat::WriteWhole(SavedListPath(), QByteArray::fromStdString(out.str()));
-        }
+        if (reply.load_buffer(text.constData(), static_cast<size_t>(text.size())))
+            plat::WriteWhole(SavedListPath(), DocumentBytes(reply, "  "));
     }
     FinishingStep();
 }
