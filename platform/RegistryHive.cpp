@@ -10,7 +10,6 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace plat {
@@ -150,13 +149,11 @@ std::shared_ptr<const RegistryKey> RegistryHive::Modify(const std::function<void
     }
     AChange(*outcome.Root);
 
-    QSaveFile file(FilePath());
     // The user's settings are the user's alone.
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(RegistryFileFormat::Write(*outcome.Root, RegistryRootName(FRoot))) < 0
-        || !CommitWhole(file)) {
-        qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be written:" << file.errorString();
+    QString error;
+    if (!WriteWhole(FilePath(), RegistryFileFormat::Write(*outcome.Root, RegistryRootName(FRoot)), &error,
+                    FileAccess::OwnerOnly)) {
+        qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be written:" << error;
         return nullptr;
     }
     return std::shared_ptr<const RegistryKey>(std::move(outcome.Root));
