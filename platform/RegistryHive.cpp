@@ -64,15 +64,13 @@ std::unique_ptr<RegistryKey> RegistryHive::EmptyRoot() const
 
 RegistryHive::ReadOutcome RegistryHive::Read() const
 {
-    QFile file(FilePath());
-    if (!file.exists())
+    if (!QFile::exists(FilePath()))
         return {ReadState::Missing, EmptyRoot(), QString()};
-    if (!file.open(QIODevice::ReadOnly))
-        return {ReadState::Unreadable, EmptyRoot(), file.errorString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {ReadState::Unreadable, EmptyRoot(), file.errorString()};
-    RegistryFileReadResult result = RegistryFileFormat::Read(bytes, RegistryRootName(FRoot));
+    QString problem;
+    const std::optional<QByteArray> bytes = ReadWhole(FilePath(), &problem);
+    if (!bytes)
+        return {ReadState::Unreadable, EmptyRoot(), problem};
+    RegistryFileReadResult result = RegistryFileFormat::Read(*bytes, RegistryRootName(FRoot));
     if (!result.Root) {
         return {ReadState::Damaged, EmptyRoot(),
                 QStringLiteral("line %1: %2").arg(result.ErrorLine).arg(result.Error)};
