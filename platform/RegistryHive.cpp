@@ -16,14 +16,6 @@ namespace plat {
 
 Q_LOGGING_CATEGORY(lcRegistry, "halvex.platform.registry")
 
-namespace {
-
-// Long enough for any other writer to finish a few changes; a lock left by a
-// process that died is taken over at once (QLockFile checks its owner).
-constexpr int kLockWaitMs = 10000;
-
-} // namespace
-
 QString RegistryRootName(RegistryRoot ARoot)
 {
     switch (ARoot) {

@@ -83,7 +83,7 @@ std::optional<QByteArray> ReadOrCreateKey()
         return std::nullopt;
     // Two processes making the key at once must end with the same key.
     QLockFile lock(UserDataProtection::KeyFilePath() + QStringLiteral(".lock"));
-    if (!lock.tryLock(10000))
+    if (!lock.tryLock(RegistryHive::kLockWaitMs))
         return std::nullopt;
     if (!QFile::exists(UserDataProtection::KeyFilePath()) && !CreateKey())
         return std::nullopt;
