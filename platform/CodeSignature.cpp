@@ -1,6 +1,6 @@
 #include "CodeSignature.h"
 
-#include <QFile>
+#include "SaveFile.h"
 
 #include <openssl/evp.h>
 #include <openssl/rsa.h>
@@ -21,17 +21,6 @@ struct ContextDeleter
 {
     void operator()(EVP_MD_CTX *AContext) const { EVP_MD_CTX_free(AContext); }
 };
-
-std::optional<QByteArray> ReadWhole(const QString &APath)
-{
-    QFile file(APath);
-    if (!file.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() != file.size())
-        return std::nullopt;
-    return bytes;
-}
 
 // Ed25519 hashes inside the scheme; the other key kinds sign a SHA-256 digest.
 const EVP_MD *DigestFor(const EVP_PKEY *AKey)

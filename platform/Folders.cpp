@@ -38,11 +38,16 @@ QString Folders::Temporary()
     return folder.isEmpty() ? QStringLiteral("/tmp") : WithoutTrailingSeparator(folder);
 }
 
-QString Folders::Executable()
+QString Folders::ExecutableFile()
 {
     // Works before and without an application object, unlike
-    // QCoreApplication::applicationDirPath.
-    return QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
+    // QCoreApplication::applicationFilePath.
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+}
+
+QString Folders::Executable()
+{
+    return QFileInfo(ExecutableFile()).absolutePath();
 }
 
 } // namespace plat

@@ -16,7 +16,8 @@ public:
     static QString Documents();
     // The value of $TMPDIR, else /tmp.
     static QString Temporary();
-    // The folder of the running program file.
+    // The running program file, and its folder.
+    static QString ExecutableFile();
     static QString Executable();
 };
 

@@ -1,9 +1,10 @@
 #include "MailComposer.h"
 
+#include "Shell.h"
+
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 #include <cerrno>
@@ -128,7 +129,7 @@ bool MailComposer::OpenLink(const QString &AMailLink, QString *AFailure)
         Report(AFailure, QStringLiteral("the text is not a mail link"));
         return false;
     }
-    if (!QProcess::startDetached(kProgram, {AMailLink})) {
+    if (!Shell::Run(kProgram, {AMailLink})) {
         Report(AFailure, QStringLiteral("xdg-email cannot be started"));
         return false;
     }

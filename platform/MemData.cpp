@@ -2,7 +2,6 @@
 
 #include "SaveFile.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <cstring>
@@ -193,13 +192,8 @@ bool MemData::Load(const QByteArray &AFile, QString *AError)
 
 bool MemData::LoadFromFile(const QString &AFileName, QString *AError)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return Fail(AError, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return Fail(AError, file.errorString());
-    return Load(bytes, AError);
+    const std::optional<QByteArray> bytes = ReadWhole(AFileName, AError);
+    return bytes && Load(*bytes, AError);
 }
 
 } // namespace plat

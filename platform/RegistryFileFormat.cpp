@@ -292,13 +292,7 @@ QByteArray RegistryFileFormat::Write(const RegistryKey &ARoot, const QString &AR
     QString text = Header() + kCrLf + kCrLf;
     WriteKey(ARoot, ARootName, true, text);
 
-    QByteArray file("\xFF\xFE", 2);
-    file.reserve(2 + text.size() * 2);
-    for (const QChar c : std::as_const(text)) {
-        file.append(static_cast<char>(c.unicode() & 0xFF));
-        file.append(static_cast<char>(c.unicode() >> 8));
-    }
-    return file;
+    return QByteArray("\xFF\xFE", 2) + Utf16LeBytes(text);
 }
 
 RegistryFileReadResult RegistryFileFormat::Read(const QByteArray &AFile, const QString &ARootName)

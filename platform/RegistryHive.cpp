@@ -10,20 +10,11 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace plat {
 
 Q_LOGGING_CATEGORY(lcRegistry, "halvex.platform.registry")
-
-namespace {
-
-// Long enough for any other writer to finish a few changes; a lock left by a
-// process that died is taken over at once (QLockFile checks its owner).
-constexpr int kLockWaitMs = 10000;
-
-} // namespace
 
 QString RegistryRootName(RegistryRoot ARoot)
 {
@@ -65,15 +56,13 @@ std::unique_ptr<RegistryKey> RegistryHive::EmptyRoot() const
 
 RegistryHive::ReadOutcome RegistryHive::Read() const
 {
-    QFile file(FilePath());
-    if (!file.exists())
+    if (!QFile::exists(FilePath()))
         return {ReadState::Missing, EmptyRoot(), QString()};
-    if (!file.open(QIODevice::ReadOnly))
-        return {ReadState::Unreadable, EmptyRoot(), file.errorString()};
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return {ReadState::Unreadable, EmptyRoot(), file.errorString()};
-    RegistryFileReadResult result = RegistryFileFormat::Read(bytes, RegistryRootName(FRoot));
+    QString problem;
+    const std::optional<QByteArray> bytes = ReadWhole(FilePath(), &problem);
+    if (!bytes)
+        return {ReadState::Unreadable, EmptyRoot(), problem};
+    RegistryFileReadResult result = RegistryFileFormat::Read(*bytes, RegistryRootName(FRoot));
     if (!result.Root) {
         return {ReadState::Damaged, EmptyRoot(),
                 QStringLiteral("line %1: %2").arg(result.ErrorLine).arg(result.Error)};
@@ -150,13 +139,11 @@ std::shared_ptr<const RegistryKey> RegistryHive::Modify(const std::function<void
     }
     AChange(*outcome.Root);
 
-    QSaveFile file(FilePath());
     // The user's settings are the user's alone.
-    if (!file.open(QIODevice::WriteOnly)
-        || !file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-        || file.write(RegistryFileFormat::Write(*outcome.Root, RegistryRootName(FRoot))) < 0
-        || !CommitWhole(file)) {
-        qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be written:" << file.errorString();
+    QString error;
+    if (!WriteWhole(FilePath(), RegistryFileFormat::Write(*outcome.Root, RegistryRootName(FRoot)), &error,
+                    FileAccess::OwnerOnly)) {
+        qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be written:" << error;
         return nullptr;
     }
     return std::shared_ptr<const RegistryKey>(std::move(outcome.Root));

@@ -21,6 +21,11 @@ QString RegistryRootName(RegistryRoot ARoot);
 
 class RegistryHive {
 public:
+    // How long a writer waits for the lock of a file in the store's folder:
+    // long enough for any other writer to finish a few changes; a lock left by
+    // a process that died is taken over at once (QLockFile checks its owner).
+    static constexpr int kLockWaitMs = 10000;
+
     explicit RegistryHive(RegistryRoot ARoot);
 
     // The folder that holds the store's files: $XDG_CONFIG_HOME/Halvex.

@@ -11,6 +11,19 @@ bool SameName(QStringView A, QStringView B)
     return A.compare(B, Qt::CaseInsensitive) == 0;
 }
 
+template <typename Children>
+auto ChildNamed(Children &AChildren, QStringView AName)
+{
+    return std::find_if(AChildren.begin(), AChildren.end(),
+                        [&](const auto &child) { return SameName(child->Name(), AName); });
+}
+
+template <typename Values>
+auto ValueNamed(Values &AValues, QStringView AName)
+{
+    return std::find_if(AValues.begin(), AValues.end(), [&](const auto &value) { return SameName(value.first, AName); });
+}
+
 } // namespace
 
 QStringList SplitKeyPath(const QString &APath)
@@ -25,8 +38,7 @@ RegistryKey::RegistryKey(QString AName)
 
 const RegistryKey *RegistryKey::FindChild(QStringView AName) const
 {
-    const auto it = std::find_if(FChildren.begin(), FChildren.end(),
-                                 [&](const auto &child) { return SameName(child->FName, AName); });
+    const auto it = ChildNamed(FChildren, AName);
     return it == FChildren.end() ? nullptr : it->get();
 }
 
@@ -45,8 +57,7 @@ RegistryKey &RegistryKey::Child(const QString &AName)
 
 bool RegistryKey::RemoveChild(QStringView AName)
 {
-    const auto it = std::find_if(FChildren.begin(), FChildren.end(),
-                                 [&](const auto &child) { return SameName(child->FName, AName); });
+    const auto it = ChildNamed(FChildren, AName);
     if (it == FChildren.end())
         return false;
     FChildren.erase(it);
@@ -79,15 +90,13 @@ RegistryKey &RegistryKey::Create(const QStringList &APath)
 
 const RegistryValue *RegistryKey::FindValue(QStringView AName) const
 {
-    const auto it = std::find_if(FValues.begin(), FValues.end(),
-                                 [&](const NamedValue &value) { return SameName(value.first, AName); });
+    const auto it = ValueNamed(FValues, AName);
     return it == FValues.end() ? nullptr : &it->second;
 }
 
 void RegistryKey::SetValue(const QString &AName, RegistryValue AValue)
 {
-    const auto it = std::find_if(FValues.begin(), FValues.end(),
-                                 [&](const NamedValue &value) { return SameName(value.first, AName); });
+    const auto it = ValueNamed(FValues, AName);
     if (it != FValues.end())
         it->second = std::move(AValue);
     else
@@ -96,8 +105,7 @@ void RegistryKey::SetValue(const QString &AName, RegistryValue AValue)
 
 bool RegistryKey::RemoveValue(QStringView AName)
 {
-    const auto it = std::find_if(FValues.begin(), FValues.end(),
-                                 [&](const NamedValue &value) { return SameName(value.first, AName); });
+    const auto it = ValueNamed(FValues, AName);
     if (it == FValues.end())
         return false;
     FValues.erase(it);

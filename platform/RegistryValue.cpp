@@ -4,12 +4,17 @@
 
 namespace plat {
 
+QByteArray Utf16LeBytes(const QString &AText)
+{
+    QByteArray bytes(AText.size() * 2, '\0');
+    for (qsizetype i = 0; i < AText.size(); ++i)
+        qToLittleEndian<quint16>(AText.at(i).unicode(), bytes.data() + i * 2);
+    return bytes;
+}
+
 RegistryValue RegistryValue::FromString(const QString &AText)
 {
-    QByteArray data(static_cast<qsizetype>((AText.size() + 1) * 2), '\0');
-    for (qsizetype i = 0; i < AText.size(); ++i)
-        qToLittleEndian<quint16>(AText.at(i).unicode(), data.data() + i * 2);
-    return {RegSz, data};
+    return {RegSz, Utf16LeBytes(AText) + QByteArray(2, '\0')};
 }
 
 RegistryValue RegistryValue::FromDword(std::uint32_t AValue)

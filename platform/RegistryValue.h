@@ -22,6 +22,10 @@ enum RegistryValueType : std::uint32_t {
     RegQword = 11,
 };
 
+// The text's UTF-16 units as little-endian bytes, each unit kept as it is (a
+// lone surrogate too), without a terminating NUL.
+QByteArray Utf16LeBytes(const QString &AText);
+
 struct RegistryValue {
     std::uint32_t Type = RegNone;
     QByteArray Data;

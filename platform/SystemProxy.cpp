@@ -1,8 +1,9 @@
 #include "SystemProxy.h"
 
+#include "Shell.h"
+
 #include <QNetworkProxyFactory>
 #include <QNetworkProxyQuery>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QUrl>
@@ -117,7 +118,7 @@ bool SystemProxy::OpenSettings()
 {
     for (const SettingsProgram &candidate : SettingsProgramsOf(qEnvironmentVariable("XDG_CURRENT_DESKTOP"))) {
         const QString path = QStandardPaths::findExecutable(QString::fromLatin1(candidate.Program));
-        if (!path.isEmpty() && QProcess::startDetached(path, candidate.Arguments))
+        if (Shell::Run(path, candidate.Arguments))
             return true;
     }
     return false;

@@ -7,7 +7,6 @@
 #include <QFile>
 #include <QLockFile>
 #include <QLoggingCategory>
-#include <QSaveFile>
 
 #include <openssl/crypto.h>
 #include <openssl/evp.h>
@@ -68,13 +67,11 @@ bool CreateKey()
     SecretBytes key(QByteArray(kKeySize, '\0'));
     if (RAND_bytes(key.Data(), kKeySize) != 1)
         return false;
-    QSaveFile file(UserDataProtection::KeyFilePath());
-    const bool written = file.open(QIODevice::WriteOnly)
-                      && file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner)
-                      && file.write(reinterpret_cast<const char *>(std::as_const(key).Data()), kKeySize) == kKeySize
-                      && CommitWhole(file);
+    QString error;
+    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(std::as_const(key).Data()), kKeySize);
+    const bool written = WriteWhole(UserDataProtection::KeyFilePath(), bytes, &error, FileAccess::OwnerOnly);
     if (!written)
-        qCWarning(lcDataProtection).noquote() << "The user's key cannot be written:" << file.errorString();
+        qCWarning(lcDataProtection).noquote() << "The user's key cannot be written:" << error;
     return written;
 }
 
@@ -86,7 +83,7 @@ std::optional<QByteArray> ReadOrCreateKey()
         return std::nullopt;
     // Two processes making the key at once must end with the same key.
     QLockFile lock(UserDataProtection::KeyFilePath() + QStringLiteral(".lock"));
-    if (!lock.tryLock(10000))
+    if (!lock.tryLock(RegistryHive::kLockWaitMs))
         return std::nullopt;
     if (!QFile::exists(UserDataProtection::KeyFilePath()) && !CreateKey())
         return std::nullopt;

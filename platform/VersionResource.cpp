@@ -1,6 +1,7 @@
 #include "VersionResource.h"
 
-#include <QFile>
+#include "Folders.h"
+
 #include <QFileInfo>
 
 namespace plat {
@@ -8,7 +9,7 @@ namespace plat {
 VersionResource VersionResource::Program()
 {
     const QString version = QStringLiteral(DISTANCE_VERSION);
-    const QString fileName = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).fileName();
+    const QString fileName = QFileInfo(Folders::ExecutableFile()).fileName();
     return VersionResource({
         {QStringLiteral("CompanyName"), QStringLiteral(DISTANCE_COMPANY_NAME)},
         {QStringLiteral("FileDescription"), QStringLiteral(DISTANCE_PRODUCT_NAME)},

@@ -1,9 +1,9 @@
 #include "mtRegUtils.h"
 #include "vyRegUtils.h"
 
+#include "StoreFiles.h"
 #include "TemporaryHome.h"
 
-#include <QDir>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -11,14 +11,6 @@
 namespace {
 
 const QString kKey = QStringLiteral("Software\\Halvex\\Distance");
-
-void WriteMachineFile(const TemporaryHome &AHome, const QByteArray &ABody)
-{
-    QDir().mkpath(AHome.StoreFolder());
-    QFile file(AHome.StoreFolder() + QStringLiteral("/HKEY_LOCAL_MACHINE.reg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Windows Registry Editor Version 5.00\r\n\r\n" + ABody);
-}
 
 } // namespace
 

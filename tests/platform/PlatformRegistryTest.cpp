@@ -1,6 +1,7 @@
 #include "Registry.h"
 #include "RegistryFileFormat.h"
 
+#include "StoreFiles.h"
 #include "TemporaryHome.h"
 
 #include <QDir>
@@ -18,20 +19,6 @@ using plat::RegistryRoot;
 namespace {
 
 const QString kKey = QStringLiteral("Software\\Halvex\\Distance");
-
-void WriteStoreFile(const TemporaryHome &AHome, const QString &AName, const QByteArray &AContent)
-{
-    QDir().mkpath(AHome.StoreFolder());
-    QFile file(AHome.StoreFolder() + QLatin1Char('/') + AName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(AContent);
-}
-
-QByteArray ReadStoreFile(const TemporaryHome &AHome, const QString &AName)
-{
-    QFile file(AHome.StoreFolder() + QLatin1Char('/') + AName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 QStringList DamagedCopies(const TemporaryHome &AHome)
 {

@@ -36,3 +36,15 @@ TEST(PlatformSaveFile, ReplacesWholeOrNotAtAll)
 
     EXPECT_FALSE(plat::WriteWhole(folder.filePath(QStringLiteral("missing/data.bin")), "x"));
 }
+
+TEST(PlatformSaveFile, ReadsWholeOrTellsWhyNot)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("data.bin"));
+    ASSERT_TRUE(plat::WriteWhole(path, QByteArray("a\0b", 3)));
+    EXPECT_EQ(plat::ReadWhole(path), QByteArray("a\0b", 3));
+
+    QString error;
+    EXPECT_FALSE(plat::ReadWhole(folder.filePath(QStringLiteral("missing.bin")), &error));
+    EXPECT_FALSE(error.isEmpty());
+}

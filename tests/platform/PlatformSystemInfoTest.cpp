@@ -5,6 +5,7 @@
 #include "MachineIdentity.h"
 #include "RegistryKey.h"
 
+#include "StoreFiles.h"
 #include "TemporaryHome.h"
 
 #include <QDir>
@@ -18,13 +19,6 @@
 
 namespace {
 
-void WriteMachineFile(const TemporaryHome &AHome, const QByteArray &ABody)
-{
-    QDir().mkpath(AHome.StoreFolder());
-    QFile file(AHome.StoreFolder() + QStringLiteral("/HKEY_LOCAL_MACHINE.reg"));
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("Windows Registry Editor Version 5.00\r\n\r\n" + ABody);
-}
 
 QByteArray OutlookAt(const QString &AFolder)
 {

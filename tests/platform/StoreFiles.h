@@ -1,0 +1,33 @@
+#pragma once
+
+// The settings store's files in a temporary home, written and read directly
+// by the tests, around the store's own code.
+
+#include "TemporaryHome.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QString>
+
+#include <gtest/gtest.h>
+
+inline void WriteStoreFile(const TemporaryHome &AHome, const QString &AName, const QByteArray &AContent)
+{
+    QDir().mkpath(AHome.StoreFolder());
+    QFile file(AHome.StoreFolder() + QLatin1Char('/') + AName);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(AContent);
+}
+
+inline QByteArray ReadStoreFile(const TemporaryHome &AHome, const QString &AName)
+{
+    QFile file(AHome.StoreFolder() + QLatin1Char('/') + AName);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The machine root's file: the export header, then ABody.
+inline void WriteMachineFile(const TemporaryHome &AHome, const QByteArray &ABody)
+{
+    WriteStoreFile(AHome, QStringLiteral("HKEY_LOCAL_MACHINE.reg"), "Windows Registry Editor Version 5.00\r\n\r\n" + ABody);
+}
