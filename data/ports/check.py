@@ -407,8 +407,8 @@ def main():
     for text in report.errors:
         print("error:", text)
     eu_names = sum(1 for p in ports.values() if p["eu_ets"] == "1") + sum(
-        1 for _, a in data["aliases.csv"] if ports.get(int(a["port_id"]), {}).get("eu_ets") == "1"
-        if a["port_id"].isdigit())
+        1 for _, a in data["aliases.csv"]
+        if a["port_id"].isdigit() and ports.get(int(a["port_id"]), {}).get("eu_ets") == "1")
     print(f"{len(ports)} ports, {len(data['aliases.csv'])} alternative names, {len(rps)} routing points, "
           f"{len(data['routing_point_map.csv'])} map pairs, {len(data['turn_pairs.csv'])} turn pairs, "
           f"{eu_names} EU ETS names; {len(report.errors)} errors, {len(report.warnings)} warnings")
