@@ -1,8 +1,8 @@
 #include "mtPTDSECAIndex.h"
 
 #include "InstallationSettings.h"
-#include "RC4.h"
-#include "ZlibCodec.h"
+#include "SaveFile.h"
+#include "SealedDataFile.h"
 #include "krLog.h"
 #include "mtDataErrors.h"
 #include "mtGlobeSECAPolygonUtil.h"
@@ -13,7 +13,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <stdexcept>
@@ -48,7 +47,7 @@ std::int32_t Masked(std::int32_t AValue, quint32 AMask)
 // raises EmtDamagedDataError.
 std::vector<TPTDSECAIndex> DecodeCache(const QByteArray &AFileBytes)
 {
-    const QByteArray plain = ZDecompress(Rc4CryptBuffer(InstallationSettings::PortDataKey(), AFileBytes));
+    const QByteArray plain = OpenDataFile(AFileBytes, InstallationSettings::PortDataKey());
     if (plain.size() < kHeaderSize)
         throw EmtDamagedDataError(QStringLiteral("The SECA index cache is cut short."));
     if (ReadInt32(plain.constData()) != TPTDSECAIndexThread::kCacheVersion)
@@ -91,9 +90,9 @@ QByteArray ReadWholeFile(const QString &APath)
 // the new one whole, never a file being written.
 void WriteWholeFile(const QString &APath, const QByteArray &ABytes)
 {
-    QSaveFile file(APath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ABytes) != ABytes.size() || !file.commit())
-        throw EmtDataError(QStringLiteral("Cannot write file \"%1\": %2").arg(APath, file.errorString()));
+    QString error;
+    if (!plat::WriteWhole(APath, ABytes, &error))
+        throw EmtDataError(QStringLiteral("Cannot write file \"%1\": %2").arg(APath, error));
 }
 
 std::uint8_t Flag(bool AValue)
@@ -268,7 +267,7 @@ void TPTDSECAIndexThread::SaveCache()
     const QString path = CacheFilePath(FIndexFileDir);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw EmtDataError(QStringLiteral("Cannot create the folder of \"%1\".").arg(path));
-    const QByteArray bytes = Rc4CryptBuffer(InstallationSettings::PortDataKey(), ZCompress(plain));
+    const QByteArray bytes = SealDataFile(plain, InstallationSettings::PortDataKey());
     if (Terminated())
         return;
     WriteWholeFile(path, bytes);
