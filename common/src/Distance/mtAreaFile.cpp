@@ -6,7 +6,6 @@
 #include "SealedDataFile.h"
 #include "mtDataErrors.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <bit>
@@ -156,16 +155,6 @@ std::vector<TmtAreaRecord> DecodePayload(const QByteArray &APayload)
     if (reader.Remaining() != 0)
         PayloadReader::Fail(QStringLiteral("%1 bytes follow the last record").arg(reader.Remaining()));
     return records;
-}
-
-QByteArray ReadFileBytes(const QString &AFileName)
-{
-    QFile file(AFileName);
-    if (!file.exists())
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, QString()));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
-    return file.readAll();
 }
 
 std::vector<TmtAreaRecord> DecodeFile(const QString &AFileName, const QByteArray &ABytes)

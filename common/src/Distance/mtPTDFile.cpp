@@ -8,7 +8,6 @@
 #include "mtUtils.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
@@ -71,14 +70,6 @@ bool Contains(QStringView AText, QStringView APart)
         != std::u16string_view::npos;
 }
 
-QByteArray ReadFileBytes(const QString &AFileName)
-{
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
-    return file.readAll();
-}
-
 } // namespace
 
 TmtPTDFile::TmtPTDFile() = default;
@@ -87,10 +78,8 @@ TmtPTDFile::~TmtPTDFile() = default;
 
 bool TmtPTDFile::CreateFile(const QString &ASourcePath, const QString &AFileName, bool AOverwrite)
 {
-    if (!AOverwrite && QFileInfo::exists(AFileName)) {
-        DoCreateStatus(QStringLiteral("\"%1\" exists and is kept.").arg(AFileName));
+    if (KeepsExistingFile(AFileName, AOverwrite))
         return false;
-    }
     DoCreateStatus(QStringLiteral("Reading the port sources in \"%1\".").arg(ASourcePath));
     const ptdfile::TmtPTDContent content = ReadPortSource(ASourcePath);
     DoCreateStatus(QStringLiteral("Writing %1 records to \"%2\".").arg(content.Ports.size()).arg(AFileName));
