@@ -5,13 +5,13 @@
 #include "SealedDataFile.h"
 #include "krLog.h"
 #include "mtDataErrors.h"
+#include "mtDataFile.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
 #include "mtSystemInfo.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
 
@@ -73,17 +73,6 @@ std::vector<TPTDSECAIndex> DecodeCache(const QByteArray &AFileBytes)
             throw EmtDamagedDataError(QStringLiteral("The SECA index cache lists a way point twice."));
     }
     return records;
-}
-
-QByteArray ReadWholeFile(const QString &APath)
-{
-    QFile file(APath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". ").arg(APath));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EmtFileOpenError(QStringLiteral("Cannot read file \"%1\". ").arg(APath));
-    return bytes;
 }
 
 // Another program may read the file at any moment: it sees the old file or
@@ -186,7 +175,7 @@ bool TPTDSECAIndexThread::LoadCache()
         return false;
     std::vector<TPTDSECAIndex> records;
     try {
-        records = DecodeCache(ReadWholeFile(path));
+        records = DecodeCache(TmtDataFile::ReadFileBytes(path));
     } catch (const EmtDataError &error) {
         TkrLog::Warn(error, QStringLiteral("The SECA index cache is rebuilt"), kIndexClassName);
         return false;
