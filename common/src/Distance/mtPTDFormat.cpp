@@ -1,14 +1,12 @@
 #include "mtPTDFormat.h"
 
-
 #include "InstallationSettings.h"
+#include "SaveFile.h"
 #include "SealedDataFile.h"
 #include "ZlibCodec.h"
 #include "mtAES256.h"
 #include "mtDataErrors.h"
 
-#include <QFile>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <nlohmann/json.hpp>
@@ -195,9 +193,9 @@ void WriteFile(const QString &AFileName, const TmtPTDContent &AContent)
 {
     const QByteArray bytes =
         SealDataFile(EncodeContent(AContent, TmtPTDMasks::Installed()), InstallationSettings::PortDataKey());
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EmtDataError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, file.errorString()));
+    QString error;
+    if (!plat::WriteWhole(AFileName, bytes, &error))
+        throw EmtDataError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, error));
 }
 
 } // namespace ptdfile
