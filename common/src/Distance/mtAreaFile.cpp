@@ -1,6 +1,7 @@
 #include "mtAreaFile.h"
 
 #include "AnsiCodePage.h"
+#include "DataFileFields.h"
 #include "InstallationSettings.h"
 #include "SaveFile.h"
 #include "SealedDataFile.h"
@@ -21,12 +22,7 @@ constexpr qsizetype kVertexSize = 16;
 // Class number, title and vertex count of a record without vertices.
 constexpr qsizetype kRecordHeadSize = 4 + kTitleFieldSize + 4;
 
-void AppendInt32(QByteArray &AOut, qint32 AValue)
-{
-    char bytes[4];
-    qToLittleEndian(AValue, bytes);
-    AOut.append(bytes, 4);
-}
+using datafield::AppendInt32;
 
 void AppendDouble(QByteArray &AOut, double AValue)
 {
@@ -45,7 +41,7 @@ public:
     qint32 Int32(const QString &AWhat)
     {
         Need(4, AWhat);
-        const qint32 value = qFromLittleEndian<qint32>(FData.constData() + FPosition);
+        const qint32 value = datafield::ReadInt32(FData.constData() + FPosition);
         FPosition += 4;
         return value;
     }

@@ -1,5 +1,6 @@
 #include "mtPTDFormat.h"
 
+#include "DataFileFields.h"
 #include "InstallationSettings.h"
 #include "SaveFile.h"
 #include "SealedDataFile.h"
@@ -7,7 +8,6 @@
 #include "mtAES256.h"
 #include "mtDataErrors.h"
 
-#include <QtEndian>
 
 #include <nlohmann/json.hpp>
 
@@ -23,21 +23,12 @@ static_assert(std::endian::native == std::endian::little, "the port record is la
 
 namespace {
 
-qint32 Masked(qint32 AValue, quint32 AMask)
-{
-    return static_cast<qint32>(static_cast<quint32>(AValue) ^ AMask);
-}
-
-void AppendInt32(QByteArray &AOut, qint32 AValue)
-{
-    char bytes[4];
-    qToLittleEndian(AValue, bytes);
-    AOut.append(bytes, 4);
-}
+using datafield::AppendInt32;
+using datafield::Masked;
 
 qint32 Int32At(const QByteArray &AData, qsizetype AOffset)
 {
-    return qFromLittleEndian<qint32>(AData.constData() + AOffset);
+    return datafield::ReadInt32(AData.constData() + AOffset);
 }
 
 qint32 CheckedCount(std::size_t ACount, const char *AWhat)

@@ -1,5 +1,6 @@
 #include "mtPTDSECAIndex.h"
 
+#include "DataFileFields.h"
 #include "InstallationSettings.h"
 #include "SaveFile.h"
 #include "SealedDataFile.h"
@@ -13,7 +14,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QtEndian>
 
 #include <stdexcept>
 #include <unordered_set>
@@ -25,22 +25,9 @@ const QString kIndexClassName = QStringLiteral("TmtPTDSECAIndex");
 constexpr int kHeaderSize = 8;
 constexpr int kRecordSize = static_cast<int>(sizeof(TPTDSECAIndex));
 
-std::int32_t ReadInt32(const char *AData)
-{
-    return qFromLittleEndian<std::int32_t>(AData);
-}
-
-void AppendInt32(QByteArray &ABytes, std::int32_t AValue)
-{
-    char data[4];
-    qToLittleEndian(AValue, data);
-    ABytes.append(data, sizeof(data));
-}
-
-std::int32_t Masked(std::int32_t AValue, quint32 AMask)
-{
-    return static_cast<std::int32_t>(static_cast<quint32>(AValue) ^ AMask);
-}
+using datafield::AppendInt32;
+using datafield::Masked;
+using datafield::ReadInt32;
 
 // The records of a cache file, all or none: a file that does not decipher,
 // inflate or read whole, of another version, or with a way point twice,
