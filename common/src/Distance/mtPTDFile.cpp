@@ -13,7 +13,6 @@
 
 #include <array>
 #include <initializer_list>
-#include <string_view>
 
 namespace {
 
@@ -60,14 +59,6 @@ QString TrimBlanks(const QString &AText)
     while (end > begin && AText.at(end - 1).unicode() <= u' ')
         --end;
     return AText.mid(begin, end - begin);
-}
-
-// A plain search of code units: the texts here are a few characters long.
-bool Contains(QStringView AText, QStringView APart)
-{
-    return std::u16string_view(AText.utf16(), static_cast<std::size_t>(AText.size()))
-               .find(std::u16string_view(APart.utf16(), static_cast<std::size_t>(APart.size())))
-        != std::u16string_view::npos;
 }
 
 } // namespace
@@ -263,14 +254,14 @@ QString TmtPTDFile::DisplayKey(const _PTD_PORT &APort, bool AShowFullCountryName
     const QString blankCode = QStringLiteral(" (") + PTDText(APort.CountryCode2) + QLatin1Char(')');
     const QStringView bracketedCode = QStringView(blankCode).sliced(1);
     if (!AShowFullCountryName) {
-        if (routingPoint || Contains(name, bracketedCode))
+        if (routingPoint || name.contains(bracketedCode))
             return name;
         return name + blankCode;
     }
     if (routingPoint)
         return QString(name).replace(QStringLiteral("(RP)"), QStringLiteral(" <Routing Point>"));
     const QString country = QStringLiteral(" <") + PTDText(APort.CountryName) + QLatin1Char('>');
-    if (!Contains(name, blankCode))
+    if (!name.contains(blankCode))
         return name + country;
     return TrimBlanks(QString(name).remove(bracketedCode.toString())) + country;
 }
