@@ -7,6 +7,7 @@
 // reply) and once without (after an edit of speeds, port days or times).
 
 #include "InstallationSettings.h"
+#include "SampleAreas.h"
 #include "TimeReporter.h"
 #include "mtGlobeCalcUtil.h"
 #include "mtPGNFile.h"
@@ -138,9 +139,7 @@ int main(int argc, char **argv)
     TmtPTDFile ports;
     ports.LoadFromFile(installation.filePath(QStringLiteral("ports.ptd")), false);
     TmtPGNFile areas;
-    areas.LoadFromFile(installation.filePath(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
-    areas.LoadFromFile(installation.filePath(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false);
-    areas.LoadFromFile(installation.filePath(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true);
+    LoadSampleAreas(areas, installation);
 
     const delphi::TDateTime departure = QDate(1899, 12, 30).daysTo(QDate(2025, 12, 20)) + 0.25;
     const TvyPortTableItemArray rows = MakeTable(ports);

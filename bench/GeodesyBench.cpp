@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <random>
 #include <string>
@@ -143,23 +144,20 @@ int main(int argc, char **argv)
     const std::vector<TPair> pairs = RandomPairs(source, kPairCount);
     const std::vector<TPair> nearAntipodal = NearAntipodalPairs(source, kNearAntipodalCount);
 
-    std::size_t next = 0;
-    benchmark::RegisterBenchmark("EllipsoidDistance", [&](benchmark::State &AState) {
+    const auto measure = [](benchmark::State &AState, const std::vector<TPair> &APairs) {
+        std::size_t next = 0;
         for (auto _ : AState) {
-            const TPair &pair = pairs[next];
+            const TPair &pair = APairs[next];
             benchmark::DoNotOptimize(EllipsoidDistance(pair.From, pair.To, TSpheroid::WGS84));
-            next = next + 1 == pairs.size() ? 0 : next + 1;
+            next = next + 1 == APairs.size() ? 0 : next + 1;
         }
-    })->Iterations(kPairCount)->Unit(benchmark::kNanosecond);
-
-    std::size_t nextAntipodal = 0;
-    benchmark::RegisterBenchmark("EllipsoidDistanceNearlyAntipodal", [&](benchmark::State &AState) {
-        for (auto _ : AState) {
-            const TPair &pair = nearAntipodal[nextAntipodal];
-            benchmark::DoNotOptimize(EllipsoidDistance(pair.From, pair.To, TSpheroid::WGS84));
-            nextAntipodal = nextAntipodal + 1 == nearAntipodal.size() ? 0 : nextAntipodal + 1;
-        }
-    })->Iterations(kNearAntipodalCount)->Unit(benchmark::kNanosecond);
+    };
+    benchmark::RegisterBenchmark("EllipsoidDistance", measure, std::cref(pairs))
+        ->Iterations(kPairCount)
+        ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("EllipsoidDistanceNearlyAntipodal", measure, std::cref(nearAntipodal))
+        ->Iterations(kNearAntipodalCount)
+        ->Unit(benchmark::kNanosecond);
 
     std::vector<TDegrees> degrees;
     degrees.reserve(pairs.size());

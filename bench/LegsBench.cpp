@@ -6,6 +6,7 @@
 // GeographicLib for comparison.
 
 #include "mtGlobeCalcUtil.h"
+#include "SampleAreas.h"
 #include "TimeReporter.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtGlobeUtils.h"
@@ -137,9 +138,7 @@ int main(int argc, char **argv)
     // the port-table calculation asks for them.
     const QDir installation(QStringLiteral(DISTANCE_INSTALLATION_DIR));
     TmtPGNFile areaFile;
-    areaFile.LoadFromFile(installation.filePath(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
-    areaFile.LoadFromFile(installation.filePath(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false);
-    areaFile.LoadFromFile(installation.filePath(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true);
+    LoadSampleAreas(areaFile, installation);
     TmtPolygonList imo;
     areaFile.GetSECAArrayListByType(TmtPGNFile::kIMOECA, imo, false);
     TmtPolygonList everyArea;

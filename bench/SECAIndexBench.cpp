@@ -8,6 +8,7 @@
 // over and writes nothing.
 
 #include "InstallationSettings.h"
+#include "SampleAreas.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
 #include "mtPTDFormat.h"
@@ -151,9 +152,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "The synthetic port data did not load.\n");
         return 1;
     }
-    setup.Areas.LoadFromFile(installation.filePath(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
-    setup.Areas.LoadFromFile(installation.filePath(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false);
-    setup.Areas.LoadFromFile(installation.filePath(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true);
+    LoadSampleAreas(setup.Areas, installation);
     gSetup = &setup;
 
     benchmark::RunSpecifiedBenchmarks();

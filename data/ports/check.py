@@ -300,15 +300,21 @@ def check_routing_points(rows, report, names, wpids, hx_codes):
     return rps
 
 
+def routing_point(report, where, row, rps):
+    """The routing point that the row's rp_wpid names, checked against its rp_name; None if there is none."""
+    rp = rps.get(integer(report, where, "rp_wpid", row["rp_wpid"], 1))
+    if rp is None:
+        report.error(where, f"rp_wpid {row['rp_wpid']} is not a routing point")
+    elif rp["name"] != row["rp_name"]:
+        report.error(where, f"rp_name {row['rp_name']!r} is not {rp['name']!r}")
+    return rp
+
+
 def check_map(rows, report, wpids, rps):
     mapped = {}
     for where, r in rows:
-        rp = rps.get(integer(report, where, "rp_wpid", r["rp_wpid"], 1))
+        rp = routing_point(report, where, r, rps)
         map_wpid = integer(report, where, "map_wpid", r["map_wpid"], 1)
-        if rp is None:
-            report.error(where, f"rp_wpid {r['rp_wpid']} is not a routing point")
-        elif rp["name"] != r["rp_name"]:
-            report.error(where, f"rp_name {r['rp_name']!r} is not {rp['name']!r}")
         if map_wpid is not None:
             if map_wpid in wpids:
                 report.error(where, f"map_wpid {map_wpid} is the way point of a record ({wpids[map_wpid]})")
@@ -326,12 +332,8 @@ def check_map(rows, report, wpids, rps):
 def check_turns(rows, report, wpids, rps, records):
     seen = set()
     for where, r in rows:
-        rp = rps.get(integer(report, where, "rp_wpid", r["rp_wpid"], 1))
+        rp = routing_point(report, where, r, rps)
         turn = integer(report, where, "turn_wpid", r["turn_wpid"], 1)
-        if rp is None:
-            report.error(where, f"rp_wpid {r['rp_wpid']} is not a routing point")
-        elif rp["name"] != r["rp_name"]:
-            report.error(where, f"rp_name {r['rp_name']!r} is not {rp['name']!r}")
         if turn is not None:
             if turn not in wpids:
                 report.error(where, f"turn_wpid {turn} is not the way point of any record")
@@ -405,8 +407,8 @@ def main():
     for text in report.errors:
         print("error:", text)
     eu_names = sum(1 for p in ports.values() if p["eu_ets"] == "1") + sum(
-        1 for _, a in data["aliases.csv"] if ports.get(int(a["port_id"]), {}).get("eu_ets") == "1"
-        if a["port_id"].isdigit())
+        1 for _, a in data["aliases.csv"]
+        if a["port_id"].isdigit() and ports.get(int(a["port_id"]), {}).get("eu_ets") == "1")
     print(f"{len(ports)} ports, {len(data['aliases.csv'])} alternative names, {len(rps)} routing points, "
           f"{len(data['routing_point_map.csv'])} map pairs, {len(data['turn_pairs.csv'])} turn pairs, "
           f"{eu_names} EU ETS names; {len(report.errors)} errors, {len(report.warnings)} warnings")

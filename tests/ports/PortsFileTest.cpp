@@ -187,10 +187,7 @@ TEST_F(PortsFile, RefusesDamagedContentAndKeepsWhatWasLoaded)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.Name);
         const QString path = File(QStringLiteral("damaged.ptd"));
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.FileBytes);
-        file.close();
+        ASSERT_NO_FATAL_FAILURE(WriteBytes(path, c.FileBytes));
 
         TmtPTDFile loaded;
         LoadSmall(loaded);
@@ -212,10 +209,7 @@ TEST_F(PortsFile, ReadsTheAES256Variant)
     ASSERT_TRUE(CBCEncryptAES256(enciphered, ZCompress(EncodeContent(SmallContent())), InstallationSettings::AESMainKey(),
                                  InstallationSettings::AESFixedIV()));
     const QString path = File(QStringLiteral("aes.ptd"));
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(enciphered);
-    file.close();
+    ASSERT_NO_FATAL_FAILURE(WriteBytes(path, enciphered));
 
     TmtPTDFile ports;
     EXPECT_THROW(ports.LoadFromFile(path, false), EmtDamagedDataError);

@@ -34,9 +34,7 @@ protected:
 
     void Write(const char *AName, const QByteArray &AText)
     {
-        QFile file(FDir.filePath(QString::fromUtf8(AName)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(AText);
+        WriteBytes(FDir.filePath(QString::fromUtf8(AName)), AText);
     }
 
     void Replace(const char *AName, const QByteArray &AFrom, const QByteArray &ATo)

@@ -3,9 +3,6 @@
 
 #include "InstallationSettings.h"
 
-#include <QDir>
-#include <QFile>
-
 namespace {
 
 plat::RecordingUi *gTestUi = nullptr;
@@ -15,7 +12,6 @@ class PortsEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
-        InstallationSettings::UseFile(InstalledFile(QStringLiteral("installation.ini")));
         auto ui = std::make_unique<plat::RecordingUi>();
         gTestUi = ui.get();
         plat::Ui::Install(std::move(ui));
@@ -26,11 +22,6 @@ public:
     ::testing::AddGlobalTestEnvironment(new PortsEnvironment);
 
 } // namespace
-
-QString InstalledFile(const QString &AName)
-{
-    return QDir(QStringLiteral(DISTANCE_INSTALLATION_DIR)).filePath(AName);
-}
 
 QString PortSourceFolder()
 {
@@ -68,10 +59,7 @@ _PTD_PORT RoutingPointRecord(qint32 AWPID, const QString &AName, qint32 APriorit
 
 void WritePlain(const QString &APath, const QByteArray &APlain)
 {
-    QFile file(APath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << APath.toStdString();
-    const QByteArray bytes = SealDataFile(APlain, InstallationSettings::PortDataKey());
-    ASSERT_EQ(file.write(bytes), bytes.size());
+    WriteBytes(APath, SealDataFile(APlain, InstallationSettings::PortDataKey()));
 }
 
 QByteArray EncodeContent(const ptdfile::TmtPTDContent &AContent, qint32 AVersion)

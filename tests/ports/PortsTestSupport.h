@@ -1,9 +1,10 @@
 #pragma once
 
-// What the port suites share: the installation folder that the build fills,
-// a recording user interface in place of message boxes, small port records
-// and files of a test's own written through the file's own writer.
+// What the port suites share besides the installation folder: a recording
+// user interface in place of message boxes, small port records and files of a
+// test's own written through the file's own writer.
 
+#include "InstallationTestSupport.h"
 #include "Ui.h"
 #include "mtPTDFormat.h"
 
@@ -13,14 +14,6 @@
 
 #include <gtest/gtest.h>
 
-#include <ostream>
-
-inline void PrintTo(const QString &AText, std::ostream *AStream)
-{
-    *AStream << '"' << AText.toStdString() << '"';
-}
-
-QString InstalledFile(const QString &AName);
 QString PortSourceFolder();
 
 // The interface installed for every port suite; each test starts with it empty.

@@ -1,12 +1,12 @@
 #include "mtAreaFile.h"
 
 #include "AnsiCodePage.h"
+#include "DataFileFields.h"
 #include "InstallationSettings.h"
 #include "SaveFile.h"
 #include "SealedDataFile.h"
 #include "mtDataErrors.h"
 
-#include <QFile>
 #include <QtEndian>
 
 #include <bit>
@@ -22,12 +22,7 @@ constexpr qsizetype kVertexSize = 16;
 // Class number, title and vertex count of a record without vertices.
 constexpr qsizetype kRecordHeadSize = 4 + kTitleFieldSize + 4;
 
-void AppendInt32(QByteArray &AOut, qint32 AValue)
-{
-    char bytes[4];
-    qToLittleEndian(AValue, bytes);
-    AOut.append(bytes, 4);
-}
+using datafield::AppendInt32;
 
 void AppendDouble(QByteArray &AOut, double AValue)
 {
@@ -46,7 +41,7 @@ public:
     qint32 Int32(const QString &AWhat)
     {
         Need(4, AWhat);
-        const qint32 value = qFromLittleEndian<qint32>(FData.constData() + FPosition);
+        const qint32 value = datafield::ReadInt32(FData.constData() + FPosition);
         FPosition += 4;
         return value;
     }
@@ -156,16 +151,6 @@ std::vector<TmtAreaRecord> DecodePayload(const QByteArray &APayload)
     if (reader.Remaining() != 0)
         PayloadReader::Fail(QStringLiteral("%1 bytes follow the last record").arg(reader.Remaining()));
     return records;
-}
-
-QByteArray ReadFileBytes(const QString &AFileName)
-{
-    QFile file(AFileName);
-    if (!file.exists())
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, QString()));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
-    return file.readAll();
 }
 
 std::vector<TmtAreaRecord> DecodeFile(const QString &AFileName, const QByteArray &ABytes)

@@ -36,11 +36,6 @@ QByteArray EncodePayload(const std::vector<TmtAreaRecord> &ARecords);
 // bytes after its last record raises EmtDamagedDataError.
 std::vector<TmtAreaRecord> DecodePayload(const QByteArray &APayload);
 
-
-// The bytes of a file. Raises EmtFileOpenError "Cannot open file "<name>". "
-// for a missing file, with the system's reason after it for a file that
-// exists but cannot be read.
-QByteArray ReadFileBytes(const QString &AFileName);
 // The records of a file's bytes under the installation's area-file key.
 // Raises EmtDamagedDataError naming the file when they do not decode.
 std::vector<TmtAreaRecord> DecodeFile(const QString &AFileName, const QByteArray &ABytes);

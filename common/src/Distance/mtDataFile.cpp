@@ -1,5 +1,10 @@
 #include "mtDataFile.h"
 
+#include "mtDataErrors.h"
+
+#include <QFile>
+#include <QFileInfo>
+
 TmtDataFile::~TmtDataFile() = default;
 
 void TmtDataFile::SetFileName(const QString &AValue)
@@ -8,6 +13,24 @@ void TmtDataFile::SetFileName(const QString &AValue)
         return;
     FFileName = AValue;
     UnLoad();
+}
+
+bool TmtDataFile::KeepsExistingFile(const QString &AFileName, bool AOverwrite)
+{
+    if (AOverwrite || !QFileInfo::exists(AFileName))
+        return false;
+    DoCreateStatus(QStringLiteral("\"%1\" exists and is kept.").arg(AFileName));
+    return true;
+}
+
+QByteArray TmtDataFile::ReadFileBytes(const QString &AFileName)
+{
+    QFile file(AFileName);
+    if (!file.exists())
+        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, QString()));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
+    return file.readAll();
 }
 
 bool TmtDataFile::Load()

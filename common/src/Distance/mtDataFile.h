@@ -3,6 +3,7 @@
 // The common base of the components that read the installed geographic data
 // files whole into memory (area polygons, load-line zones, ports).
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -33,9 +34,17 @@ public:
     std::function<void(TmtDataFile *ASender, const QString &AStatus)> OnCreateStatus;
     std::function<void(TmtDataFile *ASender)> OnCreateFileCompleted;
 
+    // The bytes of a file. Raises EmtFileOpenError "Cannot open file "<name>". "
+    // for a missing file, with the system's reason after it for a file that
+    // exists but cannot be read.
+    static QByteArray ReadFileBytes(const QString &AFileName);
+
 protected:
     TmtDataFile() = default;
 
+    // Whether CreateFile keeps AFileName: it exists and AOverwrite is not
+    // set. A kept file is reported through OnCreateStatus.
+    bool KeepsExistingFile(const QString &AFileName, bool AOverwrite);
     void DoLoaded();
     void DoCreateStatus(const QString &AStatus);
     void DoCreateFileCompleted();

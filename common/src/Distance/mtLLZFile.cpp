@@ -2,8 +2,6 @@
 
 #include "mtAreaSource.h"
 
-#include <QFileInfo>
-
 #include <stdexcept>
 
 TmtLLZFile::TmtLLZFile() = default;
@@ -12,10 +10,8 @@ TmtLLZFile::~TmtLLZFile() = default;
 
 bool TmtLLZFile::CreateFile(const QString &ASourcePath, const QString &AFileName, bool AOverwrite)
 {
-    if (!AOverwrite && QFileInfo::exists(AFileName)) {
-        DoCreateStatus(QStringLiteral("\"%1\" exists and is kept.").arg(AFileName));
+    if (KeepsExistingFile(AFileName, AOverwrite))
         return false;
-    }
     DoCreateStatus(QStringLiteral("Reading \"%1\".").arg(ASourcePath));
     const std::vector<TLLZone> zones = ReadAreaSource(ASourcePath);
     DoCreateStatus(QStringLiteral("Writing %1 zones to \"%2\".").arg(zones.size()).arg(AFileName));
@@ -26,7 +22,7 @@ bool TmtLLZFile::CreateFile(const QString &ASourcePath, const QString &AFileName
 
 bool TmtLLZFile::LoadFromFile(const QString &AFileName, bool)
 {
-    const QByteArray bytes = areafile::ReadFileBytes(AFileName);
+    const QByteArray bytes = ReadFileBytes(AFileName);
     UnLoad();
     SetFileName(AFileName);
     FLLZones = areafile::DecodeFile(AFileName, bytes);

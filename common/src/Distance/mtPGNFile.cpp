@@ -2,8 +2,6 @@
 
 #include "mtAreaSource.h"
 
-#include <QFileInfo>
-
 #include <algorithm>
 #include <stdexcept>
 
@@ -13,10 +11,8 @@ TmtPGNFile::~TmtPGNFile() = default;
 
 bool TmtPGNFile::CreateFile(const QString &ASourcePath, const QString &AFileName, bool AOverwrite)
 {
-    if (!AOverwrite && QFileInfo::exists(AFileName)) {
-        DoCreateStatus(QStringLiteral("\"%1\" exists and is kept.").arg(AFileName));
+    if (KeepsExistingFile(AFileName, AOverwrite))
         return false;
-    }
     DoCreateStatus(QStringLiteral("Reading \"%1\".").arg(ASourcePath));
     std::vector<TPolyData> areas = ReadAreaSource(ASourcePath);
     if (FDataClass != 0)
@@ -29,7 +25,7 @@ bool TmtPGNFile::CreateFile(const QString &ASourcePath, const QString &AFileName
 
 bool TmtPGNFile::LoadFromFile(const QString &AFileName, quint8 ALoadType, bool AUseChinaLocalECA)
 {
-    const QByteArray bytes = areafile::ReadFileBytes(AFileName);
+    const QByteArray bytes = ReadFileBytes(AFileName);
     UnLoad();
     SetFileName(AFileName);
     FPolyDatas = areafile::DecodeFile(AFileName, bytes);

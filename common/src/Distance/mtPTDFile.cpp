@@ -8,13 +8,11 @@
 #include "mtUtils.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QThread>
 
 #include <array>
 #include <initializer_list>
-#include <string_view>
 
 namespace {
 
@@ -63,22 +61,6 @@ QString TrimBlanks(const QString &AText)
     return AText.mid(begin, end - begin);
 }
 
-// A plain search of code units: the texts here are a few characters long.
-bool Contains(QStringView AText, QStringView APart)
-{
-    return std::u16string_view(AText.utf16(), static_cast<std::size_t>(AText.size()))
-               .find(std::u16string_view(APart.utf16(), static_cast<std::size_t>(APart.size())))
-        != std::u16string_view::npos;
-}
-
-QByteArray ReadFileBytes(const QString &AFileName)
-{
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
-    return file.readAll();
-}
-
 } // namespace
 
 TmtPTDFile::TmtPTDFile() = default;
@@ -87,10 +69,8 @@ TmtPTDFile::~TmtPTDFile() = default;
 
 bool TmtPTDFile::CreateFile(const QString &ASourcePath, const QString &AFileName, bool AOverwrite)
 {
-    if (!AOverwrite && QFileInfo::exists(AFileName)) {
-        DoCreateStatus(QStringLiteral("\"%1\" exists and is kept.").arg(AFileName));
+    if (KeepsExistingFile(AFileName, AOverwrite))
         return false;
-    }
     DoCreateStatus(QStringLiteral("Reading the port sources in \"%1\".").arg(ASourcePath));
     const ptdfile::TmtPTDContent content = ReadPortSource(ASourcePath);
     DoCreateStatus(QStringLiteral("Writing %1 records to \"%2\".").arg(content.Ports.size()).arg(AFileName));
@@ -274,14 +254,14 @@ QString TmtPTDFile::DisplayKey(const _PTD_PORT &APort, bool AShowFullCountryName
     const QString blankCode = QStringLiteral(" (") + PTDText(APort.CountryCode2) + QLatin1Char(')');
     const QStringView bracketedCode = QStringView(blankCode).sliced(1);
     if (!AShowFullCountryName) {
-        if (routingPoint || Contains(name, bracketedCode))
+        if (routingPoint || name.contains(bracketedCode))
             return name;
         return name + blankCode;
     }
     if (routingPoint)
         return QString(name).replace(QStringLiteral("(RP)"), QStringLiteral(" <Routing Point>"));
     const QString country = QStringLiteral(" <") + PTDText(APort.CountryName) + QLatin1Char('>');
-    if (!Contains(name, blankCode))
+    if (!name.contains(blankCode))
         return name + country;
     return TrimBlanks(QString(name).remove(bracketedCode.toString())) + country;
 }

@@ -6,6 +6,7 @@
 #include "krLog.h"
 #include "mtCommunicator.h"
 #include "mtDataErrors.h"
+#include "mtDataFile.h"
 #include "mtPTDFile.h"
 #include "mtPTDFormat.h"
 #include "mtSignIn.h"
@@ -65,10 +66,7 @@ bool RemoveIfPresent(const QString &APath)
 // Raises EmtDataError unless the file reads whole as port data.
 void CheckPortFile(const QString &APath)
 {
-    QFile file(APath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". ").arg(APath));
-    ptdfile::DecodeFile(APath, file.readAll(), false);
+    ptdfile::DecodeFile(APath, TmtDataFile::ReadFileBytes(APath), false);
 }
 
 // Renames over the target in one step: the target is the old file or the

@@ -1,15 +1,13 @@
 #include "mtPTDFormat.h"
 
-
+#include "DataFileFields.h"
 #include "InstallationSettings.h"
+#include "SaveFile.h"
 #include "SealedDataFile.h"
 #include "ZlibCodec.h"
 #include "mtAES256.h"
 #include "mtDataErrors.h"
 
-#include <QFile>
-#include <QSaveFile>
-#include <QtEndian>
 
 #include <nlohmann/json.hpp>
 
@@ -25,21 +23,12 @@ static_assert(std::endian::native == std::endian::little, "the port record is la
 
 namespace {
 
-qint32 Masked(qint32 AValue, quint32 AMask)
-{
-    return static_cast<qint32>(static_cast<quint32>(AValue) ^ AMask);
-}
-
-void AppendInt32(QByteArray &AOut, qint32 AValue)
-{
-    char bytes[4];
-    qToLittleEndian(AValue, bytes);
-    AOut.append(bytes, 4);
-}
+using datafield::AppendInt32;
+using datafield::Masked;
 
 qint32 Int32At(const QByteArray &AData, qsizetype AOffset)
 {
-    return qFromLittleEndian<qint32>(AData.constData() + AOffset);
+    return datafield::ReadInt32(AData.constData() + AOffset);
 }
 
 qint32 CheckedCount(std::size_t ACount, const char *AWhat)
@@ -195,9 +184,9 @@ void WriteFile(const QString &AFileName, const TmtPTDContent &AContent)
 {
     const QByteArray bytes =
         SealDataFile(EncodeContent(AContent, TmtPTDMasks::Installed()), InstallationSettings::PortDataKey());
-    QSaveFile file(AFileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        throw EmtDataError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, file.errorString()));
+    QString error;
+    if (!plat::WriteWhole(AFileName, bytes, &error))
+        throw EmtDataError(QStringLiteral("Cannot write file \"%1\". %2").arg(AFileName, error));
 }
 
 } // namespace ptdfile

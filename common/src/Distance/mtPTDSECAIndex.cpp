@@ -1,20 +1,19 @@
 #include "mtPTDSECAIndex.h"
 
+#include "DataFileFields.h"
 #include "InstallationSettings.h"
-#include "RC4.h"
-#include "ZlibCodec.h"
+#include "SaveFile.h"
+#include "SealedDataFile.h"
 #include "krLog.h"
 #include "mtDataErrors.h"
+#include "mtDataFile.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
 #include "mtSystemInfo.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-#include <QtEndian>
 
 #include <stdexcept>
 #include <unordered_set>
@@ -26,29 +25,16 @@ const QString kIndexClassName = QStringLiteral("TmtPTDSECAIndex");
 constexpr int kHeaderSize = 8;
 constexpr int kRecordSize = static_cast<int>(sizeof(TPTDSECAIndex));
 
-std::int32_t ReadInt32(const char *AData)
-{
-    return qFromLittleEndian<std::int32_t>(AData);
-}
-
-void AppendInt32(QByteArray &ABytes, std::int32_t AValue)
-{
-    char data[4];
-    qToLittleEndian(AValue, data);
-    ABytes.append(data, sizeof(data));
-}
-
-std::int32_t Masked(std::int32_t AValue, quint32 AMask)
-{
-    return static_cast<std::int32_t>(static_cast<quint32>(AValue) ^ AMask);
-}
+using datafield::AppendInt32;
+using datafield::Masked;
+using datafield::ReadInt32;
 
 // The records of a cache file, all or none: a file that does not decipher,
 // inflate or read whole, of another version, or with a way point twice,
 // raises EmtDamagedDataError.
 std::vector<TPTDSECAIndex> DecodeCache(const QByteArray &AFileBytes)
 {
-    const QByteArray plain = ZDecompress(Rc4CryptBuffer(InstallationSettings::PortDataKey(), AFileBytes));
+    const QByteArray plain = OpenDataFile(AFileBytes, InstallationSettings::PortDataKey());
     if (plain.size() < kHeaderSize)
         throw EmtDamagedDataError(QStringLiteral("The SECA index cache is cut short."));
     if (ReadInt32(plain.constData()) != TPTDSECAIndexThread::kCacheVersion)
@@ -76,24 +62,13 @@ std::vector<TPTDSECAIndex> DecodeCache(const QByteArray &AFileBytes)
     return records;
 }
 
-QByteArray ReadWholeFile(const QString &APath)
-{
-    QFile file(APath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". ").arg(APath));
-    QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        throw EmtFileOpenError(QStringLiteral("Cannot read file \"%1\". ").arg(APath));
-    return bytes;
-}
-
 // Another program may read the file at any moment: it sees the old file or
 // the new one whole, never a file being written.
 void WriteWholeFile(const QString &APath, const QByteArray &ABytes)
 {
-    QSaveFile file(APath);
-    if (!file.open(QIODevice::WriteOnly) || file.write(ABytes) != ABytes.size() || !file.commit())
-        throw EmtDataError(QStringLiteral("Cannot write file \"%1\": %2").arg(APath, file.errorString()));
+    QString error;
+    if (!plat::WriteWhole(APath, ABytes, &error))
+        throw EmtDataError(QStringLiteral("Cannot write file \"%1\": %2").arg(APath, error));
 }
 
 std::uint8_t Flag(bool AValue)
@@ -187,7 +162,7 @@ bool TPTDSECAIndexThread::LoadCache()
         return false;
     std::vector<TPTDSECAIndex> records;
     try {
-        records = DecodeCache(ReadWholeFile(path));
+        records = DecodeCache(TmtDataFile::ReadFileBytes(path));
     } catch (const EmtDataError &error) {
         TkrLog::Warn(error, QStringLiteral("The SECA index cache is rebuilt"), kIndexClassName);
         return false;
@@ -268,7 +243,7 @@ void TPTDSECAIndexThread::SaveCache()
     const QString path = CacheFilePath(FIndexFileDir);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw EmtDataError(QStringLiteral("Cannot create the folder of \"%1\".").arg(path));
-    const QByteArray bytes = Rc4CryptBuffer(InstallationSettings::PortDataKey(), ZCompress(plain));
+    const QByteArray bytes = SealDataFile(plain, InstallationSettings::PortDataKey());
     if (Terminated())
         return;
     WriteWholeFile(path, bytes);
