@@ -1,8 +1,8 @@
 #include "InstallationSettings.h"
 
+#include "Folders.h"
 #include "mtDataErrors.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -296,13 +296,7 @@ T Get(T Values::*AMember)
 
 QString InstallationSettings::DefaultFilePath()
 {
-    // Before the application object exists (and in tools without one) the
-    // program file is found through the process's own link.
-    const QString folder =
-        QCoreApplication::instance() != nullptr
-            ? QCoreApplication::applicationDirPath()
-            : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
-    return QDir(folder).filePath(QLatin1String(kFileName));
+    return QDir(plat::Folders::Executable()).filePath(QLatin1String(kFileName));
 }
 
 QString InstallationSettings::FilePath()
