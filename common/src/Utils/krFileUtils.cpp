@@ -73,11 +73,6 @@ QByteArray Encipher(const QString &AContents)
     return Rc4CryptBuffer(InstallationSettings::TextFileKey(), ZCompress(ToAnsi(AContents)));
 }
 
-bool WriteReplacing(const QString &AFilePath, const QByteArray &ABytes)
-{
-    return plat::WriteWhole(AFilePath, ABytes);
-}
-
 } // namespace
 
 QString TkrFileUtils::LoadTextFile(const QString &AFilePath, bool ADecrypt)
@@ -92,7 +87,7 @@ bool TkrFileUtils::WriteToFile(const QString &AContents, const QString &AFilePat
 {
     try {
         const QByteArray bytes = AEncrypt ? Encipher(AContents) : ToAnsi(JoinLines(SplitLines(AContents)));
-        return WriteReplacing(AFilePath, bytes);
+        return plat::WriteWhole(AFilePath, bytes);
     } catch (const std::exception &) {
         return false;
     }
