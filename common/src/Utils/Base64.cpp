@@ -31,19 +31,7 @@ constexpr std::array<int, 256> kDecodeTable = MakeDecodeTable();
 
 QByteArray Base64Encode(const QByteArray &AData)
 {
-    QByteArray plain;
-    plain.reserve((AData.size() + 2) / 3 * 4);
-    const auto *bytes = reinterpret_cast<const unsigned char *>(AData.constData());
-    const qsizetype size = AData.size();
-    for (qsizetype i = 0; i < size; i += 3) {
-        const qsizetype left = size - i;
-        const unsigned triple = (bytes[i] << 16) | (left > 1 ? bytes[i + 1] << 8 : 0) | (left > 2 ? bytes[i + 2] : 0);
-        plain.append(kAlphabet[(triple >> 18) & 0x3F]);
-        plain.append(kAlphabet[(triple >> 12) & 0x3F]);
-        plain.append(left > 1 ? kAlphabet[(triple >> 6) & 0x3F] : '=');
-        plain.append(left > 2 ? kAlphabet[triple & 0x3F] : '=');
-    }
-
+    const QByteArray plain = AData.toBase64();
     QByteArray result;
     result.reserve(plain.size() + plain.size() / kLineLength * 2);
     for (qsizetype start = 0; start < plain.size(); start += kLineLength) {

@@ -1,8 +1,8 @@
 #include "InstallationSettings.h"
 
+#include "Folders.h"
 #include "mtDataErrors.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -174,13 +174,19 @@ private:
         return result;
     }
 
-    quint32 Mask(const char *AName) const
+    // The text of AName when the whole of it matches APattern.
+    QString Matching(const char *AName, const QRegularExpression &APattern, const QString &AMustBe) const
     {
         const QString text = Text(AName);
+        if (!APattern.match(text).hasMatch())
+            Fail(QStringLiteral("%1 must be %2").arg(QLatin1String(AName), AMustBe));
+        return text;
+    }
+
+    quint32 Mask(const char *AName) const
+    {
         static const QRegularExpression mask(QStringLiteral("^0x[0-9A-Fa-f]{8}$"));
-        if (!mask.match(text).hasMatch())
-            Fail(QStringLiteral("%1 must be 0x followed by 8 hexadecimal digits").arg(QLatin1String(AName)));
-        return text.mid(2).toUInt(nullptr, 16);
+        return Matching(AName, mask, QStringLiteral("0x followed by 8 hexadecimal digits")).mid(2).toUInt(nullptr, 16);
     }
 
     // The characters are the key bytes, so only printable ASCII is accepted:
@@ -199,30 +205,21 @@ private:
 
     QString Token(const char *AName, int ALength) const
     {
-        const QString text = Text(AName);
-        static const QRegularExpression alphanumeric(QStringLiteral("^[0-9A-Za-z]*$"));
-        if (text.size() != ALength || !alphanumeric.match(text).hasMatch())
-            Fail(QStringLiteral("%1 must be %2 letters and digits").arg(QLatin1String(AName)).arg(ALength));
-        return text;
+        const QRegularExpression alphanumeric(QStringLiteral("^[0-9A-Za-z]{%1}$").arg(ALength));
+        return Matching(AName, alphanumeric, QStringLiteral("%1 letters and digits").arg(ALength));
     }
 
     QString MailAddress(const char *AName) const
     {
-        const QString text = Text(AName);
         static const QRegularExpression address(QStringLiteral("^[^@\\s]+@[^@\\s]+\\.[^@\\s]+$"));
-        if (!address.match(text).hasMatch())
-            Fail(QStringLiteral("%1 must be an e-mail address").arg(QLatin1String(AName)));
-        return text;
+        return Matching(AName, address, QStringLiteral("an e-mail address"));
     }
 
     QString HostName(const char *AName) const
     {
-        const QString text = Text(AName);
         static const QRegularExpression name(
             QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?(\\.[A-Za-z0-9]([A-Za-z0-9-]*[A-Za-z0-9])?)+$"));
-        if (!name.match(text).hasMatch())
-            Fail(QStringLiteral("%1 must be a host name").arg(QLatin1String(AName)));
-        return text;
+        return Matching(AName, name, QStringLiteral("a host name"));
     }
 
     QString IPv4Address(const char *AName) const
@@ -296,13 +293,7 @@ T Get(T Values::*AMember)
 
 QString InstallationSettings::DefaultFilePath()
 {
-    // Before the application object exists (and in tools without one) the
-    // program file is found through the process's own link.
-    const QString folder =
-        QCoreApplication::instance() != nullptr
-            ? QCoreApplication::applicationDirPath()
-            : QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).absolutePath();
-    return QDir(folder).filePath(QLatin1String(kFileName));
+    return QDir(plat::Folders::Executable()).filePath(QLatin1String(kFileName));
 }
 
 QString InstallationSettings::FilePath()

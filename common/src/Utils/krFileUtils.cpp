@@ -3,8 +3,7 @@
 
 #include "AnsiCodePage.h"
 #include "InstallationSettings.h"
-#include "RC4.h"
-#include "ZlibCodec.h"
+#include "SealedDataFile.h"
 #include "mtDataErrors.h"
 
 #include <QDateTime>
@@ -68,31 +67,22 @@ QString JoinLines(const QStringList &ALines)
     return text;
 }
 
-QByteArray Encipher(const QString &AContents)
-{
-    return Rc4CryptBuffer(InstallationSettings::TextFileKey(), ZCompress(ToAnsi(AContents)));
-}
-
-bool WriteReplacing(const QString &AFilePath, const QByteArray &ABytes)
-{
-    return plat::WriteWhole(AFilePath, ABytes);
-}
-
 } // namespace
 
 QString TkrFileUtils::LoadTextFile(const QString &AFilePath, bool ADecrypt)
 {
     const QByteArray bytes = ReadAll(AFilePath);
     if (ADecrypt)
-        return FromAnsi(ZDecompress(Rc4CryptBuffer(InstallationSettings::TextFileKey(), bytes)));
+        return FromAnsi(OpenDataFile(bytes, InstallationSettings::TextFileKey()));
     return JoinLines(SplitLines(DecodeByMark(bytes)));
 }
 
 bool TkrFileUtils::WriteToFile(const QString &AContents, const QString &AFilePath, bool AEncrypt)
 {
     try {
-        const QByteArray bytes = AEncrypt ? Encipher(AContents) : ToAnsi(JoinLines(SplitLines(AContents)));
-        return WriteReplacing(AFilePath, bytes);
+        const QByteArray bytes = AEncrypt ? SealDataFile(ToAnsi(AContents), InstallationSettings::TextFileKey())
+                                          : ToAnsi(JoinLines(SplitLines(AContents)));
+        return plat::WriteWhole(AFilePath, bytes);
     } catch (const std::exception &) {
         return false;
     }

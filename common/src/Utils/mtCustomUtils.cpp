@@ -1,6 +1,7 @@
 #include "mtCustomUtils.h"
 
 #include "DelphiDateTimeFormat.h"
+#include "mtUtils.h"
 
 #include <QDateTime>
 
@@ -101,19 +102,6 @@ QString TwoDigits(int AValue)
     return QStringLiteral("%1").arg(AValue, 2, 10, QLatin1Char('0'));
 }
 
-// "GMT" for a zero gap, else "GMT+05:30" or "GMT-03:30".
-QString ZoneText(double ATimeGap)
-{
-    if (ATimeGap == 0)
-        return QStringLiteral("GMT");
-    const long double magnitude = std::fabs(static_cast<long double>(ATimeGap));
-    const long double hours = std::trunc(magnitude);
-    // The sign is written on its own so that a gap under one hour west of UTC
-    // (-0.30) keeps it: its whole hours are zero and carry no minus sign.
-    return QStringLiteral("GMT") + (ATimeGap < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-         + FormatFixed(hours, 2, 0, 0) + QLatin1Char(':') + FormatFixed((magnitude - hours) * 100, 2, 0, 0);
-}
-
 // One half of a position text: degrees without leading zeros, the ordinal sign,
 // two-digit minutes and seconds, the hemisphere letter.
 QString CoordinateText(long double AValue, long double ALimit, QLatin1Char APositive, QLatin1Char ANegative)
@@ -194,7 +182,7 @@ QString TmtCustomUtils::GetTimeStr(const QString &ATimeFormat, delphi::TDateTime
     const qint64 localSeconds = utcSeconds + static_cast<qint64>(TimeGapToMin(ATimeGap)) * 60;
     QString text = delphi::FormatDateTime(ATimeFormat, kUnixDateDelta + static_cast<double>(localSeconds) / kSecondsPerDay);
     if (ShowTimeZone)
-        text += QStringLiteral(" (") + ZoneText(ATimeGap) + QLatin1Char(')');
+        text += QLatin1Char(' ') + mtUtils::GetGMTStr(ATimeGap);
     return text;
 }
 

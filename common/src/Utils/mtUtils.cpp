@@ -247,12 +247,12 @@ QString ExtractAlphaNum(const QString &AText, int ACount)
 
 QString PadRight(const QString &AText, int ALength, QChar AChar)
 {
-    return AText.size() >= ALength ? AText : AText + QString(ALength - AText.size(), AChar);
+    return AText.leftJustified(ALength, AChar);
 }
 
 QString PadLeft(const QString &AText, int ALength, QChar AChar)
 {
-    return AText.size() >= ALength ? AText : QString(ALength - AText.size(), AChar) + AText;
+    return AText.rightJustified(ALength, AChar);
 }
 
 QString ReplaceInvalidFileChars(const QString &AText)

@@ -4,7 +4,7 @@
 
 namespace {
 
-QVariant ToInteger(const QVariant &AValue, int ADefault)
+int ToInteger(const QVariant &AValue, int ADefault)
 {
     bool ok = false;
     const int value = AValue.toString().trimmed().toInt(&ok);
@@ -55,7 +55,7 @@ QVariant TmtXmlUtils::GetChildNodeValue(const pugi::xml_node &ANode, const QStri
 
 int TmtXmlUtils::GetChildNodeValue(const pugi::xml_node &ANode, const QString &AChildNodeName, int ADefault)
 {
-    return ToInteger(GetChildNodeValue(ANode, AChildNodeName, QVariant(ADefault)), ADefault).toInt();
+    return ToInteger(GetChildNodeValue(ANode, AChildNodeName, QVariant(ADefault)), ADefault);
 }
 
 QString TmtXmlUtils::GetChildNodeValue(const pugi::xml_node &ANode, const QString &AChildNodeName, const QString &ADefault,
@@ -79,7 +79,7 @@ QVariant TmtXmlUtils::GetAttibuteValue(const pugi::xml_node &ANode, const QStrin
 
 int TmtXmlUtils::GetAttibuteValue(const pugi::xml_node &ANode, const QString &AttributeName, int ADefault)
 {
-    return ToInteger(GetAttibuteValue(ANode, AttributeName, QVariant(ADefault)), ADefault).toInt();
+    return ToInteger(GetAttibuteValue(ANode, AttributeName, QVariant(ADefault)), ADefault);
 }
 
 QString TmtXmlUtils::GetAttibuteValue(const pugi::xml_node &ANode, const QString &AttributeName, const QString &ADefault,
