@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kOptionKey = QString::fromLatin1(kDistanceRegistryKey);
+const QString kOptionKey = DistanceRegistryKey();
 const QString kMercator = QStringLiteral("TMercatorPrj");
 const QString kSpherical = QStringLiteral("TSphericalPrj");
 const QString kDefaultMapSkin = QStringLiteral("3");

@@ -53,11 +53,6 @@ TGeoPoint PositionOf(const _WAYPOINT &APoint)
     return where;
 }
 
-QString RegistryKey()
-{
-    return QString::fromLatin1(kDistanceRegistryKey);
-}
-
 // A stored ordinal outside the enumeration (a hand-edited value) gives the default.
 template <typename TEnum>
 TEnum OrdinalOrDefault(std::int32_t AStored, TEnum ALast, TEnum ADefault)
@@ -368,23 +363,23 @@ QString TvyDistanceService::GetRegValueName(const QString &AName) const
 
 void TvyDistanceService::WriteBoolean(const char *AName, bool AValue) const
 {
-    TvyRegUtils::SetBoolean(GetRegValueName(QLatin1String(AName)), AValue, RegistryKey());
+    TvyRegUtils::SetBoolean(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
 }
 
 void TvyDistanceService::WriteInteger(const char *AName, std::int32_t AValue) const
 {
-    TvyRegUtils::SetInteger(GetRegValueName(QLatin1String(AName)), AValue, RegistryKey());
+    TvyRegUtils::SetInteger(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
 }
 
 void TvyDistanceService::WriteFloat(const char *AName, double AValue) const
 {
-    TvyRegUtils::SetFloat(GetRegValueName(QLatin1String(AName)), AValue, RegistryKey());
+    TvyRegUtils::SetFloat(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
 }
 
 void TvyDistanceService::ChangeName(const QString &AValue)
 {
     FPortTableOptions.SetName(AValue);
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), AValue, RegistryKey());
+    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), AValue, DistanceRegistryKey());
 }
 
 void TvyDistanceService::ChangeCanalPassKIEL(bool AValue)
@@ -480,7 +475,7 @@ void TvyDistanceService::ResetPortTableOptions()
 
 void TvyDistanceService::LoadPortTableOptions()
 {
-    const QString key = RegistryKey();
+    const QString key = DistanceRegistryKey();
     const auto name = [this](const char *AName) { return GetRegValueName(QLatin1String(AName)); };
     FPortTableOptions.SetName(
         TvyRegUtils::GetString(name("Name"), QStringLiteral("Table%1").arg(FServiceIndex + 1), key));
@@ -501,7 +496,7 @@ void TvyDistanceService::LoadPortTableOptions()
 
 void TvyDistanceService::SavePortTableOptions() const
 {
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), FPortTableOptions.Name(), RegistryKey());
+    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), FPortTableOptions.Name(), DistanceRegistryKey());
     WriteBoolean("CanalPassSUEZ", FPortTableOptions.IsPassingSuezCanal());
     WriteBoolean("CanalPassPANAMA", FPortTableOptions.IsPassingPanamaCanal());
     WriteBoolean("CanalPassKIEL", FPortTableOptions.IsPassingKielCanal());

@@ -27,11 +27,6 @@ constexpr double kUlsfoEmissionFactor = 3.15104;
 constexpr double kMgoEmissionFactor = 3.206;
 constexpr double kLngEmissionFactor = 2.75;
 
-QString RegistryKey()
-{
-    return QString::fromLatin1(kDistanceRegistryKey);
-}
-
 // Consumption per slot: the daily amounts at sea over the sea days and, when
 // given, the daily amounts in port over the port days, outside ECA for the
 // normal slots and inside for the ECA slots.
@@ -77,7 +72,7 @@ double EmissionFactor(const IvyEuEtsCalculationFactor &AFactor, TmteBunkerType A
 bool IsStored(const QString &AName, double AValue)
 {
     try {
-        return TvyRegUtils::GetFloat(AName, std::numeric_limits<double>::quiet_NaN(), RegistryKey()) == AValue;
+        return TvyRegUtils::GetFloat(AName, std::numeric_limits<double>::quiet_NaN(), DistanceRegistryKey()) == AValue;
     } catch (const plat::ERegistryException &) {
         // A value of another kind is replaced by the write.
         return false;
@@ -90,7 +85,7 @@ bool IsStored(const QString &AName, double AValue)
 void StoreFloat(const QString &AName, double AValue)
 {
     if (!IsStored(AName, AValue))
-        TvyRegUtils::SetFloat(AName, AValue, RegistryKey());
+        TvyRegUtils::SetFloat(AName, AValue, DistanceRegistryKey());
 }
 
 void StorePrice(const QString &AName, std::optional<double> APrice)
@@ -98,7 +93,7 @@ void StorePrice(const QString &AName, std::optional<double> APrice)
     if (APrice)
         StoreFloat(AName, *APrice);
     else
-        TvyRegUtils::DeleteValue(AName, RegistryKey());
+        TvyRegUtils::DeleteValue(AName, DistanceRegistryKey());
 }
 
 } // namespace
@@ -372,7 +367,7 @@ std::shared_ptr<IvyEuEtsCalculationData> TvyPortTableCalculator::NewEuEtsCalcula
 {
     auto data = std::make_shared<TvyEuEtsCalculationData>();
     const std::shared_ptr<IvyEuEtsCalculationFactor> factor = data->GetCalculationFactor();
-    const QString key = RegistryKey();
+    const QString key = DistanceRegistryKey();
     if (TvyRegUtils::ExistsValue(kEURPriceValue, key))
         factor->SetEURPrice(TvyRegUtils::GetFloat(kEURPriceValue, 0.0, key));
     if (TvyRegUtils::ExistsValue(kExchangeRateValue, key))
