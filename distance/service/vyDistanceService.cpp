@@ -4,7 +4,6 @@
 #include "MemData.h"
 #include "mtError.h"
 #include "mtCustomUtils.h"
-#include "mtGlobeCalcUtil.h"
 #include "mtSHWUtils.h"
 #include "mtPGNFile.h"
 #include "mtPortUtils.h"
@@ -18,6 +17,7 @@
 #include "vyRDMLUtil.h"
 #include "vyRPHistoryManager.h"
 #include "vyRegUtils.h"
+#include "vyVoyageFormulas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -840,12 +840,8 @@ void TvyDistanceService::ApplyRowWayPoints(int ARowIndex, const std::vector<_WAY
     _DISTANCE_DATA leg = row->GetDistanceData();
     const double keptSecaDistance = static_cast<double>(leg.SecaDistance);
     leg.WayPoints = AWayPoints;
-    const bool rhumbline = FPortTableOptions.UseRhumbline();
-    const int interval = FPortTableOptions.VeerPointInterval();
-    leg.Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(leg.WayPoints, rhumbline, interval,
-                                                            TAtlasUnitTypes::NauticalMile);
-    leg.SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(
-        leg.WayPoints, FPGNFile->GetSECAArrayList(), rhumbline, interval, TAtlasUnitTypes::NauticalMile);
+    MeasureLeg(leg, FPGNFile->GetSECAArrayList(), FPortTableOptions.UseRhumbline(),
+               FPortTableOptions.VeerPointInterval());
     row->SetDistanceData(leg);
     row->SetRouteChanged(true);
     if (static_cast<double>(leg.SecaDistance) != keptSecaDistance)

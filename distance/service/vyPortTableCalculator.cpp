@@ -2,7 +2,6 @@
 
 #include "mtCustomUtils.h"
 #include "mtError.h"
-#include "mtGlobeCalcUtil.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
@@ -13,8 +12,6 @@
 #include <limits>
 
 namespace {
-
-constexpr auto kNauticalMile = TAtlasUnitTypes::NauticalMile;
 
 const QString kEURPriceValue = QStringLiteral("EUETSEURPrice");
 const QString kExchangeRateValue = QStringLiteral("EUETSExchangeRate");
@@ -223,10 +220,7 @@ void TvyPortTableCalculator::LoadLegs(const TmtPolygonList &AAreas, bool AMeasur
             continue;
         _DISTANCE_DATA leg = item.GetDistanceData();
         if (AMeasure) {
-            leg.Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(leg.WayPoints, rhumbline, veerPointInterval,
-                                                                    kNauticalMile);
-            leg.SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(leg.WayPoints, AAreas, rhumbline,
-                                                                            veerPointInterval, kNauticalMile);
+            MeasureLeg(leg, AAreas, rhumbline, veerPointInterval);
             item.SetDistanceData(leg);
         }
         FLegs[row] = {static_cast<double>(leg.Distance), static_cast<double>(leg.SecaDistance)};

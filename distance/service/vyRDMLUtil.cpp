@@ -17,6 +17,7 @@
 #include "mtUtils.h"
 #include "vyOption.h"
 #include "vyUtils.h"
+#include "vyVoyageFormulas.h"
 
 #include <QDir>
 #include <QFile>
@@ -373,11 +374,7 @@ _DISTANCE_DATA ReadSection(const pugi::xml_node &ASection, const TmtPTDFile &APT
     }
     if (leg.RoutingPointArray.empty())
         leg.RoutingPointArray = DeriveRoutingPoints(leg.WayPoints, APTDFile);
-    leg.Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(leg.WayPoints, AOptions.UseRhumbline(),
-                                                            AOptions.VeerPointInterval(), TAtlasUnitTypes::NauticalMile);
-    leg.SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(
-        leg.WayPoints, APGNFile.GetSECAArrayList(), AOptions.UseRhumbline(), AOptions.VeerPointInterval(),
-        TAtlasUnitTypes::NauticalMile);
+    MeasureLeg(leg, APGNFile.GetSECAArrayList(), AOptions.UseRhumbline(), AOptions.VeerPointInterval());
     return leg;
 }
 
