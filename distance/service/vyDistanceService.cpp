@@ -715,12 +715,9 @@ QString PositionMatchName(double ALatitude, double ALongitude)
 QString MatchName(const IvyPortData &AEntry)
 {
     switch (AEntry.GetPortType()) {
-    case vyeptCoordinates: {
-        const TvyrCoordinates where = AEntry.GetCoordinates();
-        return PositionMatchName(where.Latitude, where.Longitude);
-    }
+    case vyeptCoordinates:
     case vyeptCustomPort: {
-        const TGeoPoint where = AEntry.GetCustomPort().Position;
+        const TGeoPoint where = PlaceOf(AEntry);
         return PositionMatchName(where.Latitude, where.Longitude);
     }
     default: return AEntry.GetName();
@@ -950,24 +947,7 @@ void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryLi
 TGeoPoint TvyDistanceService::RowPlace(const IvyPortTableItem &ARow) const
 {
     const std::shared_ptr<IvyPortData> entry = ARow.GetPortData();
-    TGeoPoint where;
-    if (!entry)
-        return where;
-    switch (entry->GetPortType()) {
-    case vyeptPort:
-        if (const PPTD_PORT port = entry->GetPort()) {
-            where.Longitude = port->Longitude;
-            where.Latitude = port->Latitude;
-        }
-        return where;
-    case vyeptCustomPort: return entry->GetCustomPort().Position;
-    default: {
-        const TvyrCoordinates coordinates = entry->GetCoordinates();
-        where.Longitude = coordinates.Longitude;
-        where.Latitude = coordinates.Latitude;
-        return where;
-    }
-    }
+    return entry ? PlaceOf(*entry) : TGeoPoint{};
 }
 
 TvyrVesselPoint TvyDistanceService::CalcVesselPosition(delphi::TDateTime ADateTime,

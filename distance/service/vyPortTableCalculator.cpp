@@ -195,12 +195,9 @@ bool TvyPortTableCalculator::IsEntryInSeca(const IvyPortData &AEntry, const TmtP
             && IsPortInSeca(AAreas, port, FPortTableOptions->SECARegulatedByEachCountry(), +port->Longitude,
                             +port->Latitude);
     }
-    case vyeptCoordinates: {
-        const TvyrCoordinates coordinates = AEntry.GetCoordinates();
-        return isPositionInSeca(coordinates.Longitude, coordinates.Latitude);
-    }
+    case vyeptCoordinates:
     case vyeptCustomPort: {
-        const TGeoPoint position = AEntry.GetCustomPort().Position;
+        const TGeoPoint position = PlaceOf(AEntry);
         return isPositionInSeca(position.Longitude, position.Latitude);
     }
     case vyeptArea:

@@ -258,28 +258,14 @@ void AddSection(pugi::xml_node &ABody, const _DISTANCE_DATA &ALeg, TmtPGNFile &A
 
 void AddPort(pugi::xml_node &ABody, const IvyPortData &APort)
 {
-    std::int32_t wpid = 0;
-    std::int32_t portID = 0;
-    double latitude = 0.0;
-    double longitude = 0.0;
-    if (APort.GetPortType() == vyeptPort && APort.GetPort()) {
-        wpid = APort.GetPort()->WPID;
-        portID = APort.GetPort()->ID;
-        latitude = APort.GetPort()->Latitude;
-        longitude = APort.GetPort()->Longitude;
-    } else if (APort.GetPortType() == vyeptCustomPort) {
-        latitude = APort.GetCustomPort().Position.Latitude;
-        longitude = APort.GetCustomPort().Position.Longitude;
-    } else {
-        latitude = APort.GetCoordinates().Latitude;
-        longitude = APort.GetCoordinates().Longitude;
-    }
+    const PPTD_PORT port = APort.GetPortType() == vyeptPort ? APort.GetPort() : nullptr;
+    const TGeoPoint where = PlaceOf(APort);
     pugi::xml_node node = ABody.append_child("Port");
     AddAttribute(node, "name", APort.GetName());
-    AddAttribute(node, "wpid", QString::number(wpid));
-    AddAttribute(node, "port_id", QString::number(portID));
-    AddAttribute(node, "lat", Dot(latitude));
-    AddAttribute(node, "lon", Dot(longitude));
+    AddAttribute(node, "wpid", QString::number(port ? port->WPID : 0));
+    AddAttribute(node, "port_id", QString::number(port ? port->ID : 0));
+    AddAttribute(node, "lat", Dot(where.Latitude));
+    AddAttribute(node, "lon", Dot(where.Longitude));
 }
 
 QString VesselTime(delphi::TDateTime ATime)
