@@ -13,7 +13,6 @@
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
-#include "mtRegUtils.h"
 #include "mtUtils.h"
 #include "vyOption.h"
 #include "vyUtils.h"
@@ -443,9 +442,7 @@ void TvyRDMLUtil::SaveRDML(const QString &ASavePath, const std::vector<std::shar
         AddVessel(body, AAISVessel);
     WriteEnciphered(ASavePath, *document);
 
-    QString installDir;
-    RegReadString(QString::fromLatin1(kShipwatchAISRegistryKey), QStringLiteral("InstallDir"), QString(), installDir,
-                  HKEY_CURRENT_USER);
+    const QString installDir = ShipwatchInstallDir();
     if (installDir.isEmpty() || !QFileInfo::exists(ASavePath))
         return;
     plat::Shell::Run(QDir(installDir).filePath(QString::fromLatin1(kShipwatchProgram)), {ASavePath});
