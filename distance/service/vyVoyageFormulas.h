@@ -12,7 +12,8 @@
 #include <cstdint>
 
 // Sets the leg's Distance and SecaDistance (inside AAreas), in nautical miles,
-// from its way points, measured as the navigation formula of the table does.
+// measured along its way points by the table's navigation formula: rhumb
+// lines (through veer points every AVeerPointInterval miles) or great circles.
 void MeasureLeg(_DISTANCE_DATA &ALeg, const TmtPolygonList &AAreas, bool ARhumbline, int AVeerPointInterval);
 
 // Days at sea for ADistance nautical miles at ASpeed knots less AWeatherFactor
