@@ -9,7 +9,7 @@
 
 namespace {
 
-const QString kOptionKey = QString::fromLatin1(kDistanceRegistryKey);
+const QString kOptionKey = DistanceRegistryKey();
 const QString kMercator = QStringLiteral("TMercatorPrj");
 const QString kSpherical = QStringLiteral("TSphericalPrj");
 const QString kDefaultMapSkin = QStringLiteral("3");
@@ -240,151 +240,151 @@ void TvyOption::ApplyMapSkin(TmtMapSkin AValue)
         Notify(vyessOptionChanged);
 }
 
-void TvyOption::StoreAndNotify(bool &AField, bool AValue, const QString &AName, TvyeSubjectState AState)
+void TvyOption::StoreAndNotify(bool &AField, bool AValue, const char *AName, TvyeSubjectState AState)
 {
     AField = AValue;
-    TvyRegUtils::SetBoolean(AName, AValue, kOptionKey);
+    WriteBool(AName, AValue);
     Notify(AState);
 }
 
 void TvyOption::ApplyShowCountryNames(bool AValue)
 {
-    StoreAndNotify(FShowCountryNames, AValue, QStringLiteral("ShowCountryNames"), vyessOptionChanged);
+    StoreAndNotify(FShowCountryNames, AValue, "ShowCountryNames", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowGraticule(bool AValue)
 {
-    StoreAndNotify(FShowGraticule, AValue, QStringLiteral("ShowGraticule"), vyessOptionChanged);
+    StoreAndNotify(FShowGraticule, AValue, "ShowGraticule", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowNightShadow(bool AValue)
 {
-    StoreAndNotify(FShowNightShadow, AValue, QStringLiteral("ShowNightShadow"), vyessOptionChanged);
+    StoreAndNotify(FShowNightShadow, AValue, "ShowNightShadow", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowOceanDepth(bool AValue)
 {
-    StoreAndNotify(FShowOceanDepth, AValue, QStringLiteral("ShowOceanDepth"), vyessOptionChanged);
+    StoreAndNotify(FShowOceanDepth, AValue, "ShowOceanDepth", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowRoutingPoints(bool AValue)
 {
-    StoreAndNotify(FShowRoutingPoints, AValue, QStringLiteral("ShowRoutingPoints"), vyessOptionChanged);
+    StoreAndNotify(FShowRoutingPoints, AValue, "ShowRoutingPoints", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowRoutingPointName(bool AValue)
 {
-    StoreAndNotify(FShowRoutingPointName, AValue, QStringLiteral("ShowRoutingPointName"), vyessOptionChanged);
+    StoreAndNotify(FShowRoutingPointName, AValue, "ShowRoutingPointName", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowTheSeas(bool AValue)
 {
-    StoreAndNotify(FShowTheSeas, AValue, QStringLiteral("ShowTheSeas"), vyessOptionChanged);
+    StoreAndNotify(FShowTheSeas, AValue, "ShowTheSeas", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowPorts(bool AValue)
 {
-    StoreAndNotify(FShowPorts, AValue, QStringLiteral("ShowPorts"), vyessOptionChanged);
+    StoreAndNotify(FShowPorts, AValue, "ShowPorts", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowPortNames(bool AValue)
 {
-    StoreAndNotify(FShowPortNames, AValue, QStringLiteral("ShowPortNames"), vyessOptionChanged);
+    StoreAndNotify(FShowPortNames, AValue, "ShowPortNames", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowSelectedPortNames(bool AValue)
 {
-    StoreAndNotify(FShowSelectedPortNames, AValue, QStringLiteral("ShowSelectedPortNames"), vyessOptionChanged);
+    StoreAndNotify(FShowSelectedPortNames, AValue, "ShowSelectedPortNames", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowWeather(bool AValue)
 {
-    StoreAndNotify(FShowWeather, AValue, QStringLiteral("ShowWeather"), vyessOptionChanged);
+    StoreAndNotify(FShowWeather, AValue, "ShowWeather", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowSECAArea(bool AValue)
 {
-    StoreAndNotify(FShowSECAArea, AValue, QStringLiteral("ShowSECAArea"), vyessOptionChanged);
+    StoreAndNotify(FShowSECAArea, AValue, "ShowSECAArea", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowLocalECAArea(bool AValue)
 {
-    StoreAndNotify(FShowLocalECAArea, AValue, QStringLiteral("ShowLocalECAArea"), vyessOptionChanged);
+    StoreAndNotify(FShowLocalECAArea, AValue, "ShowLocalECAArea", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowChinaLocalECA(bool AValue)
 {
-    StoreAndNotify(FShowChinaLocalECA, AValue, QStringLiteral("ShowChinaLocalECA"), vyessOptionChanged);
+    StoreAndNotify(FShowChinaLocalECA, AValue, "ShowChinaLocalECA", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowJWCArea(bool AValue)
 {
-    StoreAndNotify(FShowJWCArea, AValue, QStringLiteral("ShowJWCArea"), vyessOptionChanged);
+    StoreAndNotify(FShowJWCArea, AValue, "ShowJWCArea", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowHRAArea(bool AValue)
 {
-    StoreAndNotify(FShowHRAArea, AValue, QStringLiteral("ShowHRAArea"), vyessOptionChanged);
+    StoreAndNotify(FShowHRAArea, AValue, "ShowHRAArea", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowERZArea(bool AValue)
 {
-    StoreAndNotify(FShowERZArea, AValue, QStringLiteral("ShowERZArea"), vyessOptionChanged);
+    StoreAndNotify(FShowERZArea, AValue, "ShowERZArea", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowWOAArea(bool AValue)
 {
-    StoreAndNotify(FShowWOAArea, AValue, QStringLiteral("ShowWOAArea"), vyessOptionChanged);
+    StoreAndNotify(FShowWOAArea, AValue, "ShowWOAArea", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowTyphoon(bool AValue)
 {
-    StoreAndNotify(FShowTyphoon, AValue, QStringLiteral("ShowTyphoon"), vyessOptionChanged);
+    StoreAndNotify(FShowTyphoon, AValue, "ShowTyphoon", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowIceLine(bool AValue)
 {
-    StoreAndNotify(FShowIceLine, AValue, QStringLiteral("ShowIceLine"), vyessIceLineVisibleChanged);
+    StoreAndNotify(FShowIceLine, AValue, "ShowIceLine", vyessIceLineVisibleChanged);
 }
 
 void TvyOption::ApplyShowPolarCode(bool AValue)
 {
-    StoreAndNotify(FShowPolarCode, AValue, QStringLiteral("ShowPolarCode"), vyessOptionChanged);
+    StoreAndNotify(FShowPolarCode, AValue, "ShowPolarCode", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowPortTimeZone(bool AValue)
 {
-    StoreAndNotify(FShowPortTimeZone, AValue, QStringLiteral("ShowPortTimeZone"), vyessOptionChanged);
+    StoreAndNotify(FShowPortTimeZone, AValue, "ShowPortTimeZone", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowFullCountryName(bool AValue)
 {
-    StoreAndNotify(FShowFullCountryName, AValue, QStringLiteral("ShowFullCountryName"), vyessOptionChanged);
+    StoreAndNotify(FShowFullCountryName, AValue, "ShowFullCountryName", vyessOptionChanged);
 }
 
 void TvyOption::ApplyUseDoverTSS(bool AValue)
 {
-    StoreAndNotify(FUseDoverTSS, AValue, QStringLiteral("UseDoverTSS"), vyessOptionChanged);
+    StoreAndNotify(FUseDoverTSS, AValue, "UseDoverTSS", vyessOptionChanged);
 }
 
 void TvyOption::ApplySECARegulatedByIMO(bool AValue)
 {
-    StoreAndNotify(FSECARegulatedByIMO, AValue, QStringLiteral("SECARegulatedByIMO"), vyessOptionChanged);
+    StoreAndNotify(FSECARegulatedByIMO, AValue, "SECARegulatedByIMO", vyessOptionChanged);
 }
 
 void TvyOption::ApplySECARegulatedByEachCountry(bool AValue)
 {
-    StoreAndNotify(FSECARegulatedByEachCountry, AValue, QStringLiteral("SECARegulatedByEachCountry"), vyessOptionChanged);
+    StoreAndNotify(FSECARegulatedByEachCountry, AValue, "SECARegulatedByEachCountry", vyessOptionChanged);
 }
 
 void TvyOption::ApplyUseChinaLocalECA(bool AValue)
 {
-    StoreAndNotify(FUseChinaLocalECA, AValue, QStringLiteral("UseChinaLocalECA"), vyessOptionChanged);
+    StoreAndNotify(FUseChinaLocalECA, AValue, "UseChinaLocalECA", vyessOptionChanged);
 }
 
 void TvyOption::ApplyShowBypassSECA(bool AValue)
 {
-    StoreAndNotify(FShowBypassSECA, AValue, QStringLiteral("ShowBypassSECA"), vyessOptionChanged);
+    StoreAndNotify(FShowBypassSECA, AValue, "ShowBypassSECA", vyessOptionChanged);
 }
 
 void TvyOption::ApplyViewINLIWL(TvyeINLIWLType AValue)

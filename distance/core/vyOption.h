@@ -196,7 +196,7 @@ public:
 private:
     void PrepareNetworkOptions();
     TmtNetworkOptions &RequireNetworkOptions() const;
-    void StoreAndNotify(bool &AField, bool AValue, const QString &AName, TvyeSubjectState AState);
+    void StoreAndNotify(bool &AField, bool AValue, const char *AName, TvyeSubjectState AState);
 
     TmtNetworkOptions *FNetworkOptions = nullptr;
     QString FProjectionClass;

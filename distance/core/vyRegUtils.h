@@ -13,6 +13,11 @@
 // The program's own key under HKEY_CURRENT_USER.
 inline constexpr char kDistanceRegistryKey[] = "Software\\Halvex\\Distance";
 
+inline QString DistanceRegistryKey()
+{
+    return QString::fromLatin1(kDistanceRegistryKey);
+}
+
 class TvyRegUtils {
 public:
     TvyRegUtils() = delete;

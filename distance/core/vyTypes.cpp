@@ -77,6 +77,23 @@ double TvyPortData::GetTimeGap() const
     return 0.0;
 }
 
+TGeoPoint PlaceOf(const IvyPortData &AEntry)
+{
+    switch (AEntry.GetPortType()) {
+    case vyeptPort: {
+        const PPTD_PORT port = AEntry.GetPort();
+        return port ? TGeoPoint::Create(port->Longitude, port->Latitude) : TGeoPoint{};
+    }
+    case vyeptCustomPort:
+        return AEntry.GetCustomPort().Position;
+    case vyeptCoordinates:
+    case vyeptArea:
+        break;
+    }
+    const TvyrCoordinates coordinates = AEntry.GetCoordinates();
+    return TGeoPoint::Create(coordinates.Longitude, coordinates.Latitude);
+}
+
 std::vector<QString> TvyPortTableItem::GetChangedRPNames() const
 {
     std::vector<QString> names;

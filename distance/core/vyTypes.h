@@ -375,6 +375,10 @@ private:
     QString FAreaName;
 };
 
+// Where the entry lies: the port's, the custom port's or the coordinates'
+// position; (0, 0) for an area and for a port without its record.
+TGeoPoint PlaceOf(const IvyPortData &AEntry);
+
 // One row of a port table with the leg that leads to it.
 class IvyPortTableItem
 {

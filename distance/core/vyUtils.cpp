@@ -22,6 +22,12 @@ void ShowInformation(const QString &AText)
 
 } // namespace
 
+QString ShipwatchInstallDir()
+{
+    return TvyRegUtils::GetString(QStringLiteral("InstallDir"), QString(),
+                                  QString::fromLatin1(kShipwatchAISRegistryKey));
+}
+
 std::int32_t TvyUtils::GetFileVersion(const QString &AFilePath)
 {
     const plat::FileVersion version = plat::FileVersionInfo::Read(AFilePath).value_or(plat::FileVersion{});
@@ -32,8 +38,7 @@ std::int32_t TvyUtils::GetFileVersion(const QString &AFilePath)
 
 bool TvyUtils::CheckShipwatchVersion(const plat::FileVersion &AMinVersion)
 {
-    const QString installDir = TvyRegUtils::GetString(QStringLiteral("InstallDir"), QString(),
-                                                      QString::fromLatin1(kShipwatchAISRegistryKey));
+    const QString installDir = ShipwatchInstallDir();
     if (installDir.isEmpty()) {
         ShowInformation(QStringLiteral("You need to install Halvex Shipwatch first. Please find details."));
         return false;

@@ -15,6 +15,9 @@
 // Where the sibling AIS monitor keeps its install folder.
 inline constexpr char kShipwatchAISRegistryKey[] = "Software\\Halvex\\Halvex Shipwatch AIS";
 
+// The AIS monitor's install folder; empty when it is not installed.
+QString ShipwatchInstallDir();
+
 class TvyUtils
 {
 public:

@@ -4,7 +4,6 @@
 #include "MemData.h"
 #include "mtError.h"
 #include "mtCustomUtils.h"
-#include "mtGlobeCalcUtil.h"
 #include "mtSHWUtils.h"
 #include "mtPGNFile.h"
 #include "mtPortUtils.h"
@@ -18,6 +17,7 @@
 #include "vyRDMLUtil.h"
 #include "vyRPHistoryManager.h"
 #include "vyRegUtils.h"
+#include "vyVoyageFormulas.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -51,11 +51,6 @@ TGeoPoint PositionOf(const _WAYPOINT &APoint)
     where.Longitude = APoint.Longitude;
     where.Latitude = APoint.Latitude;
     return where;
-}
-
-QString RegistryKey()
-{
-    return QString::fromLatin1(kDistanceRegistryKey);
 }
 
 // A stored ordinal outside the enumeration (a hand-edited value) gives the default.
@@ -368,23 +363,23 @@ QString TvyDistanceService::GetRegValueName(const QString &AName) const
 
 void TvyDistanceService::WriteBoolean(const char *AName, bool AValue) const
 {
-    TvyRegUtils::SetBoolean(GetRegValueName(QLatin1String(AName)), AValue, RegistryKey());
+    TvyRegUtils::SetBoolean(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
 }
 
 void TvyDistanceService::WriteInteger(const char *AName, std::int32_t AValue) const
 {
-    TvyRegUtils::SetInteger(GetRegValueName(QLatin1String(AName)), AValue, RegistryKey());
+    TvyRegUtils::SetInteger(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
 }
 
 void TvyDistanceService::WriteFloat(const char *AName, double AValue) const
 {
-    TvyRegUtils::SetFloat(GetRegValueName(QLatin1String(AName)), AValue, RegistryKey());
+    TvyRegUtils::SetFloat(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
 }
 
 void TvyDistanceService::ChangeName(const QString &AValue)
 {
     FPortTableOptions.SetName(AValue);
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), AValue, RegistryKey());
+    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), AValue, DistanceRegistryKey());
 }
 
 void TvyDistanceService::ChangeCanalPassKIEL(bool AValue)
@@ -480,7 +475,7 @@ void TvyDistanceService::ResetPortTableOptions()
 
 void TvyDistanceService::LoadPortTableOptions()
 {
-    const QString key = RegistryKey();
+    const QString key = DistanceRegistryKey();
     const auto name = [this](const char *AName) { return GetRegValueName(QLatin1String(AName)); };
     FPortTableOptions.SetName(
         TvyRegUtils::GetString(name("Name"), QStringLiteral("Table%1").arg(FServiceIndex + 1), key));
@@ -501,7 +496,7 @@ void TvyDistanceService::LoadPortTableOptions()
 
 void TvyDistanceService::SavePortTableOptions() const
 {
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), FPortTableOptions.Name(), RegistryKey());
+    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), FPortTableOptions.Name(), DistanceRegistryKey());
     WriteBoolean("CanalPassSUEZ", FPortTableOptions.IsPassingSuezCanal());
     WriteBoolean("CanalPassPANAMA", FPortTableOptions.IsPassingPanamaCanal());
     WriteBoolean("CanalPassKIEL", FPortTableOptions.IsPassingKielCanal());
@@ -720,12 +715,9 @@ QString PositionMatchName(double ALatitude, double ALongitude)
 QString MatchName(const IvyPortData &AEntry)
 {
     switch (AEntry.GetPortType()) {
-    case vyeptCoordinates: {
-        const TvyrCoordinates where = AEntry.GetCoordinates();
-        return PositionMatchName(where.Latitude, where.Longitude);
-    }
+    case vyeptCoordinates:
     case vyeptCustomPort: {
-        const TGeoPoint where = AEntry.GetCustomPort().Position;
+        const TGeoPoint where = PlaceOf(AEntry);
         return PositionMatchName(where.Latitude, where.Longitude);
     }
     default: return AEntry.GetName();
@@ -845,12 +837,8 @@ void TvyDistanceService::ApplyRowWayPoints(int ARowIndex, const std::vector<_WAY
     _DISTANCE_DATA leg = row->GetDistanceData();
     const double keptSecaDistance = static_cast<double>(leg.SecaDistance);
     leg.WayPoints = AWayPoints;
-    const bool rhumbline = FPortTableOptions.UseRhumbline();
-    const int interval = FPortTableOptions.VeerPointInterval();
-    leg.Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(leg.WayPoints, rhumbline, interval,
-                                                            TAtlasUnitTypes::NauticalMile);
-    leg.SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(
-        leg.WayPoints, FPGNFile->GetSECAArrayList(), rhumbline, interval, TAtlasUnitTypes::NauticalMile);
+    MeasureLeg(leg, FPGNFile->GetSECAArrayList(), FPortTableOptions.UseRhumbline(),
+               FPortTableOptions.VeerPointInterval());
     row->SetDistanceData(leg);
     row->SetRouteChanged(true);
     if (static_cast<double>(leg.SecaDistance) != keptSecaDistance)
@@ -959,24 +947,7 @@ void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryLi
 TGeoPoint TvyDistanceService::RowPlace(const IvyPortTableItem &ARow) const
 {
     const std::shared_ptr<IvyPortData> entry = ARow.GetPortData();
-    TGeoPoint where;
-    if (!entry)
-        return where;
-    switch (entry->GetPortType()) {
-    case vyeptPort:
-        if (const PPTD_PORT port = entry->GetPort()) {
-            where.Longitude = port->Longitude;
-            where.Latitude = port->Latitude;
-        }
-        return where;
-    case vyeptCustomPort: return entry->GetCustomPort().Position;
-    default: {
-        const TvyrCoordinates coordinates = entry->GetCoordinates();
-        where.Longitude = coordinates.Longitude;
-        where.Latitude = coordinates.Latitude;
-        return where;
-    }
-    }
+    return entry ? PlaceOf(*entry) : TGeoPoint{};
 }
 
 TvyrVesselPoint TvyDistanceService::CalcVesselPosition(delphi::TDateTime ADateTime,

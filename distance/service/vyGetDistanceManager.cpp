@@ -1,7 +1,7 @@
 #include "vyGetDistanceManager.h"
 
-#include "InstallationSettings.h"
 #include "mtCommunicator.h"
+#include "mtConnectionTest.h"
 #include "mtError.h"
 #include "mtPTDFile.h"
 #include "mtResponseMessage.h"
@@ -12,7 +12,6 @@
 #include "vyUtils.h"
 
 #include <QFileInfo>
-#include <QUrl>
 
 const QString TvyGetDistanceManager::kMissingResultSetsMessage =
     QStringLiteral("The reply of the service holds fewer route variants than were asked for. Please try again.");
@@ -20,19 +19,6 @@ const QString TvyGetDistanceManager::kMissingResultSetsMessage =
 namespace {
 
 constexpr int kNoReplyCode = 300;
-
-QString HostOf(const QString &AAddress)
-{
-    return QUrl(AAddress).host();
-}
-
-QString FirewallAdvice()
-{
-    return QStringLiteral("Cannot connect to the Halvex server. Please ask your network administrator to open %1 and %2 "
-                          "on ports 443 and 80, or else %3 on the same ports, and install the latest version from %4.")
-        .arg(HostOf(InstallationSettings::MainServerAddress()), HostOf(InstallationSettings::APIAddress()),
-             HostOf(InstallationSettings::AlterServerAddress()), InstallationSettings::FullVersionSetupAddress());
-}
 
 // The number of result sets a reply to the variant must hold.
 std::size_t NeededSets(TmtBypassSECAType AOption)
@@ -52,7 +38,7 @@ void TvyGetDistanceManager::Initialize(TmtCommunicator *ACommunicator, TmtPTDFil
 QString TvyGetDistanceManager::MessageOfCode(int ACode, const QString &AServiceMessage)
 {
     if (ACode == kNoReplyCode)
-        return FirewallAdvice();
+        return TmtConnectionTest::FirewallAdvice();
     // The success text "OK" is not a message of a distance reply: success keeps the service's own.
     const QString text = ACode == 100 ? QString() : ResponseCodeText(ACode);
     return text.isEmpty() ? AServiceMessage : text;

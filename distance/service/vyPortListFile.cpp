@@ -52,12 +52,9 @@ QString PortCode(const IvyPortData &AEntry)
             return QStringLiteral("#%1").arg(port->WPID);
         return {};
     }
-    case vyeptCustomPort: {
-        const TGeoPoint where = AEntry.GetCustomPort().Position;
-        return PositionCode(where.Latitude, where.Longitude);
-    }
+    case vyeptCustomPort:
     case vyeptCoordinates: {
-        const TvyrCoordinates where = AEntry.GetCoordinates();
+        const TGeoPoint where = PlaceOf(AEntry);
         return PositionCode(where.Latitude, where.Longitude);
     }
     case vyeptArea: return {};

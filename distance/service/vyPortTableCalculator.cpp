@@ -2,7 +2,6 @@
 
 #include "mtCustomUtils.h"
 #include "mtError.h"
-#include "mtGlobeCalcUtil.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
@@ -14,8 +13,6 @@
 
 namespace {
 
-constexpr auto kNauticalMile = TAtlasUnitTypes::NauticalMile;
-
 const QString kEURPriceValue = QStringLiteral("EUETSEURPrice");
 const QString kExchangeRateValue = QStringLiteral("EUETSExchangeRate");
 const QString kUSDPriceValue = QStringLiteral("EUETSUSDPrice");
@@ -26,11 +23,6 @@ constexpr double kVlsfoEmissionFactor = 3.15104;
 constexpr double kUlsfoEmissionFactor = 3.15104;
 constexpr double kMgoEmissionFactor = 3.206;
 constexpr double kLngEmissionFactor = 2.75;
-
-QString RegistryKey()
-{
-    return QString::fromLatin1(kDistanceRegistryKey);
-}
 
 // Consumption per slot: the daily amounts at sea over the sea days and, when
 // given, the daily amounts in port over the port days, outside ECA for the
@@ -77,7 +69,7 @@ double EmissionFactor(const IvyEuEtsCalculationFactor &AFactor, TmteBunkerType A
 bool IsStored(const QString &AName, double AValue)
 {
     try {
-        return TvyRegUtils::GetFloat(AName, std::numeric_limits<double>::quiet_NaN(), RegistryKey()) == AValue;
+        return TvyRegUtils::GetFloat(AName, std::numeric_limits<double>::quiet_NaN(), DistanceRegistryKey()) == AValue;
     } catch (const plat::ERegistryException &) {
         // A value of another kind is replaced by the write.
         return false;
@@ -90,7 +82,7 @@ bool IsStored(const QString &AName, double AValue)
 void StoreFloat(const QString &AName, double AValue)
 {
     if (!IsStored(AName, AValue))
-        TvyRegUtils::SetFloat(AName, AValue, RegistryKey());
+        TvyRegUtils::SetFloat(AName, AValue, DistanceRegistryKey());
 }
 
 void StorePrice(const QString &AName, std::optional<double> APrice)
@@ -98,7 +90,7 @@ void StorePrice(const QString &AName, std::optional<double> APrice)
     if (APrice)
         StoreFloat(AName, *APrice);
     else
-        TvyRegUtils::DeleteValue(AName, RegistryKey());
+        TvyRegUtils::DeleteValue(AName, DistanceRegistryKey());
 }
 
 } // namespace
@@ -203,12 +195,9 @@ bool TvyPortTableCalculator::IsEntryInSeca(const IvyPortData &AEntry, const TmtP
             && IsPortInSeca(AAreas, port, FPortTableOptions->SECARegulatedByEachCountry(), +port->Longitude,
                             +port->Latitude);
     }
-    case vyeptCoordinates: {
-        const TvyrCoordinates coordinates = AEntry.GetCoordinates();
-        return isPositionInSeca(coordinates.Longitude, coordinates.Latitude);
-    }
+    case vyeptCoordinates:
     case vyeptCustomPort: {
-        const TGeoPoint position = AEntry.GetCustomPort().Position;
+        const TGeoPoint position = PlaceOf(AEntry);
         return isPositionInSeca(position.Longitude, position.Latitude);
     }
     case vyeptArea:
@@ -228,10 +217,7 @@ void TvyPortTableCalculator::LoadLegs(const TmtPolygonList &AAreas, bool AMeasur
             continue;
         _DISTANCE_DATA leg = item.GetDistanceData();
         if (AMeasure) {
-            leg.Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(leg.WayPoints, rhumbline, veerPointInterval,
-                                                                    kNauticalMile);
-            leg.SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(leg.WayPoints, AAreas, rhumbline,
-                                                                            veerPointInterval, kNauticalMile);
+            MeasureLeg(leg, AAreas, rhumbline, veerPointInterval);
             item.SetDistanceData(leg);
         }
         FLegs[row] = {static_cast<double>(leg.Distance), static_cast<double>(leg.SecaDistance)};
@@ -372,7 +358,7 @@ std::shared_ptr<IvyEuEtsCalculationData> TvyPortTableCalculator::NewEuEtsCalcula
 {
     auto data = std::make_shared<TvyEuEtsCalculationData>();
     const std::shared_ptr<IvyEuEtsCalculationFactor> factor = data->GetCalculationFactor();
-    const QString key = RegistryKey();
+    const QString key = DistanceRegistryKey();
     if (TvyRegUtils::ExistsValue(kEURPriceValue, key))
         factor->SetEURPrice(TvyRegUtils::GetFloat(kEURPriceValue, 0.0, key));
     if (TvyRegUtils::ExistsValue(kExchangeRateValue, key))

@@ -13,10 +13,10 @@
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
-#include "mtRegUtils.h"
 #include "mtUtils.h"
 #include "vyOption.h"
 #include "vyUtils.h"
+#include "vyVoyageFormulas.h"
 
 #include <QDir>
 #include <QFile>
@@ -257,28 +257,14 @@ void AddSection(pugi::xml_node &ABody, const _DISTANCE_DATA &ALeg, TmtPGNFile &A
 
 void AddPort(pugi::xml_node &ABody, const IvyPortData &APort)
 {
-    std::int32_t wpid = 0;
-    std::int32_t portID = 0;
-    double latitude = 0.0;
-    double longitude = 0.0;
-    if (APort.GetPortType() == vyeptPort && APort.GetPort()) {
-        wpid = APort.GetPort()->WPID;
-        portID = APort.GetPort()->ID;
-        latitude = APort.GetPort()->Latitude;
-        longitude = APort.GetPort()->Longitude;
-    } else if (APort.GetPortType() == vyeptCustomPort) {
-        latitude = APort.GetCustomPort().Position.Latitude;
-        longitude = APort.GetCustomPort().Position.Longitude;
-    } else {
-        latitude = APort.GetCoordinates().Latitude;
-        longitude = APort.GetCoordinates().Longitude;
-    }
+    const PPTD_PORT port = APort.GetPortType() == vyeptPort ? APort.GetPort() : nullptr;
+    const TGeoPoint where = PlaceOf(APort);
     pugi::xml_node node = ABody.append_child("Port");
     AddAttribute(node, "name", APort.GetName());
-    AddAttribute(node, "wpid", QString::number(wpid));
-    AddAttribute(node, "port_id", QString::number(portID));
-    AddAttribute(node, "lat", Dot(latitude));
-    AddAttribute(node, "lon", Dot(longitude));
+    AddAttribute(node, "wpid", QString::number(port ? port->WPID : 0));
+    AddAttribute(node, "port_id", QString::number(port ? port->ID : 0));
+    AddAttribute(node, "lat", Dot(where.Latitude));
+    AddAttribute(node, "lon", Dot(where.Longitude));
 }
 
 QString VesselTime(delphi::TDateTime ATime)
@@ -373,11 +359,7 @@ _DISTANCE_DATA ReadSection(const pugi::xml_node &ASection, const TmtPTDFile &APT
     }
     if (leg.RoutingPointArray.empty())
         leg.RoutingPointArray = DeriveRoutingPoints(leg.WayPoints, APTDFile);
-    leg.Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(leg.WayPoints, AOptions.UseRhumbline(),
-                                                            AOptions.VeerPointInterval(), TAtlasUnitTypes::NauticalMile);
-    leg.SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(
-        leg.WayPoints, APGNFile.GetSECAArrayList(), AOptions.UseRhumbline(), AOptions.VeerPointInterval(),
-        TAtlasUnitTypes::NauticalMile);
+    MeasureLeg(leg, APGNFile.GetSECAArrayList(), AOptions.UseRhumbline(), AOptions.VeerPointInterval());
     return leg;
 }
 
@@ -460,9 +442,7 @@ void TvyRDMLUtil::SaveRDML(const QString &ASavePath, const std::vector<std::shar
         AddVessel(body, AAISVessel);
     WriteEnciphered(ASavePath, *document);
 
-    QString installDir;
-    RegReadString(QString::fromLatin1(kShipwatchAISRegistryKey), QStringLiteral("InstallDir"), QString(), installDir,
-                  HKEY_CURRENT_USER);
+    const QString installDir = ShipwatchInstallDir();
     if (installDir.isEmpty() || !QFileInfo::exists(ASavePath))
         return;
     plat::Shell::Run(QDir(installDir).filePath(QString::fromLatin1(kShipwatchProgram)), {ASavePath});

@@ -17,11 +17,6 @@ namespace {
 const QString kLogName = QStringLiteral("TvyRPHistoryManager");
 const QString kValueName = QStringLiteral("RPHistory");
 
-QString RegistryKey()
-{
-    return QString::fromLatin1(kDistanceRegistryKey);
-}
-
 // A member written as a string of decimal digits or as a JSON number.
 std::optional<std::int32_t> ReadWPID(const nlohmann::json &AObject, const char *AName)
 {
@@ -125,7 +120,7 @@ void TvyRPHistoryManager::Load()
 {
     QString text;
     try {
-        text = TvyRegUtils::GetString(kValueName, QString(), RegistryKey());
+        text = TvyRegUtils::GetString(kValueName, QString(), DistanceRegistryKey());
     } catch (const plat::ERegistryException &AException) {
         FKeepStoredValue = true;
         TkrLog::Warn(AException, QStringLiteral("RPHistory cannot be read; the routing-point history starts empty"),
@@ -156,7 +151,7 @@ void TvyRPHistoryManager::Save() const
 {
     if (FKeepStoredValue)
         return;
-    TvyRegUtils::SetString(kValueName, HistoryText(List()), RegistryKey());
+    TvyRegUtils::SetString(kValueName, HistoryText(List()), DistanceRegistryKey());
 }
 
 bool TvyRPHistoryManager::CompareRPByWPID(std::int32_t AWPID1, std::int32_t AWPID2) const

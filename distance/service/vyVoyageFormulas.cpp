@@ -1,5 +1,7 @@
 #include "vyVoyageFormulas.h"
 
+#include "mtGlobeCalcUtil.h"
+
 #include <QDate>
 
 #include <cmath>
@@ -14,6 +16,16 @@ double Share(TvyeEuEtsPortType AType)
 }
 
 } // namespace
+
+void MeasureLeg(_DISTANCE_DATA &ALeg, const TmtPolygonList &AAreas, bool ARhumbline, int AVeerPointInterval)
+{
+    // The length first: it may move a way point off a pole meridian, and the
+    // part inside the areas is measured along the same points.
+    ALeg.Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(ALeg.WayPoints, ARhumbline, AVeerPointInterval,
+                                                             TAtlasUnitTypes::NauticalMile);
+    ALeg.SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(ALeg.WayPoints, AAreas, ARhumbline,
+                                                                     AVeerPointInterval, TAtlasUnitTypes::NauticalMile);
+}
 
 double SeaDays(std::int32_t AWeatherFactor, double ASpeed, double ADistance)
 {

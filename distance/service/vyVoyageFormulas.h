@@ -1,14 +1,20 @@
 #pragma once
 
 // The arithmetic of a voyage that depends on one row or one date alone: the
-// time a passage takes at a given speed and weather loss, and the EU ETS
-// phase-in by year and the share of a passage or stay that falls under the
-// trading system.
+// length of a leg, the time a passage takes at a given speed and weather
+// loss, and the EU ETS phase-in by year and the share of a passage or stay
+// that falls under the trading system.
 
 #include "DelphiNumerics.h"
+#include "mtPolygonList.h"
 #include "vyTypes.h"
 
 #include <cstdint>
+
+// Sets the leg's Distance and SecaDistance (inside AAreas), in nautical miles,
+// measured along its way points by the table's navigation formula: rhumb
+// lines (through veer points every AVeerPointInterval miles) or great circles.
+void MeasureLeg(_DISTANCE_DATA &ALeg, const TmtPolygonList &AAreas, bool ARhumbline, int AVeerPointInterval);
 
 // Days at sea for ADistance nautical miles at ASpeed knots less AWeatherFactor
 // percent: d / (v x (1 - w / 100)) / 24. A speed that leaves nothing to sail

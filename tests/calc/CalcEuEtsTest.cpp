@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kKey = QString::fromLatin1(kDistanceRegistryKey);
+const QString kKey = DistanceRegistryKey();
 
 std::optional<double> Stored(const char *AName)
 {

@@ -62,3 +62,29 @@ TEST(VocabTypes, SecaSplitAndRoutingPointHistory)
     EXPECT_FALSE(history.IsSame(TvyrRPHistory{100, 202}));
     EXPECT_FALSE(history.IsSame(TvyrRPHistory{202, 101}));
 }
+
+TEST(VocabTypes, PlaceOfEveryKindOfEntry)
+{
+    _PTD_PORT port{};
+    port.Longitude = 4.14;
+    port.Latitude = 51.95;
+    TvyrCustomPort custom;
+    custom.Position = TGeoPoint::Create(-70.5, -33.25);
+    const struct
+    {
+        TvyPortData Entry;
+        TGeoPoint Place;
+    } cases[] = {
+        {TvyPortData(&port), TGeoPoint::Create(4.14, 51.95)},
+        {TvyPortData(static_cast<PPTD_PORT>(nullptr)), TGeoPoint{}},
+        {TvyPortData(TvyrCoordinates{12.5, -8.75, 1.0}), TGeoPoint::Create(12.5, -8.75)},
+        {TvyPortData(custom), TGeoPoint::Create(-70.5, -33.25)},
+        {TvyPortData(QStringLiteral("North Sea")), TGeoPoint{}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.Entry.GetPortType()));
+        const TGeoPoint place = PlaceOf(c.Entry);
+        EXPECT_EQ(place.Longitude, c.Place.Longitude);
+        EXPECT_EQ(place.Latitude, c.Place.Latitude);
+    }
+}

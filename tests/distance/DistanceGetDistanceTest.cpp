@@ -1,5 +1,6 @@
 #include "DistanceTableTest.h"
 
+#include "mtConnectionTest.h"
 #include "mtError.h"
 
 class DistanceGetDistance : public DistanceTableTest
@@ -82,6 +83,7 @@ TEST_F(DistanceGetDistance, EveryBypassVariantAndAShortReply)
     Standin().Next({{"emptyBody", true}});
     FTable->GetDistance(false, mtbpsNon);
     EXPECT_EQ(FTable->ResponseCode(), 300);
+    EXPECT_EQ(FTable->ResponseMessage(), TmtConnectionTest::FirewallAdvice());
 }
 
 namespace {

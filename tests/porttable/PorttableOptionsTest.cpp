@@ -7,7 +7,7 @@
 
 namespace {
 
-const QString kKey = QString::fromLatin1(kDistanceRegistryKey);
+const QString kKey = DistanceRegistryKey();
 
 class PorttableSettings : public PorttableServiceTest
 {

@@ -10,7 +10,7 @@
 
 namespace {
 
-const QString kKey = QString::fromLatin1(kDistanceRegistryKey);
+const QString kKey = DistanceRegistryKey();
 const QString kValue = QStringLiteral("RPHistory");
 
 // Routing points of the installed port data: Suez, Panama, Kiel, Gibraltar,

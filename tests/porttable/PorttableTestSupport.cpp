@@ -2,12 +2,6 @@
 
 #include "krLog.h"
 
-
-namespace {
-
-
-} // namespace
-
 TmtPTDFile &InstalledPorts()
 {
     static auto *const ports = [] {
