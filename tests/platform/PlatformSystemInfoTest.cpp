@@ -4,6 +4,7 @@
 #include "HardwareDescription.h"
 #include "MachineIdentity.h"
 #include "RegistryKey.h"
+#include "ScopedEnvironment.h"
 
 #include "StoreFiles.h"
 #include "TemporaryHome.h"
@@ -136,15 +137,12 @@ TEST(PlatformSystemInfo, FoldersFollowTheUsersEnvironment)
     EXPECT_EQ(TmtSystemInfo::GetApplicationDataDir(), home.DataHome() + QLatin1Char('/'));
     EXPECT_TRUE(TmtSystemInfo::GetExePath().endsWith(QStringLiteral("/tests/")));
 
-    const QByteArray saved = qgetenv("TMPDIR");
     for (const char *temp : {"/var/tmp/halvex", "/var/tmp/halvex/"}) {
-        qputenv("TMPDIR", temp);
+        const ScopedEnvironment environment({{"TMPDIR", temp}});
         EXPECT_EQ(TmtSystemInfo::GetUserTempDir(), QStringLiteral("/var/tmp/halvex/"));
     }
-    qunsetenv("TMPDIR");
+    const ScopedEnvironment environment({{"TMPDIR", std::nullopt}});
     EXPECT_EQ(TmtSystemInfo::GetUserTempDir(), QStringLiteral("/tmp/"));
-    if (!saved.isEmpty())
-        qputenv("TMPDIR", saved);
 }
 
 TEST(PlatformSystemInfo, MachineAndUserFacts)

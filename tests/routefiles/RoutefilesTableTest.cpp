@@ -1,5 +1,7 @@
 #include "RoutefilesTestSupport.h"
 
+#include "ScopedEnvironment.h"
+
 #include "mtDataErrors.h"
 #include "mtError.h"
 #include "vyOption.h"
@@ -82,10 +84,6 @@ QString CardFile(const QString &ABase, const QStringList &AMatched)
 class RoutefilesTable : public RoutefilesTest
 {
 protected:
-    // The sibling files go to the temporary folder, here the test's own.
-    RoutefilesTable() : FSavedTemporary(qgetenv("TMPDIR")) { qputenv("TMPDIR", QFile::encodeName(FFolder.path())); }
-    ~RoutefilesTable() override { qputenv("TMPDIR", FSavedTemporary); }
-
     // A route file of two legs from Rotterdam: to Hamburg through the Kiel
     // Canal along way points of an enciphered block, then to a position at
     // sea that is no port.
@@ -110,7 +108,8 @@ protected:
         return table;
     }
 
-    QByteArray FSavedTemporary;
+    // The sibling files go to the temporary folder, here the test's own.
+    const ScopedEnvironment FTemporary{{"TMPDIR", QFile::encodeName(FFolder.path())}};
 };
 
 TEST_F(RoutefilesTable, RouteFileWithWPDataGivesTheTableItsPlacesLegsAndOptions)

@@ -5,6 +5,7 @@
 #include "SessionTestSupport.h"
 
 #include "MailComposer.h"
+#include "ScopedEnvironment.h"
 #include "mtEncodingUtils.h"
 #include "mtMailSender.h"
 
@@ -101,15 +102,13 @@ TEST_F(SessionMail, FailuresOfTheMailProgramAreReported)
     }
     {
         // No xdg-email on the machine.
-        const QByteArray path = qgetenv("PATH");
         const QTemporaryDir empty;
-        qputenv("PATH", QFile::encodeName(empty.path()));
+        const ScopedEnvironment path({{"PATH", QFile::encodeName(empty.path())}});
         QString failure;
         EXPECT_FALSE(plat::MailComposer::Compose({QStringLiteral("ops@example.org"), QStringLiteral("Plan"), QString(),
                                                   QString(), QString(), {}},
                                                  &failure));
         EXPECT_TRUE(failure.startsWith(QStringLiteral("xdg-email cannot be started")));
-        qputenv("PATH", path);
     }
 }
 

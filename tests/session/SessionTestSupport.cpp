@@ -28,7 +28,8 @@ int ClosedPort()
     return port;
 }
 
-StandinXdgEmail::StandinXdgEmail(int AExitCode, int ADelaySeconds) : FSavedPath(qgetenv("PATH"))
+StandinXdgEmail::StandinXdgEmail(int AExitCode, int ADelaySeconds)
+    : FPath({{"PATH", QFile::encodeName(FFolder.path()) + ':' + qgetenv("PATH")}})
 {
     // Each argument ends with a NUL byte, so that any text comes back whole.
     const QByteArray script = QByteArrayLiteral("#!/bin/sh\n")
@@ -43,12 +44,6 @@ StandinXdgEmail::StandinXdgEmail(int AExitCode, int ADelaySeconds) : FSavedPath(
     const QString path = FFolder.filePath(QStringLiteral("xdg-email"));
     WriteBytes(path, script);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-    qputenv("PATH", QFile::encodeName(FFolder.path()) + ':' + FSavedPath);
-}
-
-StandinXdgEmail::~StandinXdgEmail()
-{
-    qputenv("PATH", FSavedPath);
 }
 
 std::vector<QStringList> StandinXdgEmail::Calls() const

@@ -10,6 +10,8 @@
 
 #include "ServiceClientTest.h"
 
+#include "ScopedEnvironment.h"
+
 #include "mtNetworkOptionsModel.h"
 #include "mtSignIn.h"
 #include "vyObserver.h"
@@ -42,9 +44,6 @@ class StandinXdgEmail
 {
 public:
     explicit StandinXdgEmail(int AExitCode = 0, int ADelaySeconds = 0);
-    ~StandinXdgEmail();
-    StandinXdgEmail(const StandinXdgEmail &) = delete;
-    StandinXdgEmail &operator=(const StandinXdgEmail &) = delete;
 
     // The arguments of every finished call, in no particular order.
     std::vector<QStringList> Calls() const;
@@ -53,7 +52,7 @@ public:
 
 private:
     QTemporaryDir FFolder;
-    QByteArray FSavedPath;
+    ScopedEnvironment FPath;
 };
 
 // A client and a sign-in model as the program stamps them, on the record of

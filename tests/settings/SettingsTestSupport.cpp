@@ -62,29 +62,6 @@ StoreRefusesWrites::StoreRefusesWrites()
     FLimit.emplace(512);
 }
 
-ScopedEnvironment::ScopedEnvironment(std::initializer_list<std::pair<QByteArray, std::optional<QByteArray>>> AValues)
-{
-    for (const auto &[name, value] : AValues) {
-        FSaved[name] = qEnvironmentVariableIsSet(name.constData())
-                         ? std::optional<QByteArray>(qgetenv(name.constData()))
-                         : std::nullopt;
-        if (value)
-            qputenv(name.constData(), *value);
-        else
-            qunsetenv(name.constData());
-    }
-}
-
-ScopedEnvironment::~ScopedEnvironment()
-{
-    for (const auto &[name, value] : FSaved) {
-        if (value)
-            qputenv(name.constData(), *value);
-        else
-            qunsetenv(name.constData());
-    }
-}
-
 NoProxyEnvironment::NoProxyEnvironment()
     : ScopedEnvironment({{"http_proxy", std::nullopt},
                          {"HTTP_PROXY", std::nullopt},

@@ -11,6 +11,7 @@
 #include "FileSizeLimit.h"
 #include "InstallationTestSupport.h"
 #include "Registry.h"
+#include "ScopedEnvironment.h"
 #include "Ui.h"
 #include "vyObserver.h"
 
@@ -20,7 +21,6 @@
 #include <QTemporaryDir>
 #include <QUrl>
 
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -51,20 +51,6 @@ public:
 
 private:
     std::optional<FileSizeLimit> FLimit;
-};
-
-// Sets (or with an empty optional unsets) environment variables for the
-// life of the object.
-class ScopedEnvironment
-{
-public:
-    ScopedEnvironment(std::initializer_list<std::pair<QByteArray, std::optional<QByteArray>>> AValues);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment &) = delete;
-    ScopedEnvironment &operator=(const ScopedEnvironment &) = delete;
-
-private:
-    std::map<QByteArray, std::optional<QByteArray>> FSaved;
 };
 
 // The proxy environment variables, all unset for the life of the object.

@@ -4,32 +4,21 @@
 // object (XDG_CONFIG_HOME, XDG_DATA_HOME, XDG_RUNTIME_DIR) and puts the
 // previous values back afterwards, so that no test touches the real home.
 
+#include "ScopedEnvironment.h"
+
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <optional>
-#include <vector>
-
 class TemporaryHome {
 public:
     TemporaryHome()
+        : FEnvironment({{"XDG_CONFIG_HOME", Made(QStringLiteral("config"))},
+                        {"XDG_DATA_HOME", Made(QStringLiteral("data"))},
+                        {"XDG_RUNTIME_DIR", Made(QStringLiteral("runtime"))}})
     {
-        Point("XDG_CONFIG_HOME", QStringLiteral("config"));
-        Point("XDG_DATA_HOME", QStringLiteral("data"));
-        Point("XDG_RUNTIME_DIR", QStringLiteral("runtime"));
-    }
-
-    ~TemporaryHome()
-    {
-        for (const Saved &saved : FSaved) {
-            if (saved.Value)
-                qputenv(saved.Name, *saved.Value);
-            else
-                qunsetenv(saved.Name);
-        }
     }
 
     TemporaryHome(const TemporaryHome &) = delete;
@@ -42,22 +31,16 @@ public:
     QString StoreFolder() const { return ConfigHome() + QStringLiteral("/Halvex"); }
 
 private:
-    struct Saved {
-        const char *Name;
-        std::optional<QByteArray> Value;
-    };
-
-    void Point(const char *AName, const QString &ASubFolder)
+    // Makes the sub-folder; answers its path as the environment holds it.
+    QByteArray Made(const QString &ASubFolder) const
     {
-        FSaved.push_back({AName, qEnvironmentVariableIsSet(AName) ? std::optional<QByteArray>(qgetenv(AName))
-                                                                  : std::nullopt});
         const QString path = FDir.filePath(ASubFolder);
         QDir().mkpath(path);
         // The runtime folder must be the user's alone.
         QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
-        qputenv(AName, QFile::encodeName(path));
+        return QFile::encodeName(path);
     }
 
     QTemporaryDir FDir;
-    std::vector<Saved> FSaved;
+    ScopedEnvironment FEnvironment;
 };

@@ -3,30 +3,7 @@
 
 #include "ServiceClientTest.h"
 
-namespace {
-
-// Sets an environment variable for the life of the object.
-class EnvironmentValue
-{
-public:
-    EnvironmentValue(const char *AName, const QByteArray &AValue) : FName(AName), FSaved(qgetenv(AName))
-    {
-        qputenv(AName, AValue);
-    }
-    ~EnvironmentValue()
-    {
-        if (FSaved.isEmpty())
-            qunsetenv(FName);
-        else
-            qputenv(FName, FSaved);
-    }
-
-private:
-    const char *FName;
-    QByteArray FSaved;
-};
-
-} // namespace
+#include "ScopedEnvironment.h"
 
 class TransportProxy : public ServiceClientTest
 {
@@ -98,7 +75,7 @@ TEST_F(TransportProxy, RefusedCredentialsAreTheProxysFailure)
 
 TEST_F(TransportProxy, DirectConnectionIgnoresProxyVariables)
 {
-    const EnvironmentValue variable("http_proxy", (QStringLiteral("http://127.0.0.1:") + ProxyPort()).toLatin1());
+    const ScopedEnvironment variable({{"http_proxy", (QStringLiteral("http://127.0.0.1:") + ProxyPort()).toLatin1()}});
     const auto communicator = NewCommunicator();
 
     ASSERT_TRUE(communicator->CheckNetwork()) << communicator->ErrMsg().toStdString();

@@ -4,6 +4,7 @@
 #include "ServiceClientTest.h"
 
 #include "HttpComponent.h"
+#include "ScopedEnvironment.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -40,27 +41,14 @@ void MakeCertificate()
         throw std::runtime_error("openssl makes no certificate: " + openssl.readAllStandardError().toStdString());
 }
 
-// Trusts the given certificates for the life of the object.
-class TrustedCertificates
+// Trusts the given certificates (none for an empty name) for the life of the object.
+class TrustedCertificates : public ScopedEnvironment
 {
 public:
-    explicit TrustedCertificates(const QString &AFile) : FSaved(qgetenv("SSL_CERT_FILE"))
+    explicit TrustedCertificates(const QString &AFile)
+        : ScopedEnvironment({{"SSL_CERT_FILE", AFile.isEmpty() ? std::nullopt : std::optional<QByteArray>(AFile.toLocal8Bit())}})
     {
-        if (AFile.isEmpty())
-            qunsetenv("SSL_CERT_FILE");
-        else
-            qputenv("SSL_CERT_FILE", AFile.toLocal8Bit());
     }
-    ~TrustedCertificates()
-    {
-        if (FSaved.isEmpty())
-            qunsetenv("SSL_CERT_FILE");
-        else
-            qputenv("SSL_CERT_FILE", FSaved);
-    }
-
-private:
-    QByteArray FSaved;
 };
 
 } // namespace
