@@ -7,8 +7,8 @@
 
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
+#include "RecordingObserver.h"
 #include "vyDistanceService.h"
-#include "vyObserver.h"
 #include "vyTypes.h"
 
 #include <memory>
@@ -16,16 +16,6 @@
 #include <vector>
 
 using Codes = std::vector<TvyeSubjectState>;
-
-class CodeRecorder : public IvyObserver
-{
-public:
-    void UpdateState(TvyeSubjectState AState) override { FCodes.push_back(AState); }
-    Codes Take() { return std::exchange(FCodes, {}); }
-
-private:
-    Codes FCodes;
-};
 
 inline TmtPTDFile &Ports()
 {
@@ -67,6 +57,6 @@ protected:
     TmtPGNFile FAreas;
     std::unique_ptr<TmtCommunicator> FCommunicator;
     std::unique_ptr<TvyDistanceService> FTable;
-    CodeRecorder FRecorder;
+    RecordingObserver FRecorder;
 };
 

@@ -157,7 +157,7 @@ TEST_F(DistanceVesselPosition, TheTimerAnnouncesThePositionEverySecond)
     table.Initialize(1, &Ports(), &FAreas);
     table.SetCommunicator(FCommunicator.get());
     table.Clear();
-    CodeRecorder recorder;
+    RecordingObserver recorder;
     table.Attach(recorder);
 
     QEventLoop loop;

@@ -10,11 +10,11 @@
 
 #include "ServiceClientTest.h"
 
+#include "RecordingObserver.h"
 #include "ScopedEnvironment.h"
 
 #include "mtNetworkOptionsModel.h"
 #include "mtSignIn.h"
-#include "vyObserver.h"
 
 #include <QList>
 #include <QObject>
@@ -29,13 +29,6 @@ inline const QString kProductKey = QStringLiteral("Software\\Halvex\\Distance");
 
 // A port of 127.0.0.1 that was free a moment ago: a connection to it is refused.
 int ClosedPort();
-
-class RecordingObserver : public IvyObserver
-{
-public:
-    void UpdateState(TvyeSubjectState AState) override { States.push_back(AState); }
-    std::vector<TvyeSubjectState> States;
-};
 
 // A script named "xdg-email" in a folder put first on PATH for the life of
 // the object. Each call writes its arguments to a file of its own and ends

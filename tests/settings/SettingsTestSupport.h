@@ -10,10 +10,10 @@
 
 #include "FileSizeLimit.h"
 #include "InstallationTestSupport.h"
+#include "RecordingObserver.h"
 #include "Registry.h"
 #include "ScopedEnvironment.h"
 #include "Ui.h"
-#include "vyObserver.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -26,13 +26,6 @@
 
 // The product's key under which the settings suites keep their values.
 inline const QString kProductKey = QStringLiteral("Software\\Halvex\\Distance");
-
-class RecordingObserver : public IvyObserver
-{
-public:
-    void UpdateState(TvyeSubjectState AState) override { States.push_back(AState); }
-    std::vector<TvyeSubjectState> States;
-};
 
 // How a registry value is stored, read from the store itself.
 enum class StoredKind { Missing, Text, Dword, Binary };
