@@ -2,6 +2,7 @@
 #include "mtSystemInfo.h"
 
 #include "TemporaryHome.h"
+#include "TestFiles.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -19,16 +20,10 @@
 
 namespace {
 
-QByteArray ReadFile(const QString &APath)
-{
-    QFile file(APath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
 // The lines of a log file, its byte-order mark left out.
 QStringList Lines(const QString &APath)
 {
-    QString text = QString::fromUtf8(ReadFile(APath));
+    QString text = QString::fromUtf8(ReadBytes(APath));
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     QStringList lines = text.split(QStringLiteral("\r\n"));
@@ -87,7 +82,7 @@ protected:
     {
         TkrLog::StartFile(QStringLiteral("vy"), QStringLiteral("Distance\\Logs"));
         TkrLog::Info(AMessage, QStringLiteral("Test"));
-        ASSERT_TRUE(WaitUntil([&] { return ReadFile(Current()).contains(AMessage.toUtf8()); }));
+        ASSERT_TRUE(WaitUntil([&] { return ReadBytes(Current()).contains(AMessage.toUtf8()); }));
         TkrLog::Stop();
     }
 
@@ -99,7 +94,7 @@ protected:
 TEST_F(LoggingFilePrinter, EachStartBeginsAFileAndKeepsTheEarlierOneUnderItsDate)
 {
     Run(QStringLiteral("first run"));
-    const QByteArray first = ReadFile(Current());
+    const QByteArray first = ReadBytes(Current());
     EXPECT_TRUE(first.startsWith("\xEF\xBB\xBFINFOR\tTest\tfirst run\t"));
     EXPECT_EQ(LogFiles(Folder()), QStringList{"vy.log"});
 
@@ -111,7 +106,7 @@ TEST_F(LoggingFilePrinter, EachStartBeginsAFileAndKeepsTheEarlierOneUnderItsDate
     const QString dated = DatedFiles(Folder()).first();
     EXPECT_GE(dated.mid(3, 15), before);
     EXPECT_LE(dated.mid(3, 15), after);
-    EXPECT_EQ(ReadFile(Folder() + QLatin1Char('/') + dated), first);
+    EXPECT_EQ(ReadBytes(Folder() + QLatin1Char('/') + dated), first);
     EXPECT_EQ(Lines(Current()).size(), 1);
     EXPECT_TRUE(Lines(Current()).first().startsWith(QStringLiteral("INFOR\tTest\tsecond run\t")));
 
@@ -132,7 +127,7 @@ TEST_F(LoggingFilePrinter, FileHeldByAnotherWriterIsLeftAlone)
     TkrFileLogPrinter holder(QStringLiteral("vy"), QStringLiteral("Distance\\Logs"), false);
     holder.Open();
     holder.Print({QStringLiteral("INFOR"), QStringLiteral("Holder"), QStringLiteral("held"), 46000.5, 1});
-    const QByteArray held = ReadFile(Current());
+    const QByteArray held = ReadBytes(Current());
     Touch(Folder() + QStringLiteral("/vy(1).log"), QDateTime::currentDateTime().addSecs(-60));
 
     TkrFileLogPrinter second(QStringLiteral("vy"), QStringLiteral("Distance\\Logs"), false);
@@ -141,11 +136,11 @@ TEST_F(LoggingFilePrinter, FileHeldByAnotherWriterIsLeftAlone)
     second.Print({QStringLiteral("INFOR"), QStringLiteral("Second"), QStringLiteral("beside"), 46000.5, 2});
     second.Close();
 
-    EXPECT_EQ(ReadFile(Current()), held);
+    EXPECT_EQ(ReadBytes(Current()), held);
     EXPECT_EQ(Lines(second.LogFilePath()).size(), 1);
     EXPECT_EQ(LogFiles(Folder()).size(), 3);
     ASSERT_EQ(DatedFiles(Folder()).size(), 1);
-    EXPECT_EQ(ReadFile(Folder() + QLatin1Char('/') + DatedFiles(Folder()).first()), QByteArray("old\r\n"));
+    EXPECT_EQ(ReadBytes(Folder() + QLatin1Char('/') + DatedFiles(Folder()).first()), QByteArray("old\r\n"));
     holder.Close();
 }
 
@@ -182,7 +177,7 @@ TEST_F(LoggingFilePrinter, EveryEntryIsOneTabSeparatedLine)
     printer.Close();
     QLocale::setDefault(previous);
 
-    EXPECT_EQ(ReadFile(Current()), QByteArray("\xEF\xBB\xBF"
+    EXPECT_EQ(ReadBytes(Current()), QByteArray("\xEF\xBB\xBF"
                                               "INFOR\tTvyDMApplication\tStartUp Distance\t17.12.26 13:33:36\t4242\r\n"
                                               "WARNI\tTab Name\ta b\vsecond line\rcr\t17.12.26\t4294967295\r\n"));
 }
@@ -229,7 +224,7 @@ TEST_F(LoggingFilePrinter, VanishedFolderIsMadeAgainAndTheEntryWritten)
     ASSERT_TRUE(QDir(FHome.DataHome() + QStringLiteral("/Halvex/Distance")).removeRecursively());
     TkrLog::Info(QStringLiteral("after"), QStringLiteral("Test"));
     ASSERT_TRUE(WaitForLines(Current(), 1, 10000));
-    EXPECT_TRUE(ReadFile(Current()).startsWith("\xEF\xBB\xBFINFOR\tTest\tafter\t"));
+    EXPECT_TRUE(ReadBytes(Current()).startsWith("\xEF\xBB\xBFINFOR\tTest\tafter\t"));
 }
 
 TEST_F(LoggingFilePrinter, FolderThatCannotBeMadeLeavesEntriesUnwritten)
@@ -252,7 +247,7 @@ TEST_F(LoggingFilePrinter, ProgramFolderVariantWritesBesideTheProgram)
     TkrLog::StartFileToExePath(QStringLiteral("vy"), QStringLiteral("LoggingTestLogs\\Run"));
     TkrLog::Info(QStringLiteral("beside"), QStringLiteral("Test"));
     const QString file = folder + QStringLiteral("/Run/vy.log");
-    EXPECT_TRUE(WaitUntil([&] { return ReadFile(file).contains("\tbeside\t"); }));
+    EXPECT_TRUE(WaitUntil([&] { return ReadBytes(file).contains("\tbeside\t"); }));
     TkrLog::Stop();
     QDir(folder).removeRecursively();
 }

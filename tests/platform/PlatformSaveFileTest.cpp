@@ -1,5 +1,6 @@
 #include "FileSizeLimit.h"
 #include "SaveFile.h"
+#include "TestFiles.h"
 
 #include <QDir>
 #include <QFile>
@@ -7,23 +8,13 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-QByteArray Contents(const QString &APath)
-{
-    QFile file(APath);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-} // namespace
-
 TEST(PlatformSaveFile, ReplacesWholeOrNotAtAll)
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("data.bin"));
     ASSERT_TRUE(plat::WriteWhole(path, "old contents"));
     ASSERT_TRUE(plat::WriteWhole(path, "new contents"));
-    EXPECT_EQ(Contents(path), QByteArray("new contents"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("new contents"));
 
     {
         const FileSizeLimit fullDisk(100);
@@ -31,7 +22,7 @@ TEST(PlatformSaveFile, ReplacesWholeOrNotAtAll)
         EXPECT_FALSE(plat::WriteWhole(path, QByteArray(8000, 'x'), &error));
         EXPECT_FALSE(error.isEmpty());
     }
-    EXPECT_EQ(Contents(path), QByteArray("new contents"));
+    EXPECT_EQ(ReadBytes(path), QByteArray("new contents"));
     EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files), QStringList{QStringLiteral("data.bin")});
 
     EXPECT_FALSE(plat::WriteWhole(folder.filePath(QStringLiteral("missing/data.bin")), "x"));

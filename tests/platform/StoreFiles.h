@@ -4,26 +4,21 @@
 // by the tests, around the store's own code.
 
 #include "TemporaryHome.h"
+#include "TestFiles.h"
 
 #include <QByteArray>
 #include <QDir>
-#include <QFile>
 #include <QString>
-
-#include <gtest/gtest.h>
 
 inline void WriteStoreFile(const TemporaryHome &AHome, const QString &AName, const QByteArray &AContent)
 {
     QDir().mkpath(AHome.StoreFolder());
-    QFile file(AHome.StoreFolder() + QLatin1Char('/') + AName);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(AContent);
+    WriteBytes(AHome.StoreFolder() + QLatin1Char('/') + AName, AContent);
 }
 
 inline QByteArray ReadStoreFile(const TemporaryHome &AHome, const QString &AName)
 {
-    QFile file(AHome.StoreFolder() + QLatin1Char('/') + AName);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    return ReadBytes(AHome.StoreFolder() + QLatin1Char('/') + AName);
 }
 
 // The machine root's file: the export header, then ABody.

@@ -33,21 +33,6 @@ QString InstalledFile(const QString &AName)
     return QDir(InstallationDir()).filePath(AName);
 }
 
-void WriteBytes(const QString &APath, const QByteArray &ABytes)
-{
-    QFile file(APath);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate)) << APath.toStdString();
-    ASSERT_EQ(file.write(ABytes), ABytes.size());
-}
-
-QByteArray ReadBytes(const QString &APath)
-{
-    QFile file(APath);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
-}
-
 QByteArray FromHex(const char *AHex)
 {
     return QByteArray::fromHex(QByteArray(AHex));

@@ -3,6 +3,8 @@
 // What suites that read the installation share: the folder that the build fills
 // (settings and area files), and small helpers for files of a test's own.
 
+#include "TestFiles.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryDir>
@@ -20,10 +22,6 @@ inline void PrintTo(const QString &AText, std::ostream *AStream)
 // The folder beside the program where the build installs the data.
 QString InstallationDir();
 QString InstalledFile(const QString &AName);
-
-// Writes the bytes, replacing the file; fails the test when it cannot.
-void WriteBytes(const QString &APath, const QByteArray &ABytes);
-QByteArray ReadBytes(const QString &APath);
 
 QByteArray FromHex(const char *AHex);
 
