@@ -24,17 +24,18 @@ function(distance_add_library target)
   endif()
 endfunction()
 
-# distance_add_tests(<target> [INSTALLATION] [WIDGETS] LINKS <targets>... LABELS <labels>...)
+# distance_add_tests(<target> [INSTALLATION] [WIDGETS] [STANDIN] LINKS <targets>... LABELS <labels>...)
 # Builds every .cpp of the calling folder into one GoogleTest executable; a
 # test that hangs fails after five minutes instead of holding the run.
 # INSTALLATION: the suites read the settings and data files that the build
 # installs beside the program (tests/support/InstallationTestSupport.h).
 # WIDGETS: the suites run in a widget application (tests/support/WidgetTestSupport.h).
+# STANDIN: the suites start the local stand-in service (tests/support/StandinProcess.h).
 # A test carries the label whose capitalised name begins its suite name:
 # suite "GeodesyVincenty" carries label "geodesy". Tests that match no label
 # still run, under the label "unlabelled", so that none is lost.
 function(distance_add_tests target)
-  cmake_parse_arguments(ARG "INSTALLATION;WIDGETS" "" "LINKS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "INSTALLATION;WIDGETS;STANDIN" "" "LINKS;LABELS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
   add_executable(${target} ${sources} ${headers})
@@ -46,6 +47,11 @@ function(distance_add_tests target)
   if(ARG_WIDGETS)
     target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/WidgetTestSupport.cpp)
     target_link_libraries(${target} PRIVATE Qt6::Widgets platform)
+  endif()
+  if(ARG_STANDIN)
+    target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/tests/support/StandinProcess.cpp)
+    target_compile_definitions(${target} PRIVATE STANDIN_EXECUTABLE="$<TARGET_FILE:distance-standin>")
+    add_dependencies(${target} distance-standin)
   endif()
   target_link_libraries(${target} PRIVATE ${ARG_LINKS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_include_directories(${target} PRIVATE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_SOURCE_DIR}/tests/support)
