@@ -236,7 +236,7 @@ TEST_F(CalcEuEts, PricesAreStoredAfterEveryCalculationAndRestoredByTheNextCalcul
     EXPECT_EQ(Stored("EUETSUSDPrice"), usd);
 
     TvyPortTableCalculator next;
-    next.Initialize(&SamplePorts(), &SampleAreas(), &FOptions);
+    next.Initialize(&InstalledPorts(), &SampleAreas(), &FOptions);
     next.Calculate(false, ThreePortVoyage(), Date(2025, 3, 1));
     const IvyEuEtsCalculationFactor &restored = *next.EuEtsCalculationData()->GetCalculationFactor();
     EXPECT_EQ(restored.GetEURPrice(), std::nullopt);

@@ -2,23 +2,11 @@
 
 #include <QDate>
 
-TmtPTDFile &SamplePorts()
-{
-    static TmtPTDFile ports;
-    [[maybe_unused]] static const bool loaded = [] {
-        EXPECT_TRUE(ports.LoadFromFile(InstalledFile(QStringLiteral("ports.ptd")), false));
-        return true;
-    }();
-    return ports;
-}
-
 TmtPGNFile &SampleAreas()
 {
     static TmtPGNFile areas;
     [[maybe_unused]] static const bool loaded = [] {
-        EXPECT_TRUE(areas.LoadFromFile(InstalledFile(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false));
-        EXPECT_TRUE(areas.LoadFromFile(InstalledFile(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false));
-        EXPECT_TRUE(areas.LoadFromFile(InstalledFile(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true));
+        EXPECT_TRUE(LoadInstalledAreas(areas));
         return true;
     }();
     return areas;
@@ -26,7 +14,7 @@ TmtPGNFile &SampleAreas()
 
 std::shared_ptr<IvyPortData> SamplePort(const char *AName)
 {
-    const PPTD_PORT port = SamplePorts().GetPort(QString::fromUtf8(AName));
+    const PPTD_PORT port = InstalledPorts().GetPort(QString::fromUtf8(AName));
     EXPECT_NE(port, nullptr) << AName;
     return std::make_shared<TvyPortData>(port);
 }
@@ -114,7 +102,7 @@ void CalcTest::SetUp()
     TmtPGNFile &areas = SampleAreas();
     areas.SetSECAType(TmtPGNFile::kIMOECA);
     areas.SetUseChinaLocalECA(false);
-    FCalculator.Initialize(&SamplePorts(), &areas, &FOptions);
+    FCalculator.Initialize(&InstalledPorts(), &areas, &FOptions);
 }
 
 std::shared_ptr<IvyPortData> CalcTest::Position(double ALongitude, double ALatitude, double ATimeGap)

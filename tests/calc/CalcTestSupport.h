@@ -5,6 +5,8 @@
 // calculator over them whose stored prices land in a temporary home.
 
 #include "InstallationTestSupport.h"
+#include "InstalledAreas.h"
+#include "InstalledPorts.h"
 #include "TemporaryHome.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
@@ -16,9 +18,8 @@
 #include <utility>
 #include <vector>
 
-// Loaded on first use and kept for the whole run.
-TmtPTDFile &SamplePorts();
-// The IMO areas, the local areas and the China local areas, as the program loads them.
+// The IMO areas, the local areas and the China local areas, as the program loads them,
+// loaded on first use and kept for the whole run.
 TmtPGNFile &SampleAreas();
 
 // An entry of the sample port data; fails the test when the port is missing.

@@ -176,8 +176,8 @@ TEST_F(DistanceRouteEdit, InsertingAWayPointKeepsTheEndsAndRoutingPoints)
 TEST_F(DistanceRouteEdit, ReplacingARoutingPointOnTwoLegsChangesTheLastAndAsksAgain)
 {
     Route({QStringLiteral("Houston"), QStringLiteral("Rotterdam"), QStringLiteral("Houston")});
-    PPTD_PORT ushant = Ports().GetRoutingPoint(kUshant);
-    PPTD_PORT finisterre = Ports().GetRoutingPoint(kCapeFinisterre);
+    PPTD_PORT ushant = InstalledPorts().GetRoutingPoint(kUshant);
+    PPTD_PORT finisterre = InstalledPorts().GetRoutingPoint(kCapeFinisterre);
     ASSERT_TRUE(ushant && finisterre);
 
     FTable->ChangeRoutingPoint(ushant, finisterre);
@@ -202,13 +202,13 @@ TEST_F(DistanceRouteEdit, ReplacingARoutingPointOnTwoLegsChangesTheLastAndAsksAg
 TEST_F(DistanceRouteEdit, NoDestinationOnlyUnmarksAndAnAbsentSourceDoesNothing)
 {
     Route({QStringLiteral("Houston"), QStringLiteral("Rotterdam")});
-    FTable->ChangeRoutingPoint(Ports().GetRoutingPoint(kUshant), nullptr);
+    FTable->ChangeRoutingPoint(InstalledPorts().GetRoutingPoint(kUshant), nullptr);
     EXPECT_EQ(FRecorder.Take().back(), vyessRoutingPointChanged);
     EXPECT_EQ(Occurrences(LastDocument(), "Ushant (RP)"), 0u);
     EXPECT_EQ(TvyRPHistoryManager::GetInstance().RPHistoryList()->Count(), 0);
 
     const std::size_t requests = Standin().Requests().size();
-    FTable->ChangeRoutingPoint(Ports().GetRoutingPoint(50001), Ports().GetRoutingPoint(kCapeFinisterre));
+    FTable->ChangeRoutingPoint(InstalledPorts().GetRoutingPoint(50001), InstalledPorts().GetRoutingPoint(kCapeFinisterre));
     EXPECT_TRUE(FRecorder.Take().empty());
     EXPECT_EQ(Standin().Requests().size(), requests);
     EXPECT_EQ(TvyRPHistoryManager::GetInstance().RPHistoryList()->Count(), 0);

@@ -5,9 +5,9 @@
 
 #include "DistanceStandinTest.h"
 
-#include "mtPGNFile.h"
-#include "mtPTDFile.h"
+#include "InstalledPorts.h"
 #include "RecordingObserver.h"
+#include "mtPGNFile.h"
 #include "vyDistanceService.h"
 #include "vyTypes.h"
 
@@ -16,16 +16,6 @@
 #include <vector>
 
 using Codes = std::vector<TvyeSubjectState>;
-
-inline TmtPTDFile &Ports()
-{
-    static auto *const ports = [] {
-        auto *file = new TmtPTDFile;
-        EXPECT_TRUE(file->LoadFromFile(InstalledFile(QStringLiteral("ports.ptd")), false));
-        return file;
-    }();
-    return *ports;
-}
 
 class DistanceTableTest : public DistanceStandinTest
 {
@@ -36,7 +26,7 @@ protected:
         FAreas.LoadFromFile(InstalledFile(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
         FCommunicator = NewCommunicator();
         FTable = std::make_unique<TvyDistanceService>();
-        FTable->Initialize(0, &Ports(), &FAreas);
+        FTable->Initialize(0, &InstalledPorts(), &FAreas);
         FTable->SetCommunicator(FCommunicator.get());
         FTable->Clear();
         FTable->Attach(FRecorder);
@@ -50,7 +40,7 @@ protected:
     void Fill(const QStringList &ANames)
     {
         for (int row = 0; row < ANames.size(); ++row)
-            FTable->SetPort(row, std::make_shared<TvyPortData>(Ports().GetPort(ANames[row])));
+            FTable->SetPort(row, std::make_shared<TvyPortData>(InstalledPorts().GetPort(ANames[row])));
         FRecorder.Take();
     }
 

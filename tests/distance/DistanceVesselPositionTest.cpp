@@ -154,7 +154,7 @@ TEST_F(DistanceVesselPosition, TheTimerAnnouncesThePositionEverySecond)
     static char *argv[] = {name, nullptr};
     QCoreApplication application(argc, argv);
     TvyDistanceService table;
-    table.Initialize(1, &Ports(), &FAreas);
+    table.Initialize(1, &InstalledPorts(), &FAreas);
     table.SetCommunicator(FCommunicator.get());
     table.Clear();
     RecordingObserver recorder;
@@ -165,8 +165,8 @@ TEST_F(DistanceVesselPosition, TheTimerAnnouncesThePositionEverySecond)
     loop.exec();
     EXPECT_EQ(recorder.Take(), (Codes{vyessVesselCurrPositionCleared}));
 
-    table.SetPort(0, std::make_shared<TvyPortData>(Ports().GetPort(QStringLiteral("Rotterdam"))));
-    table.SetPort(1, std::make_shared<TvyPortData>(Ports().GetPort(QStringLiteral("Hamburg"))));
+    table.SetPort(0, std::make_shared<TvyPortData>(InstalledPorts().GetPort(QStringLiteral("Rotterdam"))));
+    table.SetPort(1, std::make_shared<TvyPortData>(InstalledPorts().GetPort(QStringLiteral("Hamburg"))));
     table.SetDeparture(TmtCustomUtils::GetGMTTime() - kHour);
     table.GetDistance(false, mtbpsNon);
     recorder.Take();
@@ -192,7 +192,7 @@ TEST(DistancePortUtils, DestinationTextsAndWayPointIdsFindTheirPort)
                              Case{">>  shanghai", "Shanghai"}, Case{">", nullptr}, Case{"  ", nullptr},
                              Case{"Nowhere Bay", nullptr}}) {
         PPTD_PORT port = nullptr;
-        const bool found = TmtPortUtils::TryParsePort(QString::fromLatin1(item.Text), &Ports(), port);
+        const bool found = TmtPortUtils::TryParsePort(QString::fromLatin1(item.Text), &InstalledPorts(), port);
         EXPECT_EQ(found, item.Port != nullptr) << item.Text;
         if (found && item.Port) {
             EXPECT_EQ(PTDText(port->Name), QString::fromLatin1(item.Port)) << item.Text;
@@ -200,10 +200,10 @@ TEST(DistancePortUtils, DestinationTextsAndWayPointIdsFindTheirPort)
     }
     PPTD_PORT port = nullptr;
     EXPECT_FALSE(TmtPortUtils::TryParsePort(QStringLiteral("JPTYO"), nullptr, port));
-    ASSERT_TRUE(TmtPortUtils::TryParsePort(20360, &Ports(), port));
+    ASSERT_TRUE(TmtPortUtils::TryParsePort(20360, &InstalledPorts(), port));
     EXPECT_EQ(PTDText(port->Name), QStringLiteral("Singapore"));
-    EXPECT_FALSE(TmtPortUtils::TryParsePort(0, &Ports(), port));
-    EXPECT_FALSE(TmtPortUtils::TryParsePort(99999999, &Ports(), port));
+    EXPECT_FALSE(TmtPortUtils::TryParsePort(0, &InstalledPorts(), port));
+    EXPECT_FALSE(TmtPortUtils::TryParsePort(99999999, &InstalledPorts(), port));
 }
 
 TEST_F(DistanceVesselPosition, AnAISVesselStartsTheTableAtItsPosition)

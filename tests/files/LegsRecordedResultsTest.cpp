@@ -1,5 +1,6 @@
 #include "GlobeUtils.h"
 #include "InstallationTestSupport.h"
+#include "InstalledAreas.h"
 #include "SplitMix64.h"
 #include "mtGlobeCalcUtil.h"
 #include "mtGlobeSECAPolygonUtil.h"
@@ -181,9 +182,7 @@ class LegsRecordedResults : public ::testing::Test
 protected:
     LegsRecordedResults()
     {
-        FFile.LoadFromFile(InstalledFile(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
-        FFile.LoadFromFile(InstalledFile(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false);
-        FFile.LoadFromFile(InstalledFile(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true);
+        LoadInstalledAreas(FFile);
         FFile.GetSECAArrayListByType(TmtPGNFile::kIMOECA, FImo, false);
         FFile.GetSECAArrayListByType(TmtPGNFile::kIMOAndLocalECA, FEveryArea, true);
         // Beside the sample areas: one across the date line and one that

@@ -1,4 +1,5 @@
 #include "InstallationTestSupport.h"
+#include "InstalledAreas.h"
 #include "mtGlobeCalcUtil.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtGlobeUtils.h"
@@ -20,9 +21,7 @@ class LegsSampleAreas : public ::testing::Test
 protected:
     LegsSampleAreas()
     {
-        FFile.LoadFromFile(InstalledFile(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
-        FFile.LoadFromFile(InstalledFile(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false);
-        FFile.LoadFromFile(InstalledFile(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true);
+        LoadInstalledAreas(FFile);
     }
 
     TmtPolygonList List(quint8 AType, bool AUseChinaLocalECA = false) const

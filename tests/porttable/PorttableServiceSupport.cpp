@@ -37,9 +37,7 @@ PorttableServiceTest::PorttableServiceTest()
     option.SetUseChinaLocalECA(false);
     option.SetSECARegulatedByEachCountry(true);
     option.SetDistanceUnit(vyeduNM);
-    FAreas.LoadFromFile(InstalledFile(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
-    FAreas.LoadFromFile(InstalledFile(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false);
-    FAreas.LoadFromFile(InstalledFile(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true);
+    LoadInstalledAreas(FAreas);
 }
 
 PorttableServiceTest::~PorttableServiceTest()

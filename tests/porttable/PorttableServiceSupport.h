@@ -6,6 +6,8 @@
 
 #include "PorttableTestSupport.h"
 
+#include "InstalledAreas.h"
+
 #include "mtPGNFile.h"
 #include "vyDistanceService.h"
 #include "vyObserver.h"

@@ -7,6 +7,7 @@
 // temporary settings store per test and a log that keeps its entries.
 
 #include "InstallationTestSupport.h"
+#include "InstalledPorts.h"
 #include "RecordingPrinter.h"
 #include "TemporaryHome.h"
 #include "Ui.h"
@@ -19,8 +20,6 @@
 #include <memory>
 
 
-// The installed "ports.ptd", loaded once for the whole run.
-TmtPTDFile &InstalledPorts();
 // A record of the installed file by name; fails the test when it is missing.
 PPTD_PORT InstalledPort(const QString &AName);
 
