@@ -1,5 +1,6 @@
 #include "vyOption.h"
 
+#include "DelphiFormat.h"
 #include "mtCustomUtils.h"
 #include "mtNetworkOptions.h"
 #include "vyRegUtils.h"
@@ -41,19 +42,6 @@ TEnum ReadOrdinal(const char *AName, TEnum ADefault)
     return static_cast<TEnum>(static_cast<std::uint8_t>(ReadInteger(AName, ADefault)));
 }
 
-// Removes blanks and control characters at both ends, as the older skin
-// names were compared.
-QString TrimmedName(const QString &AText)
-{
-    qsizetype first = 0;
-    qsizetype last = AText.size();
-    while (first < last && AText.at(first).unicode() <= 0x20)
-        ++first;
-    while (last > first && AText.at(last - 1).unicode() <= 0x20)
-        --last;
-    return AText.mid(first, last - first);
-}
-
 // The skin of the stored text: its ordinal, or one of the older names. A
 // text that is neither, or an ordinal outside the skins, gives the default
 // skin, so that a hand-edited value cannot leave the map without one.
@@ -62,7 +50,8 @@ TmtMapSkin MapSkinOf(const QString &AText)
     static const std::array<QString, 6> olderNames = {
         QStringLiteral("Original"), QStringLiteral("SkyBlue"), QStringLiteral("SkyBlue2"),
         QStringLiteral("Khaki"),    QStringLiteral("Black"),   QStringLiteral("LoadLineZone")};
-    const QString name = TrimmedName(AText);
+    // Trimmed as the older skin names were compared.
+    const QString name = delphi::Trim(AText);
     for (std::size_t i = 0; i < olderNames.size(); ++i) {
         if (name.compare(olderNames[i], Qt::CaseInsensitive) == 0)
             return static_cast<TmtMapSkin>(i);

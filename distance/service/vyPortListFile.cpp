@@ -1,13 +1,13 @@
 #include "vyPortListFile.h"
 
 #include "DelphiFormat.h"
+#include "SaveFile.h"
 #include "mtDataErrors.h"
 #include "mtError.h"
 #include "mtPTDFile.h"
 #include "mtUtils.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStringList>
 #include <QtEndian>
@@ -190,12 +190,11 @@ TvyPortListFile::TPortDataArray ReadPPL(const QString &AFileName, plat::MemData 
 
 TvyPortListFile::TPortDataArray ReadPLT(const QString &AFileName, const TCodeReader &AReader, int AMaxCount)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        RefuseLoad(AFileName, file.errorString());
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        RefuseLoad(AFileName, file.errorString());
+    QString error;
+    const std::optional<QByteArray> read = plat::ReadWhole(AFileName, &error);
+    if (!read)
+        RefuseLoad(AFileName, error);
+    const QByteArray &bytes = *read;
     if (bytes.size() % kPortIDSize != 0)
         RefuseLoad(AFileName, QStringLiteral("The file is cut short."));
     CheckCount(AFileName, static_cast<std::size_t>(bytes.size() / kPortIDSize), AMaxCount);

@@ -134,10 +134,10 @@ std::shared_ptr<pugi::xml_document> ParseBytes(const QByteArray &AUtf8, const QS
 
 QByteArray ReadFile(const QString &AFileName)
 {
-    QFile file(AFileName);
-    if (!file.open(QIODevice::ReadOnly))
+    std::optional<QByteArray> bytes = plat::ReadWhole(AFileName);
+    if (!bytes)
         throw EmtFileOpenError(QStringLiteral("Cannot open the route file %1").arg(AFileName));
-    return file.readAll();
+    return *std::move(bytes);
 }
 
 bool IsIncomingEnciphered(const QString &AFileName)

@@ -29,6 +29,7 @@ TEST(PlatformRegUtils, MissingKeysAndValuesGiveTheDefault)
     char buffer[4];
     EXPECT_EQ(RegReadBinary(kKey, QStringLiteral("Missing"), buffer, 4, HKEY_CURRENT_USER), 0);
     EXPECT_EQ(RegGetDataSize(kKey, QStringLiteral("Missing"), HKEY_CURRENT_USER), 0);
+    EXPECT_TRUE(RegReadBytes(kKey, QStringLiteral("Missing"), HKEY_CURRENT_USER).isEmpty());
     EXPECT_FALSE(RegKeyExists(kKey, HKEY_CURRENT_USER));
     EXPECT_FALSE(RegValueExists(kKey, QStringLiteral("Missing"), HKEY_CURRENT_USER));
     EXPECT_TRUE(RegGetValueNames(kKey, HKEY_CURRENT_USER).isEmpty());
@@ -61,6 +62,7 @@ TEST(PlatformRegUtils, WritesAndReadsEveryKind)
     char buffer[3] = {};
     EXPECT_EQ(RegReadBinary(kKey, QStringLiteral("UserID"), buffer, 3, HKEY_CURRENT_USER), 3);
     EXPECT_EQ(QByteArray(buffer, 3), QByteArray("\x01\x00\x02", 3));
+    EXPECT_EQ(RegReadBytes(kKey, QStringLiteral("UserID"), HKEY_CURRENT_USER), QByteArray("\x01\x00\x02", 3));
     EXPECT_EQ(RegGetValueNames(kKey, HKEY_CURRENT_USER),
               (QStringList{"MapSkin", "DistanceUnit", "DefaultKnots", "Hire", "Log", "UserID"}));
 
@@ -97,6 +99,7 @@ TEST(PlatformRegUtils, ValueOfAnotherKindRaisesToTheCaller)
     char small[2];
     EXPECT_THROW(RegReadBinary(kKey, QStringLiteral("Short"), small, 2, HKEY_CURRENT_USER), plat::ERegistryException);
     EXPECT_THROW(RegReadBinary(kKey, QStringLiteral("Text"), small, 2, HKEY_CURRENT_USER), plat::ERegistryException);
+    EXPECT_THROW(RegReadBytes(kKey, QStringLiteral("Text"), HKEY_CURRENT_USER), plat::ERegistryException);
     try {
         RegReadInteger(kKey, QStringLiteral("Text"), 0, HKEY_CURRENT_USER);
     } catch (const plat::ERegistryException &e) {

@@ -16,9 +16,7 @@ const QString kOlderKey = QStringLiteral("Software\\Halvex Service");
 
 QByteArray StoredBinary(const QString &AKey, const QString &AName)
 {
-    QByteArray bytes(RegGetDataSize(AKey, AName, HKEY_CURRENT_USER), '\0');
-    bytes.resize(RegReadBinary(AKey, AName, bytes.data(), static_cast<int>(bytes.size()), HKEY_CURRENT_USER));
-    return bytes;
+    return RegReadBytes(AKey, AName, HKEY_CURRENT_USER);
 }
 
 void WriteOlder(const QString &AName, const QString &AText, const QByteArray &AKeyText)

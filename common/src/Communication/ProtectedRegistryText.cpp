@@ -10,9 +10,9 @@ QString ReadProtectedText(const QString &AKey, const QString &AName, HKEY ARoot)
 {
     if (!RegValueExists(AKey, AName, ARoot))
         return QString();
-    QByteArray sealed(RegGetDataSize(AKey, AName, ARoot), '\0');
+    QByteArray sealed;
     try {
-        sealed.resize(RegReadBinary(AKey, AName, sealed.data(), static_cast<int>(sealed.size()), ARoot));
+        sealed = RegReadBytes(AKey, AName, ARoot);
     } catch (const plat::ERegistryException &) {
         QString text;
         RegReadString(AKey, AName, QString(), text, ARoot);

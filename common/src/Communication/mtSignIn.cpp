@@ -46,8 +46,7 @@ QString ReadOlder(const QString &AName, const QByteArray &AKeyText)
     if (!RegValueExists(kOlderKey, AName, HKEY_CURRENT_USER))
         return QString();
     try {
-        QByteArray bytes(RegGetDataSize(kOlderKey, AName, HKEY_CURRENT_USER), '\0');
-        bytes.resize(RegReadBinary(kOlderKey, AName, bytes.data(), static_cast<int>(bytes.size()), HKEY_CURRENT_USER));
+        const QByteArray bytes = RegReadBytes(kOlderKey, AName, HKEY_CURRENT_USER);
         if (bytes.isEmpty())
             return QString();
         return FromAnsi(Rc4CryptBuffer(AKeyText, bytes)).trimmed();

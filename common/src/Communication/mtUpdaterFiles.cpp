@@ -97,13 +97,9 @@ void DeleteCopy(const QString &APath)
 
 bool MoveReplacing(const QString &AFrom, const QString &ATo)
 {
-    QFile source(AFrom);
-    if (!source.open(QIODevice::ReadOnly))
+    const std::optional<QByteArray> bytes = plat::ReadWhole(AFrom);
+    if (!bytes || !plat::WriteWhole(ATo, *bytes))
         return false;
-    const QByteArray bytes = source.readAll();
-    if (source.error() != QFileDevice::NoError || bytes.size() != source.size() || !plat::WriteWhole(ATo, bytes))
-        return false;
-    source.close();
     DeleteCopy(AFrom);
     return true;
 }

@@ -1,8 +1,9 @@
 #include "CsvTable.h"
 
+#include "SaveFile.h"
 #include "mtDataErrors.h"
 
-#include <QFile>
+#include <optional>
 
 #include <stdexcept>
 
@@ -106,10 +107,11 @@ private:
 
 TCsvTable TCsvTable::Read(const QString &APath, const QStringList &ARequiredColumns)
 {
-    QFile file(APath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(APath, file.errorString()));
-    return Parse(QString::fromUtf8(file.readAll()), APath, ARequiredColumns);
+    QString error;
+    const std::optional<QByteArray> bytes = plat::ReadWhole(APath, &error);
+    if (!bytes)
+        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(APath, error));
+    return Parse(QString::fromUtf8(*bytes), APath, ARequiredColumns);
 }
 
 TCsvTable TCsvTable::Parse(const QString &AText, const QString &AName, const QStringList &ARequiredColumns)

@@ -1,8 +1,8 @@
 #include "mtAreaSource.h"
 
+#include "SaveFile.h"
 #include "mtDataErrors.h"
 
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace {
 
@@ -20,11 +21,12 @@ public:
 
     std::vector<TmtAreaRecord> Read() const
     {
-        QFile file(FPath);
-        if (!file.open(QIODevice::ReadOnly))
-            throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FPath, file.errorString()));
+        QString reason;
+        const std::optional<QByteArray> bytes = plat::ReadWhole(FPath, &reason);
+        if (!bytes)
+            throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(FPath, reason));
         QJsonParseError error;
-        const QJsonDocument document = QJsonDocument::fromJson(file.readAll(), &error);
+        const QJsonDocument document = QJsonDocument::fromJson(*bytes, &error);
         if (document.isNull())
             Fail(QStringLiteral("it is not JSON (%1 at offset %2)").arg(error.errorString()).arg(error.offset));
         const QJsonValue areas = document.object().value(QLatin1String("areas"));

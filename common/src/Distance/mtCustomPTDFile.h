@@ -74,15 +74,10 @@ QByteArrayView PTDBytes(const char (&AField)[N])
     return QByteArrayView(AField, static_cast<qsizetype>(qstrnlen(AField, N)));
 }
 
-// The text of a field's bytes. Outside 0x80 to 0x9F the ANSI code page is
-// Latin-1, which converts without a table.
+// The text of a field's bytes.
 inline QString PTDText(QByteArrayView ABytes)
 {
-    const bool latin1 = std::none_of(ABytes.begin(), ABytes.end(), [](char AByte) {
-        const auto byte = static_cast<unsigned char>(AByte);
-        return byte >= 0x80 && byte <= 0x9F;
-    });
-    return latin1 ? QString::fromLatin1(ABytes) : FromAnsi(ABytes.toByteArray());
+    return FromAnsi(ABytes);
 }
 
 template <std::size_t N>

@@ -1,9 +1,12 @@
 #include "mtDataFile.h"
 
+#include "SaveFile.h"
 #include "mtDataErrors.h"
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <optional>
 
 TmtDataFile::~TmtDataFile() = default;
 
@@ -25,12 +28,13 @@ bool TmtDataFile::KeepsExistingFile(const QString &AFileName, bool AOverwrite)
 
 QByteArray TmtDataFile::ReadFileBytes(const QString &AFileName)
 {
-    QFile file(AFileName);
-    if (!file.exists())
+    if (!QFile::exists(AFileName))
         throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, QString()));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, file.errorString()));
-    return file.readAll();
+    QString error;
+    std::optional<QByteArray> bytes = plat::ReadWhole(AFileName, &error);
+    if (!bytes)
+        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFileName, error));
+    return *std::move(bytes);
 }
 
 bool TmtDataFile::Load()

@@ -35,8 +35,8 @@ public:
     std::function<void(TmtDataFile *ASender)> OnCreateFileCompleted;
 
     // The bytes of a file. Raises EmtFileOpenError "Cannot open file "<name>". "
-    // for a missing file, with the system's reason after it for a file that
-    // exists but cannot be read.
+    // for a missing file, with the reason after it for a file that exists
+    // but cannot be read, or changes while it is read.
     static QByteArray ReadFileBytes(const QString &AFileName);
 
 protected:

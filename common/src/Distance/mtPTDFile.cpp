@@ -1,5 +1,6 @@
 #include "mtPTDFile.h"
 
+#include "DelphiFormat.h"
 #include "SilentAbort.h"
 #include "Ui.h"
 #include "krLog.h"
@@ -47,18 +48,6 @@ const std::vector<TAliasRule> &AliasRules()
          {QStringLiteral("FYROM"), QStringLiteral("F.Y.R.O.M."), QStringLiteral("Macedonia")}},
     };
     return rules;
-}
-
-// Blanks and control characters off both ends, as the display texts are trimmed.
-QString TrimBlanks(const QString &AText)
-{
-    qsizetype begin = 0;
-    qsizetype end = AText.size();
-    while (begin < end && AText.at(begin).unicode() <= u' ')
-        ++begin;
-    while (end > begin && AText.at(end - 1).unicode() <= u' ')
-        --end;
-    return AText.mid(begin, end - begin);
 }
 
 } // namespace
@@ -248,7 +237,7 @@ bool TmtPTDFile::IsEUETSPort(const QString &APortName) const
 
 QString TmtPTDFile::DisplayKey(const _PTD_PORT &APort, bool AShowFullCountryName)
 {
-    const QString name = TrimBlanks(PTDText(APort.Name));
+    const QString name = delphi::Trim(PTDText(APort.Name));
     const bool routingPoint = APort.NameType == kPTDNameTypeRoutingPoint;
     // "(" + code + ")", with the blank before it at [0] for the one test that needs it.
     const QString blankCode = QStringLiteral(" (") + PTDText(APort.CountryCode2) + QLatin1Char(')');
@@ -263,7 +252,7 @@ QString TmtPTDFile::DisplayKey(const _PTD_PORT &APort, bool AShowFullCountryName
     const QString country = QStringLiteral(" <") + PTDText(APort.CountryName) + QLatin1Char('>');
     if (!name.contains(blankCode))
         return name + country;
-    return TrimBlanks(QString(name).remove(bracketedCode.toString())) + country;
+    return delphi::Trim(QString(name).remove(bracketedCode.toString())) + country;
 }
 
 void TmtPTDFile::CreateSortedPortList()

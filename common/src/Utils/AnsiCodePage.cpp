@@ -1,5 +1,6 @@
 #include "AnsiCodePage.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -14,6 +15,12 @@ constexpr std::array<char16_t, 32> kHighControls = {
 };
 
 constexpr char kSubstitute = '?';
+
+bool IsHighControl(char AByte)
+{
+    const auto byte = static_cast<unsigned char>(AByte);
+    return byte >= 0x80 && byte <= 0x9F;
+}
 
 // The byte of a UTF-16 unit, or -1 when the code page lacks it.
 int AnsiByte(char16_t AUnit)
@@ -47,13 +54,17 @@ QByteArray ToAnsi(const QString &AText)
     return result;
 }
 
-QString FromAnsi(const QByteArray &ABytes)
+QString FromAnsi(QByteArrayView ABytes)
 {
+    // Outside 0x80 to 0x9F the code page is Latin-1, which converts without
+    // the table. An empty text takes the loop, which returns it non-null.
+    if (!ABytes.isEmpty() && std::none_of(ABytes.begin(), ABytes.end(), IsHighControl))
+        return QString::fromLatin1(ABytes);
     QString result;
     result.reserve(ABytes.size());
     for (const char c : ABytes) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x80 && byte <= 0x9F)
+        if (IsHighControl(c))
             result.append(QChar(kHighControls[byte - 0x80]));
         else
             result.append(QChar(byte));

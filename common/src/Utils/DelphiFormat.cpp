@@ -318,4 +318,15 @@ QString FloatToStr(long double AValue)
     return General(AValue, 15);
 }
 
+QString Trim(const QString &AText)
+{
+    qsizetype begin = 0;
+    qsizetype end = AText.size();
+    while (begin < end && AText.at(begin).unicode() <= u' ')
+        ++begin;
+    while (end > begin && AText.at(end - 1).unicode() <= u' ')
+        --end;
+    return AText.mid(begin, end - begin);
+}
+
 } // namespace delphi

@@ -6,6 +6,7 @@
 // taking a width or precision from the arguments, and "%%" for a percent sign.
 // Floats use "." whatever the locale; a directive that does not match its
 // argument raises EConvertError, as the original function does.
+// Beside it, Trim, as the texts of the program were trimmed.
 
 #include "DelphiNumerics.h"
 
@@ -59,5 +60,10 @@ private:
 };
 
 QString Format(const QString &AFormat, std::initializer_list<TVarRec> AArgs);
+
+// The text without the blanks and control characters (every unit up to " ")
+// at its ends, as Delphi's Trim; QString::trimmed takes Unicode white space
+// instead.
+QString Trim(const QString &AText);
 
 } // namespace delphi

@@ -19,10 +19,11 @@ const QString kLineBreak = QStringLiteral("\r\n");
 
 QByteArray ReadAll(const QString &AFilePath)
 {
-    QFile file(AFilePath);
-    if (!file.open(QIODevice::ReadOnly))
-        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFilePath, file.errorString()));
-    return file.readAll();
+    QString error;
+    std::optional<QByteArray> bytes = plat::ReadWhole(AFilePath, &error);
+    if (!bytes)
+        throw EmtFileOpenError(QStringLiteral("Cannot open file \"%1\". %2").arg(AFilePath, error));
+    return *std::move(bytes);
 }
 
 // The text of a file without a byte-order mark is in the ANSI code page.

@@ -16,7 +16,7 @@ public:
     // text comes back exactly as written. Without: the file's lines (a
     // byte-order mark selects UTF-8 or UTF-16, else the ANSI code page), each
     // followed by CR LF. Every failure raises: EmtFileOpenError for a file
-    // that cannot be opened, EmtDamagedDataError for content that does not
+    // that cannot be opened or read whole, EmtDamagedDataError for content that does not
     // inflate.
     static QString LoadTextFile(const QString &AFilePath, bool ADecrypt);
     // With AEncrypt: the text enciphered as above. Without: its lines, each

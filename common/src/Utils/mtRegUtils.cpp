@@ -89,6 +89,15 @@ int RegGetDataSize(const QString &AKey, const QString &AName, HKEY ARoot)
     return ReadValue(AKey, AName, 0, ARoot, [&](plat::Registry &R) { return R.GetDataSize(AName); });
 }
 
+QByteArray RegReadBytes(const QString &AKey, const QString &AName, HKEY ARoot)
+{
+    return ReadValue(AKey, AName, QByteArray(), ARoot, [&](plat::Registry &R) {
+        QByteArray bytes(R.GetDataSize(AName), '\0');
+        bytes.resize(R.ReadBinaryData(AName, bytes.data(), static_cast<int>(bytes.size())));
+        return bytes;
+    });
+}
+
 bool RegKeyExists(const QString &AKey, HKEY ARoot)
 {
     const std::unique_ptr<plat::Registry> registry = RegCreate(ARoot);

@@ -9,6 +9,7 @@
 #include "DelphiCurrency.h"
 #include "Registry.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -35,6 +36,8 @@ bool RegReadBool(const QString &AKey, const QString &AName, bool ADefault, HKEY 
 // Copies the stored bytes into the buffer and returns their number; 0 when missing.
 int RegReadBinary(const QString &AKey, const QString &AName, void *ABuffer, int ABufferSize, HKEY ARoot);
 int RegGetDataSize(const QString &AKey, const QString &AName, HKEY ARoot);
+// The stored bytes; empty when missing.
+QByteArray RegReadBytes(const QString &AKey, const QString &AName, HKEY ARoot);
 
 bool RegKeyExists(const QString &AKey, HKEY ARoot);
 bool RegValueExists(const QString &AKey, const QString &AName, HKEY ARoot);

@@ -7,6 +7,7 @@
 #include "mtRegUtils.h"
 #include "ProcessList.h"
 #include "FileVersionInfo.h"
+#include "Folders.h"
 #include "VersionResource.h"
 
 #include <QFile>
@@ -299,7 +300,7 @@ qint64 FileSizeOf(const QString &AFileName)
 QString GetFileVersionStr(const QString &AFileName)
 {
     // This program's own version is compiled in; other files carry theirs in a version block.
-    const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath();
+    const QString self = plat::Folders::ExecutableFile();
     if (!self.isEmpty() && QFileInfo(AFileName).canonicalFilePath() == self)
         return plat::VersionResource::Program().String(QStringLiteral("FileVersion")).value_or(QString()).remove(QLatin1Char('.'));
     const auto version = plat::FileVersionInfo::Read(AFileName);
