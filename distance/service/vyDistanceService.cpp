@@ -53,13 +53,6 @@ TGeoPoint PositionOf(const _WAYPOINT &APoint)
     return where;
 }
 
-// A stored ordinal outside the enumeration (a hand-edited value) gives the default.
-template <typename TEnum>
-TEnum OrdinalOrDefault(std::int32_t AStored, TEnum ALast, TEnum ADefault)
-{
-    return AStored >= 0 && AStored <= static_cast<std::int32_t>(ALast) ? static_cast<TEnum>(AStored) : ADefault;
-}
-
 } // namespace
 
 TvyDistanceService::TvyDistanceService(QObject *AOwner)
