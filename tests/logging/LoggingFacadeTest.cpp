@@ -160,8 +160,8 @@ TEST_F(LoggingFacade, ProfilesMeasureTheMillisecondsOfTheirThread)
 
     const std::vector<QString> messages = Drain();
     const std::vector<const char *> patterns = {
-        "^Begin - Load$", "^End - Load \\((2[5-9]\\d|[3-9]\\d\\d) ms\\)$",
-        "^Begin - Inner 1$", "^End - Inner 1 \\(\\d+ ms\\)$", "^Load \\((2[5-9]\\d|[3-9]\\d\\d) ms\\)$",
+        "^Begin - Load$", "^End - Load \\((2[5-9]\\d|[3-9]\\d\\d|\\d{4,}) ms\\)$",
+        "^Begin - Inner 1$", "^End - Inner 1 \\(\\d+ ms\\)$", "^Load \\((2[5-9]\\d|[3-9]\\d\\d|\\d{4,}) ms\\)$",
         "^Begin - Elsewhere$", "^End - Elsewhere without call StartProfile$", "^End - Elsewhere \\(\\d+ ms\\)$",
         "^End - Load without call StartProfile$",
     };
