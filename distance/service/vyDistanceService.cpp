@@ -612,6 +612,13 @@ void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassT
         throw EmtException(QStringLiteral("Cannot execute \"GetDistance\" with invalid ports."), mteElInfo);
     if (!FCanGetDistance)
         return;
+    // A request that does not follow a change of routing points sends the plain places.
+    const bool plainNames = !ARPChanged || FNeedGetDistance;
+    const QStringList names = plainNames ? SelectedPortNameList() : GetPortNameListWithRP();
+    // The service counts the routing points a re-request names among its ports.
+    if (names.size() > kMaxRequestPortCount)
+        throw EmtException(QStringLiteral("Maximum ports are 40 including Routing Point.\r\nPlease check the number of ports."),
+                           mteElInfo);
     FCanGetDistance = false;
     struct Release
     {
@@ -623,12 +630,18 @@ void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassT
     Notify(vyessGetDistanceStarted);
     if (!ARPChanged)
         FNeedGetDistance = true;
-    const QStringList names = FNeedGetDistance ? SelectedPortNameList() : GetPortNameListWithRP();
     const bool shipNet = ARPChanged && TvyOption::GetInstance().IsShipNet();
     if (!shipNet)
         FLoadedRDMLFile.clear();
-    const bool success = FGetDistanceManager->GetDistance(names, shipNet, FPortTableOptions, ABypassType,
-                                                          GetBypassSECARatio());
+    bool success = false;
+    try {
+        success = FGetDistanceManager->GetDistance(names, shipNet, FPortTableOptions, ABypassType, GetBypassSECARatio());
+    } catch (...) {
+        // The main window waits for this code to take input again; the
+        // caller reports the error itself.
+        Notify(vyessGetDistanceCommunicateDone);
+        throw;
+    }
     Notify(vyessGetDistanceCommunicateDone);
     if (!success) {
         // The rows still hold the route of the variant they were built from.
@@ -942,6 +955,25 @@ void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryLi
         return;
     GetDistance(true, FBypassSecaOption);
     Notify(vyessRoutingPointChanged);
+}
+
+std::shared_ptr<TvyRPHistoryList> TvyDistanceService::GetRPHistoryList(bool AGetAllList) const
+{
+    if (AGetAllList)
+        return FRPHistoryManager->RPHistoryList();
+    if (FNeedGetDistance)
+        return std::make_shared<TmtList<TvyrRPHistory>>();
+    return FRPHistoryManager->GetExistRPHistoryList(DistanceDataArray());
+}
+
+void TvyDistanceService::ChangeRPHistoryList(const TvyRPHistoryList &ANewList)
+{
+    FRPHistoryManager->SetRPHistoryList(ANewList);
+}
+
+void TvyDistanceService::DeleteRPHistory(const TvyrRPHistory &ARPHistory)
+{
+    FRPHistoryManager->DeleteRPHistory(ARPHistory);
 }
 
 TGeoPoint TvyDistanceService::RowPlace(const IvyPortTableItem &ARow) const

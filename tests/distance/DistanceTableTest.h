@@ -9,6 +9,7 @@
 #include "RecordingObserver.h"
 #include "mtPGNFile.h"
 #include "vyDistanceService.h"
+#include "vyRPHistoryManager.h"
 #include "vyTypes.h"
 
 #include <memory>
@@ -35,6 +36,8 @@ protected:
     {
         FTable->Detach(FRecorder);
         FTable.reset();
+        // The history of one test is not the next one's.
+        TvyRPHistoryManager::FreeInstance();
         DistanceStandinTest::TearDown();
     }
     void Fill(const QStringList &ANames)
