@@ -147,6 +147,7 @@ void Service::ConnectionTestPage(const httplib::Request &ARequest, httplib::Resp
     entry["path"] = ARequest.path;
     entry["kind"] = "get";
     entry["userAgent"] = ARequest.get_header_value("User-Agent");
+    entry["authorization"] = ARequest.get_header_value("Authorization");
     FJournal.Add(entry);
     std::lock_guard lock(FMutex);
     AResponse.set_content(FConnectionTestBody, "text/plain");
