@@ -25,7 +25,7 @@ protected:
     {
         DistanceStandinTest::SetUp();
         FAreas.LoadFromFile(InstalledFile(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
-        FCommunicator = NewCommunicator();
+        FCommunicator = SignedInCommunicator();
         FTable = std::make_unique<TvyDistanceService>();
         FTable->Initialize(0, &InstalledPorts(), &FAreas);
         FTable->SetCommunicator(FCommunicator.get());
