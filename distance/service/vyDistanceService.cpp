@@ -4,7 +4,6 @@
 #include "MemData.h"
 #include "mtError.h"
 #include "mtCustomUtils.h"
-#include "mtSHWUtils.h"
 #include "mtPGNFile.h"
 #include "mtPortUtils.h"
 #include "mtPTDFile.h"
@@ -17,6 +16,7 @@
 #include "vyRDMLUtil.h"
 #include "vyRPHistoryManager.h"
 #include "vyRegUtils.h"
+#include "vyVesselPosition.h"
 #include "vyVoyageFormulas.h"
 
 #include <QFile>
@@ -37,21 +37,6 @@ constexpr std::int32_t kMinVeerPointInterval = 100;
 constexpr double kDefaultWeatherFactor = 0;
 constexpr double kDefaultSpeed = 13;
 constexpr int kVesselPositionInterval = 1000;
-constexpr delphi::TDateTime kUnixEpoch = 25569.0;
-constexpr double kSecondsPerDay = 86400.0;
-
-std::int64_t UnixTime(delphi::TDateTime AValue)
-{
-    return delphi::Round(static_cast<long double>(AValue - kUnixEpoch) * kSecondsPerDay);
-}
-
-TGeoPoint PositionOf(const _WAYPOINT &APoint)
-{
-    TGeoPoint where;
-    where.Longitude = APoint.Longitude;
-    where.Latitude = APoint.Latitude;
-    return where;
-}
 
 // A stored ordinal outside the enumeration (a hand-edited value) gives the default.
 template <typename TEnum>
@@ -976,75 +961,11 @@ void TvyDistanceService::DeleteRPHistory(const TvyrRPHistory &ARPHistory)
     FRPHistoryManager->DeleteRPHistory(ARPHistory);
 }
 
-TGeoPoint TvyDistanceService::RowPlace(const IvyPortTableItem &ARow) const
-{
-    const std::shared_ptr<IvyPortData> entry = ARow.GetPortData();
-    return entry ? PlaceOf(*entry) : TGeoPoint{};
-}
-
 TvyrVesselPoint TvyDistanceService::CalcVesselPosition(delphi::TDateTime ADateTime,
                                                        TvyeVesselPointType AVesselType) const
 {
-    TvyrVesselPoint point;
-    point.Time = ADateTime;
-    point.PointType = AVesselType;
-    if (FNeedGetDistance || !ExistDeparture() || FPortItemList.Count() < 2)
-        return point;
-    if (!(ADateTime > FFirstDepartureTime)) {
-        const _DISTANCE_DATA first = Row(1)->GetDistanceData();
-        if (!first.WayPoints.empty())
-            point.Position = PositionOf(first.WayPoints.front());
-        point.IsAnchor = true;
-        return point;
-    }
-    // A stay in a port between two legs belongs to no passage: the vessel
-    // lies in that port rather than at the start of some other leg.
-    for (int i = 1; i + 1 < FPortItemList.Count(); ++i) {
-        const std::shared_ptr<IvyPortTableItem> row = Row(i);
-        const std::shared_ptr<IvyPortTableItem> next = Row(i + 1);
-        if (!row->IsExistDistanceData() || !next->IsExistDistanceData())
-            continue;
-        if (!(row->GetArrival() < ADateTime) || !(ADateTime <= row->GetDeparture()))
-            continue;
-        const _DISTANCE_DATA leg = row->GetDistanceData();
-        if (!leg.WayPoints.empty())
-            point.Position = PositionOf(leg.WayPoints.back());
-        point.IsAnchor = true;
-        return point;
-    }
-
-    int from = -1;
-    for (int i = 0; i + 1 < FPortItemList.Count(); ++i)
-        if (Row(i)->GetDeparture() < ADateTime && !(Row(i + 1)->GetArrival() < ADateTime)) {
-            from = i;
-            break;
-        }
-    if (from < 0)
-        for (int i = FPortItemList.Count() - 1; i > 0; --i)
-            if (Row(i)->IsExistDistanceData()) {
-                from = i - 1;
-                break;
-            }
-    if (from < 0)
-        return point;
-
-    const std::shared_ptr<IvyPortTableItem> start = Row(from);
-    const std::shared_ptr<IvyPortTableItem> arriving = Row(from + 1);
-    const double speed = arriving->GetSpeed() * (1.0 - arriving->GetWeatherFactor() / 100.0);
-    const auto passed = static_cast<std::int32_t>(UnixTime(ADateTime) - UnixTime(start->GetDeparture()));
-    const _DISTANCE_DATA leg = arriving->GetDistanceData();
-    const _DISTANCE_DATA remain = TmtSHWUtils::GetRemainRouteForDistance(
-        leg, passed, FPortTableOptions.VeerPointInterval(), FPortTableOptions.UseRhumbline(), speed);
-    if (!remain.WayPoints.empty()) {
-        point.Position = PositionOf(remain.WayPoints.front());
-        point.ToPoint = remain.WayPoints.size() >= 2 ? PositionOf(remain.WayPoints[1]) : RowPlace(*arriving);
-        point.IsAnchor = false;
-    } else {
-        if (!leg.WayPoints.empty())
-            point.Position = PositionOf(leg.WayPoints.back());
-        point.IsAnchor = true;
-    }
-    return point;
+    return TvyVesselPosition::Calc(PortItemArray(), FFirstDepartureTime, FNeedGetDistance, FPortTableOptions, ADateTime,
+                                   AVesselType);
 }
 
 void TvyDistanceService::OnVesselPositionTimer()

@@ -263,7 +263,6 @@ private:
 
     void CalculatePortTable(bool ACalculateDistance);
     void OnVesselPositionTimer();
-    TGeoPoint RowPlace(const IvyPortTableItem &ARow) const;
     // Rows with an entry first, in their order; empty rows after them.
     void CompactPortItems();
     QStringList GetPortNameListWithRP() const;
