@@ -1,6 +1,7 @@
 #include "vyDistanceService.h"
 
 #include "vyArrayUtils.h"
+#include "vyBypassSecaAnalysis.h"
 #include "MemData.h"
 #include "mtError.h"
 #include "mtCustomUtils.h"
@@ -620,7 +621,8 @@ void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassT
         FLoadedRDMLFile.clear();
     bool success = false;
     try {
-        success = FGetDistanceManager->GetDistance(names, shipNet, FPortTableOptions, ABypassType, GetBypassSECARatio());
+        success = FGetDistanceManager->GetDistance(names, shipNet, FPortTableOptions, ABypassType,
+                                                   TvyBypassSecaAnalysis::GetBypassSECARatio(SEData().get()));
     } catch (...) {
         // The main window waits for this code to take input again; the
         // caller reports the error itself.
@@ -653,22 +655,14 @@ void TvyDistanceService::SetBypassSecaOption(TmtBypassSECAType AValue)
 
 void TvyDistanceService::CalculateBypassSeca()
 {
-    auto comparison = std::make_shared<TvyBypassSecaData>();
-    FNeedAnalyzeBypassSeca = false;
-    for (const TmtBypassSECAType variant : {mtbpsNon, mtbpsNormal, mtbpsShortest, mtbpsOptimized}) {
-        if (variant == FBypassSecaOption)
-            continue;
-        if (FGetDistanceManager->IsExistDistanceResponse(variant)) {
-            RebuildDistanceList(variant);
-            comparison->SetItems(variant, FCalculator->CalculateBypassSecaItem(PortItemArray()));
-        } else {
-            comparison->SetItems(variant, std::make_shared<TvyBypassSecaItem>());
-            FNeedAnalyzeBypassSeca = true;
-        }
-    }
-    RebuildDistanceList(FBypassSecaOption);
-    comparison->SetItems(FBypassSecaOption, FCalculator->CalculateBypassSecaItem(PortItemArray()));
-    FBypassSecaData = comparison;
+    FBypassSecaData = TvyBypassSecaAnalysis::Compare(
+        FBypassSecaOption,
+        [this](TmtBypassSECAType AVariant) { return FGetDistanceManager->IsExistDistanceResponse(AVariant); },
+        [this](TmtBypassSECAType AVariant) {
+            RebuildDistanceList(AVariant);
+            return FCalculator->CalculateBypassSecaItem(PortItemArray());
+        },
+        FNeedAnalyzeBypassSeca);
     Notify(vyessBypassSecaCalculated);
 }
 
@@ -788,22 +782,6 @@ void TvyDistanceService::RenumberWayPoints()
             point.Seq = seq++;
         row->SetDistanceData(leg);
     }
-}
-
-long double TvyDistanceService::GetBypassSECARatio() const
-{
-    const std::shared_ptr<IvySimpleEstimationData> data = SEData();
-    if (!data)
-        return 0.0L;
-    const TvyrBunkerSet price = data->GetUnitBunkerPrice();
-    const TvyrBunkerSet consumption = data->GetUnitSeaBunkerCons();
-    const double ecaMain = consumption.ECAMain * price.ECAMain;
-    const double ecaSub = consumption.ECASub * price.ECASub;
-    const double normalMain = consumption.NormalMain * price.NormalMain;
-    const double normalSub = consumption.NormalSub * price.NormalSub;
-    const double ecaCost = data->GetDailyHire() + ecaMain + ecaSub;
-    const double normalCost = data->GetDailyHire() + normalMain + normalSub;
-    return normalCost == 0.0 ? 0.0L : static_cast<long double>(ecaCost / normalCost);
 }
 
 std::vector<int> TvyDistanceService::LegRowIndexes() const

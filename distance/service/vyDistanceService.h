@@ -282,7 +282,6 @@ private:
                              std::vector<TmtrRoutingPoint> &ARoutingPointArray) const;
     // Rows holding a leg, in table order.
     std::vector<int> LegRowIndexes() const;
-    long double GetBypassSECARatio() const;
     // Keeps a code of a row step until the table is calculated.
     void Defer(TvyeSubjectState AState) { FDeferredCodes.push_back(AState); }
     void ResetRow(int AIndex);
