@@ -8,19 +8,17 @@
 #include "mtPGNFile.h"
 #include "mtPortUtils.h"
 #include "mtPTDFile.h"
-#include "mtQBXType.h"
-#include "mtSystemInfo.h"
 #include "vyGetDistanceManager.h"
 #include "vyOption.h"
 #include "vyPortListFile.h"
 #include "vyPortTableCalculator.h"
 #include "vyRDMLUtil.h"
+#include "vyRouteFiles.h"
 #include "vyRPHistoryManager.h"
 #include "vyRegUtils.h"
 #include "vyVesselPosition.h"
 #include "vyVoyageFormulas.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -979,84 +977,6 @@ void TvyDistanceService::ApplyAISVessel(const TmtrAISVessel &AAISVessel)
                           : static_cast<double>(FPortTableOptions.DefaultSpeed()));
 }
 
-namespace {
-
-// The place at one end of a route file's leg: the port of that name, else
-// the position of the leg's first or last way point.
-std::shared_ptr<IvyPortData> LegEnd(const TmtPTDFile &APTDFile, const QString &APortName,
-                                    const std::vector<_WAYPOINT> &AWayPoints, bool AAtEnd)
-{
-    if (const PPTD_PORT port = APTDFile.GetPort(APortName.toUpper()))
-        return std::make_shared<TvyPortData>(port);
-    TvyrCoordinates where;
-    if (!AWayPoints.empty()) {
-        const _WAYPOINT &point = AAtEnd ? AWayPoints.back() : AWayPoints.front();
-        where.Longitude = point.Longitude;
-        where.Latitude = point.Latitude;
-    }
-    return std::make_shared<TvyPortData>(where);
-}
-
-// A tonnage base card leads its matches; a cargo or time-charter base card
-// follows them.
-TmtQBXCardArray OrderedCards(const TmtQBXMatchingData &AData)
-{
-    const TmtQBXCardArray matched = AData.GetMatchedArray();
-    if (AData.GetBaseData()->GetCardType() == 0)
-        return TvyArrayUtils::Insert(matched, 0, AData.GetBaseData());
-    return TvyArrayUtils::Append(matched, AData.GetBaseData());
-}
-
-TmtQBXAreaArray CardAreas(const ImtQBXCard &ACard)
-{
-    if (const auto *tonnage = dynamic_cast<const TmtQBXTonnage *>(&ACard))
-        return tonnage->GetOpenArea();
-    if (const auto *cargo = dynamic_cast<const TmtQBXCargo *>(&ACard))
-        return TvyArrayUtils::Concat(cargo->GetLoading(), cargo->GetDischarging());
-    const auto &charter = dynamic_cast<const TmtQBXTC &>(ACard);
-    return TvyArrayUtils::Concat(charter.GetDelivery(), charter.GetRedelivery());
-}
-
-std::shared_ptr<IvyPortData> AreaEntry(const TmtPTDFile &APTDFile, const TmtrQBXArea &AArea)
-{
-    if (AArea.AreaType == mteatPort)
-        if (const PPTD_PORT port = APTDFile.GetPortByID(AArea.AreaID))
-            return std::make_shared<TvyPortData>(port);
-    return std::make_shared<TvyPortData>(AArea.AreaName);
-}
-
-[[noreturn]] void RefuseQBXData()
-{
-    throw EmtException(QStringLiteral("Cannot load QBX data.\r\nPlease try again."), mteElWarn);
-}
-
-// The ship-network file goes beside the route file it came from, with "E"
-// before its ending; only the file's own name is changed, never a folder's.
-QString ShipNetRDMLPath(const QString &ALoadedRDMLFile)
-{
-    static const QString kEnding = QStringLiteral(".rdml");
-    const qsizetype nameStart = ALoadedRDMLFile.size() - QFileInfo(ALoadedRDMLFile).fileName().size();
-    const qsizetype ending = ALoadedRDMLFile.indexOf(kEnding, nameStart, Qt::CaseInsensitive);
-    if (ending < 0)
-        return ALoadedRDMLFile;
-    return QString(ALoadedRDMLFile).replace(ending, kEnding.size(), QStringLiteral("E.rdml"));
-}
-
-QString RDMLPath(TvyeRDMLType ARDMLType, const QString &ALoadedRDMLFile)
-{
-    const auto temporary = [](const char *AName) { return TmtSystemInfo::GetUserTempDir() + QLatin1String(AName); };
-    switch (ARDMLType) {
-    case vyertNormal: return ShipNetRDMLPath(ALoadedRDMLFile);
-    case vyertReckoner: return temporary("RDMLForRec3.rdmlerk");
-    case vyertFixturedesk: return temporary("RDMLForFixturedesk.rdmlfxd");
-    case vyertFixturedeskBusiness: return temporary("RDMLForFixturedeskBusiness.rdmlfxbd");
-    case vyertShipwatch: return {};
-    }
-    return {};
-}
-
-} // namespace
-
 void TvyDistanceService::LoadRDML(const QString &AFileName)
 {
     if (!QFileInfo::exists(AFileName))
@@ -1066,10 +986,8 @@ void TvyDistanceService::LoadRDML(const QString &AFileName)
     FGetDistanceManager->MakeDistanceFromRDML(AFileName, FPortTableOptions);
     const std::vector<_DISTANCE_DATA> legs = FGetDistanceManager->DistanceDataArray();
     Clear();
-    for (const _DISTANCE_DATA &leg : legs)
-        FillPort(LegEnd(*FPTDFile, leg.FromPort, leg.WayPoints, false));
-    if (!legs.empty())
-        FillPort(LegEnd(*FPTDFile, legs.back().ToPort, legs.back().WayPoints, true));
+    for (const std::shared_ptr<IvyPortData> &place : TvyRouteFiles::PlacesOfLegs(*FPTDFile, legs))
+        FillPort(place);
     AssignDistanceDataToRows();
     CalculatePortTable(true);
     FBypassSecaOption = mtbpsNon;
@@ -1082,24 +1000,12 @@ void TvyDistanceService::LoadQXMD(const QString &AFileName)
 {
     if (!QFileInfo::exists(AFileName))
         return;
-    TmtQBXMatchingData data;
-    try {
-        data.LoadFromFile(AFileName);
-    } catch (const std::exception &) {
-        // The file stays, so that the card can be opened again.
-        RefuseQBXData();
-    }
-    QFile::remove(AFileName);
-    if (!data.GetBaseData() || data.GetMatchedArray().empty())
+    const std::optional<TPortDataArray> places = TvyRouteFiles::ReadQXMD(AFileName, *FPTDFile, kMaxRowCount);
+    if (!places)
         return;
-    TmtQBXAreaArray areas;
-    for (const std::shared_ptr<ImtQBXCard> &card : OrderedCards(data))
-        areas = TvyArrayUtils::Concat(areas, CardAreas(*card));
-    if (areas.size() > static_cast<std::size_t>(kMaxRowCount))
-        RefuseQBXData();
     Clear();
-    for (const TmtrQBXArea &area : areas)
-        FillPort(AreaEntry(*FPTDFile, area));
+    for (const std::shared_ptr<IvyPortData> &place : *places)
+        FillPort(place);
 }
 
 void TvyDistanceService::LoadPortList(const QString &AFileName, plat::MemData &AMemData,
@@ -1120,7 +1026,7 @@ void TvyDistanceService::SavePortList(const QString &AFileName, plat::MemData &A
 
 void TvyDistanceService::SaveRDML(TvyeRDMLType ARDMLType) const
 {
-    const QString path = RDMLPath(ARDMLType, FLoadedRDMLFile);
+    const QString path = TvyRouteFiles::RDMLPath(ARDMLType, FLoadedRDMLFile);
     if (SelectedPortArray().empty())
         throw EmtException(QStringLiteral("Input ports and click Get Distance First"), mteElWarn);
     if (FNeedGetDistance)
@@ -1131,8 +1037,7 @@ void TvyDistanceService::SaveRDML(TvyeRDMLType ARDMLType) const
 void TvyDistanceService::SaveShipwatchRDML(const TmtrAISVessel &AAISVessel, bool AIncludePort,
                                            bool AIncludeVessel) const
 {
-    const QString path = TmtSystemInfo::GetUserTempDir() + QStringLiteral("RDMLForShipwatch.rdmlswd");
-    TvyRDMLUtil::SaveRDML(path, AIncludePort ? SelectedPortArray() : TPortDataArray(), AAISVessel, AIncludeVessel,
+    TvyRDMLUtil::SaveRDML(TvyRouteFiles::ShipwatchRDMLPath(), AIncludePort ? SelectedPortArray() : TPortDataArray(), AAISVessel, AIncludeVessel,
                           FPortTableOptions);
 }
 
