@@ -223,12 +223,26 @@ QString ProxyAddress(const char *AScheme, const QString &AHost, int APort)
     return QStringLiteral("%1://%2:%3").arg(QLatin1String(AScheme), AHost.trimmed()).arg(APort);
 }
 
+// The address as libcurl gets it: credentials in it are dropped when the
+// server's scheme sends none.
+QByteArray AddressToSend(const QString &AURL, HttpAuthScheme AScheme)
+{
+    if (CurlAuthOf(AScheme) != CURLAUTH_NONE)
+        return AURL.toUtf8();
+    QUrl address(AURL);
+    if (!address.isValid() || address.userInfo().isEmpty())
+        return AURL.toUtf8();
+    address.setUserInfo(QString());
+    return address.toEncoded();
+}
+
 struct Route
 {
     QString Proxy; // empty: direct
     QString User;
     QString Password;
     bool Tunnel = false;
+    bool Socks = false; // the credentials go by the SOCKS exchange, not an HTTP scheme
 };
 
 Route RouteOf(const HttpProxy &AProxy, const HttpFirewall &AFirewall)
@@ -248,7 +262,8 @@ Route RouteOf(const HttpProxy &AProxy, const HttpFirewall &AFirewall)
     case HttpFirewallType::SOCKS4:
         return {ProxyAddress("socks4", AFirewall.Host, AFirewall.Port), QString(), QString(), false};
     case HttpFirewallType::SOCKS5:
-        return {ProxyAddress("socks5", AFirewall.Host, AFirewall.Port), AFirewall.User, AFirewall.Password, false};
+        return {ProxyAddress("socks5", AFirewall.Host, AFirewall.Port), AFirewall.User, AFirewall.Password, false,
+                true};
     case HttpFirewallType::None: break;
     }
     return {};
@@ -357,7 +372,7 @@ QByteArray HttpComponent::Perform(const QString &AURL, Body ABody, const QList<P
 
     CURL *h = handle.get();
     try {
-        const QByteArray url = AURL.toUtf8();
+        const QByteArray url = AddressToSend(AURL, FAuthScheme);
         const QByteArray agent = FUserAgent.toUtf8();
         SetOption(h, CURLOPT_URL, url.constData());
         SetOption(h, CURLOPT_PROTOCOLS_STR, "http,https");
@@ -398,11 +413,15 @@ QByteArray HttpComponent::Perform(const QString &AURL, Body ABody, const QList<P
         if (route.Tunnel)
             SetOption(h, CURLOPT_HTTPPROXYTUNNEL, 1L);
         const long proxyAuth = CurlAuthOf(FProxyAuthScheme);
-        if (!route.Proxy.isEmpty() && !proxyUser.isEmpty() && proxyAuth != CURLAUTH_NONE) {
-            SetOption(h, CURLOPT_PROXYAUTH, proxyAuth);
+        if (!route.Proxy.isEmpty() && !proxyUser.isEmpty() && (route.Socks || proxyAuth != CURLAUTH_NONE)) {
+            if (!route.Socks)
+                SetOption(h, CURLOPT_PROXYAUTH, proxyAuth);
             SetOption(h, CURLOPT_PROXYUSERNAME, proxyUser.constData());
             SetOption(h, CURLOPT_PROXYPASSWORD, proxyPassword.constData());
         }
+        const long serverAuth = CurlAuthOf(FAuthScheme);
+        if (serverAuth != CURLAUTH_NONE)
+            SetOption(h, CURLOPT_HTTPAUTH, serverAuth);
 
         // Large bodies go at once; the servers need not answer "100 Continue".
         headers.reset(curl_slist_append(nullptr, "Expect:"));

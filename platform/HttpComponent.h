@@ -108,6 +108,13 @@ public:
     bool AcceptUnknownRevocation() const { return FAcceptUnknownRevocation; }
     void SetAcceptUnknownRevocation(bool AAccept) { FAcceptUnknownRevocation = AAccept; }
 
+    // The scheme for credentials that the address itself carries
+    // ("https://user:password@host/..."); a scheme that sends none drops them.
+    HttpAuthScheme AuthScheme() const { return FAuthScheme; }
+    void SetAuthScheme(HttpAuthScheme AScheme) { FAuthScheme = AScheme; }
+    // The scheme for the credentials of an HTTP proxy or tunnel. A SOCKS5
+    // firewall has its own user name and password exchange, which takes the
+    // credentials whatever this scheme is.
     HttpAuthScheme ProxyAuthScheme() const { return FProxyAuthScheme; }
     void SetProxyAuthScheme(HttpAuthScheme AScheme) { FProxyAuthScheme = AScheme; }
     const HttpProxy &Proxy() const { return FProxy; }
@@ -161,6 +168,7 @@ protected:
 private:
     QString FUserAgent;
     bool FAcceptUnknownRevocation = false;
+    HttpAuthScheme FAuthScheme = HttpAuthScheme::Basic;
     HttpAuthScheme FProxyAuthScheme = HttpAuthScheme::Basic;
     HttpProxy FProxy;
     HttpFirewall FFirewall;

@@ -1,25 +1,24 @@
 #include "vyDistanceService.h"
 
 #include "vyArrayUtils.h"
+#include "vyBypassSecaAnalysis.h"
 #include "MemData.h"
 #include "mtError.h"
 #include "mtCustomUtils.h"
-#include "mtSHWUtils.h"
 #include "mtPGNFile.h"
 #include "mtPortUtils.h"
 #include "mtPTDFile.h"
-#include "mtQBXType.h"
-#include "mtSystemInfo.h"
 #include "vyGetDistanceManager.h"
 #include "vyOption.h"
 #include "vyPortListFile.h"
 #include "vyPortTableCalculator.h"
 #include "vyRDMLUtil.h"
+#include "vyRouteFiles.h"
 #include "vyRPHistoryManager.h"
 #include "vyRegUtils.h"
+#include "vyVesselPosition.h"
 #include "vyVoyageFormulas.h"
 
-#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -37,21 +36,6 @@ constexpr std::int32_t kMinVeerPointInterval = 100;
 constexpr double kDefaultWeatherFactor = 0;
 constexpr double kDefaultSpeed = 13;
 constexpr int kVesselPositionInterval = 1000;
-constexpr delphi::TDateTime kUnixEpoch = 25569.0;
-constexpr double kSecondsPerDay = 86400.0;
-
-std::int64_t UnixTime(delphi::TDateTime AValue)
-{
-    return delphi::Round(static_cast<long double>(AValue - kUnixEpoch) * kSecondsPerDay);
-}
-
-TGeoPoint PositionOf(const _WAYPOINT &APoint)
-{
-    TGeoPoint where;
-    where.Longitude = APoint.Longitude;
-    where.Latitude = APoint.Latitude;
-    return where;
-}
 
 } // namespace
 
@@ -605,6 +589,13 @@ void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassT
         throw EmtException(QStringLiteral("Cannot execute \"GetDistance\" with invalid ports."), mteElInfo);
     if (!FCanGetDistance)
         return;
+    // A request that does not follow a change of routing points sends the plain places.
+    const bool plainNames = !ARPChanged || FNeedGetDistance;
+    const QStringList names = plainNames ? SelectedPortNameList() : GetPortNameListWithRP();
+    // The service counts the routing points a re-request names among its ports.
+    if (names.size() > kMaxRequestPortCount)
+        throw EmtException(QStringLiteral("Maximum ports are 40 including Routing Point.\r\nPlease check the number of ports."),
+                           mteElInfo);
     FCanGetDistance = false;
     struct Release
     {
@@ -616,12 +607,19 @@ void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassT
     Notify(vyessGetDistanceStarted);
     if (!ARPChanged)
         FNeedGetDistance = true;
-    const QStringList names = FNeedGetDistance ? SelectedPortNameList() : GetPortNameListWithRP();
     const bool shipNet = ARPChanged && TvyOption::GetInstance().IsShipNet();
     if (!shipNet)
         FLoadedRDMLFile.clear();
-    const bool success = FGetDistanceManager->GetDistance(names, shipNet, FPortTableOptions, ABypassType,
-                                                          GetBypassSECARatio());
+    bool success = false;
+    try {
+        success = FGetDistanceManager->GetDistance(names, shipNet, FPortTableOptions, ABypassType,
+                                                   TvyBypassSecaAnalysis::GetBypassSECARatio(SEData().get()));
+    } catch (...) {
+        // The main window waits for this code to take input again; the
+        // caller reports the error itself.
+        Notify(vyessGetDistanceCommunicateDone);
+        throw;
+    }
     Notify(vyessGetDistanceCommunicateDone);
     if (!success) {
         // The rows still hold the route of the variant they were built from.
@@ -648,22 +646,14 @@ void TvyDistanceService::SetBypassSecaOption(TmtBypassSECAType AValue)
 
 void TvyDistanceService::CalculateBypassSeca()
 {
-    auto comparison = std::make_shared<TvyBypassSecaData>();
-    FNeedAnalyzeBypassSeca = false;
-    for (const TmtBypassSECAType variant : {mtbpsNon, mtbpsNormal, mtbpsShortest, mtbpsOptimized}) {
-        if (variant == FBypassSecaOption)
-            continue;
-        if (FGetDistanceManager->IsExistDistanceResponse(variant)) {
-            RebuildDistanceList(variant);
-            comparison->SetItems(variant, FCalculator->CalculateBypassSecaItem(PortItemArray()));
-        } else {
-            comparison->SetItems(variant, std::make_shared<TvyBypassSecaItem>());
-            FNeedAnalyzeBypassSeca = true;
-        }
-    }
-    RebuildDistanceList(FBypassSecaOption);
-    comparison->SetItems(FBypassSecaOption, FCalculator->CalculateBypassSecaItem(PortItemArray()));
-    FBypassSecaData = comparison;
+    FBypassSecaData = TvyBypassSecaAnalysis::Compare(
+        FBypassSecaOption,
+        [this](TmtBypassSECAType AVariant) { return FGetDistanceManager->IsExistDistanceResponse(AVariant); },
+        [this](TmtBypassSECAType AVariant) {
+            RebuildDistanceList(AVariant);
+            return FCalculator->CalculateBypassSecaItem(PortItemArray());
+        },
+        FNeedAnalyzeBypassSeca);
     Notify(vyessBypassSecaCalculated);
 }
 
@@ -783,22 +773,6 @@ void TvyDistanceService::RenumberWayPoints()
             point.Seq = seq++;
         row->SetDistanceData(leg);
     }
-}
-
-long double TvyDistanceService::GetBypassSECARatio() const
-{
-    const std::shared_ptr<IvySimpleEstimationData> data = SEData();
-    if (!data)
-        return 0.0L;
-    const TvyrBunkerSet price = data->GetUnitBunkerPrice();
-    const TvyrBunkerSet consumption = data->GetUnitSeaBunkerCons();
-    const double ecaMain = consumption.ECAMain * price.ECAMain;
-    const double ecaSub = consumption.ECASub * price.ECASub;
-    const double normalMain = consumption.NormalMain * price.NormalMain;
-    const double normalSub = consumption.NormalSub * price.NormalSub;
-    const double ecaCost = data->GetDailyHire() + ecaMain + ecaSub;
-    const double normalCost = data->GetDailyHire() + normalMain + normalSub;
-    return normalCost == 0.0 ? 0.0L : static_cast<long double>(ecaCost / normalCost);
 }
 
 std::vector<int> TvyDistanceService::LegRowIndexes() const
@@ -937,75 +911,30 @@ void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryLi
     Notify(vyessRoutingPointChanged);
 }
 
-TGeoPoint TvyDistanceService::RowPlace(const IvyPortTableItem &ARow) const
+std::shared_ptr<TvyRPHistoryList> TvyDistanceService::GetRPHistoryList(bool AGetAllList) const
 {
-    const std::shared_ptr<IvyPortData> entry = ARow.GetPortData();
-    return entry ? PlaceOf(*entry) : TGeoPoint{};
+    if (AGetAllList)
+        return FRPHistoryManager->RPHistoryList();
+    if (FNeedGetDistance)
+        return std::make_shared<TmtList<TvyrRPHistory>>();
+    return FRPHistoryManager->GetExistRPHistoryList(DistanceDataArray());
+}
+
+void TvyDistanceService::ChangeRPHistoryList(const TvyRPHistoryList &ANewList)
+{
+    FRPHistoryManager->SetRPHistoryList(ANewList);
+}
+
+void TvyDistanceService::DeleteRPHistory(const TvyrRPHistory &ARPHistory)
+{
+    FRPHistoryManager->DeleteRPHistory(ARPHistory);
 }
 
 TvyrVesselPoint TvyDistanceService::CalcVesselPosition(delphi::TDateTime ADateTime,
                                                        TvyeVesselPointType AVesselType) const
 {
-    TvyrVesselPoint point;
-    point.Time = ADateTime;
-    point.PointType = AVesselType;
-    if (FNeedGetDistance || !ExistDeparture() || FPortItemList.Count() < 2)
-        return point;
-    if (!(ADateTime > FFirstDepartureTime)) {
-        const _DISTANCE_DATA first = Row(1)->GetDistanceData();
-        if (!first.WayPoints.empty())
-            point.Position = PositionOf(first.WayPoints.front());
-        point.IsAnchor = true;
-        return point;
-    }
-    // A stay in a port between two legs belongs to no passage: the vessel
-    // lies in that port rather than at the start of some other leg.
-    for (int i = 1; i + 1 < FPortItemList.Count(); ++i) {
-        const std::shared_ptr<IvyPortTableItem> row = Row(i);
-        const std::shared_ptr<IvyPortTableItem> next = Row(i + 1);
-        if (!row->IsExistDistanceData() || !next->IsExistDistanceData())
-            continue;
-        if (!(row->GetArrival() < ADateTime) || !(ADateTime <= row->GetDeparture()))
-            continue;
-        const _DISTANCE_DATA leg = row->GetDistanceData();
-        if (!leg.WayPoints.empty())
-            point.Position = PositionOf(leg.WayPoints.back());
-        point.IsAnchor = true;
-        return point;
-    }
-
-    int from = -1;
-    for (int i = 0; i + 1 < FPortItemList.Count(); ++i)
-        if (Row(i)->GetDeparture() < ADateTime && !(Row(i + 1)->GetArrival() < ADateTime)) {
-            from = i;
-            break;
-        }
-    if (from < 0)
-        for (int i = FPortItemList.Count() - 1; i > 0; --i)
-            if (Row(i)->IsExistDistanceData()) {
-                from = i - 1;
-                break;
-            }
-    if (from < 0)
-        return point;
-
-    const std::shared_ptr<IvyPortTableItem> start = Row(from);
-    const std::shared_ptr<IvyPortTableItem> arriving = Row(from + 1);
-    const double speed = arriving->GetSpeed() * (1.0 - arriving->GetWeatherFactor() / 100.0);
-    const auto passed = static_cast<std::int32_t>(UnixTime(ADateTime) - UnixTime(start->GetDeparture()));
-    const _DISTANCE_DATA leg = arriving->GetDistanceData();
-    const _DISTANCE_DATA remain = TmtSHWUtils::GetRemainRouteForDistance(
-        leg, passed, FPortTableOptions.VeerPointInterval(), FPortTableOptions.UseRhumbline(), speed);
-    if (!remain.WayPoints.empty()) {
-        point.Position = PositionOf(remain.WayPoints.front());
-        point.ToPoint = remain.WayPoints.size() >= 2 ? PositionOf(remain.WayPoints[1]) : RowPlace(*arriving);
-        point.IsAnchor = false;
-    } else {
-        if (!leg.WayPoints.empty())
-            point.Position = PositionOf(leg.WayPoints.back());
-        point.IsAnchor = true;
-    }
-    return point;
+    return TvyVesselPosition::Calc(PortItemArray(), FFirstDepartureTime, FNeedGetDistance, FPortTableOptions, ADateTime,
+                                   AVesselType);
 }
 
 void TvyDistanceService::OnVesselPositionTimer()
@@ -1041,84 +970,6 @@ void TvyDistanceService::ApplyAISVessel(const TmtrAISVessel &AAISVessel)
                           : static_cast<double>(FPortTableOptions.DefaultSpeed()));
 }
 
-namespace {
-
-// The place at one end of a route file's leg: the port of that name, else
-// the position of the leg's first or last way point.
-std::shared_ptr<IvyPortData> LegEnd(const TmtPTDFile &APTDFile, const QString &APortName,
-                                    const std::vector<_WAYPOINT> &AWayPoints, bool AAtEnd)
-{
-    if (const PPTD_PORT port = APTDFile.GetPort(APortName.toUpper()))
-        return std::make_shared<TvyPortData>(port);
-    TvyrCoordinates where;
-    if (!AWayPoints.empty()) {
-        const _WAYPOINT &point = AAtEnd ? AWayPoints.back() : AWayPoints.front();
-        where.Longitude = point.Longitude;
-        where.Latitude = point.Latitude;
-    }
-    return std::make_shared<TvyPortData>(where);
-}
-
-// A tonnage base card leads its matches; a cargo or time-charter base card
-// follows them.
-TmtQBXCardArray OrderedCards(const TmtQBXMatchingData &AData)
-{
-    const TmtQBXCardArray matched = AData.GetMatchedArray();
-    if (AData.GetBaseData()->GetCardType() == 0)
-        return TvyArrayUtils::Insert(matched, 0, AData.GetBaseData());
-    return TvyArrayUtils::Append(matched, AData.GetBaseData());
-}
-
-TmtQBXAreaArray CardAreas(const ImtQBXCard &ACard)
-{
-    if (const auto *tonnage = dynamic_cast<const TmtQBXTonnage *>(&ACard))
-        return tonnage->GetOpenArea();
-    if (const auto *cargo = dynamic_cast<const TmtQBXCargo *>(&ACard))
-        return TvyArrayUtils::Concat(cargo->GetLoading(), cargo->GetDischarging());
-    const auto &charter = dynamic_cast<const TmtQBXTC &>(ACard);
-    return TvyArrayUtils::Concat(charter.GetDelivery(), charter.GetRedelivery());
-}
-
-std::shared_ptr<IvyPortData> AreaEntry(const TmtPTDFile &APTDFile, const TmtrQBXArea &AArea)
-{
-    if (AArea.AreaType == mteatPort)
-        if (const PPTD_PORT port = APTDFile.GetPortByID(AArea.AreaID))
-            return std::make_shared<TvyPortData>(port);
-    return std::make_shared<TvyPortData>(AArea.AreaName);
-}
-
-[[noreturn]] void RefuseQBXData()
-{
-    throw EmtException(QStringLiteral("Cannot load QBX data.\r\nPlease try again."), mteElWarn);
-}
-
-// The ship-network file goes beside the route file it came from, with "E"
-// before its ending; only the file's own name is changed, never a folder's.
-QString ShipNetRDMLPath(const QString &ALoadedRDMLFile)
-{
-    static const QString kEnding = QStringLiteral(".rdml");
-    const qsizetype nameStart = ALoadedRDMLFile.size() - QFileInfo(ALoadedRDMLFile).fileName().size();
-    const qsizetype ending = ALoadedRDMLFile.indexOf(kEnding, nameStart, Qt::CaseInsensitive);
-    if (ending < 0)
-        return ALoadedRDMLFile;
-    return QString(ALoadedRDMLFile).replace(ending, kEnding.size(), QStringLiteral("E.rdml"));
-}
-
-QString RDMLPath(TvyeRDMLType ARDMLType, const QString &ALoadedRDMLFile)
-{
-    const auto temporary = [](const char *AName) { return TmtSystemInfo::GetUserTempDir() + QLatin1String(AName); };
-    switch (ARDMLType) {
-    case vyertNormal: return ShipNetRDMLPath(ALoadedRDMLFile);
-    case vyertReckoner: return temporary("RDMLForRec3.rdmlerk");
-    case vyertFixturedesk: return temporary("RDMLForFixturedesk.rdmlfxd");
-    case vyertFixturedeskBusiness: return temporary("RDMLForFixturedeskBusiness.rdmlfxbd");
-    case vyertShipwatch: return {};
-    }
-    return {};
-}
-
-} // namespace
-
 void TvyDistanceService::LoadRDML(const QString &AFileName)
 {
     if (!QFileInfo::exists(AFileName))
@@ -1128,10 +979,8 @@ void TvyDistanceService::LoadRDML(const QString &AFileName)
     FGetDistanceManager->MakeDistanceFromRDML(AFileName, FPortTableOptions);
     const std::vector<_DISTANCE_DATA> legs = FGetDistanceManager->DistanceDataArray();
     Clear();
-    for (const _DISTANCE_DATA &leg : legs)
-        FillPort(LegEnd(*FPTDFile, leg.FromPort, leg.WayPoints, false));
-    if (!legs.empty())
-        FillPort(LegEnd(*FPTDFile, legs.back().ToPort, legs.back().WayPoints, true));
+    for (const std::shared_ptr<IvyPortData> &place : TvyRouteFiles::PlacesOfLegs(*FPTDFile, legs))
+        FillPort(place);
     AssignDistanceDataToRows();
     CalculatePortTable(true);
     FBypassSecaOption = mtbpsNon;
@@ -1144,24 +993,12 @@ void TvyDistanceService::LoadQXMD(const QString &AFileName)
 {
     if (!QFileInfo::exists(AFileName))
         return;
-    TmtQBXMatchingData data;
-    try {
-        data.LoadFromFile(AFileName);
-    } catch (const std::exception &) {
-        // The file stays, so that the card can be opened again.
-        RefuseQBXData();
-    }
-    QFile::remove(AFileName);
-    if (!data.GetBaseData() || data.GetMatchedArray().empty())
+    const std::optional<TPortDataArray> places = TvyRouteFiles::ReadQXMD(AFileName, *FPTDFile, kMaxRowCount);
+    if (!places)
         return;
-    TmtQBXAreaArray areas;
-    for (const std::shared_ptr<ImtQBXCard> &card : OrderedCards(data))
-        areas = TvyArrayUtils::Concat(areas, CardAreas(*card));
-    if (areas.size() > static_cast<std::size_t>(kMaxRowCount))
-        RefuseQBXData();
     Clear();
-    for (const TmtrQBXArea &area : areas)
-        FillPort(AreaEntry(*FPTDFile, area));
+    for (const std::shared_ptr<IvyPortData> &place : *places)
+        FillPort(place);
 }
 
 void TvyDistanceService::LoadPortList(const QString &AFileName, plat::MemData &AMemData,
@@ -1182,7 +1019,7 @@ void TvyDistanceService::SavePortList(const QString &AFileName, plat::MemData &A
 
 void TvyDistanceService::SaveRDML(TvyeRDMLType ARDMLType) const
 {
-    const QString path = RDMLPath(ARDMLType, FLoadedRDMLFile);
+    const QString path = TvyRouteFiles::RDMLPath(ARDMLType, FLoadedRDMLFile);
     if (SelectedPortArray().empty())
         throw EmtException(QStringLiteral("Input ports and click Get Distance First"), mteElWarn);
     if (FNeedGetDistance)
@@ -1193,8 +1030,7 @@ void TvyDistanceService::SaveRDML(TvyeRDMLType ARDMLType) const
 void TvyDistanceService::SaveShipwatchRDML(const TmtrAISVessel &AAISVessel, bool AIncludePort,
                                            bool AIncludeVessel) const
 {
-    const QString path = TmtSystemInfo::GetUserTempDir() + QStringLiteral("RDMLForShipwatch.rdmlswd");
-    TvyRDMLUtil::SaveRDML(path, AIncludePort ? SelectedPortArray() : TPortDataArray(), AAISVessel, AIncludeVessel,
+    TvyRDMLUtil::SaveRDML(TvyRouteFiles::ShipwatchRDMLPath(), AIncludePort ? SelectedPortArray() : TPortDataArray(), AAISVessel, AIncludeVessel,
                           FPortTableOptions);
 }
 

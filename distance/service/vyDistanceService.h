@@ -64,6 +64,8 @@ public:
 
     static constexpr int kMinRowCount = 6;
     static constexpr int kMaxRowCount = 21;
+    // The most names one distance request may send, routing points included.
+    static constexpr int kMaxRequestPortCount = 40;
 
     // Observes the option object from now until it is destroyed.
     explicit TvyDistanceService(QObject *AOwner = nullptr);
@@ -78,10 +80,13 @@ public:
     void SetCommunicator(TmtCommunicator *ACommunicator);
 
     // Asks the service for the route of the table's places: "Input more than
-    // 2 ports." and "Cannot execute "GetDistance" with invalid ports." refuse;
-    // a call during a running request does nothing. Sends Started,
-    // CommunicateDone, then Calculated and Success, or Failed, which leaves
-    // the rows and the route variant as they were.
+    // 2 ports.", "Cannot execute "GetDistance" with invalid ports." and, for
+    // more than 40 names to send, "Maximum ports are 40 including Routing
+    // Point." refuse before anything is sent; a call during a running
+    // request does nothing. Sends Started, CommunicateDone, then Calculated
+    // and Success, or Failed, which leaves the rows and the route variant as
+    // they were. An error of the exchange still sends CommunicateDone before
+    // it reaches the caller.
     void GetDistance(bool ARPChanged, TmtBypassSECAType ABypassType);
     void GetDistanceAgain();
     // The route variant whose legs the rows hold.
@@ -114,6 +119,12 @@ public:
     // Applies remembered pairs to every leg holding their source, without
     // recording them again.
     void ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryList);
+    // AGetAllList: every remembered pair. Otherwise the pairs that apply to
+    // the legs of the rows, none while the legs are not those of the places
+    // now in the table (NeedGetDistance).
+    std::shared_ptr<TvyRPHistoryList> GetRPHistoryList(bool AGetAllList) const;
+    void ChangeRPHistoryList(const TvyRPHistoryList &ANewList);
+    void DeleteRPHistory(const TvyrRPHistory &ARPHistory);
     int ResponseCode() const;
     QString ResponseMessage() const;
 
@@ -252,7 +263,6 @@ private:
 
     void CalculatePortTable(bool ACalculateDistance);
     void OnVesselPositionTimer();
-    TGeoPoint RowPlace(const IvyPortTableItem &ARow) const;
     // Rows with an entry first, in their order; empty rows after them.
     void CompactPortItems();
     QStringList GetPortNameListWithRP() const;
@@ -272,7 +282,6 @@ private:
                              std::vector<TmtrRoutingPoint> &ARoutingPointArray) const;
     // Rows holding a leg, in table order.
     std::vector<int> LegRowIndexes() const;
-    long double GetBypassSECARatio() const;
     // Keeps a code of a row step until the table is calculated.
     void Defer(TvyeSubjectState AState) { FDeferredCodes.push_back(AState); }
     void ResetRow(int AIndex);

@@ -67,6 +67,100 @@ TEST_F(DistanceGetDistance, SessionEndFailsAndKeepsTheRowsAndVariant)
     EXPECT_EQ(FTable->DistanceDataArray()[0].WayPoints, before[0].WayPoints);
 }
 
+TEST_F(DistanceGetDistance, AnExchangeThatRaisesStillEndsTheCommunication)
+{
+    Fill({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")});
+    const struct
+    {
+        const char *Name;
+        const char *ReplyText;
+    } cases[] = {
+        {"a reply code that is not a number", R"(<Response code="abc" message=""/>)"},
+        {"a success without result sets", R"(<Response code="100" message=""/>)"},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.Name);
+        Standin().Next({{"replyText", testCase.ReplyText}});
+        EXPECT_ANY_THROW(FTable->GetDistance(false, mtbpsNon));
+        // The main window takes input again on CommunicateDone.
+        EXPECT_EQ(FRecorder.Take(), (Codes{vyessGetDistanceStarted, vyessGetDistanceCommunicateDone}));
+    }
+    FTable->GetDistance(false, mtbpsNon);
+    EXPECT_EQ(FRecorder.Take().back(), vyessGetDistanceSuccess) << "the next request goes ahead";
+}
+
+TEST_F(DistanceGetDistance, FortyNamesAtMostRoutingPointsIncluded)
+{
+    Fill({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg"), QStringLiteral("Antwerp")});
+    FTable->GetDistance(false, mtbpsNon);
+    ASSERT_FALSE(FTable->NeedGetDistance()) << FTable->ResponseMessage().toStdString();
+    // Changed routing points on the first leg, which a re-request names before Hamburg.
+    const auto changeRoutingPoints = [&](int ACount) {
+        const std::shared_ptr<IvyPortTableItem> row = FTable->PortItemArray()[1];
+        _DISTANCE_DATA leg = row->GetDistanceData();
+        leg.RoutingPointArray.clear();
+        for (int i = 0; i < ACount; ++i) {
+            TmtrRoutingPoint point;
+            point.Name = i % 2 == 0 ? QStringLiteral("Dover Strait (RP)") : QStringLiteral("Ushant (RP)");
+            point.Changed = true;
+            leg.RoutingPointArray.push_back(point);
+        }
+        row->SetDistanceData(leg);
+    };
+    changeRoutingPoints(38);
+    Standin().Reset();
+    FRecorder.Take();
+    try {
+        FTable->GetDistance(true, mtbpsNon);
+        ADD_FAILURE() << "41 names are refused";
+    } catch (const EmtException &error) {
+        EXPECT_EQ(error.Message(),
+                  QStringLiteral("Maximum ports are 40 including Routing Point.\r\nPlease check the number of ports."));
+        EXPECT_EQ(error.Level(), mteElInfo);
+    }
+    EXPECT_TRUE(FRecorder.Take().empty());
+    EXPECT_TRUE(Standin().Requests().empty());
+
+    changeRoutingPoints(37);
+    FTable->GetDistance(true, mtbpsNon);
+    ASSERT_EQ(Standin().Requests().size(), 1u);
+    const auto request = LastRequest();
+    const auto points = request->document_element().child("RoutingPoints").children("RoutingPoint");
+    EXPECT_EQ(std::distance(points.begin(), points.end()), 40);
+}
+
+TEST_F(DistanceGetDistance, RoutingPointHistoryAppliesOnlyToTheLegsOfThePlaces)
+{
+    constexpr TvyrRPHistory kSuezToGoodHope{50001, 50056};
+    constexpr TvyrRPHistory kPanamaToCapeHorn{50002, 50059};
+    TvyRPHistoryManager &history = TvyRPHistoryManager::GetInstance();
+    history.AddRPHistory(kSuezToGoodHope.SourceWPID, kSuezToGoodHope.DestWPID);
+    history.AddRPHistory(kPanamaToCapeHorn.SourceWPID, kPanamaToCapeHorn.DestWPID);
+    using Pairs = std::vector<TvyrRPHistory>;
+    const auto pairs = [&](bool AGetAllList) { return FTable->GetRPHistoryList(AGetAllList)->ToArray(); };
+
+    Fill({QStringLiteral("Rotterdam"), QStringLiteral("Singapore")});
+    FTable->GetDistance(false, mtbpsNon);
+    ASSERT_FALSE(FTable->NeedGetDistance()) << FTable->ResponseMessage().toStdString();
+    // The route passes Suez, not Panama.
+    EXPECT_EQ(pairs(false), Pairs{kSuezToGoodHope});
+    EXPECT_EQ(pairs(true), (Pairs{kSuezToGoodHope, kPanamaToCapeHorn}));
+
+    // Another place: the leg through Suez stays, but no longer belongs to the places.
+    FTable->SetPort(2, std::make_shared<TvyPortData>(InstalledPorts().GetPort(QStringLiteral("Hamburg"))));
+    ASSERT_TRUE(FTable->DistanceDataArray().size() == 1u);
+    EXPECT_TRUE(pairs(false).empty());
+    EXPECT_EQ(pairs(true).size(), 2u);
+
+    FTable->DeleteRPHistory(kPanamaToCapeHorn);
+    EXPECT_EQ(pairs(true), Pairs{kSuezToGoodHope});
+    TmtList<TvyrRPHistory> replacement;
+    replacement.Add({50004, 50001});
+    FTable->ChangeRPHistoryList(replacement);
+    EXPECT_EQ(pairs(true), (Pairs{{50004, 50001}}));
+    EXPECT_EQ(history.RPHistoryList()->ToArray(), (Pairs{{50004, 50001}}));
+}
+
 TEST_F(DistanceGetDistance, EveryBypassVariantAndAShortReply)
 {
     Fill({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")});

@@ -6,7 +6,9 @@
 #include "mtDistanceService.h"
 #include "mtError.h"
 
+#include <algorithm>
 #include <cmath>
+#include <map>
 #include <cstring>
 #include <limits>
 
@@ -40,7 +42,7 @@ class DistanceRequest : public DistanceStandinTest
 
 TEST_F(DistanceRequest, PointListBecomesRoutingPointsWithViaAndOptions)
 {
-    auto communicator = NewCommunicator();
+    auto communicator = SignedInCommunicator();
     TmtGetDistanceParams params = Params({QStringLiteral("Busan"), QStringLiteral("DEC:1.5 103.8"),
                                           QStringLiteral("VIA:Singapore Strait (RP)"), QStringLiteral("Rotterdam")});
     params.AntiPiracyRouteType = 2;
@@ -102,7 +104,7 @@ TEST_F(DistanceRequest, CoordinateEntriesAreNamedByHemisphere)
 
 TEST_F(DistanceRequest, ScriptedRouteRunsThroughTheStraitsAndCanals)
 {
-    auto communicator = NewCommunicator();
+    auto communicator = SignedInCommunicator();
     const auto sets = communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Singapore")}));
     ASSERT_EQ(sets.size(), 1u) << communicator->ErrMsg().toStdString();
     const _DISTANCE_DATA leg = sets[0]->Items(0);
@@ -128,7 +130,7 @@ TEST_F(DistanceRequest, ScriptedRouteRunsThroughTheStraitsAndCanals)
 
 TEST_F(DistanceRequest, WayPointDataBlocksCarryTheSameRouteAsTheList)
 {
-    auto communicator = NewCommunicator();
+    auto communicator = SignedInCommunicator();
     const TmtGetDistanceParams params = Params({QStringLiteral("Houston"), QStringLiteral("Rotterdam"),
                                                 QStringLiteral("Hamburg")});
     const auto listed = communicator->GetDistanceResponse(params);
@@ -157,7 +159,7 @@ TEST_F(DistanceRequest, WayPointDataBlocksCarryTheSameRouteAsTheList)
 
 TEST_F(DistanceRequest, ResultSetsComeInTheOrderOfTheirKind)
 {
-    auto communicator = NewCommunicator();
+    auto communicator = SignedInCommunicator();
     const QStringList ports{QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")};
     const auto optimized = communicator->GetDistanceResponse(Params(ports, mtbpsOptimized));
     ASSERT_EQ(optimized.size(), 3u);
@@ -172,7 +174,7 @@ TEST_F(DistanceRequest, ResultSetsComeInTheOrderOfTheirKind)
 
 TEST_F(DistanceRequest, SessionEndAndRefusalsGiveNoResultSets)
 {
-    auto communicator = NewCommunicator();
+    auto communicator = SignedInCommunicator();
     Standin().Next({{"code", 224}, {"message", "Session ended"}});
     EXPECT_TRUE(communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")})).empty());
     EXPECT_EQ(communicator->ResponseCode(), 224);
@@ -184,6 +186,88 @@ TEST_F(DistanceRequest, SessionEndAndRefusalsGiveNoResultSets)
     Standin().Next({{"emptyBody", true}});
     EXPECT_TRUE(communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")})).empty());
     EXPECT_TRUE(communicator->FullResponseString().isEmpty());
+}
+
+TEST_F(DistanceRequest, OnlyALiveSessionOrTheShipNetTokenGetsRoutes)
+{
+    const TmtGetDistanceParams params = Params({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")});
+    const auto anonymous = NewCommunicator();
+    EXPECT_TRUE(anonymous->GetDistanceResponse(params).empty());
+    EXPECT_EQ(anonymous->ResponseCode(), 224);
+
+    TmtGetDistanceParams shipNet = params;
+    shipNet.isShipNet = true;
+    EXPECT_EQ(anonymous->GetDistanceResponse(shipNet).size(), 1u) << anonymous->ErrMsg().toStdString();
+    EXPECT_EQ(anonymous->ResponseCode(), 100);
+
+    const auto signedIn = SignedInCommunicator();
+    EXPECT_EQ(signedIn->GetDistanceResponse(params).size(), 1u) << signedIn->ErrMsg().toStdString();
+    Standin().EndSessions();
+    EXPECT_TRUE(signedIn->GetDistanceResponse(params).empty());
+    EXPECT_EQ(signedIn->ResponseCode(), 224);
+}
+
+namespace {
+
+std::vector<std::int32_t> RoutingPointIDs(const _DISTANCE_DATA &ALeg)
+{
+    std::vector<std::int32_t> ids;
+    for (const _WAYPOINT &point : ALeg.WayPoints)
+        if (point.ID >= 50000 && point.ID < 60000)
+            ids.push_back(point.ID);
+    return ids;
+}
+
+bool Passes(const std::vector<std::int32_t> &AIDs, std::int32_t AID)
+{
+    return std::find(AIDs.begin(), AIDs.end(), AID) != AIDs.end();
+}
+
+} // namespace
+
+TEST_F(DistanceRequest, ClosedCanalsSendTheRouteRoundTheCapes)
+{
+    constexpr std::int32_t kSuez = 50001, kPanama = 50002, kGoodHope = 50056, kCapeHorn = 50059;
+    const struct
+    {
+        const char *From;
+        const char *To;
+        const char *CanalBlock;
+        std::int32_t Canal;
+        std::int32_t Cape;
+        bool Closed;
+    } cases[] = {
+        {"Rotterdam", "Singapore", "NONE", kSuez, kGoodHope, false},
+        {"Rotterdam", "Singapore", "PANAMA", kSuez, kGoodHope, false},
+        {"Rotterdam", "Singapore", "SUEZ", kSuez, kGoodHope, true},
+        {"Singapore", "Rotterdam", "BOTH", kSuez, kGoodHope, true},
+        {"Long Beach", "New York", "NONE", kPanama, kCapeHorn, false},
+        {"New York", "Long Beach", "SUEZ", kPanama, kCapeHorn, false},
+        {"Long Beach", "New York", "PANAMA", kPanama, kCapeHorn, true},
+    };
+    auto communicator = SignedInCommunicator();
+    std::map<std::pair<std::string, bool>, double> distances;
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(std::string(testCase.From) + " " + testCase.CanalBlock);
+        TmtGetDistanceParams params = Params({QString::fromLatin1(testCase.From), QString::fromLatin1(testCase.To)});
+        params.CanalPassOpton = QString::fromLatin1(testCase.CanalBlock);
+        const auto sets = communicator->GetDistanceResponse(params);
+        ASSERT_EQ(sets.size(), 1u) << communicator->ErrMsg().toStdString();
+        const _DISTANCE_DATA leg = sets[0]->Items(0);
+        const std::vector<std::int32_t> ids = RoutingPointIDs(leg);
+        EXPECT_EQ(Passes(ids, testCase.Canal), !testCase.Closed);
+        EXPECT_EQ(Passes(ids, testCase.Cape), testCase.Closed);
+        const std::pair<std::string, bool> key{std::min(std::string(testCase.From), std::string(testCase.To)),
+                                                 testCase.Closed};
+        if (distances.count(key)) {
+            EXPECT_NEAR(distances[key], static_cast<double>(leg.Distance), 0.01) << "either way the same route";
+        }
+        distances[key] = static_cast<double>(leg.Distance);
+    }
+    // Round the Cape of Good Hope some 3,000 miles further; round Cape Horn some 8,000.
+    const auto distance = [&](const char *AFrom, bool AClosed) { return distances[{AFrom, AClosed}]; };
+    EXPECT_GT(distance("Rotterdam", true), distance("Rotterdam", false) + 2500.0);
+    EXPECT_GT(distance("Long Beach", true), distance("Long Beach", false) + 6000.0);
 }
 
 namespace {

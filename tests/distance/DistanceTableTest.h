@@ -9,6 +9,7 @@
 #include "RecordingObserver.h"
 #include "mtPGNFile.h"
 #include "vyDistanceService.h"
+#include "vyRPHistoryManager.h"
 #include "vyTypes.h"
 
 #include <memory>
@@ -24,7 +25,7 @@ protected:
     {
         DistanceStandinTest::SetUp();
         FAreas.LoadFromFile(InstalledFile(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
-        FCommunicator = NewCommunicator();
+        FCommunicator = SignedInCommunicator();
         FTable = std::make_unique<TvyDistanceService>();
         FTable->Initialize(0, &InstalledPorts(), &FAreas);
         FTable->SetCommunicator(FCommunicator.get());
@@ -35,6 +36,8 @@ protected:
     {
         FTable->Detach(FRecorder);
         FTable.reset();
+        // The history of one test is not the next one's.
+        TvyRPHistoryManager::FreeInstance();
         DistanceStandinTest::TearDown();
     }
     void Fill(const QStringList &ANames)

@@ -136,11 +136,17 @@ std::string AnswerGetDistance(const pugi::xml_node &ARequest, const Routes &ARou
     if (stops.size() < 2)
         return PlainReply(210, "Input more than 2 ports.");
 
+    const pugi::xml_node options = ARequest.child("RoutingPoints");
+    const std::string canalBlock = options.attribute("canalBlock").value();
+    ClosedCanals closed;
+    closed.Suez = canalBlock == "SUEZ" || canalBlock == "BOTH";
+    closed.Panama = canalBlock == "PANAMA" || canalBlock == "BOTH";
+    closed.Kiel = std::string(options.attribute("kielAllowed").value()) != "true";
     std::vector<RouteLeg> legs;
     for (std::size_t i = 1; i < stops.size(); ++i) {
         // A "Via" of a point is passed on the way to the next point.
         legs.push_back(ARoutes.Leg(stops[i - 1].Name, stops[i - 1].Where, stops[i].Name, stops[i].Where,
-                                   stops[i - 1].Via));
+                                   stops[i - 1].Via, closed));
     }
 
     pugi::xml_document reply;

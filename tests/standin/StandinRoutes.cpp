@@ -126,13 +126,19 @@ Routes::Routes(const std::string &APortsFolder)
         FPlaces.emplace(Upper(place.Name), place);
     }
     // Routes as ships sail them, through the routing points of the sample data.
-    FScripts[{"ROTTERDAM", "SINGAPORE"}] = {"Dover Strait (RP)",     "Ushant (RP)",        "Cape Finisterre (RP)",
-                                            "Strait of Gibraltar (RP)", "Strait of Sicily (RP)", "Suez Canal (RP)",
-                                            "Gubal Strait (RP)",     "Bab el-Mandeb (RP)", "Dondra Head (RP)",
-                                            "Malacca Strait (RP)",   "Singapore Strait (RP)"};
-    FScripts[{"HOUSTON", "ROTTERDAM"}] = {"Florida Strait (RP)", "Cape Hatteras (RP)", "Ushant (RP)",
-                                          "Dover Strait (RP)"};
-    FScripts[{"SHANGHAI", "LONG BEACH"}] = {"Osumi Strait (RP)", "Point Conception (RP)"};
+    FScripts[{"ROTTERDAM", "SINGAPORE"}] = {
+        {"Dover Strait (RP)", "Ushant (RP)", "Cape Finisterre (RP)", "Strait of Gibraltar (RP)",
+         "Strait of Sicily (RP)", "Suez Canal (RP)", "Gubal Strait (RP)", "Bab el-Mandeb (RP)", "Dondra Head (RP)",
+         "Malacca Strait (RP)", "Singapore Strait (RP)"},
+        {"Dover Strait (RP)", "Ushant (RP)", "Cape Finisterre (RP)", "Cape Verde (RP)", "Cape of Good Hope (RP)",
+         "Cape Agulhas (RP)", "Sunda Strait (RP)", "Singapore Strait (RP)"}};
+    FScripts[{"HOUSTON", "ROTTERDAM"}] = {
+        {"Florida Strait (RP)", "Cape Hatteras (RP)", "Ushant (RP)", "Dover Strait (RP)"}};
+    FScripts[{"SHANGHAI", "LONG BEACH"}] = {{"Osumi Strait (RP)", "Point Conception (RP)"}};
+    FScripts[{"LONG BEACH", "NEW YORK"}] = {
+        {"Cabo San Lucas (RP)", "Panama Canal (RP)", "Windward Passage (RP)", "Cape Hatteras (RP)"},
+        {"Cabo San Lucas (RP)", "Cape Horn (RP)", "Le Maire Strait (RP)", "Cabo Frio (RP)", "Cape Sao Roque (RP)",
+         "Cape Hatteras (RP)"}};
 }
 
 std::optional<Place> Routes::Find(const std::string &AName) const
@@ -153,26 +159,37 @@ std::optional<Place> Routes::Find(const std::string &AName) const
     return place;
 }
 
-std::vector<Place> Routes::Scripted(const Place &AFrom, const Place &ATo) const
+std::vector<Place> Routes::Scripted(const Place &AFrom, const Place &ATo, const ClosedCanals &AClosed) const
 {
-    std::vector<Place> points;
     const auto forward = FScripts.find({Upper(AFrom.Name), Upper(ATo.Name)});
     const auto backward = FScripts.find({Upper(ATo.Name), Upper(AFrom.Name)});
-    if (forward != FScripts.end()) {
-        for (const std::string &name : forward->second)
-            points.push_back(*Find(name));
-    } else if (backward != FScripts.end()) {
-        for (auto name = backward->second.rbegin(); name != backward->second.rend(); ++name)
-            points.push_back(*Find(*name));
-    }
+    const bool reversed = forward == FScripts.end();
+    const auto found = reversed ? backward : forward;
+    if (found == FScripts.end())
+        return {};
+    const auto passesClosedCanal = [&](const Script &AScript) {
+        const auto passes = [&](const char *ACanal) {
+            return std::find(AScript.begin(), AScript.end(), ACanal) != AScript.end();
+        };
+        return (AClosed.Suez && passes("Suez Canal (RP)")) || (AClosed.Panama && passes("Panama Canal (RP)"))
+               || (AClosed.Kiel && passes("Kiel Canal (RP)"));
+    };
+    const auto open = std::find_if_not(found->second.begin(), found->second.end(), passesClosedCanal);
+    if (open == found->second.end())
+        return {};
+    std::vector<Place> points;
+    for (const std::string &name : *open)
+        points.push_back(*Find(name));
+    if (reversed)
+        std::reverse(points.begin(), points.end());
     return points;
 }
 
 RouteLeg Routes::Leg(const std::string &AFromName, const Place &AFrom, const std::string &AToName, const Place &ATo,
-                     const std::vector<Place> &AVia) const
+                     const std::vector<Place> &AVia, const ClosedCanals &AClosed) const
 {
     std::vector<Place> corners{AFrom};
-    const std::vector<Place> through = AVia.empty() ? Scripted(AFrom, ATo) : AVia;
+    const std::vector<Place> through = AVia.empty() ? Scripted(AFrom, ATo, AClosed) : AVia;
     corners.insert(corners.end(), through.begin(), through.end());
     corners.push_back(ATo);
 

@@ -60,18 +60,34 @@ std::vector<std::pair<std::string, std::string>> FormFields(const std::string &A
 
 } // namespace
 
-Service::Service(EnvelopeKeys AKeys, WayPointKey AWayPointKey, Routes ARoutes,
+Service::Service(EnvelopeKeys AKeys, WayPointKey AWayPointKey, std::string AShipNetToken, Routes ARoutes,
                  std::map<std::string, std::string> AAccounts, Journal &AJournal)
-    : FKeys(AKeys), FWayPointKey(AWayPointKey), FRoutes(std::move(ARoutes)), FAccounts(std::move(AAccounts)), FJournal(AJournal)
+    : FKeys(AKeys), FWayPointKey(AWayPointKey), FShipNetToken(std::move(AShipNetToken)), FRoutes(std::move(ARoutes)),
+      FAccounts(std::move(AAccounts)), FJournal(AJournal)
 {
 }
 
 void Service::Install(httplib::Server &AServer)
 {
-    AServer.Post("/HXSystem/Listener",
-                 [this](const httplib::Request &ARequest, httplib::Response &AResponse) { Listen(ARequest, AResponse, false); });
-    AServer.Post("/HXSystem/ByteListener",
-                 [this](const httplib::Request &ARequest, httplib::Response &AResponse) { Listen(ARequest, AResponse, true); });
+    // The form body is read here: the HTTP library would refuse a URL-encoded
+    // body over 8,192 bytes before any handler saw it.
+    AServer.Post("/HXSystem/Listener", [this](const httplib::Request &ARequest, httplib::Response &AResponse,
+                                              const httplib::ContentReader &AContent) {
+        std::string body;
+        if (!ARequest.is_multipart_form_data())
+            AContent([&body](const char *AData, std::size_t ALength) {
+                body.append(AData, ALength);
+                return true;
+            });
+        Listen(ARequest, AResponse, false, body);
+    });
+    AServer.Post("/HXSystem/ByteListener", [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
+        Listen(ARequest, AResponse, true, std::string());
+    });
+    AServer.Post("/standin/requests/clear", [this](const httplib::Request &, httplib::Response &AResponse) {
+        FJournal.Clear();
+        AResponse.set_content("cleared", "text/plain");
+    });
     AServer.Post("/standin/next", [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
         const std::optional<nlohmann::json> switches = SwitchBody(ARequest, AResponse);
         if (!switches)
@@ -147,6 +163,7 @@ void Service::ConnectionTestPage(const httplib::Request &ARequest, httplib::Resp
     entry["path"] = ARequest.path;
     entry["kind"] = "get";
     entry["userAgent"] = ARequest.get_header_value("User-Agent");
+    entry["authorization"] = ARequest.get_header_value("Authorization");
     FJournal.Add(entry);
     std::lock_guard lock(FMutex);
     AResponse.set_content(FConnectionTestBody, "text/plain");
@@ -162,15 +179,18 @@ std::optional<Switch> Service::NextSwitch()
     return next;
 }
 
-void Service::Listen(const httplib::Request &ARequest, httplib::Response &AResponse, bool AByteListener)
+void Service::Listen(const httplib::Request &ARequest, httplib::Response &AResponse, bool AByteListener,
+                     const std::string &ABody)
 {
     nlohmann::ordered_json entry;
     entry["path"] = ARequest.path;
     entry["kind"] = AByteListener ? "upload" : "form";
     entry["userAgent"] = ARequest.get_header_value("User-Agent");
-    entry["contentType"] = ARequest.get_header_value("Content-Type");
+    const std::string contentType = ARequest.get_header_value("Content-Type");
+    entry["contentType"] = contentType;
+    entry["bodyBytes"] = AByteListener ? ARequest.body.size() : ABody.size();
 
-    std::string sealed;
+    std::optional<std::string> sealed;
     nlohmann::ordered_json fields = nlohmann::ordered_json::array();
     if (AByteListener) {
         for (const auto &[name, part] : ARequest.files) {
@@ -184,7 +204,7 @@ void Service::Listen(const httplib::Request &ARequest, httplib::Response &ARespo
             }
         }
     } else {
-        for (const auto &[name, value] : FormFields(ARequest.body)) {
+        for (const auto &[name, value] : FormFields(ABody)) {
             fields.push_back(name);
             if (name == "request")
                 sealed = value;
@@ -193,21 +213,47 @@ void Service::Listen(const httplib::Request &ARequest, httplib::Response &ARespo
         }
     }
     entry["fields"] = fields;
+    if (!AByteListener)
+        entry["sealed"] = sealed.value_or(std::string());
 
-    const std::optional<std::string> text = OpenEnvelope(FKeys, sealed, !AByteListener);
+    const bool rightType = AByteListener ? ARequest.is_multipart_form_data()
+                                         : contentType.rfind("application/x-www-form-urlencoded", 0) == 0;
+    // What the form lacks is refused with the status a web server gives;
+    // what the sealed document lacks with the service's code 210.
+    std::string formRefusal;
+    std::string refusal;
     pugi::xml_document request;
-    const bool parsed = text && request.load_string(text->c_str());
-    entry["document"] = text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json();
-    if (!text)
-        entry["error"] = "the request does not open under the service key";
-    else if (!parsed)
-        entry["error"] = "the request is not a well-formed document";
+    bool parsed = false;
+    if (!rightType) {
+        formRefusal = "the content type does not fit the listener";
+    } else if (!sealed) {
+        formRefusal = "the request field is missing";
+    } else {
+        const std::optional<std::string> text = OpenEnvelope(FKeys, *sealed, !AByteListener);
+        const bool wellFormed = text && request.load_string(text->c_str());
+        parsed = wellFormed && std::string(request.document_element().name()) == "Request";
+        entry["document"] = text ? nlohmann::ordered_json(*text) : nlohmann::ordered_json();
+        if (!text)
+            refusal = "the request does not open under the service key";
+        else if (!wellFormed)
+            refusal = "the request is not a well-formed document";
+        else if (!parsed)
+            refusal = "the document element is not Request";
+    }
+    if (!formRefusal.empty() || !refusal.empty())
+        entry["error"] = formRefusal.empty() ? refusal : formRefusal;
     entry["method"] = parsed ? request.document_element().attribute("method").value() : "";
     FJournal.Add(entry);
 
+    // A queued answer belongs to the next listener request, refused or not.
     const Switch next = NextSwitch().value_or(Switch{});
     if (next.DelayMs > 0)
         FPause.Wait(next.DelayMs);
+    if (!formRefusal.empty()) {
+        AResponse.status = rightType ? 400 : 415;
+        AResponse.set_content(formRefusal, "text/plain");
+        return;
+    }
     if (next.HttpStatus > 0) {
         AResponse.status = next.HttpStatus;
         AResponse.set_content("the stand-in was asked for this status", "text/plain");
@@ -228,7 +274,7 @@ void Service::Listen(const httplib::Request &ARequest, httplib::Response &ARespo
     else if (next.Code)
         reply = PlainReply(*next.Code, next.Message);
     else if (!parsed)
-        reply = PlainReply(210, "Bad request");
+        reply = PlainReply(210, "Bad request: " + refusal);
     else
         reply = Answer(request, next);
     EnvelopeKeys keys = FKeys;
@@ -247,13 +293,14 @@ std::string Service::Answer(const pugi::xml_document &ARequest, const Switch &AS
         return PlainReply(100, "");
     if (method == "LOGIN")
         return Login(root);
+    if (method != "GETDIST" && method != "GETSSOID" && !CustomPorts::Handles(method))
+        return PlainReply(200, "Unknown method [" + method + "]");
+    const bool shipNet = method == "GETDIST" && root.attribute("sessionId").value() == FShipNetToken;
+    const std::optional<std::string> user = SessionUser(root);
+    if (!user && !shipNet)
+        return PlainReply(224, "");
     if (method == "GETDIST")
         return AnswerGetDistance(root, FRoutes, FWayPointKey, ASwitch.Distance);
-    if (method != "GETSSOID" && !CustomPorts::Handles(method))
-        return PlainReply(200, "Unknown method [" + method + "]");
-    const std::optional<std::string> user = SessionUser(root);
-    if (!user)
-        return PlainReply(224, "");
     if (method == "GETSSOID")
         return SingleSignOnID();
     return AnswerCustomPort(method, *user, root);

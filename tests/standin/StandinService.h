@@ -3,18 +3,25 @@
 // The service listener as the stand-in speaks it: "/HXSystem/Listener" (form
 // POST of "pcode", "version" and the sealed "request" in Base64) and
 // "/HXSystem/ByteListener" (multipart upload of the sealed bytes as "file"),
-// each answered with a sealed reply document. It answers CheckNetwork, LOGIN
-// (code 220 for an unknown user or a wrong password), GETDIST
-// (StandinDistance.h), and for a live session GETSSOID and the four
-// custom-port methods (StandinCustomPorts.h); a GETSSOID or custom-port request
-// whose "sessionId" names no live session gets code 224. Any other method gets
-// code 200. GET "/HXSystem/connection_test.jsp" answers "OK".
+// each answered with a sealed reply document. It answers CheckNetwork and
+// LOGIN (code 220 for an unknown user or a wrong password), and for a live
+// session GETSSOID, GETDIST (StandinDistance.h; the ship-net token stands in
+// for a session) and the four custom-port methods (StandinCustomPorts.h); a
+// request of these whose "sessionId" names no live session gets code 224.
+// Any other method gets code 200. GET "/HXSystem/connection_test.jsp" answers "OK".
+//
+// As strict as the service: a form listener request that is not URL-encoded
+// or an upload that is not multipart gets HTTP 415, one without its "request"
+// field or "file" part HTTP 400, and a sealed request that does not open, is
+// no document or has another root than "Request" gets code 210 and says why.
+// Bodies up to kLargestBody are taken.
 //
 // Test switches: POST /standin/next with a JSON object queues how the next
 // listener request is answered ("code" and "message", "httpStatus",
 // "delayMs", "oversizeBytes", "emptyBody", "wrongKey", "replyText", and for
 // GETDIST "wayPointData" and "resultSets"); POST /standin/reset forgets the
-// switches, the journal, the sessions, the custom ports and the configuration.
+// switches, the journal, the sessions, the custom ports and the configuration;
+// POST /standin/requests/clear forgets the journal alone.
 // POST /standin/configure takes "alterDomain" (given on every LOGIN reply from
 // then on), "maxCustomPortCount" and "connectionTestBody"; POST
 // /standin/sessions/end ends every live session.
@@ -60,16 +67,21 @@ struct Switch
 class Service
 {
 public:
+    // The client's transfer limit: the largest body one of its exchanges moves.
+    static constexpr std::size_t kLargestBody = 7168000;
+
     // AAccounts: user id to password.
-    Service(EnvelopeKeys AKeys, WayPointKey AWayPointKey, Routes ARoutes, std::map<std::string, std::string> AAccounts,
-            Journal &AJournal);
+    Service(EnvelopeKeys AKeys, WayPointKey AWayPointKey, std::string AShipNetToken, Routes ARoutes,
+            std::map<std::string, std::string> AAccounts, Journal &AJournal);
 
     void Install(httplib::Server &AServer);
     // Cuts every pending delay short.
     void Stop() { FPause.Stop(); }
 
 private:
-    void Listen(const httplib::Request &ARequest, httplib::Response &AResponse, bool AByteListener);
+    // ABody: the form body of the form listener; the upload's parts are in ARequest.
+    void Listen(const httplib::Request &ARequest, httplib::Response &AResponse, bool AByteListener,
+                const std::string &ABody);
     std::optional<Switch> NextSwitch();
     void Configure(const httplib::Request &ARequest, httplib::Response &AResponse);
     void ConnectionTestPage(const httplib::Request &ARequest, httplib::Response &AResponse);
@@ -82,6 +94,7 @@ private:
 
     EnvelopeKeys FKeys;
     WayPointKey FWayPointKey;
+    std::string FShipNetToken;
     Routes FRoutes;
     std::map<std::string, std::string> FAccounts;
     Journal &FJournal;

@@ -78,4 +78,12 @@ WayPointKey ReadWayPointKey(const std::string &AIniPath)
     return Hex<48>(AIniPath, "RouteFiles/WayPointKey", Value(AIniPath, ReadValues(AIniPath), "RouteFiles/WayPointKey"));
 }
 
+std::string ReadShipNetToken(const std::string &AIniPath)
+{
+    const std::string token = Value(AIniPath, ReadValues(AIniPath), "Service/ShipNetToken");
+    if (token.empty())
+        throw std::runtime_error(AIniPath + ": Service/ShipNetToken is empty");
+    return token;
+}
+
 } // namespace standin

@@ -1,7 +1,8 @@
 #pragma once
 
 // The stand-in's reading of the installation settings: the main key and IV of
-// the service envelope from the [Service] section and the way-point key.
+// the service envelope and the ship-net token from the [Service] section, and
+// the way-point key.
 
 #include "StandinEnvelope.h"
 
@@ -15,5 +16,7 @@ using WayPointKey = std::array<std::uint8_t, 48>;
 EnvelopeKeys ReadEnvelopeKeys(const std::string &AIniPath);
 // The key of the enciphered way-point blocks, [RouteFiles] WayPointKey.
 WayPointKey ReadWayPointKey(const std::string &AIniPath);
+// The token that ship-net routes carry in place of a session, [Service] ShipNetToken.
+std::string ReadShipNetToken(const std::string &AIniPath);
 
 } // namespace standin

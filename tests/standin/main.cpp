@@ -124,13 +124,15 @@ int main(int argc, char **argv)
         } else {
             service.emplace(standin::ReadEnvelopeKeys(options.Installation),
                             standin::ReadWayPointKey(options.Installation),
+                            standin::ReadShipNetToken(options.Installation),
                             options.Ports.empty() ? standin::Routes() : standin::Routes(options.Ports),
                             options.Accounts, journal);
             service->Install(*server);
             downloads.emplace(journal);
             downloads->Install(*server);
         }
-        server->set_payload_max_length(64 * 1024 * 1024);
+        // The most the client's components move in one exchange.
+        server->set_payload_max_length(standin::Service::kLargestBody);
 
         const int port = server->bind_to_any_port("127.0.0.1");
         if (port <= 0)

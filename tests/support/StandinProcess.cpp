@@ -83,6 +83,11 @@ void StandinProcess::Reset() const
     Control("POST", "/standin/reset", "{}");
 }
 
+void StandinProcess::ForgetRequests() const
+{
+    Control("POST", "/standin/requests/clear", "{}");
+}
+
 void StandinProcess::Configure(const nlohmann::json &ASettings) const
 {
     Control("POST", "/standin/configure", ASettings.dump());

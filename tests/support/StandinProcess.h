@@ -31,8 +31,10 @@ public:
     nlohmann::json Requests() const;
     // Queues how the next listener request is answered.
     void Next(const nlohmann::json &ASwitch) const;
-    // Forgets the switches and what it received.
+    // Forgets the switches, what it received and the sessions.
     void Reset() const;
+    // Forgets what it received; the sessions stay.
+    void ForgetRequests() const;
     // Sets how the service behaves from now on ("alterDomain",
     // "maxCustomPortCount", "connectionTestBody").
     void Configure(const nlohmann::json &ASettings) const;

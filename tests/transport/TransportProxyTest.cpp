@@ -4,6 +4,9 @@
 #include "ServiceClientTest.h"
 
 #include "ScopedEnvironment.h"
+#include "Socks5Relay.h"
+
+#include <QUrl>
 
 class TransportProxy : public ServiceClientTest
 {
@@ -81,4 +84,46 @@ TEST_F(TransportProxy, DirectConnectionIgnoresProxyVariables)
     ASSERT_TRUE(communicator->CheckNetwork()) << communicator->ErrMsg().toStdString();
     EXPECT_TRUE(Proxy().Requests().empty());
     EXPECT_EQ(Standin().Requests().size(), 1u);
+}
+
+TEST_F(TransportProxy, Socks5FirewallGetsItsCredentialsUnderEveryScheme)
+{
+    const Socks5Relay relay("pilot", "s3cret");
+    FProxyInfo.UseATCPConn = true;
+    FProxyInfo.TCPProtocol = QStringLiteral("SOCKS5");
+    FProxyInfo.TCPAddr = QStringLiteral("127.0.0.1");
+    FProxyInfo.TCPPort = QString::number(relay.Port());
+    FProxyInfo.TCPUser = QStringLiteral(" pilot ");
+    FProxyInfo.TCPPass = QStringLiteral("s3cret");
+    // Basic, None, Ntlm, OAuth: the HTTP schemes say nothing of the SOCKS exchange.
+    const std::vector<int> schemes = {0, 3, 4, 6};
+    for (const int scheme : schemes) {
+        FProxyInfo.AuthSchemes = scheme;
+        const auto communicator = NewCommunicator();
+        EXPECT_TRUE(communicator->CheckNetwork()) << "scheme " << scheme << ": " << communicator->ErrMsg().toStdString();
+    }
+    EXPECT_EQ(relay.OfferedCredentials(), std::vector<std::string>(schemes.size(), "pilot:s3cret"));
+    EXPECT_EQ(Standin().Requests().size(), schemes.size());
+}
+
+TEST_F(TransportProxy, ServerSchemeDecidesOnTheAddressCredentials)
+{
+    QUrl address(Standin().BaseUrl() + QStringLiteral("/HXSystem/connection_test.jsp"));
+    address.setUserInfo(QStringLiteral("pilot:s3cret"));
+    const struct
+    {
+        int Scheme;
+        std::string Authorization;
+    } cases[] = {
+        {0, "Basic " + QByteArray("pilot:s3cret").toBase64().toStdString()},
+        {3, ""}, // None sends no credentials
+    };
+    for (const auto &testCase : cases) {
+        Standin().Reset();
+        const auto communicator = NewCommunicator();
+        EXPECT_EQ(communicator->Get(address.toString(), testCase.Scheme), QStringLiteral("OK"));
+        const nlohmann::json requests = Standin().Requests();
+        ASSERT_EQ(requests.size(), 1u);
+        EXPECT_EQ(requests[0].value("authorization", std::string()), testCase.Authorization) << testCase.Scheme;
+    }
 }

@@ -3,6 +3,7 @@
 #include "mtUtilsForCommunicator.h"
 
 #include "DelphiNumerics.h"
+#include "mtDownloaderUtils.h"
 #include "mtError.h"
 
 #include <gtest/gtest.h>
@@ -36,8 +37,12 @@ TEST(TransportSettings, FirewallTypes)
         {QStringLiteral("http"), plat::HttpFirewallType::None},
         {QString(), plat::HttpFirewallType::None},
     };
-    for (const auto &[protocol, type] : cases)
+    // The form and upload components share the GET component's map.
+    for (const auto &[protocol, type] : cases) {
         EXPECT_EQ(TmtUtilsForCommunicator::GetFirewallTypes(protocol), type) << protocol.toStdString();
+        EXPECT_EQ(TmtUtilsForCommunicator::GetFirewallTypesForWebForm(protocol), type) << protocol.toStdString();
+        EXPECT_EQ(TmtUtilsForCommunicator::GetFirewallTypesForWebUpload(protocol), type) << protocol.toStdString();
+    }
 }
 
 TEST(TransportSettings, ComponentPreparedFromTheRecord)
@@ -107,6 +112,7 @@ TEST(TransportSettings, ComponentPreparedFromTheRecord)
         // Left over from an earlier exchange.
         form.SetProxy({QStringLiteral("stale.example"), 1, QStringLiteral("u"), QStringLiteral("p")});
         form.SetProxyAuthScheme(plat::HttpAuthScheme::Digest);
+        form.SetAuthScheme(plat::HttpAuthScheme::Digest);
         TmtUtilsForCommunicator::SetNetworkEnv(&form, &info, QStringLiteral("Halvex Distance"), QStringLiteral("4.0.0.0"));
 
         EXPECT_EQ(form.UserAgent(), QStringLiteral("Halvex Distance build(4.0.0.0)"));
@@ -121,6 +127,53 @@ TEST(TransportSettings, ComponentPreparedFromTheRecord)
         EXPECT_EQ(form.Firewall().User, entry.Result.FirewallUser);
         EXPECT_EQ(form.Firewall().Password, entry.Result.FirewallPassword);
         EXPECT_EQ(form.ProxyAuthScheme(), entry.Result.Scheme);
+        EXPECT_EQ(form.AuthScheme(), entry.Result.Scheme);
+    }
+}
+
+TEST(TransportSettings, UpdaterRefusesAPortThatIsNoNumber)
+{
+    TmtProxyInfo socks;
+    socks.UseATCPConn = true;
+    socks.TCPProtocol = QStringLiteral("SOCKS5");
+    socks.TCPAddr = QStringLiteral("socks.example");
+    socks.AuthSchemes = 4;
+    TmtProxyInfo system;
+    system.IEAddr = QStringLiteral("proxy.example");
+    const struct
+    {
+        const char *Name;
+        TmtProxyInfo Proxy;
+        QString Port;
+        int Expected; // -1: refused
+    } cases[] = {
+        {"firewall port", socks, QStringLiteral(" 1080 "), 1080},
+        {"blank firewall port", socks, QStringLiteral("  "), 0},
+        {"firewall port with letters", socks, QStringLiteral("10a"), -1},
+        {"system proxy port", system, QStringLiteral("3128"), 3128},
+        {"blank system proxy port", system, QString(), -1},
+        {"system proxy port with letters", system, QStringLiteral("x"), -1},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.Name);
+        TmtProxyInfo proxy = testCase.Proxy;
+        (proxy.UseATCPConn ? proxy.TCPPort : proxy.IEPort) = testCase.Port;
+        const TmtCommunicateInfo info = InfoWith(proxy);
+        plat::Http http;
+        if (testCase.Expected < 0) {
+            try {
+                TmtDownloaderUtils::HTTPSNetworkSetting(http, &info);
+                ADD_FAILURE() << "refused";
+            } catch (const plat::EHttpError &error) {
+                EXPECT_EQ(error.Code(), plat::HttpErrorCode::BadSettings);
+            }
+            continue;
+        }
+        TmtDownloaderUtils::HTTPSNetworkSetting(http, &info);
+        EXPECT_EQ(proxy.UseATCPConn ? http.Firewall().Port : http.Proxy().Port, testCase.Expected);
+        const plat::HttpAuthScheme scheme = proxy.UseATCPConn ? plat::HttpAuthScheme::Ntlm : plat::HttpAuthScheme::Basic;
+        EXPECT_EQ(http.AuthScheme(), scheme);
+        EXPECT_EQ(http.ProxyAuthScheme(), scheme);
     }
 }
 

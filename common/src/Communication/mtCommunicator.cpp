@@ -432,11 +432,8 @@ QString TmtCommunicator::Get(const QString &AURL, int AuthSchemes)
     if (!FCommunicateInfo)
         return {};
     TmtUtilsForCommunicator::SetNetworkEnv(FHttp, FCommunicateInfo, FProductName, FProductBuild);
-    if (AuthSchemes >= 0) {
-        if (AuthSchemes > static_cast<int>(plat::HttpAuthScheme::OAuth))
-            throw EmtError(QStringLiteral("Unknown authentication scheme [%1]").arg(AuthSchemes));
-        FHttp->SetProxyAuthScheme(static_cast<plat::HttpAuthScheme>(AuthSchemes));
-    }
+    if (AuthSchemes >= 0)
+        TmtUtilsForCommunicator::SetAuthSchemes(FHttp, AuthSchemes);
     TkrLog::Debug(QStringLiteral("Get [%s]"), {AURL}, kLogName);
     return QString::fromUtf8(FHttp->Get(AURL));
 }

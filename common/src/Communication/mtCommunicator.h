@@ -148,8 +148,8 @@ public:
     // silent, opens the sign-in again.
     QString GetSSID();
 
-    // GET with the current settings; AuthSchemes 0 or more replaces the proxy
-    // scheme of the settings. Empty at once without settings; failures raise
+    // GET with the current settings; AuthSchemes 0 or more replaces the server
+    // and the proxy scheme of the settings. Empty at once without settings; failures raise
     // plat::EHttpError or the settings' conversion error to the caller.
     QString Get(const QString &AURL, int AuthSchemes);
     // GET into the file, which is replaced only by a whole body.

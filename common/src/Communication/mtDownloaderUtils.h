@@ -15,6 +15,9 @@ public:
 
     // The text after the last "/", or the whole text without one.
     static QString ExtractURLFileName(const QString &AURL);
-    // Without settings the component is left as it is.
+    // Without settings the component is left as it is. A proxy port that is
+    // not a number (a blank firewall port means none) or an unknown
+    // authentication scheme raises plat::EHttpError with BadSettings, so the
+    // download fails as a failed exchange does.
     static void HTTPSNetworkSetting(plat::HttpComponent &AHttp, const TmtCommunicateInfo *ACommunicateInfo);
 };

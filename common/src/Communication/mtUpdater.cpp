@@ -305,7 +305,6 @@ bool TmtUpdater::UpdateCheckForBasicFiles()
 TmtUpdater::TFetchResult TmtUpdater::Fetch(const QString &AType, bool AShowError)
 {
     plat::Http http;
-    TmtDownloaderUtils::HTTPSNetworkSetting(http, FCommunicateInfo);
     http.SetFollowRedirects(true);
     const QString address =
         TmtURL::GetHalvexUrl(GetUpdateCheckURL(), FProductCode, FProductBuild, FHalvexUserID, QString(), false, FCommunicateInfo)
@@ -313,6 +312,7 @@ TmtUpdater::TFetchResult TmtUpdater::Fetch(const QString &AType, bool AShowError
     for (int attempt = 0; attempt < 2; ++attempt) {
         Log(QStringLiteral("--- Start Get Server Files Info ---"));
         try {
+            TmtDownloaderUtils::HTTPSNetworkSetting(http, FCommunicateInfo);
             FLastReply = QString::fromUtf8(http.Get(address));
         } catch (const plat::EHttpError &error) {
             Log(QStringLiteral("--- Exception Get Server Files Info ---: ") + error.Message());
@@ -648,7 +648,6 @@ bool TmtUpdater::DownloadOne(const TDownloadItem &AItem, TDownloadKind AKind)
     const bool basic = AKind == TDownloadKind::BasicFiles;
     mtUpdaterFiles::DeleteCopy(local);
     plat::Http http;
-    TmtDownloaderUtils::HTTPSNetworkSetting(http, FCommunicateInfo);
     http.SetFollowRedirects(true);
     http.SetTransferLimit(AKind == TDownloadKind::Installer ? 0 : kTransferLimit);
     http.SetInterruptCheck([this] { return FStopDownload.load(); });
@@ -662,6 +661,7 @@ bool TmtUpdater::DownloadOne(const TDownloadItem &AItem, TDownloadKind AKind)
     const QString address = basic ? AItem.Path : QUrl(AItem.Path, QUrl::TolerantMode).toString(QUrl::FullyEncoded);
     TkrLog::Debug(QStringLiteral("Download file url[%1]").arg(address));
     try {
+        TmtDownloaderUtils::HTTPSNetworkSetting(http, FCommunicateInfo);
         http.SetLocalFile(local);
         http.Get(address);
     } catch (const plat::EHttpError &) {

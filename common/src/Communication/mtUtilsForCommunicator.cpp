@@ -13,13 +13,6 @@ plat::HttpComponent *ComponentOf(QObject *AObject)
     return qobject_cast<plat::HttpComponent *>(AObject);
 }
 
-plat::HttpAuthScheme SchemeOf(std::int32_t AIndex)
-{
-    if (AIndex < static_cast<int>(plat::HttpAuthScheme::Basic) || AIndex > static_cast<int>(plat::HttpAuthScheme::OAuth))
-        throw EmtError(QStringLiteral("Unknown authentication scheme [%1]").arg(AIndex));
-    return static_cast<plat::HttpAuthScheme>(AIndex);
-}
-
 void SetUpProxy(plat::HttpComponent &AComponent, const QString &AAddress, const QString &APort,
                 const QString &AUser, const QString &APassword)
 {
@@ -37,7 +30,7 @@ void SetUpProxy(plat::HttpComponent &AComponent, const QString &AAddress, const 
 
 void SetUpFirewall(plat::HttpComponent &AComponent, const TmtProxyInfo &AProxyInfo)
 {
-    AComponent.SetProxyAuthScheme(SchemeOf(AProxyInfo.AuthSchemes));
+    TmtUtilsForCommunicator::SetAuthSchemes(&AComponent, AProxyInfo.AuthSchemes);
     plat::HttpFirewall firewall;
     firewall.Type = TmtUtilsForCommunicator::GetFirewallTypes(AProxyInfo.TCPProtocol);
     firewall.Host = AProxyInfo.TCPAddr.trimmed();
@@ -64,6 +57,7 @@ void TmtUtilsForCommunicator::ClearNetComponent(QObject *HttpObj, const QString 
     if (auto *upload = qobject_cast<plat::WebUpload *>(HttpObj))
         upload->Reset();
     component->SetUserAgent(UserAgent(APRODUCT_NAME, APRODUCT_BUILD));
+    component->SetAuthScheme(plat::HttpAuthScheme::Basic);
     component->SetProxyAuthScheme(plat::HttpAuthScheme::Basic);
     component->SetFirewall({});
     component->SetProxy({});
@@ -94,6 +88,27 @@ void TmtUtilsForCommunicator::SetNetworkEnv(QObject *HttpObj, const TmtCommunica
         SetUpProxy(*component, proxy.TCPAddr, proxy.TCPPort, proxy.TCPUser, proxy.TCPPass);
     else
         SetUpFirewall(*component, proxy);
+}
+
+void TmtUtilsForCommunicator::SetAuthSchemes(QObject *AHttpObj, std::int32_t AIndex)
+{
+    plat::HttpComponent *component = ComponentOf(AHttpObj);
+    if (!component)
+        return;
+    if (AIndex < static_cast<int>(plat::HttpAuthScheme::Basic) || AIndex > static_cast<int>(plat::HttpAuthScheme::OAuth))
+        throw EmtError(QStringLiteral("Unknown authentication scheme [%1]").arg(AIndex));
+    component->SetAuthScheme(static_cast<plat::HttpAuthScheme>(AIndex));
+    component->SetProxyAuthScheme(static_cast<plat::HttpAuthScheme>(AIndex));
+}
+
+plat::HttpFirewallType TmtUtilsForCommunicator::GetFirewallTypesForWebForm(const QString &sValue)
+{
+    return GetFirewallTypes(sValue);
+}
+
+plat::HttpFirewallType TmtUtilsForCommunicator::GetFirewallTypesForWebUpload(const QString &sValue)
+{
+    return GetFirewallTypes(sValue);
 }
 
 plat::HttpFirewallType TmtUtilsForCommunicator::GetFirewallTypes(const QString &sValue)

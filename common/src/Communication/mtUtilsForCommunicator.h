@@ -29,9 +29,16 @@ public:
     static void SetNetworkEnv(QObject *HttpObj, const TmtCommunicateInfo *ACommunicateInfo,
                               const QString &APRODUCT_NAME, const QString &APRODUCT_BUILD);
 
+    // The server and the proxy authentication scheme of the component, by
+    // the index the connection settings store; an index no scheme has raises EmtError.
+    static void SetAuthSchemes(QObject *AHttpObj, std::int32_t AIndex);
+
     // "SOCKS5" and "SOCKS4" in any case, else Tunnel for any text holding
-    // "HTTP" as written, else none. One map serves every component kind.
+    // "HTTP" as written, else none: the type of the GET component, the form
+    // component and the upload component, which share one numbering here.
     static plat::HttpFirewallType GetFirewallTypes(const QString &sValue);
+    static plat::HttpFirewallType GetFirewallTypesForWebForm(const QString &sValue);
+    static plat::HttpFirewallType GetFirewallTypesForWebUpload(const QString &sValue);
 
     // "<product> build(<build>)".
     static QString UserAgent(const QString &APRODUCT_NAME, const QString &APRODUCT_BUILD);
