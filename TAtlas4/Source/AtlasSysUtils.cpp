@@ -460,6 +460,27 @@ TRect PointArrayRect(std::span<const QPoint> APoints)
     return rect;
 }
 
+std::int32_t RoundToInt(long double AValue)
+{
+    return RoundToInt32(AValue, "Round");
+}
+
+std::int32_t MulDiv(std::int64_t A, std::int64_t B, std::int64_t C)
+{
+    if (C == 0)
+        return -1;
+    const __int128 product = static_cast<__int128>(A) * B;
+    __int128 quotient = product / C;
+    const __int128 rest = product % C;
+    const __int128 absRest = rest < 0 ? -rest : rest;
+    const __int128 absDivisor = C < 0 ? -static_cast<__int128>(C) : C;
+    if (2 * absRest >= absDivisor)
+        quotient += (product < 0) == (C < 0) ? 1 : -1;
+    if (quotient < std::numeric_limits<std::int32_t>::min() || quotient > std::numeric_limits<std::int32_t>::max())
+        return -1;
+    return static_cast<std::int32_t>(quotient);
+}
+
 std::int32_t IntMin(std::int32_t A, std::int32_t B)
 {
     return A < B ? A : B;

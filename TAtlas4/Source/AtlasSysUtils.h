@@ -246,6 +246,11 @@ TMER MERUnion(const TMER &A, const TMER &B);
 TRect PointArrayRect(std::span<const QPoint> APoints);
 
 // Numeric functions.
+// Half to even; raises EMathError when the result does not fit 32 bits.
+std::int32_t RoundToInt(long double AValue);
+// (A x B) / C over a 64-bit product, halves away from zero; -1 for a zero
+// divisor or a quotient beyond 32 bits, as the system's MulDiv answers.
+std::int32_t MulDiv(std::int64_t A, std::int64_t B, std::int64_t C);
 std::int32_t IntMin(std::int32_t A, std::int32_t B);
 std::int32_t IntMax(std::int32_t A, std::int32_t B);
 long double ExtMin(long double A, long double B);
