@@ -1,5 +1,8 @@
 #include "AtlasSysUtils.h"
 
+#include <QFileInfo>
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -118,6 +121,69 @@ TAtlasUnitTypes StrToUnits(const QString &AText)
 TSpheroidParameters SpheroidParameters(TSpheroid ASpheroid)
 {
     return kSpheroidTable.at(static_cast<std::size_t>(ASpheroid));
+}
+
+long double StrToExtended(const QString &AText)
+{
+    static const QRegularExpression kNumber(
+        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    if (kNumber.match(AText).hasMatch()) {
+        const std::string text = AText.toStdString();
+        char *end = nullptr;
+        const long double value = std::strtold(text.c_str(), &end);
+        if (end == text.c_str() + text.size() && std::isfinite(value))
+            return value;
+    }
+    throw EAtlasException(QStringLiteral("StrToExtended: Conversion failed for %1").arg(AText));
+}
+
+namespace {
+
+QString GlobeUnitsField(QChar AField, std::int64_t AValue)
+{
+    const std::int64_t a = AValue < 0 ? -AValue : AValue;
+    const std::int64_t g = a % kGlobeUnitsPerDegree;
+    const std::int64_t h = g % kGlobeUnitsPerMinute;
+    const auto digits = [](std::int64_t ANumber, int AWidth) {
+        return QStringLiteral("%1").arg(ANumber, AWidth, 10, QLatin1Char('0'));
+    };
+    switch (AField.toUpper().unicode()) {
+    case 'D': return QString::number(a / kGlobeUnitsPerDegree);
+    case 'M': return digits(g / kGlobeUnitsPerMinute, 2);
+    case 'S': return digits(h / kGlobeUnitsPerSecond, 2);
+    case 'T': return digits((h % kGlobeUnitsPerSecond) / 250, 2);
+    case 'U': return digits((h % kGlobeUnitsPerSecond) % 250, 2);
+    case 'I': return digits(h / 90, 3);
+    case 'N': return AValue < 0 ? QStringLiteral("S") : QStringLiteral("N");
+    case 'E': return AValue < 0 ? QStringLiteral("W") : QStringLiteral("E");
+    default: return AField;
+    }
+}
+
+} // namespace
+
+QString GlobeUnitsToStr(std::int32_t AValue, const QString &APattern)
+{
+    bool minusPending = AValue < 0 && !APattern.contains(QLatin1String("%N"), Qt::CaseInsensitive)
+                        && !APattern.contains(QLatin1String("%E"), Qt::CaseInsensitive);
+    QString result;
+    for (qsizetype i = 0; i < APattern.size(); ++i) {
+        if (APattern[i] != QLatin1Char('%') || i + 1 == APattern.size()) {
+            result += APattern[i];
+            continue;
+        }
+        if (minusPending) {
+            result += QLatin1Char('-');
+            minusPending = false;
+        }
+        result += GlobeUnitsField(APattern[++i], AValue);
+    }
+    return result;
+}
+
+bool IsDirectory(const QString &APath)
+{
+    return QFileInfo(APath).isDir();
 }
 
 std::int32_t WrapLongitude(std::int32_t ALongitude)
@@ -378,6 +444,41 @@ TMER MERUnion(const TMER &A, const TMER &B)
                                         static_cast<std::int64_t>(B.iLatY) + B.iHeightY);
     return {static_cast<std::int32_t>(resultWest), static_cast<std::int32_t>(south),
             static_cast<std::int32_t>(resultWidth), static_cast<std::int32_t>(north - south)};
+}
+
+TRect PointArrayRect(std::span<const QPoint> APoints)
+{
+    if (APoints.empty())
+        return {};
+    TRect rect{APoints[0].x(), APoints[0].y(), APoints[0].x(), APoints[0].y()};
+    for (const QPoint &point : APoints.subspan(1)) {
+        rect.Left = std::min(rect.Left, point.x());
+        rect.Top = std::min(rect.Top, point.y());
+        rect.Right = std::max(rect.Right, point.x());
+        rect.Bottom = std::max(rect.Bottom, point.y());
+    }
+    return rect;
+}
+
+std::int32_t RoundToInt(long double AValue)
+{
+    return RoundToInt32(AValue, "Round");
+}
+
+std::int32_t MulDiv(std::int64_t A, std::int64_t B, std::int64_t C)
+{
+    if (C == 0)
+        return -1;
+    const __int128 product = static_cast<__int128>(A) * B;
+    __int128 quotient = product / C;
+    const __int128 rest = product % C;
+    const __int128 absRest = rest < 0 ? -rest : rest;
+    const __int128 absDivisor = C < 0 ? -static_cast<__int128>(C) : C;
+    if (2 * absRest >= absDivisor)
+        quotient += (product < 0) == (C < 0) ? 1 : -1;
+    if (quotient < std::numeric_limits<std::int32_t>::min() || quotient > std::numeric_limits<std::int32_t>::max())
+        return -1;
+    return static_cast<std::int32_t>(quotient);
 }
 
 std::int32_t IntMin(std::int32_t A, std::int32_t B)

@@ -5,10 +5,13 @@
 // the unit and spheroid tables, and the vector, quaternion and matrix
 // arithmetic of the 3D globe and of the application's geodesy.
 
+#include <QFlags>
+#include <QPoint>
 #include <QString>
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <stdexcept>
 
 // Globe units: 5,400,000 to one degree, 90,000 to one arc-minute (one nautical
@@ -73,6 +76,28 @@ struct TMER
     friend constexpr bool operator==(const TMER &, const TMER &) = default;
 };
 
+// A rectangle of integer screen points or of any four integers stored as one.
+struct TRect
+{
+    std::int32_t Left = 0;
+    std::int32_t Top = 0;
+    std::int32_t Right = 0;
+    std::int32_t Bottom = 0;
+
+    friend constexpr bool operator==(const TRect &, const TRect &) = default;
+};
+
+// A saved view position of the map control: scale factor, centre in device
+// pixels and the three rotation angles in globe units.
+struct TAtlasPOZ
+{
+    long double eSF = 0.0L;
+    QPoint CenterXY;
+    std::int32_t iRotX = 0;
+    std::int32_t iRotY = 0;
+    std::int32_t iRotZ = 0;
+};
+
 struct TV3D
 {
     long double X = 0.0L;
@@ -118,6 +143,43 @@ struct TSpheroidParameters
     double Flattening;
 };
 
+// Kinds of progress messages passed to the map control's progress event.
+enum class TProgressMessage : std::uint8_t { pmMessage, pmStart, pmEnd, pmPercent, pmError };
+
+// State bits of a map object; the bit numbers are those of the 16-bit set.
+enum TAtlasObjectState : std::uint16_t {
+    osNew = 1u << 0,
+    osClosed = 1u << 1,
+    osHidden = 1u << 2,
+    osDiscardable = 1u << 3,
+    osBackFace = 1u << 4,
+    osFace = 1u << 5,
+    osSelected = 1u << 6,
+    osValidMER = 1u << 7,
+    osRedraw = 1u << 8,
+    osDeleted = 1u << 9,
+    osClipLeft = 1u << 10,
+    osClipTop = 1u << 11,
+    osClipRight = 1u << 12,
+    osClipBottom = 1u << 13,
+    osTiny = 1u << 14,
+    osVisible = 1u << 15,
+};
+Q_DECLARE_FLAGS(TAtlasObjectStateSet, TAtlasObjectState)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TAtlasObjectStateSet)
+
+// Encoding hints of a point store: a point count stored as 32 bits, points
+// stored as 16-bit arc-minutes, points stored as differences; psHeight
+// decides whether the store holds a height per point.
+enum TPointStoreFlag : std::uint8_t {
+    psLongCount = 1u << 0,
+    ps16Bit = 1u << 1,
+    psCompressed = 1u << 2,
+    psHeight = 1u << 3,
+};
+Q_DECLARE_FLAGS(TPointStoreFlags, TPointStoreFlag)
+Q_DECLARE_OPERATORS_FOR_FLAGS(TPointStoreFlags)
+
 // The engine's exception: every error message of the map engine is raised as one.
 class EAtlasException : public std::runtime_error
 {
@@ -146,6 +208,15 @@ QString UnitsToStr(TAtlasUnitTypes AUnit);
 TAtlasUnitTypes StrToUnits(const QString &AText);
 TSpheroidParameters SpheroidParameters(TSpheroid ASpheroid);
 
+// Parses a number with "." as the decimal separator and nothing around it;
+// raises EAtlasException for any other text.
+long double StrToExtended(const QString &AText);
+// An angle in globe units through a pattern of %D (degrees), %M (minutes),
+// %S (seconds), %T (sixths of a second), %U (the rest in globe units),
+// %I (thousandths of a minute), %N and %E (hemisphere letters).
+QString GlobeUnitsToStr(std::int32_t AValue, const QString &APattern);
+bool IsDirectory(const QString &APath);
+
 // Construction, wrapping and conversion.
 std::int32_t WrapLongitude(std::int32_t ALongitude);
 long double WrapDegrees(long double ADegrees);
@@ -171,8 +242,15 @@ std::int32_t LongitudeDistance(std::int32_t A, std::int32_t B);
 bool MERIsEmpty(const TMER &AMER);
 bool LLInMER(const TPointLL &APoint, const TMER &AMER);
 TMER MERUnion(const TMER &A, const TMER &B);
+// Left, top, right and bottom extremes of at least one screen point.
+TRect PointArrayRect(std::span<const QPoint> APoints);
 
 // Numeric functions.
+// Half to even; raises EMathError when the result does not fit 32 bits.
+std::int32_t RoundToInt(long double AValue);
+// (A x B) / C over a 64-bit product, halves away from zero; -1 for a zero
+// divisor or a quotient beyond 32 bits, as the system's MulDiv answers.
+std::int32_t MulDiv(std::int64_t A, std::int64_t B, std::int64_t C);
 std::int32_t IntMin(std::int32_t A, std::int32_t B);
 std::int32_t IntMax(std::int32_t A, std::int32_t B);
 long double ExtMin(long double A, long double B);
