@@ -49,6 +49,7 @@ struct Values
     QByteArray UpdatePublicKey;
     QString UpdateInstallerPath;
     QString UpdateElevationCommand;
+    QStringList SessionFileSenders;
 };
 
 struct Store
@@ -109,6 +110,7 @@ public:
         values.UpdatePublicKey = PublicKey("Updates/PublicKey");
         values.UpdateInstallerPath = ProgramPath("Updates/Installer");
         values.UpdateElevationCommand = CommandName("Updates/ElevationCommand");
+        values.SessionFileSenders = OptionalText("Siblings/SessionFileSenders").split(QLatin1Char(';'), Qt::SkipEmptyParts);
         return values;
     }
 
@@ -152,6 +154,9 @@ private:
             Fail(QStringLiteral("%1 is missing").arg(QLatin1String(AName)));
         return found.value();
     }
+
+    // A setting that older settings files lack reads as empty.
+    QString OptionalText(const char *AName) const { return FEntries.value(QLatin1String(AName)); }
 
     QByteArray Bytes(const char *AName, int ASize) const
     {
@@ -425,4 +430,9 @@ QString InstallationSettings::UpdateInstallerPath()
 QString InstallationSettings::UpdateElevationCommand()
 {
     return Get(&Values::UpdateElevationCommand);
+}
+
+QStringList InstallationSettings::SessionFileSenders()
+{
+    return Get(&Values::SessionFileSenders);
 }

@@ -15,6 +15,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 // [FirewallAdvice] The names that the advice of a failed connection test asks
 // a firewall to let through: host names (Domain and CompanyDomain are bare
@@ -109,4 +110,8 @@ public:
     // [Updates] ElevationCommand: the program that starts the installer with
     // administrator rights (a bare name or a path); empty for none.
     static QString UpdateElevationCommand();
+
+    // [Siblings] SessionFileSenders: the program file names, separated by
+    // ";", of the sibling programs that may hand this program a saved session.
+    static QStringList SessionFileSenders();
 };
