@@ -358,6 +358,8 @@ QModelIndex TvyPortTableGrid::FocusableTarget(const QModelIndex &ACurrent, const
         return APrevious;
     if (row == 0 && (column == cxgcWeather || column == cxgcSpeed))
         return FModel.index(0, cxgcPortDuration);
+    if (column == cxgcDeparture)
+        return FModel.index(row, cxgcPortName);
     if (!sameRow && APrevious.isValid() && IsPortTableCellFocusable(row, APrevious.column()))
         return FModel.index(row, APrevious.column());
     return FModel.index(row, cxgcPortName);
