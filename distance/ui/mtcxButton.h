@@ -21,7 +21,8 @@ class TmtcxButton : public QPushButton
 {
     Q_OBJECT
 public:
-    explicit TmtcxButton(const QString &ACaption = QString(), QWidget *AParent = nullptr);
+    explicit TmtcxButton(QWidget *AParent = nullptr) : TmtcxButton(QString(), AParent) {}
+    TmtcxButton(const QString &ACaption, QWidget *AParent);
 
     bool AutoHourGlassCursor = false;
     TmtPropertiesmtcxButton &PropertiesForMT() { return FPropertiesForMT; }
