@@ -68,6 +68,10 @@ TvyPortTableFrame::TvyPortTableFrame(QWidget *AOwner)
     : QWidget(AOwner)
     , FModel(new TvyPortTableModel(this))
 {
+    // The fixed column widths hold their texts at 8 points.
+    QFont font = this->font();
+    font.setPointSize(8);
+    setFont(font);
     BuildTopStrip();
     BuildGridBox();
     BuildBottomStrip();
@@ -427,6 +431,8 @@ void TvyPortTableFrame::FillTotals(const IvyPortTableTotal &ATotal)
     Label(QStringLiteral("lbTotalArrival")).setText(texts.TotalArrival);
     Label(QStringLiteral("lbTotalDeparture")).setText(texts.TotalDeparture);
     Label(QStringLiteral("lbTotalPortCharge")).setText(texts.TotalPortCharge);
+    // The header chain stays right-aligned to its new texts at once.
+    pnTop->layout()->activate();
 }
 
 void TvyPortTableFrame::SelectTimeZoneGap(double AGap)

@@ -162,6 +162,10 @@ TvyPortPanelControls::TvyPortPanelControls(QWidget *APortPanel)
     const std::pair<const char *, int> canals[] = {{"SUEZ", 10}, {"PANAMA", 60}, {"KIEL", 127}};
     for (std::size_t i = 0; i < FCanalBoxes.size(); ++i) {
         auto *box = new TmtcxCheckbox(QString::fromLatin1(canals[i].first), APortPanel);
+        // The design positions leave room for captions of 8 points.
+        QFont small = box->font();
+        small.setPointSize(8);
+        box->setFont(small);
         box->setChecked(true);
         box->setToolTip(hint);
         box->move(canals[i].second, 34);
@@ -192,21 +196,24 @@ TvyPortPanelControls::TvyPortPanelControls(QWidget *APortPanel)
         if (OnGetDistance)
             OnGetDistance(ASender);
     };
-    // "Get Distance (F9)" keeps to the bottom-left corner of the panel.
-    lbGetDistance->move(8, 217);
-    btnSimpleEstimation->move(lbGetDistance->x() + lbGetDistance->width() + 16, 213);
-    FDesignHeight = FPortPanel->height();
+    PlaceBottomControls();
     FPortPanel->installEventFilter(this);
 }
 
 bool TvyPortPanelControls::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
-    if (AWatched == FPortPanel && AEvent->type() == QEvent::Resize) {
-        const int shift = FPortPanel->height() - FDesignHeight;
-        lbGetDistance->move(8, 217 + shift);
-        btnSimpleEstimation->move(btnSimpleEstimation->x(), 213 + shift);
-    }
+    if (AWatched == FPortPanel && AEvent->type() == QEvent::Resize)
+        PlaceBottomControls();
     return QObject::eventFilter(AWatched, AEvent);
+}
+
+void TvyPortPanelControls::PlaceBottomControls()
+{
+    // At (8, 217) on the panel of its design height, then kept as far from the bottom.
+    const int shift = FPortPanel->height() - kDesignPanelHeight;
+    lbGetDistance->move(8, 217 + shift);
+    btnSimpleEstimation->move(lbGetDistance->x() + lbGetDistance->width() + 16,
+                              lbGetDistance->y() + (lbGetDistance->height() - btnSimpleEstimation->height()) / 2);
 }
 
 void TvyPortPanelControls::ShowTableOptions()

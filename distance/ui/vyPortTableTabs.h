@@ -75,6 +75,9 @@ class TvyPortPanelControls : public QObject
 {
     Q_OBJECT
 public:
+    // The panel height for which the fixed positions were laid out.
+    static constexpr int kDesignPanelHeight = 250;
+
     // Places the controls on the port panel at their fixed positions.
     explicit TvyPortPanelControls(QWidget *APortPanel);
 
@@ -100,11 +103,12 @@ protected:
     bool eventFilter(QObject *AWatched, QEvent *AEvent) override;
 
 private:
+    void PlaceBottomControls();
+
     QWidget *FPortPanel;
     TvyDistanceService *FActiveTable = nullptr;
     std::array<TmtcxCheckbox *, 3> FCanalBoxes{};
     TmtcxButton *btnSaveRDML;
     TmtcxButton *btnSimpleEstimation;
     TmtcxLabel *lbGetDistance;
-    int FDesignHeight = 0;
 };
