@@ -111,14 +111,12 @@ void TmtcxCurrencyEdit::focusOutEvent(QFocusEvent *AEvent)
 
 void TmtcxCurrencyEdit::mousePressEvent(QMouseEvent *AEvent)
 {
-    if (AEvent->button() == Qt::LeftButton)
-        FAutoSelect.LeftButtonPressed();
+    FAutoSelect.MousePressed(*AEvent);
     QLineEdit::mousePressEvent(AEvent);
 }
 
 void TmtcxCurrencyEdit::mouseReleaseEvent(QMouseEvent *AEvent)
 {
     QLineEdit::mouseReleaseEvent(AEvent);
-    if (AEvent->button() == Qt::LeftButton)
-        FAutoSelect.Clicked(*this);
+    FAutoSelect.MouseReleased(*AEvent, *this);
 }

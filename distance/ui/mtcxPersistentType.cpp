@@ -38,6 +38,7 @@ void TmtToolTipsLink::MouseLeft() const
 }
 
 #include <QLineEdit>
+#include <QMouseEvent>
 
 void TmtAutoSelect::FocusEntered(Qt::FocusReason AReason)
 {
@@ -64,6 +65,18 @@ void TmtAutoSelect::Clicked(QLineEdit &AEdit)
         return;
     AEdit.selectAll();
     AlreadySelected = true;
+}
+
+void TmtAutoSelect::MousePressed(const QMouseEvent &AEvent)
+{
+    if (AEvent.button() == Qt::LeftButton)
+        LeftButtonPressed();
+}
+
+void TmtAutoSelect::MouseReleased(const QMouseEvent &AEvent, QLineEdit &AEdit)
+{
+    if (AEvent.button() == Qt::LeftButton)
+        Clicked(AEdit);
 }
 
 namespace {

@@ -60,6 +60,7 @@ struct TmtToolTipsLink
 };
 
 class QLineEdit;
+class QMouseEvent;
 
 // The select-all-on-first-click state of the text, currency and spin edits.
 class TmtAutoSelect
@@ -74,6 +75,9 @@ public:
     void LeftButtonPressed();
     // After the click: selects the whole text of the first click.
     void Clicked(QLineEdit &AEdit);
+    // The mouse events of the editor: press before, release after its own handling.
+    void MousePressed(const QMouseEvent &AEvent);
+    void MouseReleased(const QMouseEvent &AEvent, QLineEdit &AEdit);
 
     bool AlreadySelected = false;
     bool IniSetAutoSelect = false;

@@ -75,12 +75,10 @@ void TmtcxSpinEdit::focusOutEvent(QFocusEvent *AEvent)
 bool TmtcxSpinEdit::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AWatched == lineEdit()) {
-        if (AEvent->type() == QEvent::MouseButtonPress
-            && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton)
-            FAutoSelect.LeftButtonPressed();
-        if (AEvent->type() == QEvent::MouseButtonRelease
-            && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton)
-            FAutoSelect.Clicked(*lineEdit());
+        if (AEvent->type() == QEvent::MouseButtonPress)
+            FAutoSelect.MousePressed(*static_cast<QMouseEvent *>(AEvent));
+        if (AEvent->type() == QEvent::MouseButtonRelease)
+            FAutoSelect.MouseReleased(*static_cast<QMouseEvent *>(AEvent), *lineEdit());
     }
     return QDoubleSpinBox::eventFilter(AWatched, AEvent);
 }

@@ -53,16 +53,14 @@ void TmtcxTextEdit::focusOutEvent(QFocusEvent *AEvent)
 
 void TmtcxTextEdit::mousePressEvent(QMouseEvent *AEvent)
 {
-    if (AEvent->button() == Qt::LeftButton)
-        FAutoSelect.LeftButtonPressed();
+    FAutoSelect.MousePressed(*AEvent);
     QLineEdit::mousePressEvent(AEvent);
 }
 
 void TmtcxTextEdit::mouseReleaseEvent(QMouseEvent *AEvent)
 {
     QLineEdit::mouseReleaseEvent(AEvent);
-    if (AEvent->button() == Qt::LeftButton)
-        FAutoSelect.Clicked(*this);
+    FAutoSelect.MouseReleased(*AEvent, *this);
 }
 
 void TmtcxTextEdit::enterEvent(QEnterEvent *AEvent)
