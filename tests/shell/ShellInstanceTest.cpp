@@ -159,4 +159,7 @@ TEST(ShellInstance, ProgramShowsItsMainWindow)
     EXPECT_EQ(program.exitCode(), 0);
     const QImage shown(picture);
     EXPECT_EQ(shown.size(), QSize(1024, 640));
+    EXPECT_FALSE(QFileInfo::exists(home.DataHome() + QStringLiteral("/Halvex/Distance/Logs")))
+        << "without the setting \"Log\" nothing is logged";
+    EXPECT_TRUE(QFileInfo(home.DataHome() + QStringLiteral("/Halvex/Distance")).isDir()) << "the per-user folder is made";
 }
