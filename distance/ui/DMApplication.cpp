@@ -74,10 +74,11 @@ TvyDMApplication::TvyDMApplication(QObject *AOwner)
 
 TvyDMApplication::~TvyDMApplication()
 {
-    if (qApp)
-        qApp->removeEventFilter(this);
-    if (plat::ApplicationEvents::OnException() && Module() == this)
+    if (FHooked) {
+        if (qApp)
+            qApp->removeEventFilter(this);
         plat::ApplicationEvents::SetOnException(FOriginExceptionHandler);
+    }
     if (Module() == this)
         Module() = nullptr;
 }
@@ -196,6 +197,7 @@ void TvyDMApplication::Initialize(QWidget &AMainForm)
 
     TkrLog::Debug(QStringLiteral("Register Application Handlers"), kClassName);
     qApp->installEventFilter(this);
+    FHooked = true;
     FOriginExceptionHandler = plat::ApplicationEvents::OnException();
     plat::ApplicationEvents::SetOnException(
         [this](QObject *ASender, const std::exception &AException) { HandleApplicationException(ASender, AException); });

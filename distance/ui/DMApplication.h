@@ -94,6 +94,9 @@ private:
     std::unique_ptr<plat::InstanceLock> FMutex;
     std::unique_ptr<TmtSplash> FSplash;
     plat::ExceptionEvent FOriginExceptionHandler;
+    // The message and exception hooks are installed (and are taken back
+    // when the module goes).
+    bool FHooked = false;
     bool FIsInitializing = false;
     bool FShowMainForm = true;
     bool FFinished = false;

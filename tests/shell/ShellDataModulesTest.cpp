@@ -144,18 +144,26 @@ TEST(ShellApplication, ExceptionsByLevel)
     // With one installed before Initialize: it takes the other exceptions,
     // the silent abort included, and nothing is shown.
     std::vector<std::string> earlier;
-    plat::ApplicationEvents::SetOnException(
-        [&earlier](QObject *, const std::exception &AException) { earlier.emplace_back(AException.what()); });
-    ASSERT_EQ(application.DataModuleCreate(kNoArguments), TvyDMApplication::TStart::FirstInstance);
-    QWidget mainForm;
-    application.Initialize(mainForm);
-    ui.Clear();
-    plat::ApplicationEvents::OnException()(nullptr, std::runtime_error("boom"));
-    plat::ApplicationEvents::OnException()(nullptr, EAbort());
-    plat::ApplicationEvents::OnException()(nullptr, EmtException(QStringLiteral("Shown"), mteElWarn));
-    EXPECT_EQ(earlier, (std::vector<std::string>{"boom", "Operation aborted"}));
-    ASSERT_EQ(ui.Messages().size(), 1);
-    EXPECT_EQ(ui.Messages()[0].Text, QStringLiteral("Shown"));
+    const plat::ExceptionEvent handler = [&earlier](QObject *, const std::exception &AException) {
+        earlier.emplace_back(AException.what());
+    };
+    plat::ApplicationEvents::SetOnException(handler);
+    {
+        TvyDMApplication hooked;
+        ASSERT_EQ(hooked.DataModuleCreate(kNoArguments), TvyDMApplication::TStart::FirstInstance);
+        QWidget mainForm;
+        hooked.Initialize(mainForm);
+        ui.Clear();
+        plat::ApplicationEvents::OnException()(nullptr, std::runtime_error("boom"));
+        plat::ApplicationEvents::OnException()(nullptr, EAbort());
+        plat::ApplicationEvents::OnException()(nullptr, EmtException(QStringLiteral("Shown"), mteElWarn));
+        EXPECT_EQ(earlier, (std::vector<std::string>{"boom", "Operation aborted"}));
+        ASSERT_EQ(ui.Messages().size(), 1);
+        EXPECT_EQ(ui.Messages()[0].Text, QStringLiteral("Shown"));
+    }
+    // The module gives the earlier handler back when it goes.
+    plat::ApplicationEvents::OnException()(nullptr, std::runtime_error("after"));
+    EXPECT_EQ(earlier.back(), "after");
     plat::ApplicationEvents::SetOnException(nullptr);
 }
 

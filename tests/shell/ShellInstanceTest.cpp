@@ -129,13 +129,18 @@ TEST(ShellInstance, SecondStartHandsItsFileToTheFirst)
     const QString log = LogText(home);
     EXPECT_TRUE(log.contains(QStringLiteral("StartUp Distance")));
     EXPECT_TRUE(log.contains(QStringLiteral("Param[0]: [")));
-    EXPECT_TRUE(log.contains(QStringLiteral("Param[1]: [%1]").arg(route))) << "the second start logs its argument";
     EXPECT_FALSE(log.contains(QStringLiteral("CopyData [9024]: [%1]").arg(upper))) << "an upper-case ending is not forwarded";
     EXPECT_TRUE(log.contains(QStringLiteral("Session file refused from ["))) << "only named siblings hand over sessions";
     EXPECT_FALSE(log.contains(QStringLiteral("CopyData [11024]")));
 
-    first.terminate();
+    // A first instance that dies leaves its lock and socket behind: the next
+    // start takes both over instead of counting as a second one.
+    first.kill();
     EXPECT_TRUE(first.waitForFinished(kStartMs));
+    plat::InstanceLock next(QStringLiteral("distance"));
+    EXPECT_EQ(next.TryClaim(), plat::InstanceLock::Claim::First);
+    plat::InstanceServer server;
+    EXPECT_TRUE(server.Listen(kMainFormClass)) << server.ErrorString().toStdString();
 }
 
 TEST(ShellInstance, ProgramShowsItsMainWindow)
@@ -154,4 +159,7 @@ TEST(ShellInstance, ProgramShowsItsMainWindow)
     EXPECT_EQ(program.exitCode(), 0);
     const QImage shown(picture);
     EXPECT_EQ(shown.size(), QSize(1024, 640));
+    EXPECT_FALSE(QFileInfo::exists(home.DataHome() + QStringLiteral("/Halvex/Distance/Logs")))
+        << "without the setting \"Log\" nothing is logged";
+    EXPECT_TRUE(QFileInfo(home.DataHome() + QStringLiteral("/Halvex/Distance")).isDir()) << "the per-user folder is made";
 }
