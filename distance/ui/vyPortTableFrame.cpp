@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -497,6 +498,15 @@ void TvyPortTableFrame::resizeEvent(QResizeEvent *AEvent)
 {
     QWidget::resizeEvent(AEvent);
     RecomputeHeights();
+}
+
+bool TvyPortTableFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    // Every left click into the default weather factor selects its whole text.
+    if (AWatched == edtDefaultWeatherFactor && AEvent->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton)
+        edtDefaultWeatherFactor->selectAll();
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 void TvyPortTableFrame::SetFocus()

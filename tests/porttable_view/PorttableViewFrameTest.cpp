@@ -385,6 +385,15 @@ TEST_F(PorttableViewFrame, TheTimeDisplayChoiceIsRaisedAndShownAfterTheRefresh)
     EXPECT_EQ(Grid().model()->index(3, cxgcArrival).data(Qt::BackgroundRole).value<QColor>(), vycolor::Yellow);
 }
 
+TEST_F(PorttableViewFrame, EveryClickIntoTheDefaultWeatherFactorSelectsItWhole)
+{
+    TmtcxCurrencyEdit &factor = FFrame->DefaultWeatherFactorEdit();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(&factor, Qt::LeftButton, Qt::NoModifier, QPoint(4, factor.height() / 2));
+        EXPECT_EQ(factor.selectedText(), factor.text()) << "click " << click;
+    }
+}
+
 TEST_F(PorttableViewFrame, TheHeaderInputsRaiseTheTableDefaults)
 {
     FFrame->DurationUnitBox().setCurrentIndex(1);
