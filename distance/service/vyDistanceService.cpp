@@ -12,10 +12,10 @@
 #include "vyOption.h"
 #include "vyPortListFile.h"
 #include "vyPortTableCalculator.h"
+#include "vyPortTableOptionsStore.h"
 #include "vyRDMLUtil.h"
 #include "vyRouteFiles.h"
 #include "vyRPHistoryManager.h"
-#include "vyRegUtils.h"
 #include "vyVesselPosition.h"
 #include "vyVoyageFormulas.h"
 
@@ -27,22 +27,7 @@
 
 namespace {
 
-constexpr bool kDefaultPassSuez = true;
-constexpr bool kDefaultPassPanama = true;
-constexpr bool kDefaultPassKiel = false;
-constexpr std::uint8_t kDefaultAntiPiracyType = 9;
-constexpr bool kDefaultRhumbline = false;
-constexpr std::int32_t kMinVeerPointInterval = 100;
-constexpr double kDefaultWeatherFactor = 0;
-constexpr double kDefaultSpeed = 13;
 constexpr int kVesselPositionInterval = 1000;
-
-// A stored ordinal outside the enumeration (a hand-edited value) gives the default.
-template <typename TEnum>
-TEnum OrdinalOrDefault(std::int32_t AStored, TEnum ALast, TEnum ADefault)
-{
-    return AStored >= 0 && AStored <= static_cast<std::int32_t>(ALast) ? static_cast<TEnum>(AStored) : ADefault;
-}
 
 } // namespace
 
@@ -63,12 +48,13 @@ TvyDistanceService::~TvyDistanceService()
 void TvyDistanceService::Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile *APGNFile)
 {
     FServiceIndex = AIndex;
+    FOptionsStore.SetServiceIndex(AIndex);
     FPTDFile = APTDFile;
     FPGNFile = APGNFile;
     FGetDistanceManager->Initialize(nullptr, APTDFile, APGNFile);
     FCalculator->Initialize(APTDFile, APGNFile, &FPortTableOptions);
     FRPHistoryManager->Initialize(APTDFile);
-    LoadPortTableOptions();
+    FOptionsStore.Load(FPortTableOptions);
     SyncECAOptions();
     if (!FVesselPositionTimer) {
         FVesselPositionTimer = new QTimer(this);
@@ -342,85 +328,70 @@ std::shared_ptr<IvyEuEtsCalculationData> TvyDistanceService::EuEtsCalculationDat
 
 QString TvyDistanceService::GetRegValueName(const QString &AName) const
 {
-    return FServiceIndex == 0 ? AName : AName + QString::number(FServiceIndex);
-}
-
-void TvyDistanceService::WriteBoolean(const char *AName, bool AValue) const
-{
-    TvyRegUtils::SetBoolean(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
-}
-
-void TvyDistanceService::WriteInteger(const char *AName, std::int32_t AValue) const
-{
-    TvyRegUtils::SetInteger(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
-}
-
-void TvyDistanceService::WriteFloat(const char *AName, double AValue) const
-{
-    TvyRegUtils::SetFloat(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
+    return FOptionsStore.GetRegValueName(AName);
 }
 
 void TvyDistanceService::ChangeName(const QString &AValue)
 {
     FPortTableOptions.SetName(AValue);
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), AValue, DistanceRegistryKey());
+    FOptionsStore.WriteString("Name", AValue);
 }
 
 void TvyDistanceService::ChangeCanalPassKIEL(bool AValue)
 {
     FPortTableOptions.SetIsPassingKielCanal(AValue);
-    WriteBoolean("CanalPassKIEL", AValue);
+    FOptionsStore.WriteBoolean("CanalPassKIEL", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeCanalPassPANAMA(bool AValue)
 {
     FPortTableOptions.SetIsPassingPanamaCanal(AValue);
-    WriteBoolean("CanalPassPANAMA", AValue);
+    FOptionsStore.WriteBoolean("CanalPassPANAMA", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeCanalPassSUEZ(bool AValue)
 {
     FPortTableOptions.SetIsPassingSuezCanal(AValue);
-    WriteBoolean("CanalPassSUEZ", AValue);
+    FOptionsStore.WriteBoolean("CanalPassSUEZ", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeAntiPiracyType(std::uint8_t AValue)
 {
     FPortTableOptions.FAntiPiracyType = AValue;
-    WriteInteger("AntiPiracyRouteType1", AValue);
+    FOptionsStore.WriteInteger("AntiPiracyRouteType1", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeTimeType(TvyeTimeType AValue)
 {
     FPortTableOptions.SetTimeType(AValue);
-    WriteInteger("TimeType", AValue);
+    FOptionsStore.WriteInteger("TimeType", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeDistanceUnit(TvyeDistanceUnit AValue)
 {
     FPortTableOptions.SetDistanceUnit(AValue);
-    WriteInteger("DistanceUnit", AValue);
+    FOptionsStore.WriteInteger("DistanceUnit", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeNavigationFormula(bool AUseRhumbline, std::int32_t AVeerPointInterval)
 {
     FPortTableOptions.SetUseRhumbline(AUseRhumbline);
-    FPortTableOptions.SetVeerPointInterval(std::max(AVeerPointInterval, kMinVeerPointInterval));
-    WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
-    WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
+    FPortTableOptions.SetVeerPointInterval(std::max(AVeerPointInterval, TvyPortTableOptionsStore::kMinVeerPointInterval));
+    FOptionsStore.WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
+    FOptionsStore.WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeDefaultSpeed(double AValue)
 {
     FPortTableOptions.SetDefaultSpeed(AValue);
-    WriteFloat("DefaultKnots", AValue);
+    FOptionsStore.WriteFloat("DefaultKnots", AValue);
     for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
         if (row->IsExistPort())
             row->SetSpeed(static_cast<double>(FPortTableOptions.DefaultSpeed()));
@@ -431,7 +402,7 @@ void TvyDistanceService::ChangeDefaultSpeed(double AValue)
 void TvyDistanceService::ChangeDefaultWeatherFactor(double AValue)
 {
     FPortTableOptions.SetWeatherFactor(AValue);
-    WriteFloat("WeatherFactor", AValue);
+    FOptionsStore.WriteFloat("WeatherFactor", AValue);
     const auto factor = static_cast<std::int32_t>(delphi::Trunc(FPortTableOptions.WeatherFactor()));
     for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
         if (row->IsExistPort())
@@ -442,55 +413,10 @@ void TvyDistanceService::ChangeDefaultWeatherFactor(double AValue)
 
 void TvyDistanceService::ResetPortTableOptions()
 {
-    FPortTableOptions.SetIsPassingSuezCanal(kDefaultPassSuez);
-    FPortTableOptions.SetIsPassingPanamaCanal(kDefaultPassPanama);
-    FPortTableOptions.SetIsPassingKielCanal(kDefaultPassKiel);
-    FPortTableOptions.FAntiPiracyType = kDefaultAntiPiracyType;
-    FPortTableOptions.SetUseRhumbline(kDefaultRhumbline);
-    FPortTableOptions.SetVeerPointInterval(kMinVeerPointInterval);
-    FPortTableOptions.SetWeatherFactor(kDefaultWeatherFactor);
-    FPortTableOptions.SetDefaultSpeed(kDefaultSpeed);
-    FPortTableOptions.SetTimeType(vyettDays);
-    FPortTableOptions.SetDistanceUnit(vyeduNM);
-    SavePortTableOptions();
+    TvyPortTableOptionsStore::Reset(FPortTableOptions);
+    FOptionsStore.Save(FPortTableOptions);
     Defer(vyessPortTableOptionChanged);
     CalculatePortTable(false);
-}
-
-void TvyDistanceService::LoadPortTableOptions()
-{
-    const QString key = DistanceRegistryKey();
-    const auto name = [this](const char *AName) { return GetRegValueName(QLatin1String(AName)); };
-    FPortTableOptions.SetName(
-        TvyRegUtils::GetString(name("Name"), QStringLiteral("Table%1").arg(FServiceIndex + 1), key));
-    FPortTableOptions.SetIsPassingSuezCanal(TvyRegUtils::GetBoolean(name("CanalPassSUEZ"), kDefaultPassSuez, key));
-    FPortTableOptions.SetIsPassingPanamaCanal(TvyRegUtils::GetBoolean(name("CanalPassPANAMA"), kDefaultPassPanama, key));
-    FPortTableOptions.SetIsPassingKielCanal(TvyRegUtils::GetBoolean(name("CanalPassKIEL"), kDefaultPassKiel, key));
-    FPortTableOptions.FAntiPiracyType =
-        static_cast<std::uint8_t>(TvyRegUtils::GetInteger(name("AntiPiracyRouteType1"), kDefaultAntiPiracyType, key));
-    FPortTableOptions.SetUseRhumbline(TvyRegUtils::GetBoolean(name("Rhumbline"), kDefaultRhumbline, key));
-    FPortTableOptions.SetVeerPointInterval(
-        TvyRegUtils::GetInteger(name("VeerPointInterval"), kMinVeerPointInterval, key));
-    FPortTableOptions.SetWeatherFactor(TvyRegUtils::GetFloat(name("WeatherFactor"), kDefaultWeatherFactor, key));
-    FPortTableOptions.SetDefaultSpeed(TvyRegUtils::GetFloat(name("DefaultKnots"), kDefaultSpeed, key));
-    FPortTableOptions.SetTimeType(OrdinalOrDefault(TvyRegUtils::GetInteger(name("TimeType"), vyettDays, key),
-                                                   vyettHours, vyettDays));
-    FPortTableOptions.SetDistanceUnit(TvyOption::GetInstance().DistanceUnit());
-}
-
-void TvyDistanceService::SavePortTableOptions() const
-{
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), FPortTableOptions.Name(), DistanceRegistryKey());
-    WriteBoolean("CanalPassSUEZ", FPortTableOptions.IsPassingSuezCanal());
-    WriteBoolean("CanalPassPANAMA", FPortTableOptions.IsPassingPanamaCanal());
-    WriteBoolean("CanalPassKIEL", FPortTableOptions.IsPassingKielCanal());
-    WriteInteger("AntiPiracyRouteType1", FPortTableOptions.FAntiPiracyType);
-    WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
-    WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
-    WriteFloat("WeatherFactor", static_cast<double>(FPortTableOptions.WeatherFactor()));
-    WriteFloat("DefaultKnots", static_cast<double>(FPortTableOptions.DefaultSpeed()));
-    WriteInteger("TimeType", FPortTableOptions.TimeType());
-    WriteInteger("DistanceUnit", FPortTableOptions.DistanceUnit());
 }
 
 bool TvyDistanceService::SyncECAOptions()

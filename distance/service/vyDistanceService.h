@@ -33,6 +33,7 @@
 #include "mtCustomPTDFile.h"
 #include "mtGenerics.h"
 #include "vyObserver.h"
+#include "vyPortTableOptionsStore.h"
 #include "vyRPHistoryManager.h"
 #include "vySubject.h"
 #include "vyTypes.h"
@@ -293,11 +294,6 @@ private:
 
     bool SyncECAOptions();
     void OnOptionChanged(TvyeSubjectState AState);
-    void LoadPortTableOptions();
-    void SavePortTableOptions() const;
-    void WriteBoolean(const char *AName, bool AValue) const;
-    void WriteInteger(const char *AName, std::int32_t AValue) const;
-    void WriteFloat(const char *AName, double AValue) const;
 
     int FServiceIndex = 0;
     TvyRPHistoryManager *FRPHistoryManager = nullptr;
@@ -313,6 +309,7 @@ private:
     bool FNeedAnalyzeBypassSeca = false;
     std::shared_ptr<IvyPortTableItem> FFocusedPortTableItem;
     TvyPortTableOptions FPortTableOptions;
+    TvyPortTableOptionsStore FOptionsStore;
     std::vector<TvyeSubjectState> FDeferredCodes;
     TmtPTDFile *FPTDFile = nullptr;
     TmtPGNFile *FPGNFile = nullptr;
