@@ -16,8 +16,8 @@
 #include "vyRDMLUtil.h"
 #include "vyRouteFiles.h"
 #include "vyRPHistoryManager.h"
+#include "vyRouteEditor.h"
 #include "vyVesselPosition.h"
-#include "vyVoyageFormulas.h"
 
 #include <QFileInfo>
 
@@ -33,8 +33,8 @@ constexpr int kVesselPositionInterval = 1000;
 
 TvyDistanceService::TvyDistanceService(QObject *AOwner)
     : TvySubject(AOwner),
-      FRPHistoryManager(&TvyRPHistoryManager::GetInstance()),
       FCalculator(new TvyPortTableCalculator(this)),
+      FRouteEditor(TvyRPHistoryManager::GetInstance()),
       FGetDistanceManager(std::make_unique<TvyGetDistanceManager>())
 {
     TvyOption::GetInstance().Attach(*this);
@@ -53,7 +53,7 @@ void TvyDistanceService::Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile
     FPGNFile = APGNFile;
     FGetDistanceManager->Initialize(nullptr, APTDFile, APGNFile);
     FCalculator->Initialize(APTDFile, APGNFile, &FPortTableOptions);
-    FRPHistoryManager->Initialize(APTDFile);
+    FRouteEditor.Initialize(APTDFile, APGNFile);
     FOptionsStore.Load(FPortTableOptions);
     SyncECAOptions();
     if (!FVesselPositionTimer) {
@@ -708,137 +708,56 @@ void TvyDistanceService::RenumberWayPoints()
     }
 }
 
-std::vector<int> TvyDistanceService::LegRowIndexes() const
+void TvyDistanceService::EditRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints)
 {
-    std::vector<int> rows;
-    for (int i = 0; i < FPortItemList.Count(); ++i)
-        if (Row(i)->IsExistDistanceData())
-            rows.push_back(i);
-    return rows;
-}
-
-bool TvyDistanceService::FindWayPointRow(std::int32_t ASeq, TWayPointPlace &APlace) const
-{
-    for (const int rowIndex : LegRowIndexes()) {
-        const std::vector<_WAYPOINT> wayPoints = Row(rowIndex)->GetDistanceData().WayPoints;
-        const auto found = std::find_if(wayPoints.begin(), wayPoints.end(),
-                                        [ASeq](const _WAYPOINT &APoint) { return APoint.Seq == ASeq; });
-        if (found != wayPoints.end()) {
-            APlace = {rowIndex, static_cast<int>(found - wayPoints.begin())};
-            return true;
-        }
-    }
-    return false;
-}
-
-void TvyDistanceService::ApplyRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints)
-{
-    const std::shared_ptr<IvyPortTableItem> row = Row(ARowIndex);
-    _DISTANCE_DATA leg = row->GetDistanceData();
-    const double keptSecaDistance = static_cast<double>(leg.SecaDistance);
-    leg.WayPoints = AWayPoints;
-    MeasureLeg(leg, FPGNFile->GetSECAArrayList(), FPortTableOptions.UseRhumbline(),
-               FPortTableOptions.VeerPointInterval());
-    row->SetDistanceData(leg);
-    row->SetRouteChanged(true);
-    if (static_cast<double>(leg.SecaDistance) != keptSecaDistance)
-        row->SetIsSecaModified(true);
+    FRouteEditor.ApplyWayPoints(*Row(ARowIndex), AWayPoints, FPortTableOptions);
     CalculatePortTable(false);
 }
 
 void TvyDistanceService::AddWayPoint(const _WAYPOINT &AWayPoint)
 {
-    TWayPointPlace place;
-    if (!FindWayPointRow(AWayPoint.Seq, place))
+    TvyRouteEditor::TWayPointPlace place;
+    if (!TvyRouteEditor::FindWayPoint(PortItemArray(), AWayPoint.Seq, place))
         return;
-    ApplyRowWayPoints(place.Row, TvyArrayUtils::Insert(Row(place.Row)->GetDistanceData().WayPoints,
-                                                       place.WayPoint, AWayPoint));
+    EditRowWayPoints(place.Row, TvyArrayUtils::Insert(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint,
+                                                      AWayPoint));
     RenumberWayPoints();
     Notify(vyessRouteEdited);
 }
 
 void TvyDistanceService::ModifyWayPoint(const _WAYPOINT &AWayPoint)
 {
-    TWayPointPlace place;
-    if (!FindWayPointRow(AWayPoint.Seq, place))
+    TvyRouteEditor::TWayPointPlace place;
+    if (!TvyRouteEditor::FindWayPoint(PortItemArray(), AWayPoint.Seq, place))
         return;
     std::vector<_WAYPOINT> wayPoints = Row(place.Row)->GetDistanceData().WayPoints;
     wayPoints[static_cast<std::size_t>(place.WayPoint)].Longitude = AWayPoint.Longitude;
     wayPoints[static_cast<std::size_t>(place.WayPoint)].Latitude = AWayPoint.Latitude;
-    ApplyRowWayPoints(place.Row, wayPoints);
+    EditRowWayPoints(place.Row, wayPoints);
     Notify(vyessRouteEdited);
 }
 
 void TvyDistanceService::DeleteWayPoint(std::int32_t ASeq)
 {
-    TWayPointPlace place;
-    if (!FindWayPointRow(ASeq, place))
+    TvyRouteEditor::TWayPointPlace place;
+    if (!TvyRouteEditor::FindWayPoint(PortItemArray(), ASeq, place))
         return;
-    ApplyRowWayPoints(place.Row, TvyArrayUtils::Delete(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint));
+    EditRowWayPoints(place.Row, TvyArrayUtils::Delete(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint));
     RenumberWayPoints();
     Notify(vyessRouteEdited);
 }
 
-bool TvyDistanceService::ReplaceRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP,
-                                             std::vector<TmtrRoutingPoint> &ARoutingPointArray) const
-{
-    for (TmtrRoutingPoint &entry : ARoutingPointArray) {
-        if (!FRPHistoryManager->CompareRPByWPID(entry.WayPoint.ID, ASourceRP->WPID))
-            continue;
-        if (ADestRP) {
-            TmtrRoutingPoint replacement;
-            replacement.WayPoint.ID = ADestRP->WPID;
-            replacement.WayPoint.Name = PTDText(ADestRP->Name);
-            replacement.Name = replacement.WayPoint.Name;
-            replacement.WayPoint.Longitude = ADestRP->Longitude;
-            replacement.WayPoint.Latitude = ADestRP->Latitude;
-            replacement.Changed = true;
-            entry = replacement;
-        } else {
-            entry.Changed = false;
-        }
-        return true;
-    }
-    return false;
-}
-
 void TvyDistanceService::ChangeRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP)
 {
-    if (!ASourceRP)
+    if (!FRouteEditor.ChangeRoutingPoint(PortItemArray(), ASourceRP, ADestRP))
         return;
-    const std::vector<int> rows = LegRowIndexes();
-    for (auto rowIndex = rows.rbegin(); rowIndex != rows.rend(); ++rowIndex) {
-        const std::shared_ptr<IvyPortTableItem> row = Row(*rowIndex);
-        _DISTANCE_DATA leg = row->GetDistanceData();
-        if (!ReplaceRoutingPoint(ASourceRP, ADestRP, leg.RoutingPointArray))
-            continue;
-        row->SetDistanceData(leg);
-        if (ADestRP)
-            FRPHistoryManager->AddRPHistory(ASourceRP->WPID, ADestRP->WPID);
-        GetDistance(true, FBypassSecaOption);
-        Notify(vyessRoutingPointChanged);
-        return;
-    }
+    GetDistance(true, FBypassSecaOption);
+    Notify(vyessRoutingPointChanged);
 }
 
 void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryList)
 {
-    bool replaced = false;
-    for (int i = 0; i < ARPHistoryList.Count(); ++i) {
-        const TvyrRPHistory pair = ARPHistoryList.Items(i);
-        for (const int rowIndex : LegRowIndexes()) {
-            const std::shared_ptr<IvyPortTableItem> row = Row(rowIndex);
-            _DISTANCE_DATA leg = row->GetDistanceData();
-            if (!FRPHistoryManager->IsExistRP(pair.SourceWPID, leg.RoutingPointArray))
-                continue;
-            const PPTD_PORT source = FPTDFile->GetRoutingPoint(pair.SourceWPID);
-            if (!source || !ReplaceRoutingPoint(source, FPTDFile->GetRoutingPoint(pair.DestWPID), leg.RoutingPointArray))
-                continue;
-            row->SetDistanceData(leg);
-            replaced = true;
-        }
-    }
-    if (!replaced)
+    if (!FRouteEditor.ApplyRPHistory(PortItemArray(), ARPHistoryList))
         return;
     GetDistance(true, FBypassSecaOption);
     Notify(vyessRoutingPointChanged);
@@ -846,21 +765,17 @@ void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryLi
 
 std::shared_ptr<TvyRPHistoryList> TvyDistanceService::GetRPHistoryList(bool AGetAllList) const
 {
-    if (AGetAllList)
-        return FRPHistoryManager->RPHistoryList();
-    if (FNeedGetDistance)
-        return std::make_shared<TmtList<TvyrRPHistory>>();
-    return FRPHistoryManager->GetExistRPHistoryList(DistanceDataArray());
+    return FRouteEditor.GetRPHistoryList(AGetAllList, FNeedGetDistance, DistanceDataArray());
 }
 
 void TvyDistanceService::ChangeRPHistoryList(const TvyRPHistoryList &ANewList)
 {
-    FRPHistoryManager->SetRPHistoryList(ANewList);
+    FRouteEditor.ChangeRPHistoryList(ANewList);
 }
 
 void TvyDistanceService::DeleteRPHistory(const TvyrRPHistory &ARPHistory)
 {
-    FRPHistoryManager->DeleteRPHistory(ARPHistory);
+    FRouteEditor.DeleteRPHistory(ARPHistory);
 }
 
 TvyrVesselPoint TvyDistanceService::CalcVesselPosition(delphi::TDateTime ADateTime,

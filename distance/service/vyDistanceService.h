@@ -35,6 +35,7 @@
 #include "vyObserver.h"
 #include "vyPortTableOptionsStore.h"
 #include "vyRPHistoryManager.h"
+#include "vyRouteEditor.h"
 #include "vySubject.h"
 #include "vyTypes.h"
 
@@ -272,17 +273,8 @@ private:
     void RebuildDistanceList(TmtBypassSECAType AVariant);
     _DISTANCE_DATA MergeLegs(const _DISTANCE_DATA &A, const _DISTANCE_DATA &B) const;
     void RenumberWayPoints();
-    struct TWayPointPlace
-    {
-        int Row = -1;
-        int WayPoint = -1;
-    };
-    bool FindWayPointRow(std::int32_t ASeq, TWayPointPlace &APlace) const;
-    void ApplyRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints);
-    bool ReplaceRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP,
-                             std::vector<TmtrRoutingPoint> &ARoutingPointArray) const;
-    // Rows holding a leg, in table order.
-    std::vector<int> LegRowIndexes() const;
+    // The edited leg of the row, measured; then the table is calculated.
+    void EditRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints);
     // Keeps a code of a row step until the table is calculated.
     void Defer(TvyeSubjectState AState) { FDeferredCodes.push_back(AState); }
     void ResetRow(int AIndex);
@@ -296,7 +288,6 @@ private:
     void OnOptionChanged(TvyeSubjectState AState);
 
     int FServiceIndex = 0;
-    TvyRPHistoryManager *FRPHistoryManager = nullptr;
     TvyPortTableCalculator *FCalculator = nullptr;
     TmtList<std::shared_ptr<IvyPortTableItem>> FPortItemList;
     std::shared_ptr<IvyPortTableTotal> FTotal;
@@ -310,6 +301,8 @@ private:
     std::shared_ptr<IvyPortTableItem> FFocusedPortTableItem;
     TvyPortTableOptions FPortTableOptions;
     TvyPortTableOptionsStore FOptionsStore;
+    // Holds the process-wide routing-point history, borrowed.
+    TvyRouteEditor FRouteEditor;
     std::vector<TvyeSubjectState> FDeferredCodes;
     TmtPTDFile *FPTDFile = nullptr;
     TmtPGNFile *FPGNFile = nullptr;
