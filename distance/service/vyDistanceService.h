@@ -31,9 +31,9 @@
 
 #include "DelphiNumerics.h"
 #include "mtCustomPTDFile.h"
-#include "mtGenerics.h"
 #include "vyObserver.h"
 #include "vyPortTableOptionsStore.h"
+#include "vyPortTableRows.h"
 #include "vyRPHistoryManager.h"
 #include "vyRouteEditor.h"
 #include "vySubject.h"
@@ -235,7 +235,7 @@ public:
 
     // Reading.
     int ServiceIndex() const { return FServiceIndex; }
-    TPortItemArray PortItemArray() const { return FPortItemList.ToArray(); }
+    TPortItemArray PortItemArray() const { return FRows.Items(); }
     TPortDataArray SelectedPortArray() const;
     QStringList SelectedPortNameList() const;
     bool IsExistArea() const;
@@ -260,28 +260,20 @@ public:
     void UpdateState(TvyeSubjectState AState) override;
 
 private:
-    std::shared_ptr<IvyPortTableItem> Row(int AIndex) const { return FPortItemList.Items(AIndex); }
+    std::shared_ptr<IvyPortTableItem> Row(int AIndex) const { return FRows.Row(AIndex); }
     void CheckRowIndex(int AIndex) const;
 
     void CalculatePortTable(bool ACalculateDistance);
     void OnVesselPositionTimer();
-    // Rows with an entry first, in their order; empty rows after them.
-    void CompactPortItems();
-    QStringList GetPortNameListWithRP() const;
-    void AssignDistanceDataToRows();
     // The rows take the legs of the variant's stored result set.
     void RebuildDistanceList(TmtBypassSECAType AVariant);
-    _DISTANCE_DATA MergeLegs(const _DISTANCE_DATA &A, const _DISTANCE_DATA &B) const;
-    void RenumberWayPoints();
     // The edited leg of the row, measured; then the table is calculated.
     void EditRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints);
     // Keeps a code of a row step until the table is calculated.
     void Defer(TvyeSubjectState AState) { FDeferredCodes.push_back(AState); }
     void ResetRow(int AIndex);
     void InsertEmptyRow(int AIndex, bool ADistanceDataDropped);
-    bool ClearRowDistanceData(int AIndex);
     void AssignRowPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData);
-    void ApplyDefaultsToRow(IvyPortTableItem &ARow) const;
     void SetRowValue(int AIndex, const std::function<void(IvyPortTableItem &)> &ASet);
 
     bool SyncECAOptions();
@@ -289,7 +281,7 @@ private:
 
     int FServiceIndex = 0;
     TvyPortTableCalculator *FCalculator = nullptr;
-    TmtList<std::shared_ptr<IvyPortTableItem>> FPortItemList;
+    TvyPortTableRows FRows;
     std::shared_ptr<IvyPortTableTotal> FTotal;
     delphi::TDateTime FFirstDepartureTime = delphi::kUnsetDateTime;
     PPTD_PORT FFocusedPort = nullptr;
