@@ -6,6 +6,13 @@
 // themselves but call this class, which recalculates the table and then
 // announces the change to its observers.
 //
+// The work is done by parts of its own: the rows (vyPortTableRows.h), the
+// table options store (vyPortTableOptionsStore.h), route and port-list files
+// (vyRouteFiles.h), route editing and the routing-point history
+// (vyRouteEditor.h), the bypass analysis (vyBypassSecaAnalysis.h) and the
+// vessel position (vyVesselPosition.h). None of them sends a code: the order
+// of the codes is this class's alone.
+//
 // Every operation that changes rows or values calculates the table first
 // (vyessPortTableCalculated) and sends its own codes after it, so an observer
 // always finds the table calculated:
