@@ -12,37 +12,29 @@
 #include "vyOption.h"
 #include "vyPortListFile.h"
 #include "vyPortTableCalculator.h"
+#include "vyPortTableOptionsStore.h"
+#include "vyPortTableRows.h"
 #include "vyRDMLUtil.h"
 #include "vyRouteFiles.h"
 #include "vyRPHistoryManager.h"
-#include "vyRegUtils.h"
+#include "vyRouteEditor.h"
 #include "vyVesselPosition.h"
-#include "vyVoyageFormulas.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <cmath>
 #include <utility>
 
 namespace {
 
-constexpr bool kDefaultPassSuez = true;
-constexpr bool kDefaultPassPanama = true;
-constexpr bool kDefaultPassKiel = false;
-constexpr std::uint8_t kDefaultAntiPiracyType = 9;
-constexpr bool kDefaultRhumbline = false;
-constexpr std::int32_t kMinVeerPointInterval = 100;
-constexpr double kDefaultWeatherFactor = 0;
-constexpr double kDefaultSpeed = 13;
 constexpr int kVesselPositionInterval = 1000;
 
 } // namespace
 
 TvyDistanceService::TvyDistanceService(QObject *AOwner)
     : TvySubject(AOwner),
-      FRPHistoryManager(&TvyRPHistoryManager::GetInstance()),
       FCalculator(new TvyPortTableCalculator(this)),
+      FRouteEditor(TvyRPHistoryManager::GetInstance()),
       FGetDistanceManager(std::make_unique<TvyGetDistanceManager>())
 {
     TvyOption::GetInstance().Attach(*this);
@@ -56,12 +48,13 @@ TvyDistanceService::~TvyDistanceService()
 void TvyDistanceService::Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile *APGNFile)
 {
     FServiceIndex = AIndex;
+    FOptionsStore.SetServiceIndex(AIndex);
     FPTDFile = APTDFile;
     FPGNFile = APGNFile;
     FGetDistanceManager->Initialize(nullptr, APTDFile, APGNFile);
     FCalculator->Initialize(APTDFile, APGNFile, &FPortTableOptions);
-    FRPHistoryManager->Initialize(APTDFile);
-    LoadPortTableOptions();
+    FRouteEditor.Initialize(APTDFile, APGNFile);
+    FOptionsStore.Load(FPortTableOptions);
     SyncECAOptions();
     if (!FVesselPositionTimer) {
         FVesselPositionTimer = new QTimer(this);
@@ -73,7 +66,7 @@ void TvyDistanceService::Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile
 
 void TvyDistanceService::CheckRowIndex(int AIndex) const
 {
-    if (AIndex < 0 || AIndex >= FPortItemList.Count())
+    if (AIndex < 0 || AIndex >= FRows.Count())
         throw EArgumentOutOfRangeException();
 }
 
@@ -83,8 +76,7 @@ void TvyDistanceService::CalculatePortTable(bool ACalculateDistance)
     // observers find the table calculated; a failed calculation sends none.
     const std::vector<TvyeSubjectState> deferred = std::exchange(FDeferredCodes, {});
     const TvyrPortTableData data = FCalculator->Calculate(ACalculateDistance, PortItemArray(), FFirstDepartureTime);
-    FPortItemList.Clear();
-    FPortItemList.AddRange(data.ItemArray);
+    FRows.Assign(data.ItemArray);
     FTotal = data.Total;
     Notify(vyessPortTableCalculated);
     for (const TvyeSubjectState state : deferred)
@@ -94,15 +86,15 @@ void TvyDistanceService::CalculatePortTable(bool ACalculateDistance)
 void TvyDistanceService::ResetRow(int AIndex)
 {
     const bool hadDistanceData = Row(AIndex)->IsExistDistanceData();
-    FPortItemList.Delete(AIndex);
+    FRows.Delete(AIndex);
     InsertEmptyRow(AIndex, hadDistanceData);
 }
 
 void TvyDistanceService::InsertEmptyRow(int AIndex, bool ADistanceDataDropped)
 {
-    FPortItemList.Insert(AIndex, std::make_shared<TvyPortTableItem>());
+    FRows.Insert(AIndex);
     // The leg arriving at the following row no longer starts where it did.
-    const bool followingDropped = ClearRowDistanceData(AIndex + 1);
+    const bool followingDropped = FRows.ClearRowDistanceData(AIndex + 1);
     if (AIndex == 0) {
         FFirstDepartureTime = delphi::kUnsetDateTime;
         FNeedGetDistance = true;
@@ -114,41 +106,19 @@ void TvyDistanceService::InsertEmptyRow(int AIndex, bool ADistanceDataDropped)
     Defer(vyessPortTableRowChanged);
 }
 
-bool TvyDistanceService::ClearRowDistanceData(int AIndex)
-{
-    if (AIndex < 0 || AIndex >= FPortItemList.Count())
-        return false;
-    const std::shared_ptr<IvyPortTableItem> row = Row(AIndex);
-    if (!row->IsExistDistanceData())
-        return false;
-    row->SetDistanceData(_DISTANCE_DATA{});
-    row->SetRPChanged(false);
-    row->SetIsSecaModified(false);
-    row->SetRouteChanged(false);
-    return true;
-}
-
-void TvyDistanceService::ApplyDefaultsToRow(IvyPortTableItem &ARow) const
-{
-    if (!ARow.IsExistPort())
-        return;
-    ARow.SetSpeed(static_cast<double>(FPortTableOptions.DefaultSpeed()));
-    ARow.SetWeatherFactor(static_cast<std::int32_t>(delphi::Trunc(FPortTableOptions.WeatherFactor())));
-}
-
 void TvyDistanceService::AssignRowPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData)
 {
     ResetRow(AIndex);
     const std::shared_ptr<IvyPortTableItem> row = Row(AIndex);
     row->SetPortData(APortData);
-    ApplyDefaultsToRow(*row);
+    TvyPortTableRows::ApplyDefaults(*row, FPortTableOptions);
 }
 
 void TvyDistanceService::SetPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData)
 {
     AssignRowPort(AIndex, APortData);
-    if (FPortItemList.Count() == AIndex + 1 && FPortItemList.Count() < kMaxRowCount) {
-        FPortItemList.Add(std::make_shared<TvyPortTableItem>());
+    if (FRows.Count() == AIndex + 1 && FRows.Count() < kMaxRowCount) {
+        FRows.Add();
         Defer(vyessAppendPortTableRow);
     }
     FNeedGetDistance = true;
@@ -182,9 +152,9 @@ void TvyDistanceService::ClearPortItem(int AIndex)
 
 void TvyDistanceService::InsertPortItem(int AIndex)
 {
-    if (FPortItemList.Count() >= kMaxRowCount)
+    if (FRows.Count() >= kMaxRowCount)
         throw EmtException(QStringLiteral("Cannot insert row anymore."), mteElInfo);
-    if (AIndex < 0 || AIndex > FPortItemList.Count())
+    if (AIndex < 0 || AIndex > FRows.Count())
         throw EArgumentOutOfRangeException();
     InsertEmptyRow(AIndex, false);
     FLastSelectedPort.reset();
@@ -195,12 +165,12 @@ void TvyDistanceService::InsertPortItem(int AIndex)
 
 void TvyDistanceService::RemovePortItem(int AIndex)
 {
-    if (FPortItemList.Count() <= kMinRowCount)
+    if (FRows.Count() <= kMinRowCount)
         throw EmtException(QStringLiteral("Cannot remove row anymore."), mteElInfo);
     CheckRowIndex(AIndex);
     bool distanceDataDropped = Row(AIndex)->IsExistDistanceData();
-    FPortItemList.Delete(AIndex);
-    if (ClearRowDistanceData(AIndex))
+    FRows.Delete(AIndex);
+    if (FRows.ClearRowDistanceData(AIndex))
         distanceDataDropped = true;
     if (AIndex == 0)
         FFirstDepartureTime = Row(0)->GetDeparture();
@@ -216,17 +186,17 @@ void TvyDistanceService::RemovePortItem(int AIndex)
 
 void TvyDistanceService::MovePortItem(int AIndex, int ANewIndex)
 {
-    if (ANewIndex < 0 || ANewIndex >= FPortItemList.Count())
+    if (ANewIndex < 0 || ANewIndex >= FRows.Count())
         throw EmtException(QStringLiteral("Cannot move row."), mteElInfo);
     CheckRowIndex(AIndex);
     if (AIndex == 0 || ANewIndex == 0) {
         FFirstDepartureTime = delphi::kUnsetDateTime;
         FNeedGetDistance = true;
     }
-    bool distanceDataDropped = ClearRowDistanceData(AIndex);
-    distanceDataDropped = ClearRowDistanceData(AIndex + 1) || distanceDataDropped;
-    FPortItemList.Move(AIndex, ANewIndex);
-    distanceDataDropped = ClearRowDistanceData(ANewIndex + 1) || distanceDataDropped;
+    bool distanceDataDropped = FRows.ClearRowDistanceData(AIndex);
+    distanceDataDropped = FRows.ClearRowDistanceData(AIndex + 1) || distanceDataDropped;
+    FRows.Move(AIndex, ANewIndex);
+    distanceDataDropped = FRows.ClearRowDistanceData(ANewIndex + 1) || distanceDataDropped;
     CalculatePortTable(false);
     if (distanceDataDropped) {
         FNeedGetDistance = true;
@@ -237,9 +207,9 @@ void TvyDistanceService::MovePortItem(int AIndex, int ANewIndex)
 
 void TvyDistanceService::Clear()
 {
-    FPortItemList.Clear();
+    FRows.Clear();
     for (int row = 0; row < kMinRowCount; ++row)
-        FPortItemList.Add(std::make_shared<TvyPortTableItem>());
+        FRows.Add();
     FNeedGetDistance = true;
     FLastSelectedPort.reset();
     CalculatePortTable(false);
@@ -335,86 +305,71 @@ std::shared_ptr<IvyEuEtsCalculationData> TvyDistanceService::EuEtsCalculationDat
 
 QString TvyDistanceService::GetRegValueName(const QString &AName) const
 {
-    return FServiceIndex == 0 ? AName : AName + QString::number(FServiceIndex);
-}
-
-void TvyDistanceService::WriteBoolean(const char *AName, bool AValue) const
-{
-    TvyRegUtils::SetBoolean(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
-}
-
-void TvyDistanceService::WriteInteger(const char *AName, std::int32_t AValue) const
-{
-    TvyRegUtils::SetInteger(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
-}
-
-void TvyDistanceService::WriteFloat(const char *AName, double AValue) const
-{
-    TvyRegUtils::SetFloat(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
+    return FOptionsStore.GetRegValueName(AName);
 }
 
 void TvyDistanceService::ChangeName(const QString &AValue)
 {
     FPortTableOptions.SetName(AValue);
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), AValue, DistanceRegistryKey());
+    FOptionsStore.WriteString("Name", AValue);
 }
 
 void TvyDistanceService::ChangeCanalPassKIEL(bool AValue)
 {
     FPortTableOptions.SetIsPassingKielCanal(AValue);
-    WriteBoolean("CanalPassKIEL", AValue);
+    FOptionsStore.WriteBoolean("CanalPassKIEL", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeCanalPassPANAMA(bool AValue)
 {
     FPortTableOptions.SetIsPassingPanamaCanal(AValue);
-    WriteBoolean("CanalPassPANAMA", AValue);
+    FOptionsStore.WriteBoolean("CanalPassPANAMA", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeCanalPassSUEZ(bool AValue)
 {
     FPortTableOptions.SetIsPassingSuezCanal(AValue);
-    WriteBoolean("CanalPassSUEZ", AValue);
+    FOptionsStore.WriteBoolean("CanalPassSUEZ", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeAntiPiracyType(std::uint8_t AValue)
 {
     FPortTableOptions.FAntiPiracyType = AValue;
-    WriteInteger("AntiPiracyRouteType1", AValue);
+    FOptionsStore.WriteInteger("AntiPiracyRouteType1", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeTimeType(TvyeTimeType AValue)
 {
     FPortTableOptions.SetTimeType(AValue);
-    WriteInteger("TimeType", AValue);
+    FOptionsStore.WriteInteger("TimeType", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeDistanceUnit(TvyeDistanceUnit AValue)
 {
     FPortTableOptions.SetDistanceUnit(AValue);
-    WriteInteger("DistanceUnit", AValue);
+    FOptionsStore.WriteInteger("DistanceUnit", AValue);
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeNavigationFormula(bool AUseRhumbline, std::int32_t AVeerPointInterval)
 {
     FPortTableOptions.SetUseRhumbline(AUseRhumbline);
-    FPortTableOptions.SetVeerPointInterval(std::max(AVeerPointInterval, kMinVeerPointInterval));
-    WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
-    WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
+    FPortTableOptions.SetVeerPointInterval(std::max(AVeerPointInterval, TvyPortTableOptionsStore::kMinVeerPointInterval));
+    FOptionsStore.WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
+    FOptionsStore.WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
     Notify(vyessPortTableOptionChanged);
 }
 
 void TvyDistanceService::ChangeDefaultSpeed(double AValue)
 {
     FPortTableOptions.SetDefaultSpeed(AValue);
-    WriteFloat("DefaultKnots", AValue);
-    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
+    FOptionsStore.WriteFloat("DefaultKnots", AValue);
+    for (const std::shared_ptr<IvyPortTableItem> &row : FRows)
         if (row->IsExistPort())
             row->SetSpeed(static_cast<double>(FPortTableOptions.DefaultSpeed()));
     Defer(vyessPortTableOptionChanged);
@@ -424,9 +379,9 @@ void TvyDistanceService::ChangeDefaultSpeed(double AValue)
 void TvyDistanceService::ChangeDefaultWeatherFactor(double AValue)
 {
     FPortTableOptions.SetWeatherFactor(AValue);
-    WriteFloat("WeatherFactor", AValue);
+    FOptionsStore.WriteFloat("WeatherFactor", AValue);
     const auto factor = static_cast<std::int32_t>(delphi::Trunc(FPortTableOptions.WeatherFactor()));
-    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
+    for (const std::shared_ptr<IvyPortTableItem> &row : FRows)
         if (row->IsExistPort())
             row->SetWeatherFactor(factor);
     Defer(vyessPortTableOptionChanged);
@@ -435,55 +390,10 @@ void TvyDistanceService::ChangeDefaultWeatherFactor(double AValue)
 
 void TvyDistanceService::ResetPortTableOptions()
 {
-    FPortTableOptions.SetIsPassingSuezCanal(kDefaultPassSuez);
-    FPortTableOptions.SetIsPassingPanamaCanal(kDefaultPassPanama);
-    FPortTableOptions.SetIsPassingKielCanal(kDefaultPassKiel);
-    FPortTableOptions.FAntiPiracyType = kDefaultAntiPiracyType;
-    FPortTableOptions.SetUseRhumbline(kDefaultRhumbline);
-    FPortTableOptions.SetVeerPointInterval(kMinVeerPointInterval);
-    FPortTableOptions.SetWeatherFactor(kDefaultWeatherFactor);
-    FPortTableOptions.SetDefaultSpeed(kDefaultSpeed);
-    FPortTableOptions.SetTimeType(vyettDays);
-    FPortTableOptions.SetDistanceUnit(vyeduNM);
-    SavePortTableOptions();
+    TvyPortTableOptionsStore::Reset(FPortTableOptions);
+    FOptionsStore.Save(FPortTableOptions);
     Defer(vyessPortTableOptionChanged);
     CalculatePortTable(false);
-}
-
-void TvyDistanceService::LoadPortTableOptions()
-{
-    const QString key = DistanceRegistryKey();
-    const auto name = [this](const char *AName) { return GetRegValueName(QLatin1String(AName)); };
-    FPortTableOptions.SetName(
-        TvyRegUtils::GetString(name("Name"), QStringLiteral("Table%1").arg(FServiceIndex + 1), key));
-    FPortTableOptions.SetIsPassingSuezCanal(TvyRegUtils::GetBoolean(name("CanalPassSUEZ"), kDefaultPassSuez, key));
-    FPortTableOptions.SetIsPassingPanamaCanal(TvyRegUtils::GetBoolean(name("CanalPassPANAMA"), kDefaultPassPanama, key));
-    FPortTableOptions.SetIsPassingKielCanal(TvyRegUtils::GetBoolean(name("CanalPassKIEL"), kDefaultPassKiel, key));
-    FPortTableOptions.FAntiPiracyType =
-        static_cast<std::uint8_t>(TvyRegUtils::GetInteger(name("AntiPiracyRouteType1"), kDefaultAntiPiracyType, key));
-    FPortTableOptions.SetUseRhumbline(TvyRegUtils::GetBoolean(name("Rhumbline"), kDefaultRhumbline, key));
-    FPortTableOptions.SetVeerPointInterval(
-        TvyRegUtils::GetInteger(name("VeerPointInterval"), kMinVeerPointInterval, key));
-    FPortTableOptions.SetWeatherFactor(TvyRegUtils::GetFloat(name("WeatherFactor"), kDefaultWeatherFactor, key));
-    FPortTableOptions.SetDefaultSpeed(TvyRegUtils::GetFloat(name("DefaultKnots"), kDefaultSpeed, key));
-    FPortTableOptions.SetTimeType(OrdinalOrDefault(TvyRegUtils::GetInteger(name("TimeType"), vyettDays, key),
-                                                   vyettHours, vyettDays));
-    FPortTableOptions.SetDistanceUnit(TvyOption::GetInstance().DistanceUnit());
-}
-
-void TvyDistanceService::SavePortTableOptions() const
-{
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), FPortTableOptions.Name(), DistanceRegistryKey());
-    WriteBoolean("CanalPassSUEZ", FPortTableOptions.IsPassingSuezCanal());
-    WriteBoolean("CanalPassPANAMA", FPortTableOptions.IsPassingPanamaCanal());
-    WriteBoolean("CanalPassKIEL", FPortTableOptions.IsPassingKielCanal());
-    WriteInteger("AntiPiracyRouteType1", FPortTableOptions.FAntiPiracyType);
-    WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
-    WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
-    WriteFloat("WeatherFactor", static_cast<double>(FPortTableOptions.WeatherFactor()));
-    WriteFloat("DefaultKnots", static_cast<double>(FPortTableOptions.DefaultSpeed()));
-    WriteInteger("TimeType", FPortTableOptions.TimeType());
-    WriteInteger("DistanceUnit", FPortTableOptions.DistanceUnit());
 }
 
 bool TvyDistanceService::SyncECAOptions()
@@ -506,8 +416,8 @@ void TvyDistanceService::OnOptionChanged(TvyeSubjectState AState)
     if (AState != vyessOptionChanged)
         return;
     if (SyncECAOptions()) {
-        for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
-            ApplyDefaultsToRow(*row);
+        for (const std::shared_ptr<IvyPortTableItem> &row : FRows)
+            TvyPortTableRows::ApplyDefaults(*row, FPortTableOptions);
         CalculatePortTable(true);
         if (FCalculator->PgnSecaTypeChanged())
             Notify(vyessDistanceDataChanged);
@@ -519,43 +429,27 @@ void TvyDistanceService::OnOptionChanged(TvyeSubjectState AState)
 
 TvyDistanceService::TPortDataArray TvyDistanceService::SelectedPortArray() const
 {
-    TPortDataArray entries;
-    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
-        if (row->IsExistPort())
-            entries.push_back(row->GetPortData());
-    return entries;
+    return FRows.SelectedPortArray();
 }
 
 QStringList TvyDistanceService::SelectedPortNameList() const
 {
-    QStringList names;
-    for (const std::shared_ptr<IvyPortData> &entry : SelectedPortArray())
-        names << entry->GetName();
-    return names;
+    return FRows.SelectedPortNameList();
 }
 
 bool TvyDistanceService::IsExistArea() const
 {
-    const TPortDataArray entries = SelectedPortArray();
-    return std::any_of(entries.begin(), entries.end(),
-                       [](const auto &AEntry) { return AEntry->GetPortType() == vyeptArea; });
+    return FRows.IsExistArea();
 }
 
 bool TvyDistanceService::ExistDeparture() const
 {
-    if (FPortItemList.Count() == 0)
-        return false;
-    const std::shared_ptr<IvyPortTableItem> first = Row(0);
-    return first->IsExistPort() && first->GetDeparture() > 0;
+    return FRows.ExistDeparture();
 }
 
 std::vector<_DISTANCE_DATA> TvyDistanceService::DistanceDataArray() const
 {
-    std::vector<_DISTANCE_DATA> legs;
-    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList)
-        if (row->IsExistDistanceData())
-            legs.push_back(row->GetDistanceData());
-    return legs;
+    return FRows.DistanceDataArray();
 }
 
 void TvyDistanceService::SetCommunicator(TmtCommunicator *ACommunicator)
@@ -581,7 +475,7 @@ void TvyDistanceService::GetDistanceAgain()
 void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassType)
 {
     if (SelectedPortArray().size() < 2) {
-        CompactPortItems();
+        FRows.Compact();
         CalculatePortTable(false);
         throw EmtException(QStringLiteral("Input more than 2 ports."), mteElInfo);
     }
@@ -591,7 +485,7 @@ void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassT
         return;
     // A request that does not follow a change of routing points sends the plain places.
     const bool plainNames = !ARPChanged || FNeedGetDistance;
-    const QStringList names = plainNames ? SelectedPortNameList() : GetPortNameListWithRP();
+    const QStringList names = plainNames ? SelectedPortNameList() : FRows.GetPortNameListWithRP();
     // The service counts the routing points a re-request names among its ports.
     if (names.size() > kMaxRequestPortCount)
         throw EmtException(QStringLiteral("Maximum ports are 40 including Routing Point.\r\nPlease check the number of ports."),
@@ -627,8 +521,8 @@ void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassT
         return;
     }
     FBypassSecaOption = ABypassType;
-    CompactPortItems();
-    AssignDistanceDataToRows();
+    FRows.Compact();
+    FRows.AssignDistanceData(*FGetDistanceManager);
     CalculatePortTable(true);
     FNeedGetDistance = false;
     Notify(vyessGetDistanceSuccess);
@@ -659,253 +553,60 @@ void TvyDistanceService::CalculateBypassSeca()
 
 void TvyDistanceService::RebuildDistanceList(TmtBypassSECAType AVariant)
 {
-    FGetDistanceManager->BuildDistanceList(GetPortNameListWithRP(), AVariant);
-    AssignDistanceDataToRows();
+    FGetDistanceManager->BuildDistanceList(FRows.GetPortNameListWithRP(), AVariant);
+    FRows.AssignDistanceData(*FGetDistanceManager);
 }
 
-void TvyDistanceService::CompactPortItems()
+void TvyDistanceService::EditRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints)
 {
-    TPortItemArray rows = PortItemArray();
-    std::stable_partition(rows.begin(), rows.end(), [](const auto &ARow) { return ARow->IsExistPort(); });
-    FPortItemList.Clear();
-    FPortItemList.AddRange(rows);
-}
-
-QStringList TvyDistanceService::GetPortNameListWithRP() const
-{
-    QStringList names;
-    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList) {
-        if (row->IsExistDistanceData())
-            for (const TmtrRoutingPoint &point : row->GetDistanceData().RoutingPointArray)
-                if (point.Changed)
-                    names << point.Name;
-        if (row->IsExistPort())
-            names << row->GetPortData()->GetName();
-    }
-    return names;
-}
-
-namespace {
-
-QString PositionMatchName(double ALatitude, double ALongitude)
-{
-    return QStringLiteral("%1%2 %3%4")
-        .arg(delphi::FloatToStr(std::abs(ALatitude)), ALatitude > 0 ? QStringLiteral("N") : QStringLiteral("S"),
-             delphi::FloatToStr(std::abs(ALongitude)), ALongitude > 0 ? QStringLiteral("E") : QStringLiteral("W"));
-}
-
-// The name under which the service gives back the leg that ends at the entry.
-QString MatchName(const IvyPortData &AEntry)
-{
-    switch (AEntry.GetPortType()) {
-    case vyeptCoordinates:
-    case vyeptCustomPort: {
-        const TGeoPoint where = PlaceOf(AEntry);
-        return PositionMatchName(where.Latitude, where.Longitude);
-    }
-    default: return AEntry.GetName();
-    }
-}
-
-} // namespace
-
-_DISTANCE_DATA TvyDistanceService::MergeLegs(const _DISTANCE_DATA &A, const _DISTANCE_DATA &B) const
-{
-    _DISTANCE_DATA joined;
-    joined.FromPort = A.FromPort;
-    joined.FromPortSECA = A.FromPortSECA;
-    joined.ToPort = B.ToPort;
-    joined.ToPortSECA = B.ToPortSECA;
-    joined.Distance = A.Distance + B.Distance;
-    joined.SecaDistance = A.SecaDistance + B.SecaDistance;
-    joined.WayPoints.assign(A.WayPoints.begin(), A.WayPoints.empty() ? A.WayPoints.end() : A.WayPoints.end() - 1);
-    joined.WayPoints.insert(joined.WayPoints.end(), B.WayPoints.begin(), B.WayPoints.end());
-    joined.RoutingPointArray = A.RoutingPointArray;
-    if (!A.WayPoints.empty() && !B.WayPoints.empty()) {
-        const _WAYPOINT &p = A.WayPoints.back();
-        const _WAYPOINT &q = B.WayPoints.front();
-        const bool same = (p.ID != 0 && p.ID == q.ID) || p.Name == q.Name;
-        if (same && (FGetDistanceManager->IsRoutingPoint(p.ID) || FGetDistanceManager->IsRoutingPoint(q.ID))) {
-            TmtrRoutingPoint junction = FGetDistanceManager->GetRPData(p.ID != 0 ? p : q);
-            junction.Changed = true;
-            joined.RoutingPointArray.push_back(junction);
-        }
-    }
-    joined.RoutingPointArray.insert(joined.RoutingPointArray.end(), B.RoutingPointArray.begin(),
-                                    B.RoutingPointArray.end());
-    return joined;
-}
-
-void TvyDistanceService::AssignDistanceDataToRows()
-{
-    const std::vector<_DISTANCE_DATA> &legs = FGetDistanceManager->DistanceDataArray();
-    std::size_t next = 0;
-    for (int i = 1; i < FPortItemList.Count(); ++i) {
-        const std::shared_ptr<IvyPortTableItem> row = Row(i);
-        if (!row->IsExistPort())
-            break;
-        row->SetRPChanged(false);
-        row->SetIsSecaModified(false);
-        row->SetRouteChanged(false);
-        const QString match = MatchName(*row->GetPortData()).toUpper();
-        _DISTANCE_DATA leg = next < legs.size() ? legs[next++] : _DISTANCE_DATA{};
-        while (leg.ToPort.toUpper() != match && next < legs.size()) {
-            const double kept = static_cast<double>(leg.SecaDistance);
-            leg = MergeLegs(leg, legs[next++]);
-            if (static_cast<double>(leg.SecaDistance) != kept)
-                row->SetIsSecaModified(true);
-        }
-        row->SetDistanceData(leg);
-        row->SetRPChanged(std::any_of(leg.RoutingPointArray.begin(), leg.RoutingPointArray.end(),
-                                      [](const TmtrRoutingPoint &APoint) { return APoint.Changed; }));
-    }
-    RenumberWayPoints();
-}
-
-void TvyDistanceService::RenumberWayPoints()
-{
-    std::int32_t seq = 0;
-    for (const std::shared_ptr<IvyPortTableItem> &row : FPortItemList) {
-        if (!row->IsExistDistanceData())
-            continue;
-        _DISTANCE_DATA leg = row->GetDistanceData();
-        for (_WAYPOINT &point : leg.WayPoints)
-            point.Seq = seq++;
-        row->SetDistanceData(leg);
-    }
-}
-
-std::vector<int> TvyDistanceService::LegRowIndexes() const
-{
-    std::vector<int> rows;
-    for (int i = 0; i < FPortItemList.Count(); ++i)
-        if (Row(i)->IsExistDistanceData())
-            rows.push_back(i);
-    return rows;
-}
-
-bool TvyDistanceService::FindWayPointRow(std::int32_t ASeq, TWayPointPlace &APlace) const
-{
-    for (const int rowIndex : LegRowIndexes()) {
-        const std::vector<_WAYPOINT> wayPoints = Row(rowIndex)->GetDistanceData().WayPoints;
-        const auto found = std::find_if(wayPoints.begin(), wayPoints.end(),
-                                        [ASeq](const _WAYPOINT &APoint) { return APoint.Seq == ASeq; });
-        if (found != wayPoints.end()) {
-            APlace = {rowIndex, static_cast<int>(found - wayPoints.begin())};
-            return true;
-        }
-    }
-    return false;
-}
-
-void TvyDistanceService::ApplyRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints)
-{
-    const std::shared_ptr<IvyPortTableItem> row = Row(ARowIndex);
-    _DISTANCE_DATA leg = row->GetDistanceData();
-    const double keptSecaDistance = static_cast<double>(leg.SecaDistance);
-    leg.WayPoints = AWayPoints;
-    MeasureLeg(leg, FPGNFile->GetSECAArrayList(), FPortTableOptions.UseRhumbline(),
-               FPortTableOptions.VeerPointInterval());
-    row->SetDistanceData(leg);
-    row->SetRouteChanged(true);
-    if (static_cast<double>(leg.SecaDistance) != keptSecaDistance)
-        row->SetIsSecaModified(true);
+    FRouteEditor.ApplyWayPoints(*Row(ARowIndex), AWayPoints, FPortTableOptions);
     CalculatePortTable(false);
 }
 
 void TvyDistanceService::AddWayPoint(const _WAYPOINT &AWayPoint)
 {
-    TWayPointPlace place;
-    if (!FindWayPointRow(AWayPoint.Seq, place))
+    TvyRouteEditor::TWayPointPlace place;
+    if (!TvyRouteEditor::FindWayPoint(PortItemArray(), AWayPoint.Seq, place))
         return;
-    ApplyRowWayPoints(place.Row, TvyArrayUtils::Insert(Row(place.Row)->GetDistanceData().WayPoints,
-                                                       place.WayPoint, AWayPoint));
-    RenumberWayPoints();
+    EditRowWayPoints(place.Row, TvyArrayUtils::Insert(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint,
+                                                      AWayPoint));
+    FRows.RenumberWayPoints();
     Notify(vyessRouteEdited);
 }
 
 void TvyDistanceService::ModifyWayPoint(const _WAYPOINT &AWayPoint)
 {
-    TWayPointPlace place;
-    if (!FindWayPointRow(AWayPoint.Seq, place))
+    TvyRouteEditor::TWayPointPlace place;
+    if (!TvyRouteEditor::FindWayPoint(PortItemArray(), AWayPoint.Seq, place))
         return;
     std::vector<_WAYPOINT> wayPoints = Row(place.Row)->GetDistanceData().WayPoints;
     wayPoints[static_cast<std::size_t>(place.WayPoint)].Longitude = AWayPoint.Longitude;
     wayPoints[static_cast<std::size_t>(place.WayPoint)].Latitude = AWayPoint.Latitude;
-    ApplyRowWayPoints(place.Row, wayPoints);
+    EditRowWayPoints(place.Row, wayPoints);
     Notify(vyessRouteEdited);
 }
 
 void TvyDistanceService::DeleteWayPoint(std::int32_t ASeq)
 {
-    TWayPointPlace place;
-    if (!FindWayPointRow(ASeq, place))
+    TvyRouteEditor::TWayPointPlace place;
+    if (!TvyRouteEditor::FindWayPoint(PortItemArray(), ASeq, place))
         return;
-    ApplyRowWayPoints(place.Row, TvyArrayUtils::Delete(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint));
-    RenumberWayPoints();
+    EditRowWayPoints(place.Row, TvyArrayUtils::Delete(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint));
+    FRows.RenumberWayPoints();
     Notify(vyessRouteEdited);
-}
-
-bool TvyDistanceService::ReplaceRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP,
-                                             std::vector<TmtrRoutingPoint> &ARoutingPointArray) const
-{
-    for (TmtrRoutingPoint &entry : ARoutingPointArray) {
-        if (!FRPHistoryManager->CompareRPByWPID(entry.WayPoint.ID, ASourceRP->WPID))
-            continue;
-        if (ADestRP) {
-            TmtrRoutingPoint replacement;
-            replacement.WayPoint.ID = ADestRP->WPID;
-            replacement.WayPoint.Name = PTDText(ADestRP->Name);
-            replacement.Name = replacement.WayPoint.Name;
-            replacement.WayPoint.Longitude = ADestRP->Longitude;
-            replacement.WayPoint.Latitude = ADestRP->Latitude;
-            replacement.Changed = true;
-            entry = replacement;
-        } else {
-            entry.Changed = false;
-        }
-        return true;
-    }
-    return false;
 }
 
 void TvyDistanceService::ChangeRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP)
 {
-    if (!ASourceRP)
+    if (!FRouteEditor.ChangeRoutingPoint(PortItemArray(), ASourceRP, ADestRP))
         return;
-    const std::vector<int> rows = LegRowIndexes();
-    for (auto rowIndex = rows.rbegin(); rowIndex != rows.rend(); ++rowIndex) {
-        const std::shared_ptr<IvyPortTableItem> row = Row(*rowIndex);
-        _DISTANCE_DATA leg = row->GetDistanceData();
-        if (!ReplaceRoutingPoint(ASourceRP, ADestRP, leg.RoutingPointArray))
-            continue;
-        row->SetDistanceData(leg);
-        if (ADestRP)
-            FRPHistoryManager->AddRPHistory(ASourceRP->WPID, ADestRP->WPID);
-        GetDistance(true, FBypassSecaOption);
-        Notify(vyessRoutingPointChanged);
-        return;
-    }
+    GetDistance(true, FBypassSecaOption);
+    Notify(vyessRoutingPointChanged);
 }
 
 void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryList)
 {
-    bool replaced = false;
-    for (int i = 0; i < ARPHistoryList.Count(); ++i) {
-        const TvyrRPHistory pair = ARPHistoryList.Items(i);
-        for (const int rowIndex : LegRowIndexes()) {
-            const std::shared_ptr<IvyPortTableItem> row = Row(rowIndex);
-            _DISTANCE_DATA leg = row->GetDistanceData();
-            if (!FRPHistoryManager->IsExistRP(pair.SourceWPID, leg.RoutingPointArray))
-                continue;
-            const PPTD_PORT source = FPTDFile->GetRoutingPoint(pair.SourceWPID);
-            if (!source || !ReplaceRoutingPoint(source, FPTDFile->GetRoutingPoint(pair.DestWPID), leg.RoutingPointArray))
-                continue;
-            row->SetDistanceData(leg);
-            replaced = true;
-        }
-    }
-    if (!replaced)
+    if (!FRouteEditor.ApplyRPHistory(PortItemArray(), ARPHistoryList))
         return;
     GetDistance(true, FBypassSecaOption);
     Notify(vyessRoutingPointChanged);
@@ -913,21 +614,17 @@ void TvyDistanceService::ChangeRoutingPoint(const TvyRPHistoryList &ARPHistoryLi
 
 std::shared_ptr<TvyRPHistoryList> TvyDistanceService::GetRPHistoryList(bool AGetAllList) const
 {
-    if (AGetAllList)
-        return FRPHistoryManager->RPHistoryList();
-    if (FNeedGetDistance)
-        return std::make_shared<TmtList<TvyrRPHistory>>();
-    return FRPHistoryManager->GetExistRPHistoryList(DistanceDataArray());
+    return FRouteEditor.GetRPHistoryList(AGetAllList, FNeedGetDistance, DistanceDataArray());
 }
 
 void TvyDistanceService::ChangeRPHistoryList(const TvyRPHistoryList &ANewList)
 {
-    FRPHistoryManager->SetRPHistoryList(ANewList);
+    FRouteEditor.ChangeRPHistoryList(ANewList);
 }
 
 void TvyDistanceService::DeleteRPHistory(const TvyrRPHistory &ARPHistory)
 {
-    FRPHistoryManager->DeleteRPHistory(ARPHistory);
+    FRouteEditor.DeleteRPHistory(ARPHistory);
 }
 
 TvyrVesselPoint TvyDistanceService::CalcVesselPosition(delphi::TDateTime ADateTime,
@@ -981,7 +678,7 @@ void TvyDistanceService::LoadRDML(const QString &AFileName)
     Clear();
     for (const std::shared_ptr<IvyPortData> &place : TvyRouteFiles::PlacesOfLegs(*FPTDFile, legs))
         FillPort(place);
-    AssignDistanceDataToRows();
+    FRows.AssignDistanceData(*FGetDistanceManager);
     CalculatePortTable(true);
     FBypassSecaOption = mtbpsNon;
     FNeedGetDistance = false;
@@ -1039,8 +736,8 @@ void TvyDistanceService::CopyPortList(const TPortItemArray &APortItemArray)
     Clear();
     // The rows keep their numbers, so the table gets as many as the source.
     const auto rows = std::min<std::size_t>(APortItemArray.size(), kMaxRowCount);
-    while (static_cast<std::size_t>(FPortItemList.Count()) < rows)
-        FPortItemList.Add(std::make_shared<TvyPortTableItem>());
+    while (static_cast<std::size_t>(FRows.Count()) < rows)
+        FRows.Add();
     for (std::size_t i = 0; i < rows; ++i) {
         const std::shared_ptr<IvyPortTableItem> &source = APortItemArray[i];
         if (!source->IsExistPort())

@@ -6,6 +6,13 @@
 // themselves but call this class, which recalculates the table and then
 // announces the change to its observers.
 //
+// The work is done by parts of its own: the rows (vyPortTableRows.h), the
+// table options store (vyPortTableOptionsStore.h), route and port-list files
+// (vyRouteFiles.h), route editing and the routing-point history
+// (vyRouteEditor.h), the bypass analysis (vyBypassSecaAnalysis.h) and the
+// vessel position (vyVesselPosition.h). None of them sends a code: the order
+// of the codes is this class's alone.
+//
 // Every operation that changes rows or values calculates the table first
 // (vyessPortTableCalculated) and sends its own codes after it, so an observer
 // always finds the table calculated:
@@ -31,9 +38,11 @@
 
 #include "DelphiNumerics.h"
 #include "mtCustomPTDFile.h"
-#include "mtGenerics.h"
 #include "vyObserver.h"
+#include "vyPortTableOptionsStore.h"
+#include "vyPortTableRows.h"
 #include "vyRPHistoryManager.h"
+#include "vyRouteEditor.h"
 #include "vySubject.h"
 #include "vyTypes.h"
 
@@ -233,7 +242,7 @@ public:
 
     // Reading.
     int ServiceIndex() const { return FServiceIndex; }
-    TPortItemArray PortItemArray() const { return FPortItemList.ToArray(); }
+    TPortItemArray PortItemArray() const { return FRows.Items(); }
     TPortDataArray SelectedPortArray() const;
     QStringList SelectedPortNameList() const;
     bool IsExistArea() const;
@@ -258,51 +267,28 @@ public:
     void UpdateState(TvyeSubjectState AState) override;
 
 private:
-    std::shared_ptr<IvyPortTableItem> Row(int AIndex) const { return FPortItemList.Items(AIndex); }
+    std::shared_ptr<IvyPortTableItem> Row(int AIndex) const { return FRows.Row(AIndex); }
     void CheckRowIndex(int AIndex) const;
 
     void CalculatePortTable(bool ACalculateDistance);
     void OnVesselPositionTimer();
-    // Rows with an entry first, in their order; empty rows after them.
-    void CompactPortItems();
-    QStringList GetPortNameListWithRP() const;
-    void AssignDistanceDataToRows();
     // The rows take the legs of the variant's stored result set.
     void RebuildDistanceList(TmtBypassSECAType AVariant);
-    _DISTANCE_DATA MergeLegs(const _DISTANCE_DATA &A, const _DISTANCE_DATA &B) const;
-    void RenumberWayPoints();
-    struct TWayPointPlace
-    {
-        int Row = -1;
-        int WayPoint = -1;
-    };
-    bool FindWayPointRow(std::int32_t ASeq, TWayPointPlace &APlace) const;
-    void ApplyRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints);
-    bool ReplaceRoutingPoint(PPTD_PORT ASourceRP, PPTD_PORT ADestRP,
-                             std::vector<TmtrRoutingPoint> &ARoutingPointArray) const;
-    // Rows holding a leg, in table order.
-    std::vector<int> LegRowIndexes() const;
+    // The edited leg of the row, measured; then the table is calculated.
+    void EditRowWayPoints(int ARowIndex, const std::vector<_WAYPOINT> &AWayPoints);
     // Keeps a code of a row step until the table is calculated.
     void Defer(TvyeSubjectState AState) { FDeferredCodes.push_back(AState); }
     void ResetRow(int AIndex);
     void InsertEmptyRow(int AIndex, bool ADistanceDataDropped);
-    bool ClearRowDistanceData(int AIndex);
     void AssignRowPort(int AIndex, const std::shared_ptr<IvyPortData> &APortData);
-    void ApplyDefaultsToRow(IvyPortTableItem &ARow) const;
     void SetRowValue(int AIndex, const std::function<void(IvyPortTableItem &)> &ASet);
 
     bool SyncECAOptions();
     void OnOptionChanged(TvyeSubjectState AState);
-    void LoadPortTableOptions();
-    void SavePortTableOptions() const;
-    void WriteBoolean(const char *AName, bool AValue) const;
-    void WriteInteger(const char *AName, std::int32_t AValue) const;
-    void WriteFloat(const char *AName, double AValue) const;
 
     int FServiceIndex = 0;
-    TvyRPHistoryManager *FRPHistoryManager = nullptr;
     TvyPortTableCalculator *FCalculator = nullptr;
-    TmtList<std::shared_ptr<IvyPortTableItem>> FPortItemList;
+    TvyPortTableRows FRows;
     std::shared_ptr<IvyPortTableTotal> FTotal;
     delphi::TDateTime FFirstDepartureTime = delphi::kUnsetDateTime;
     PPTD_PORT FFocusedPort = nullptr;
@@ -313,6 +299,9 @@ private:
     bool FNeedAnalyzeBypassSeca = false;
     std::shared_ptr<IvyPortTableItem> FFocusedPortTableItem;
     TvyPortTableOptions FPortTableOptions;
+    TvyPortTableOptionsStore FOptionsStore;
+    // Holds the process-wide routing-point history, borrowed.
+    TvyRouteEditor FRouteEditor;
     std::vector<TvyeSubjectState> FDeferredCodes;
     TmtPTDFile *FPTDFile = nullptr;
     TmtPGNFile *FPGNFile = nullptr;
