@@ -415,6 +415,18 @@ TEST_F(BackgroundSECAIndex, IndexesSharingTheCacheNeverLeaveAFileThatDoesNotRead
             ++reads;
         }
     });
+    // Ends the reader however the rounds end.
+    struct TReaderStop
+    {
+        std::atomic<bool> &Done;
+        std::thread &Reader;
+        ~TReaderStop()
+        {
+            Done.store(true);
+            if (Reader.joinable())
+                Reader.join();
+        }
+    } readerStop{done, reader};
     for (int round = 0; round < 10; ++round) {
         QFile::remove(CachePath());
         FCompletions[&mainMap] = FCompletions[&customMap] = 0;

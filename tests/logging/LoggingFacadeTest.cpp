@@ -190,7 +190,11 @@ TEST_F(LoggingFacade, StopDiscardsWhatIsStillQueued)
     for (int i = 0; i < 5; ++i)
         TkrLog::Info(QStringLiteral("entry %d"), {i});
     printing.get_future().wait();
+    // The printer goes on once Stop has taken the log out of use; the pause
+    // after it covers the moment until Stop tells the writer to end.
     std::thread later([&] {
+        while (TkrLog::IsStarted())
+            std::this_thread::sleep_for(1ms);
         std::this_thread::sleep_for(100ms);
         release.set_value();
     });

@@ -163,8 +163,9 @@ bool UpdaterFixture::WaitFor(const std::function<bool()> &ACondition)
 {
     QElapsedTimer clock;
     clock.start();
+    // The bound only keeps a broken test from hanging on a loaded machine.
     while (!ACondition()) {
-        if (clock.elapsed() > 10000)
+        if (clock.elapsed() > 60000)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }

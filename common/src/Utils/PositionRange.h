@@ -1,10 +1,10 @@
 #pragma once
 
 // The range of a position in decimal degrees: a longitude from -180 to 180
-// and a latitude from -90 to 90, both finite. Every reader of positions from
-// outside (data files, route files, service replies) refuses others, since
-// the measurement can take none of them: a longitude of 1e200 overflows the
-// conversion to globe units, and NaN turns every figure of its leg into NaN.
+// and a latitude from -90 to 90, both finite. The readers of area files,
+// route files and distance replies refuse others, since the measurement can
+// take none of them: a longitude of 1e200 overflows the conversion to globe
+// units, and NaN turns every figure of its leg into NaN.
 
 #include <QString>
 
