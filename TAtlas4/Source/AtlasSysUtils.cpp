@@ -380,6 +380,8 @@ TMER MERUnion(const TMER &A, const TMER &B)
             static_cast<std::int32_t>(resultWidth), static_cast<std::int32_t>(north - south)};
 }
 
+namespace atlas {
+
 std::int32_t IntMin(std::int32_t A, std::int32_t B)
 {
     return A < B ? A : B;
@@ -485,6 +487,8 @@ long double Power(long double ABase, long double AExponent)
     return CheckFinite(std::exp(AExponent * std::log(ABase)), "Power");
 }
 
+} // namespace atlas
+
 TPoint3D Point3D(double ALong, double ALat, double AHeight)
 {
     const long double r = AHeight + kSphereRadius;
@@ -527,8 +531,8 @@ TPointLL V3DtoPointLL(const TV3D &AVec)
     // is the same point, is it set to 0.
     TPointLL result;
     if (AVec.X != 0.0L || AVec.Z != 0.0L)
-        result.iLongX = static_cast<std::int32_t>(std::trunc(ArcTan2(AVec.X, AVec.Z) * kGlobeUnitsPerRadian));
-    result.iLatY = static_cast<std::int32_t>(std::trunc(ArcSin(AVec.Y) * kGlobeUnitsPerRadian));
+        result.iLongX = static_cast<std::int32_t>(std::trunc(atlas::ArcTan2(AVec.X, AVec.Z) * kGlobeUnitsPerRadian));
+    result.iLatY = static_cast<std::int32_t>(std::trunc(atlas::ArcSin(AVec.Y) * kGlobeUnitsPerRadian));
     return result;
 }
 
@@ -560,9 +564,9 @@ TQuat EulerToQuat(long double A, long double B, long double C)
 {
     const long double degree = kPi / 180.0L;
     long double sx, cx, sy, cy, sz, cz;
-    SinCos((kPi - A * degree) / 2.0L, sx, cx);
-    SinCos(B * degree / 2.0L, sy, cy);
-    SinCos(C * degree / 2.0L, sz, cz);
+    atlas::SinCos((kPi - A * degree) / 2.0L, sx, cx);
+    atlas::SinCos(B * degree / 2.0L, sy, cy);
+    atlas::SinCos(C * degree / 2.0L, sz, cz);
     return {cy * sx * cz - sy * cx * sz,
             cy * sx * sz + sy * cx * cz,
             cy * cx * sz - sy * sx * cz,

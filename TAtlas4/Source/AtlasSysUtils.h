@@ -172,7 +172,10 @@ bool MERIsEmpty(const TMER &AMER);
 bool LLInMER(const TPointLL &APoint, const TMER &AMER);
 TMER MERUnion(const TMER &A, const TMER &B);
 
-// Numeric functions.
+// Numeric functions, in a namespace of their own: their names are common
+// words that other libraries and the program use as well.
+namespace atlas {
+
 std::int32_t IntMin(std::int32_t A, std::int32_t B);
 std::int32_t IntMax(std::int32_t A, std::int32_t B);
 long double ExtMin(long double A, long double B);
@@ -189,6 +192,8 @@ long double ArcCos(long double AX);
 // (0 to a negative power, overflow, the logarithm of a negative base).
 long double IntPower(long double ABase, std::int32_t AExponent);
 long double Power(long double ABase, long double AExponent);
+
+} // namespace atlas
 
 // Vectors, quaternions and matrices.
 // Raises EMathError for a coordinate that is not finite or does not fit 32 bits.

@@ -65,7 +65,7 @@ TEnum OrdinalOrDefault(std::int32_t AStored, TEnum ALast, TEnum ADefault)
 TvyDistanceService::TvyDistanceService(QObject *AOwner)
     : TvySubject(AOwner),
       FRPHistoryManager(&TvyRPHistoryManager::GetInstance()),
-      FCalculator(new TvyPortTableCalculator(this)),
+      FCalculator(std::make_unique<TvyPortTableCalculator>()),
       FGetDistanceManager(std::make_unique<TvyGetDistanceManager>())
 {
     TvyOption::GetInstance().Attach(*this);

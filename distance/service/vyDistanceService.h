@@ -292,7 +292,7 @@ private:
 
     int FServiceIndex = 0;
     TvyRPHistoryManager *FRPHistoryManager = nullptr;
-    TvyPortTableCalculator *FCalculator = nullptr;
+    std::unique_ptr<TvyPortTableCalculator> FCalculator;
     TmtList<std::shared_ptr<IvyPortTableItem>> FPortItemList;
     std::shared_ptr<IvyPortTableTotal> FTotal;
     delphi::TDateTime FFirstDepartureTime = delphi::kUnsetDateTime;

@@ -95,8 +95,8 @@ void StorePrice(const QString &AName, std::optional<double> APrice)
 
 } // namespace
 
-TvyPortTableCalculator::TvyPortTableCalculator(QObject *AOwner)
-    : QObject(AOwner), FSEData(std::make_shared<TvySimpleEstimationData>())
+TvyPortTableCalculator::TvyPortTableCalculator()
+    : FSEData(std::make_shared<TvySimpleEstimationData>())
 {
 }
 

@@ -14,8 +14,6 @@
 #include "mtPolygonList.h"
 #include "vyTypes.h"
 
-#include <QObject>
-
 #include <memory>
 #include <vector>
 
@@ -31,11 +29,11 @@ struct TvyrPortTableData
     std::shared_ptr<IvyPortTableTotal> Total;
 };
 
-class TvyPortTableCalculator : public QObject
+class TvyPortTableCalculator
 {
 public:
-    explicit TvyPortTableCalculator(QObject *AOwner = nullptr);
-    ~TvyPortTableCalculator() override;
+    TvyPortTableCalculator();
+    ~TvyPortTableCalculator();
 
     // Keeps the three borrowed references; Calculate and
     // CalculateBypassSecaItem refuse to run before.

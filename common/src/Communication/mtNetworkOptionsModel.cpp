@@ -53,9 +53,8 @@ TEnum ReadOrdinal(const QString &AKey, const QString &AName, TEnum ADefault)
 
 } // namespace
 
-TmtNetworkOptionsModel::TmtNetworkOptionsModel(QObject *AOwner)
-    : QObject(AOwner)
-    , FProxyInfo(std::make_unique<TmtProxyInfo>())
+TmtNetworkOptionsModel::TmtNetworkOptionsModel()
+    : FProxyInfo(std::make_unique<TmtProxyInfo>())
     , FCommunicateInfo(std::make_unique<TmtCommunicateInfo>())
 {
     FCommunicateInfo->ProxyInfo = FProxyInfo.get();

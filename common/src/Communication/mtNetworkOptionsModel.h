@@ -13,7 +13,6 @@
 
 #include "mtTypes.h"
 
-#include <QObject>
 #include <QString>
 
 #include <cstdint>
@@ -45,11 +44,11 @@ struct TmtrNetworkOption
     bool AutoDownloadProduct = false;
 };
 
-class TmtNetworkOptionsModel : public QObject
+class TmtNetworkOptionsModel
 {
 public:
-    explicit TmtNetworkOptionsModel(QObject *AOwner = nullptr);
-    ~TmtNetworkOptionsModel() override;
+    TmtNetworkOptionsModel();
+    ~TmtNetworkOptionsModel();
 
     TmtNetworkOptionsModel(const TmtNetworkOptionsModel &) = delete;
     TmtNetworkOptionsModel &operator=(const TmtNetworkOptionsModel &) = delete;

@@ -31,7 +31,7 @@ long double PowerOfTen(int AExponent)
     // Power too divides once by the exact positive power.
     if (AExponent < 0 && AExponent >= -kExactPowersOfTen)
         return 1.0L / kPowersOfTen[static_cast<std::size_t>(-AExponent)];
-    return Power(10.0L, AExponent);
+    return atlas::Power(10.0L, AExponent);
 }
 
 } // namespace
