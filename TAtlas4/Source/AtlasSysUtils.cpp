@@ -245,14 +245,14 @@ std::optional<std::int64_t> GlobeUnitsOfDouble(double ADegrees)
 
 } // namespace
 
-std::int32_t DDToGlobeUnits(double ADegrees)
+std::optional<std::int32_t> TryDDToGlobeUnits(double ADegrees)
 {
     if (const std::optional<std::int64_t> units = GlobeUnitsOfDouble(ADegrees))
         return static_cast<std::int32_t>(*units);
-    return DDToGlobeUnits(static_cast<long double>(ADegrees));
+    return TryDDToGlobeUnits(static_cast<long double>(ADegrees));
 }
 
-std::int32_t DDToGlobeUnits(long double ADegrees)
+std::optional<std::int32_t> TryDDToGlobeUnits(long double ADegrees)
 {
     if (const std::optional<std::int64_t> units = GlobeUnitsOfExtended(ADegrees))
         return static_cast<std::int32_t>(*units);
@@ -260,10 +260,11 @@ std::int32_t DDToGlobeUnits(long double ADegrees)
     // Every part carries the sign of the value; the final rounding absorbs the
     // binary representation error of the decimal fraction (10.1 gives exactly
     // 54,540,000).
-    CheckFinite(ADegrees, "DDToGlobeUnits");
+    if (!std::isfinite(ADegrees))
+        return std::nullopt;
     const long double whole = std::trunc(ADegrees);
     if (std::fabs(whole) >= 9223372036854775808.0L)
-        throw EMathError("DDToGlobeUnits: degrees out of the 64-bit range");
+        return std::nullopt;
     const std::int64_t degrees = static_cast<std::int64_t>(whole) % 360;
 
     const long double minutesFull = (ADegrees - whole) * 60.0L;
@@ -277,6 +278,30 @@ std::int32_t DDToGlobeUnits(long double ADegrees)
                               + static_cast<std::int64_t>(seconds) * kGlobeUnitsPerSecond
                               + static_cast<std::int64_t>(rest);
     return static_cast<std::int32_t>(result);
+}
+
+std::int32_t DDToGlobeUnits(double ADegrees)
+{
+    if (const std::optional<std::int32_t> units = TryDDToGlobeUnits(ADegrees))
+        return *units;
+    return DDToGlobeUnits(static_cast<long double>(ADegrees));
+}
+
+std::int32_t DDToGlobeUnits(long double ADegrees)
+{
+    if (const std::optional<std::int32_t> units = TryDDToGlobeUnits(ADegrees))
+        return *units;
+    CheckFinite(ADegrees, "DDToGlobeUnits");
+    throw EMathError("DDToGlobeUnits: degrees out of the 64-bit range");
+}
+
+std::optional<TPointLL> TryDDToPointLL(long double ALong, long double ALat)
+{
+    const std::optional<std::int32_t> longitude = TryDDToGlobeUnits(ALong);
+    const std::optional<std::int32_t> latitude = TryDDToGlobeUnits(ALat);
+    if (!longitude || !latitude)
+        return std::nullopt;
+    return PointLL(*longitude, *latitude);
 }
 
 TPointLL DDToPointLL(long double ALong, long double ALat)

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 
 // Globe units: 5,400,000 to one degree, 90,000 to one arc-minute (one nautical
@@ -153,10 +154,15 @@ TPointLL PointLL(std::int32_t ALong, std::int32_t ALat);
 TPointLL PointLLH(std::int32_t ALong, std::int32_t ALat, std::int32_t AHeight);
 TPointDD PointDD(long double ALong, long double ALat, long double AHeight);
 TMER MER(std::int32_t ALong, std::int32_t ALat, std::int32_t AWidth, std::int32_t AHeight);
-// Raises EMathError for a value that is not finite or whose whole degrees do
-// not fit 64 bits.
-std::int32_t DDToGlobeUnits(long double ADegrees);
+// Nothing for a value that is not finite or whose whole degrees do not fit
+// 64 bits; loops over many points take these forms, so that a bad point
+// costs no exception.
+std::optional<std::int32_t> TryDDToGlobeUnits(long double ADegrees);
 // The same for a double, without its passage through the extended type.
+std::optional<std::int32_t> TryDDToGlobeUnits(double ADegrees);
+std::optional<TPointLL> TryDDToPointLL(long double ALong, long double ALat);
+// The raising forms: EMathError where the forms above give nothing.
+std::int32_t DDToGlobeUnits(long double ADegrees);
 std::int32_t DDToGlobeUnits(double ADegrees);
 TPointLL DDToPointLL(long double ALong, long double ALat);
 long double GlobeUnitsToDD(std::int32_t AValue);
