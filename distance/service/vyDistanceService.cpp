@@ -361,25 +361,30 @@ QString TvyDistanceService::GetRegValueName(const QString &AName) const
     return FServiceIndex == 0 ? AName : AName + QString::number(FServiceIndex);
 }
 
+TSettingsStore TvyDistanceService::TableStore() const
+{
+    return TSettingsStore(DistanceRegistryKey(), GetRegValueName(QString()));
+}
+
 void TvyDistanceService::WriteBoolean(const char *AName, bool AValue) const
 {
-    TvyRegUtils::SetBoolean(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
+    TableStore().WriteBool(QLatin1String(AName), AValue);
 }
 
 void TvyDistanceService::WriteInteger(const char *AName, std::int32_t AValue) const
 {
-    TvyRegUtils::SetInteger(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
+    TableStore().WriteInteger(QLatin1String(AName), AValue);
 }
 
 void TvyDistanceService::WriteFloat(const char *AName, double AValue) const
 {
-    TvyRegUtils::SetFloat(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
+    TableStore().WriteFloat(QLatin1String(AName), AValue);
 }
 
 void TvyDistanceService::ChangeName(const QString &AValue)
 {
     FPortTableOptions.SetName(AValue);
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), AValue, DistanceRegistryKey());
+    TableStore().WriteString(QStringLiteral("Name"), AValue);
 }
 
 void TvyDistanceService::ChangeCanalPassKIEL(bool AValue)
@@ -473,40 +478,49 @@ void TvyDistanceService::ResetPortTableOptions()
     CalculatePortTable(false);
 }
 
+// The options of a table after its name, which Load and Save take first;
+// the distance unit is the program's and only written here.
+std::span<const TSetting<TvyPortTableOptions>> TvyDistanceService::PortTableSettings()
+{
+    using Options = TvyPortTableOptions;
+    static const TSetting<Options> table[] = {
+        Property<&Options::IsPassingSuezCanal, &Options::SetIsPassingSuezCanal>("CanalPassSUEZ", kDefaultPassSuez),
+        Property<&Options::IsPassingPanamaCanal, &Options::SetIsPassingPanamaCanal>("CanalPassPANAMA",
+                                                                                     kDefaultPassPanama),
+        Property<&Options::IsPassingKielCanal, &Options::SetIsPassingKielCanal>("CanalPassKIEL", kDefaultPassKiel),
+        Setting<&Options::FAntiPiracyType>("AntiPiracyRouteType1", kDefaultAntiPiracyType),
+        Property<&Options::UseRhumbline, &Options::SetUseRhumbline>("Rhumbline", kDefaultRhumbline),
+        Property<&Options::VeerPointInterval, &Options::SetVeerPointInterval>("VeerPointInterval",
+                                                                               kMinVeerPointInterval),
+        Property<&Options::WeatherFactor, &Options::SetWeatherFactor>("WeatherFactor", kDefaultWeatherFactor),
+        Property<&Options::DefaultSpeed, &Options::SetDefaultSpeed>("DefaultKnots", kDefaultSpeed),
+        {"TimeType", "TimeType", static_cast<std::int32_t>(vyettDays),
+         [](Options &AOptions, const TSettingsStore &AStore, const TSetting<Options> &ASetting) {
+             const std::int32_t stored = AStore.ReadInteger(QLatin1String(ASetting.Name), ASetting.Default.toInt());
+             AOptions.SetTimeType(OrdinalOrDefault(stored, vyettHours, vyettDays));
+         },
+         [](const Options &AOptions, const TSettingsStore &AStore, const TSetting<Options> &ASetting) {
+             AStore.WriteInteger(QLatin1String(ASetting.WrittenName), AOptions.TimeType());
+         },
+         [](const Options &AOptions) { return QVariant(static_cast<std::int32_t>(AOptions.TimeType())); }},
+        WriteOnly(Property<&Options::DistanceUnit, &Options::SetDistanceUnit>("DistanceUnit", vyeduNM)),
+    };
+    return table;
+}
+
 void TvyDistanceService::LoadPortTableOptions()
 {
-    const QString key = DistanceRegistryKey();
-    const auto name = [this](const char *AName) { return GetRegValueName(QLatin1String(AName)); };
-    FPortTableOptions.SetName(
-        TvyRegUtils::GetString(name("Name"), QStringLiteral("Table%1").arg(FServiceIndex + 1), key));
-    FPortTableOptions.SetIsPassingSuezCanal(TvyRegUtils::GetBoolean(name("CanalPassSUEZ"), kDefaultPassSuez, key));
-    FPortTableOptions.SetIsPassingPanamaCanal(TvyRegUtils::GetBoolean(name("CanalPassPANAMA"), kDefaultPassPanama, key));
-    FPortTableOptions.SetIsPassingKielCanal(TvyRegUtils::GetBoolean(name("CanalPassKIEL"), kDefaultPassKiel, key));
-    FPortTableOptions.FAntiPiracyType =
-        static_cast<std::uint8_t>(TvyRegUtils::GetInteger(name("AntiPiracyRouteType1"), kDefaultAntiPiracyType, key));
-    FPortTableOptions.SetUseRhumbline(TvyRegUtils::GetBoolean(name("Rhumbline"), kDefaultRhumbline, key));
-    FPortTableOptions.SetVeerPointInterval(
-        TvyRegUtils::GetInteger(name("VeerPointInterval"), kMinVeerPointInterval, key));
-    FPortTableOptions.SetWeatherFactor(TvyRegUtils::GetFloat(name("WeatherFactor"), kDefaultWeatherFactor, key));
-    FPortTableOptions.SetDefaultSpeed(TvyRegUtils::GetFloat(name("DefaultKnots"), kDefaultSpeed, key));
-    FPortTableOptions.SetTimeType(OrdinalOrDefault(TvyRegUtils::GetInteger(name("TimeType"), vyettDays, key),
-                                                   vyettHours, vyettDays));
+    const TSettingsStore store = TableStore();
+    FPortTableOptions.SetName(store.ReadString(QStringLiteral("Name"), QStringLiteral("Table%1").arg(FServiceIndex + 1)));
+    LoadSettings(FPortTableOptions, store, PortTableSettings());
     FPortTableOptions.SetDistanceUnit(TvyOption::GetInstance().DistanceUnit());
 }
 
 void TvyDistanceService::SavePortTableOptions() const
 {
-    TvyRegUtils::SetString(GetRegValueName(QStringLiteral("Name")), FPortTableOptions.Name(), DistanceRegistryKey());
-    WriteBoolean("CanalPassSUEZ", FPortTableOptions.IsPassingSuezCanal());
-    WriteBoolean("CanalPassPANAMA", FPortTableOptions.IsPassingPanamaCanal());
-    WriteBoolean("CanalPassKIEL", FPortTableOptions.IsPassingKielCanal());
-    WriteInteger("AntiPiracyRouteType1", FPortTableOptions.FAntiPiracyType);
-    WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
-    WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
-    WriteFloat("WeatherFactor", static_cast<double>(FPortTableOptions.WeatherFactor()));
-    WriteFloat("DefaultKnots", static_cast<double>(FPortTableOptions.DefaultSpeed()));
-    WriteInteger("TimeType", FPortTableOptions.TimeType());
-    WriteInteger("DistanceUnit", FPortTableOptions.DistanceUnit());
+    const TSettingsStore store = TableStore();
+    store.WriteString(QStringLiteral("Name"), FPortTableOptions.Name());
+    SaveSettings(FPortTableOptions, store, PortTableSettings());
 }
 
 bool TvyDistanceService::SyncECAOptions()

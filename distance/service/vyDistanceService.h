@@ -30,6 +30,7 @@
 // User-interface thread only.
 
 #include "DelphiNumerics.h"
+#include "SettingsTable.h"
 #include "mtCustomPTDFile.h"
 #include "mtGenerics.h"
 #include "vyObserver.h"
@@ -44,6 +45,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace plat {
@@ -219,6 +221,8 @@ public:
     void ResetPortTableOptions();
     // "Name" for table 0; from table 1 on the number follows ("DefaultKnots1").
     QString GetRegValueName(const QString &AName) const;
+    // The stored table options after the name, as Load and Save walk them.
+    static std::span<const TSetting<TvyPortTableOptions>> PortTableSettings();
 
     // Reading.
     int ServiceIndex() const { return FServiceIndex; }
@@ -286,6 +290,8 @@ private:
     void OnOptionChanged(TvyeSubjectState AState);
     void LoadPortTableOptions();
     void SavePortTableOptions() const;
+    // The settings of this table: its value names carry its number.
+    TSettingsStore TableStore() const;
     void WriteBoolean(const char *AName, bool AValue) const;
     void WriteInteger(const char *AName, std::int32_t AValue) const;
     void WriteFloat(const char *AName, double AValue) const;
