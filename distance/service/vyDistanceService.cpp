@@ -10,6 +10,7 @@
 #include "mtPTDFile.h"
 #include "mtQBXType.h"
 #include "mtSystemInfo.h"
+#include "vyEuEtsPriceStore.h"
 #include "vyGetDistanceManager.h"
 #include "vyOption.h"
 #include "vyPortListFile.h"
@@ -105,7 +106,10 @@ void TvyDistanceService::CalculatePortTable(bool ACalculateDistance)
     // The codes of the row steps wait for the calculation, so that their
     // observers find the table calculated; a failed calculation sends none.
     const std::vector<TvyeSubjectState> deferred = std::exchange(FDeferredCodes, {});
+    if (!FCalculator->EuEtsCalculationData())
+        FCalculator->SetStoredEuEtsPrices(TvyEuEtsPriceStore::Load());
     const TvyrPortTableData data = FCalculator->Calculate(ACalculateDistance, PortItemArray(), FFirstDepartureTime);
+    TvyEuEtsPriceStore::Store(FCalculator->EuEtsPrices());
     FPortItemList.Clear();
     FPortItemList.AddRange(data.ItemArray);
     FTotal = data.Total;

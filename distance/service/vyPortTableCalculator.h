@@ -15,12 +15,22 @@
 #include "vyTypes.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TmtPGNFile;
 class TmtPTDFile;
 
 using TvyPortTableItemArray = std::vector<std::shared_ptr<IvyPortTableItem>>;
+
+// The allowance prices of the EU ETS calculation: the euro price and the
+// exchange rate when given, and the dollar price.
+struct TvyrEuEtsPrices
+{
+    std::optional<double> EURPrice;
+    std::optional<double> ExchangeRate;
+    double USDPrice = 0.0;
+};
 
 // The result of one calculation: the rows (the caller's objects) and the totals.
 struct TvyrPortTableData
@@ -62,6 +72,11 @@ public:
         FEuEtsCalculationData = AValue;
     }
     bool PgnSecaTypeChanged() const { return FPgnSecaTypeChanged; }
+    // The prices an EU ETS calculation data made afresh starts from: those
+    // the owner kept (vyEuEtsPriceStore.h); none until set.
+    void SetStoredEuEtsPrices(const TvyrEuEtsPrices &AValue) { FStoredEuEtsPrices = AValue; }
+    // The prices of the last EU ETS calculation, for the owner to keep.
+    const TvyrEuEtsPrices &EuEtsPrices() const { return FEuEtsPrices; }
 
 private:
     enum class TEstimationMode { Normal, Bypass };
@@ -99,4 +114,6 @@ private:
     std::shared_ptr<IvySimpleEstimationData> FSEData;
     bool FPgnSecaTypeChanged = false;
     std::shared_ptr<IvyEuEtsCalculationData> FEuEtsCalculationData;
+    TvyrEuEtsPrices FStoredEuEtsPrices;
+    TvyrEuEtsPrices FEuEtsPrices;
 };
