@@ -2,11 +2,11 @@
 
 // The user-interface calls that services make (message boxes, the terminate
 // request) go through one interface, so that services run without widgets:
-// the program installs the Qt implementation, headless tests a recording one.
+// the program installs the Qt implementation (widgets/QtUi.h), headless tests
+// a recording one.
 
 #include <QImage>
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <memory>
@@ -52,29 +52,6 @@ public:
 
 private:
     Ui &FUi;
-};
-
-class AlertWindow;
-
-// Shows boxes with Qt Widgets; a box whose text is already open is not opened
-// twice. One alert window serves every notice.
-class QtUi final : public Ui
-{
-public:
-    ~QtUi() override;
-
-    void ShowMessageBox(const QString &AText, MessageKind AKind, QWidget *AOwner) override;
-    void ShowAlert(const QString &ACaption, const QString &AText, const QImage &APicture) override;
-    void TerminateApplication() override;
-    void BeginBusyCursor() override;
-    void EndBusyCursor() override;
-
-    // The alert window once a notice was shown, else null.
-    AlertWindow *Alert() const;
-
-private:
-    QList<QString> FOpenTexts;
-    QPointer<QWidget> FAlert;
 };
 
 // Keeps what would have been shown, for tests and headless runs.

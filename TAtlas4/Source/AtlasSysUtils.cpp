@@ -311,14 +311,14 @@ std::optional<std::int64_t> GlobeUnitsOfDouble(double ADegrees)
 
 } // namespace
 
-std::int32_t DDToGlobeUnits(double ADegrees)
+std::optional<std::int32_t> TryDDToGlobeUnits(double ADegrees)
 {
     if (const std::optional<std::int64_t> units = GlobeUnitsOfDouble(ADegrees))
         return static_cast<std::int32_t>(*units);
-    return DDToGlobeUnits(static_cast<long double>(ADegrees));
+    return TryDDToGlobeUnits(static_cast<long double>(ADegrees));
 }
 
-std::int32_t DDToGlobeUnits(long double ADegrees)
+std::optional<std::int32_t> TryDDToGlobeUnits(long double ADegrees)
 {
     if (const std::optional<std::int64_t> units = GlobeUnitsOfExtended(ADegrees))
         return static_cast<std::int32_t>(*units);
@@ -326,10 +326,11 @@ std::int32_t DDToGlobeUnits(long double ADegrees)
     // Every part carries the sign of the value; the final rounding absorbs the
     // binary representation error of the decimal fraction (10.1 gives exactly
     // 54,540,000).
-    CheckFinite(ADegrees, "DDToGlobeUnits");
+    if (!std::isfinite(ADegrees))
+        return std::nullopt;
     const long double whole = std::trunc(ADegrees);
     if (std::fabs(whole) >= 9223372036854775808.0L)
-        throw EMathError("DDToGlobeUnits: degrees out of the 64-bit range");
+        return std::nullopt;
     const std::int64_t degrees = static_cast<std::int64_t>(whole) % 360;
 
     const long double minutesFull = (ADegrees - whole) * 60.0L;
@@ -343,6 +344,30 @@ std::int32_t DDToGlobeUnits(long double ADegrees)
                               + static_cast<std::int64_t>(seconds) * kGlobeUnitsPerSecond
                               + static_cast<std::int64_t>(rest);
     return static_cast<std::int32_t>(result);
+}
+
+std::int32_t DDToGlobeUnits(double ADegrees)
+{
+    if (const std::optional<std::int32_t> units = TryDDToGlobeUnits(ADegrees))
+        return *units;
+    return DDToGlobeUnits(static_cast<long double>(ADegrees));
+}
+
+std::int32_t DDToGlobeUnits(long double ADegrees)
+{
+    if (const std::optional<std::int32_t> units = TryDDToGlobeUnits(ADegrees))
+        return *units;
+    CheckFinite(ADegrees, "DDToGlobeUnits");
+    throw EMathError("DDToGlobeUnits: degrees out of the 64-bit range");
+}
+
+std::optional<TPointLL> TryDDToPointLL(long double ALong, long double ALat)
+{
+    const std::optional<std::int32_t> longitude = TryDDToGlobeUnits(ALong);
+    const std::optional<std::int32_t> latitude = TryDDToGlobeUnits(ALat);
+    if (!longitude || !latitude)
+        return std::nullopt;
+    return PointLL(*longitude, *latitude);
 }
 
 TPointLL DDToPointLL(long double ALong, long double ALat)
@@ -480,6 +505,7 @@ std::int32_t MulDiv(std::int64_t A, std::int64_t B, std::int64_t C)
         return -1;
     return static_cast<std::int32_t>(quotient);
 }
+namespace atlas {
 
 std::int32_t IntMin(std::int32_t A, std::int32_t B)
 {
@@ -586,6 +612,8 @@ long double Power(long double ABase, long double AExponent)
     return CheckFinite(std::exp(AExponent * std::log(ABase)), "Power");
 }
 
+} // namespace atlas
+
 TPoint3D Point3D(double ALong, double ALat, double AHeight)
 {
     const long double r = AHeight + kSphereRadius;
@@ -628,8 +656,8 @@ TPointLL V3DtoPointLL(const TV3D &AVec)
     // is the same point, is it set to 0.
     TPointLL result;
     if (AVec.X != 0.0L || AVec.Z != 0.0L)
-        result.iLongX = static_cast<std::int32_t>(std::trunc(ArcTan2(AVec.X, AVec.Z) * kGlobeUnitsPerRadian));
-    result.iLatY = static_cast<std::int32_t>(std::trunc(ArcSin(AVec.Y) * kGlobeUnitsPerRadian));
+        result.iLongX = static_cast<std::int32_t>(std::trunc(atlas::ArcTan2(AVec.X, AVec.Z) * kGlobeUnitsPerRadian));
+    result.iLatY = static_cast<std::int32_t>(std::trunc(atlas::ArcSin(AVec.Y) * kGlobeUnitsPerRadian));
     return result;
 }
 
@@ -661,9 +689,9 @@ TQuat EulerToQuat(long double A, long double B, long double C)
 {
     const long double degree = kPi / 180.0L;
     long double sx, cx, sy, cy, sz, cz;
-    SinCos((kPi - A * degree) / 2.0L, sx, cx);
-    SinCos(B * degree / 2.0L, sy, cy);
-    SinCos(C * degree / 2.0L, sz, cz);
+    atlas::SinCos((kPi - A * degree) / 2.0L, sx, cx);
+    atlas::SinCos(B * degree / 2.0L, sy, cy);
+    atlas::SinCos(C * degree / 2.0L, sz, cz);
     return {cy * sx * cz - sy * cx * sz,
             cy * sx * sz + sy * cx * cz,
             cy * cx * sz - sy * sx * cz,

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <optional>
 #include <stdexcept>
 
 // Globe units: 5,400,000 to one degree, 90,000 to one arc-minute (one nautical
@@ -224,10 +225,15 @@ TPointLL PointLL(std::int32_t ALong, std::int32_t ALat);
 TPointLL PointLLH(std::int32_t ALong, std::int32_t ALat, std::int32_t AHeight);
 TPointDD PointDD(long double ALong, long double ALat, long double AHeight);
 TMER MER(std::int32_t ALong, std::int32_t ALat, std::int32_t AWidth, std::int32_t AHeight);
-// Raises EMathError for a value that is not finite or whose whole degrees do
-// not fit 64 bits.
-std::int32_t DDToGlobeUnits(long double ADegrees);
+// Nothing for a value that is not finite or whose whole degrees do not fit
+// 64 bits; loops over many points take these forms, so that a bad point
+// costs no exception.
+std::optional<std::int32_t> TryDDToGlobeUnits(long double ADegrees);
 // The same for a double, without its passage through the extended type.
+std::optional<std::int32_t> TryDDToGlobeUnits(double ADegrees);
+std::optional<TPointLL> TryDDToPointLL(long double ALong, long double ALat);
+// The raising forms: EMathError where the forms above give nothing.
+std::int32_t DDToGlobeUnits(long double ADegrees);
 std::int32_t DDToGlobeUnits(double ADegrees);
 TPointLL DDToPointLL(long double ALong, long double ALat);
 long double GlobeUnitsToDD(std::int32_t AValue);
@@ -251,6 +257,10 @@ std::int32_t RoundToInt(long double AValue);
 // (A x B) / C over a 64-bit product, halves away from zero; -1 for a zero
 // divisor or a quotient beyond 32 bits, as the system's MulDiv answers.
 std::int32_t MulDiv(std::int64_t A, std::int64_t B, std::int64_t C);
+// Numeric functions, in a namespace of their own: their names are common
+// words that other libraries and the program use as well.
+namespace atlas {
+
 std::int32_t IntMin(std::int32_t A, std::int32_t B);
 std::int32_t IntMax(std::int32_t A, std::int32_t B);
 long double ExtMin(long double A, long double B);
@@ -267,6 +277,8 @@ long double ArcCos(long double AX);
 // (0 to a negative power, overflow, the logarithm of a negative base).
 long double IntPower(long double ABase, std::int32_t AExponent);
 long double Power(long double ABase, long double AExponent);
+
+} // namespace atlas
 
 // Vectors, quaternions and matrices.
 // Raises EMathError for a coordinate that is not finite or does not fit 32 bits.

@@ -1,10 +1,12 @@
 #include "vyOption.h"
 
 #include "DelphiFormat.h"
+#include "SettingsTable.h"
 #include "mtCustomUtils.h"
 #include "mtNetworkOptions.h"
 #include "vyRegUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <stdexcept>
 
@@ -14,32 +16,22 @@ const QString kOptionKey = DistanceRegistryKey();
 const QString kMercator = QStringLiteral("TMercatorPrj");
 const QString kSpherical = QStringLiteral("TSphericalPrj");
 const QString kDefaultMapSkin = QStringLiteral("3");
+constexpr const char *kFirstAfterNetworkOptions = "ShowRPHistory";
 
-bool ReadBool(const char *AName, bool ADefault)
+const TSettingsStore &OptionStore()
 {
-    return TvyRegUtils::GetBoolean(QLatin1String(AName), ADefault, kOptionKey);
+    static const TSettingsStore store(kOptionKey);
+    return store;
 }
 
 void WriteBool(const char *AName, bool AValue)
 {
-    TvyRegUtils::SetBoolean(QLatin1String(AName), AValue, kOptionKey);
-}
-
-std::int32_t ReadInteger(const char *AName, std::int32_t ADefault)
-{
-    return TvyRegUtils::GetInteger(QLatin1String(AName), ADefault, kOptionKey);
+    OptionStore().WriteBool(QLatin1String(AName), AValue);
 }
 
 void WriteInteger(const char *AName, std::int32_t AValue)
 {
-    TvyRegUtils::SetInteger(QLatin1String(AName), AValue, kOptionKey);
-}
-
-// Enumerations are stored by their ordinal; ALast is the last member.
-template <typename TEnum>
-TEnum ReadOrdinal(const char *AName, TEnum ADefault, TEnum ALast)
-{
-    return OrdinalOrDefault(ReadInteger(AName, ADefault), ALast, ADefault);
+    OptionStore().WriteInteger(QLatin1String(AName), AValue);
 }
 
 // The skin of the stored text: its ordinal, or one of the older names. A
@@ -105,106 +97,84 @@ bool TvyOption::AdminMode() const
     return FNetworkOptions && FNetworkOptions->AdminMode();
 }
 
+// The options in the order Save writes them; the network options are saved
+// just before kFirstAfterNetworkOptions.
+std::span<const TSetting<TvyOption>> TvyOption::Settings()
+{
+    static const TSetting<TvyOption> table[] = {
+        Setting<&TvyOption::FProjectionClass>("ProjectionClass", kMercator),
+        {"MapSkin", "MapSkin", kDefaultMapSkin,
+         [](TvyOption &AOption, const TSettingsStore &AStore, const TSetting<TvyOption> &ASetting) {
+             AOption.FMapSkin = MapSkinOf(AStore.ReadString(QLatin1String(ASetting.Name), ASetting.Default.toString()));
+         },
+         [](const TvyOption &AOption, const TSettingsStore &AStore, const TSetting<TvyOption> &ASetting) {
+             AStore.WriteString(QLatin1String(ASetting.WrittenName), QString::number(AOption.FMapSkin));
+         },
+         [](const TvyOption &AOption) { return QVariant(QString::number(AOption.FMapSkin)); }},
+        Setting<&TvyOption::FShowCountryNames>("ShowCountryNames", true),
+        Setting<&TvyOption::FShowGraticule>("ShowGraticule", true),
+        Setting<&TvyOption::FShowNightShadow>("ShowNightShadow", false),
+        Setting<&TvyOption::FShowOceanDepth>("ShowOceanDepth", true),
+        Setting<&TvyOption::FShowRoutingPoints>("ShowRoutingPoints", true),
+        Setting<&TvyOption::FShowRoutingPointName>("ShowRoutingPointName", false),
+        Setting<&TvyOption::FShowTheSeas>("ShowTheSeas", true),
+        Setting<&TvyOption::FShowPorts>("ShowPorts", true),
+        Setting<&TvyOption::FShowPortNames>("ShowPortNames", true),
+        Setting<&TvyOption::FShowSelectedPortNames>("ShowSelectedPortNames", true),
+        Setting<&TvyOption::FShowWeather>("ShowWeather", false),
+        Setting<&TvyOption::FShowSECAArea>("ShowSECAArea", true),
+        Setting<&TvyOption::FShowLocalECAArea>("ShowLocalECAArea", true),
+        Setting<&TvyOption::FShowChinaLocalECA>("ShowChinaLocalECA", false),
+        Setting<&TvyOption::FShowJWCArea>("ShowJWCArea", true),
+        Setting<&TvyOption::FViewINLIWL>("ViewINLIWL", vyeiitINL),
+        Setting<&TvyOption::FShowHRAArea>("ShowHRAArea", false),
+        Setting<&TvyOption::FShowERZArea>("ShowERZArea", false),
+        Setting<&TvyOption::FShowWOAArea>("ShowWOAArea", false),
+        Setting<&TvyOption::FShowTyphoon>("ShowTyphoon", true),
+        Setting<&TvyOption::FShowIceLine>("ShowIceLine", true),
+        Setting<&TvyOption::FShowPortTimeZone>("ShowPortTimeZone", true),
+        Setting<&TvyOption::FShowFullCountryName>("ShowFullCountryName", false),
+        Setting<&TvyOption::FShowPolarCode>("ShowPolarCode", false),
+        Setting<&TvyOption::FUseDoverTSS>("UseDoverTSS", true),
+        Setting<&TvyOption::FSECARegulatedByIMO>("SECARegulatedByIMO", true),
+        Setting<&TvyOption::FSECARegulatedByEachCountry>("SECARegulatedByEachCountry", true),
+        Setting<&TvyOption::FUseChinaLocalECA>("UseChinaLocalECA", false),
+        Setting<&TvyOption::FShowBypassSECA>("ShowBypassSECA", true),
+        Setting<&TvyOption::FAnimateVoyage>("AnimateVoyage", false),
+        Setting<&TvyOption::FNoonReportNotice>("NoonReportNotice", true),
+        Setting<&TvyOption::FSHWAutoUpdate>("SHWAutoUpdate", false, "SHWAUtoUpdate"),
+        Setting<&TvyOption::FSHWAutoUpdateTerm>("SHWAutoUpdateTerm", 10),
+        Setting<&TvyOption::FShowCPVessel>("ShowCPVessel", false),
+        Setting<&TvyOption::FShowHireCEVILOHC>("ShowHireCEVILOHC", false),
+        Setting<&TvyOption::FShowLastNoonReportOnly>("ShowLastNoonReportOnly", false),
+        Setting<&TvyOption::FShowNRDate>("ShowNoonReportDate", true),
+        Setting<&TvyOption::FShowVesselDirection>("ShowVesselDirection", true),
+        Setting<&TvyOption::FShowRPHistory>("ShowRPHistory", true),
+        Setting<&TvyOption::FDistanceUnit>("DistanceUnit", vyeduNM),
+        ReadOnly(Setting<&TvyOption::FDisplayTimeType>("DisplayTimeType", vyedttPCTime)),
+    };
+    return table;
+}
+
 void TvyOption::Load()
 {
     RequireNetworkOptions();
-    const QString skin = TvyRegUtils::GetString(QStringLiteral("MapSkin"), kDefaultMapSkin, kOptionKey);
-    FProjectionClass = TvyRegUtils::GetString(QStringLiteral("ProjectionClass"), kMercator, kOptionKey);
-    FMapSkin = MapSkinOf(skin);
-
-    FShowCountryNames = ReadBool("ShowCountryNames", true);
-    FShowGraticule = ReadBool("ShowGraticule", true);
-    FShowNightShadow = ReadBool("ShowNightShadow", false);
-    FShowOceanDepth = ReadBool("ShowOceanDepth", true);
-    FShowRoutingPoints = ReadBool("ShowRoutingPoints", true);
-    FShowRoutingPointName = ReadBool("ShowRoutingPointName", false);
-    FShowTheSeas = ReadBool("ShowTheSeas", true);
-    FShowPorts = ReadBool("ShowPorts", true);
-    FShowPortNames = ReadBool("ShowPortNames", true);
-    FShowSelectedPortNames = ReadBool("ShowSelectedPortNames", true);
-    FShowWeather = ReadBool("ShowWeather", false);
-    FShowSECAArea = ReadBool("ShowSECAArea", true);
-    FShowLocalECAArea = ReadBool("ShowLocalECAArea", true);
-    FShowChinaLocalECA = ReadBool("ShowChinaLocalECA", false);
-    FShowJWCArea = ReadBool("ShowJWCArea", true);
-    FViewINLIWL = ReadOrdinal("ViewINLIWL", vyeiitINL, vyeiitIWL);
-    FShowHRAArea = ReadBool("ShowHRAArea", false);
-    FShowERZArea = ReadBool("ShowERZArea", false);
-    FShowWOAArea = ReadBool("ShowWOAArea", false);
-    FShowTyphoon = ReadBool("ShowTyphoon", true);
-    FShowIceLine = ReadBool("ShowIceLine", true);
-    FShowPolarCode = ReadBool("ShowPolarCode", false);
-    FShowPortTimeZone = ReadBool("ShowPortTimeZone", true);
-    FShowFullCountryName = ReadBool("ShowFullCountryName", false);
-    FUseDoverTSS = ReadBool("UseDoverTSS", true);
-    FSECARegulatedByIMO = ReadBool("SECARegulatedByIMO", true);
-    FSECARegulatedByEachCountry = ReadBool("SECARegulatedByEachCountry", true);
-    FUseChinaLocalECA = ReadBool("UseChinaLocalECA", false);
-    FShowBypassSECA = ReadBool("ShowBypassSECA", true);
-    FAnimateVoyage = ReadBool("AnimateVoyage", false);
-    FNoonReportNotice = ReadBool("NoonReportNotice", true);
-    FShowVesselDirection = ReadBool("ShowVesselDirection", true);
-    FSHWAutoUpdate = ReadBool("SHWAutoUpdate", false);
-    FSHWAutoUpdateTerm = ReadInteger("SHWAutoUpdateTerm", 10);
-    FShowCPVessel = ReadBool("ShowCPVessel", false);
-    FShowLastNoonReportOnly = ReadBool("ShowLastNoonReportOnly", false);
-    FShowNRDate = ReadBool("ShowNoonReportDate", true);
-    FShowHireCEVILOHC = ReadBool("ShowHireCEVILOHC", false);
-
+    LoadSettings(*this, OptionStore(), Settings());
     PrepareNetworkOptions();
-
-    FDisplayTimeType = ReadOrdinal("DisplayTimeType", vyedttPCTime, vyedttUTC);
     FTimeZoneGMT = TmtCustomUtils::LocalTimeGap();
-    FShowRPHistory = ReadBool("ShowRPHistory", true);
-    FDistanceUnit = ReadOrdinal("DistanceUnit", vyeduNM, vyeduKM);
 }
 
 void TvyOption::Save()
 {
     TmtNetworkOptions &networkOptions = RequireNetworkOptions();
-    TvyRegUtils::SetString(QStringLiteral("ProjectionClass"), FProjectionClass, kOptionKey);
-    TvyRegUtils::SetString(QStringLiteral("MapSkin"), QString::number(FMapSkin), kOptionKey);
-    WriteBool("ShowCountryNames", FShowCountryNames);
-    WriteBool("ShowGraticule", FShowGraticule);
-    WriteBool("ShowNightShadow", FShowNightShadow);
-    WriteBool("ShowOceanDepth", FShowOceanDepth);
-    WriteBool("ShowRoutingPoints", FShowRoutingPoints);
-    WriteBool("ShowRoutingPointName", FShowRoutingPointName);
-    WriteBool("ShowTheSeas", FShowTheSeas);
-    WriteBool("ShowPorts", FShowPorts);
-    WriteBool("ShowPortNames", FShowPortNames);
-    WriteBool("ShowSelectedPortNames", FShowSelectedPortNames);
-    WriteBool("ShowWeather", FShowWeather);
-    WriteBool("ShowSECAArea", FShowSECAArea);
-    WriteBool("ShowLocalECAArea", FShowLocalECAArea);
-    WriteBool("ShowChinaLocalECA", FShowChinaLocalECA);
-    WriteBool("ShowJWCArea", FShowJWCArea);
-    WriteInteger("ViewINLIWL", FViewINLIWL);
-    WriteBool("ShowHRAArea", FShowHRAArea);
-    WriteBool("ShowERZArea", FShowERZArea);
-    WriteBool("ShowWOAArea", FShowWOAArea);
-    WriteBool("ShowTyphoon", FShowTyphoon);
-    WriteBool("ShowIceLine", FShowIceLine);
-    WriteBool("ShowPortTimeZone", FShowPortTimeZone);
-    WriteBool("ShowFullCountryName", FShowFullCountryName);
-    WriteBool("ShowPolarCode", FShowPolarCode);
-    WriteBool("UseDoverTSS", FUseDoverTSS);
-    WriteBool("SECARegulatedByIMO", FSECARegulatedByIMO);
-    WriteBool("SECARegulatedByEachCountry", FSECARegulatedByEachCountry);
-    WriteBool("UseChinaLocalECA", FUseChinaLocalECA);
-    WriteBool("ShowBypassSECA", FShowBypassSECA);
-    WriteBool("AnimateVoyage", FAnimateVoyage);
-    WriteBool("NoonReportNotice", FNoonReportNotice);
-    WriteBool("SHWAUtoUpdate", FSHWAutoUpdate);
-    WriteInteger("SHWAutoUpdateTerm", FSHWAutoUpdateTerm);
-    WriteBool("ShowCPVessel", FShowCPVessel);
-    WriteBool("ShowHireCEVILOHC", FShowHireCEVILOHC);
-    WriteBool("ShowLastNoonReportOnly", FShowLastNoonReportOnly);
-    WriteBool("ShowNoonReportDate", FShowNRDate);
-    WriteBool("ShowVesselDirection", FShowVesselDirection);
+    const std::span<const TSetting<TvyOption>> settings = Settings();
+    const auto afterNetworkOptions = std::find_if(settings.begin(), settings.end(), [](const auto &ASetting) {
+        return qstrcmp(ASetting.Name, kFirstAfterNetworkOptions) == 0;
+    });
+    const auto before = static_cast<std::size_t>(afterNetworkOptions - settings.begin());
+    SaveSettings(*this, OptionStore(), settings.first(before));
     networkOptions.SaveSettings();
-    WriteBool("ShowRPHistory", FShowRPHistory);
-    WriteInteger("DistanceUnit", FDistanceUnit);
+    SaveSettings(*this, OptionStore(), settings.subspan(before));
     Notify(vyessOptionChanged);
     Notify(vyessIceLineVisibleChanged);
 }
@@ -213,7 +183,7 @@ void TvyOption::ApplyProjectionClass(const QString &AValue)
 {
     const QString previous = FProjectionClass;
     FProjectionClass = AValue;
-    TvyRegUtils::SetString(QStringLiteral("ProjectionClass"), AValue, kOptionKey);
+    OptionStore().WriteString(QStringLiteral("ProjectionClass"), AValue);
     Notify(vyessOptionChanged);
     if (previous != AValue)
         Notify(vyessMapTypeChanged);
@@ -222,7 +192,7 @@ void TvyOption::ApplyProjectionClass(const QString &AValue)
 void TvyOption::ApplyMapSkin(TmtMapSkin AValue)
 {
     FMapSkin = AValue;
-    TvyRegUtils::SetString(QStringLiteral("MapSkin"), QString::number(AValue), kOptionKey);
+    OptionStore().WriteString(QStringLiteral("MapSkin"), QString::number(AValue));
     if (AValue == msLoadLineZone && FProjectionClass == kSpherical)
         ApplyProjectionClass(kMercator);
     else

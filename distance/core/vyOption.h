@@ -11,6 +11,7 @@
 // ShowAllRoutingPoints notify and are never stored. Observers read the new
 // values from the option object.
 
+#include "SettingsTable.h"
 #include "mtConstsCommon.h"
 #include "vySubject.h"
 #include "vyTypes.h"
@@ -18,6 +19,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 class TmtNetworkOptions;
 
@@ -38,6 +40,9 @@ public:
     // Writes every stored option but DisplayTimeType, saves the network
     // options, then sends vyessOptionChanged and vyessIceLineVisibleChanged.
     void Save();
+    // The stored options, each with its value name and default, as Load and
+    // Save walk them.
+    static std::span<const TSetting<TvyOption>> Settings();
 
     TmtNetworkOptions *NetworkOptions() const { return FNetworkOptions; }
     bool AdminMode() const;

@@ -52,6 +52,11 @@ enum TvyeDistanceUnit : std::uint8_t
     vyeduKM,
 };
 static_assert(HasStoredOrder({vyeduNM, vyeduMI, vyeduKM}));
+template <>
+struct TLastStoredMember<TvyeDistanceUnit>
+{
+    static constexpr TvyeDistanceUnit Value = vyeduKM;
+};
 
 // Which of the navigating-limits (INL) or warranty-limits (IWL) layers the map
 // shows, or neither.
@@ -62,6 +67,11 @@ enum TvyeINLIWLType : std::uint8_t
     vyeiitIWL,
 };
 static_assert(HasStoredOrder({vyeiitNone, vyeiitINL, vyeiitIWL}));
+template <>
+struct TLastStoredMember<TvyeINLIWLType>
+{
+    static constexpr TvyeINLIWLType Value = vyeiitIWL;
+};
 
 // How times are shown: each port's local time, the PC's time, UTC.
 enum TvyeDisplayTimeType : std::uint8_t
@@ -71,6 +81,11 @@ enum TvyeDisplayTimeType : std::uint8_t
     vyedttUTC,
 };
 static_assert(HasStoredOrder({vyedttPortLocal, vyedttPCTime, vyedttUTC}));
+template <>
+struct TLastStoredMember<TvyeDisplayTimeType>
+{
+    static constexpr TvyeDisplayTimeType Value = vyedttUTC;
+};
 
 // Kind of route file written: the program's own, or the variant for a sibling.
 enum TvyeRDMLType : std::uint8_t

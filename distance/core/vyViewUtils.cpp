@@ -1,5 +1,6 @@
 #include "vyViewUtils.h"
 
+#include "DelphiFormat.h"
 #include "InstallationSettings.h"
 #include "mtCustomUtils.h"
 #include "vyUtils.h"
@@ -33,11 +34,6 @@ delphi::TDateTime AtTimeGap(delphi::TDateTime AUtcTime, double ATimeGap)
     return static_cast<delphi::TDateTime>(AUtcTime + TimeGapToDays(ATimeGap));
 }
 
-QString TwoDigits(std::int64_t AValue)
-{
-    return QStringLiteral("%1").arg(AValue, 2, 10, QLatin1Char('0'));
-}
-
 QString TestServerText(int ANumber)
 {
     const QString address = InstallationSettings::TestServerAddress(ANumber);
@@ -58,7 +54,7 @@ QString TvyViewUtils::GetGMTString(double ATimeGap, bool AShowGMT)
     const long double hours = std::trunc(gap);
     const std::int64_t minutes = delphi::Round((gap - hours) * 100);
     const QString text = (ATimeGap < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                       + TwoDigits(static_cast<std::int64_t>(hours)) + QLatin1Char(':') + TwoDigits(minutes);
+                       + delphi::TwoDigits(static_cast<std::int64_t>(hours)) + QLatin1Char(':') + delphi::TwoDigits(minutes);
     return AShowGMT ? QStringLiteral("GMT") + text : text;
 }
 

@@ -13,9 +13,7 @@
 
 #include <stdexcept>
 
-TvyBrowser::TvyBrowser(QObject *AOwner) : QObject(AOwner)
-{
-}
+TvyBrowser::TvyBrowser() = default;
 
 QString TvyBrowser::GetHalvexURL(const QString &AURL)
 {

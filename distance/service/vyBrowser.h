@@ -9,7 +9,6 @@
 #include "mtCustomPTDFile.h"
 #include "vyTypes.h"
 
-#include <QObject>
 #include <QString>
 
 class QWidget;
@@ -17,13 +16,13 @@ class TmtCommunicator;
 class TmtProgramInformation;
 class TmtSignIn;
 
-class TvyBrowser : public QObject
+class TvyBrowser
 {
 public:
     static constexpr int kDefaultWidth = 740;
     static constexpr int kDefaultHeight = 630;
 
-    explicit TvyBrowser(QObject *AOwner = nullptr);
+    TvyBrowser();
 
     // The window size of the last page meant for the program's browser window.
     int Width() const { return FWidth; }

@@ -8,6 +8,7 @@
 #include "mtPGNFile.h"
 #include "mtPortUtils.h"
 #include "mtPTDFile.h"
+#include "vyEuEtsPriceStore.h"
 #include "vyGetDistanceManager.h"
 #include "vyOption.h"
 #include "vyPortListFile.h"
@@ -33,7 +34,7 @@ constexpr int kVesselPositionInterval = 1000;
 
 TvyDistanceService::TvyDistanceService(QObject *AOwner)
     : TvySubject(AOwner),
-      FCalculator(new TvyPortTableCalculator(this)),
+      FCalculator(std::make_unique<TvyPortTableCalculator>()),
       FRouteEditor(TvyRPHistoryManager::GetInstance()),
       FGetDistanceManager(std::make_unique<TvyGetDistanceManager>())
 {
@@ -75,8 +76,11 @@ void TvyDistanceService::CalculatePortTable(bool ACalculateDistance)
     // The codes of the row steps wait for the calculation, so that their
     // observers find the table calculated; a failed calculation sends none.
     const std::vector<TvyeSubjectState> deferred = std::exchange(FDeferredCodes, {});
+    if (!FCalculator->EuEtsCalculationData())
+        FCalculator->SetStoredEuEtsPrices(TvyEuEtsPriceStore::Load());
     const TvyrPortTableData data = FCalculator->Calculate(ACalculateDistance, PortItemArray(), FFirstDepartureTime);
     FRows.Assign(data.ItemArray);
+#include "vyEuEtsPriceStore.h"
     FTotal = data.Total;
     Notify(vyessPortTableCalculated);
     for (const TvyeSubjectState state : deferred)

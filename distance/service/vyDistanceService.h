@@ -53,6 +53,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace plat {
@@ -239,6 +240,8 @@ public:
     void ResetPortTableOptions();
     // "Name" for table 0; from table 1 on the number follows ("DefaultKnots1").
     QString GetRegValueName(const QString &AName) const;
+    // The stored table options after the name, as Load and Save walk them.
+    static std::span<const TSetting<TvyPortTableOptions>> PortTableSettings();
 
     // Reading.
     int ServiceIndex() const { return FServiceIndex; }
@@ -287,7 +290,7 @@ private:
     void OnOptionChanged(TvyeSubjectState AState);
 
     int FServiceIndex = 0;
-    TvyPortTableCalculator *FCalculator = nullptr;
+    std::unique_ptr<TvyPortTableCalculator> FCalculator;
     TvyPortTableRows FRows;
     std::shared_ptr<IvyPortTableTotal> FTotal;
     delphi::TDateTime FFirstDepartureTime = delphi::kUnsetDateTime;

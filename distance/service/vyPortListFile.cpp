@@ -114,14 +114,12 @@ private:
         const qsizetype separator = ACode.indexOf(QLatin1Char('_'));
         if (separator < 0)
             NoCode(ACode);
-        double latitude = 0;
-        double longitude = 0;
-        try {
-            latitude = mtUtils::StrToFloatAny(ACode.mid(1, separator - 1));
-            longitude = mtUtils::StrToFloatAny(ACode.mid(separator + 1));
-        } catch (const mtUtils::EConvertError &) {
+        const std::optional<double> readLatitude = mtUtils::TryStrToFloatAny(ACode.mid(1, separator - 1));
+        const std::optional<double> readLongitude = mtUtils::TryStrToFloatAny(ACode.mid(separator + 1));
+        if (!readLatitude || !readLongitude)
             NoCode(ACode);
-        }
+        const double latitude = *readLatitude;
+        const double longitude = *readLongitude;
         const auto custom = std::find_if(FCustomPorts.begin(), FCustomPorts.end(), [&](const TvyrCustomPort &APort) {
             return APort.Position.Latitude == latitude && APort.Position.Longitude == longitude;
         });

@@ -5,17 +5,9 @@
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
-#include "Registry.h"
-#include "vyRegUtils.h"
 #include "vyVoyageFormulas.h"
 
-#include <limits>
-
 namespace {
-
-const QString kEURPriceValue = QStringLiteral("EUETSEURPrice");
-const QString kExchangeRateValue = QStringLiteral("EUETSExchangeRate");
-const QString kUSDPriceValue = QStringLiteral("EUETSUSDPrice");
 
 // Tons of CO2 per ton of fuel.
 constexpr double kHsfoEmissionFactor = 3.1144;
@@ -66,37 +58,10 @@ double EmissionFactor(const IvyEuEtsCalculationFactor &AFactor, TmteBunkerType A
     return 0.0;
 }
 
-bool IsStored(const QString &AName, double AValue)
-{
-    try {
-        return TvyRegUtils::GetFloat(AName, std::numeric_limits<double>::quiet_NaN(), DistanceRegistryKey()) == AValue;
-    } catch (const plat::ERegistryException &) {
-        // A value of another kind is replaced by the write.
-        return false;
-    }
-}
-
-// Every calculation stores the prices, mostly unchanged: a value that already
-// holds the price is not written again, since each write replaces the whole
-// settings file on disk.
-void StoreFloat(const QString &AName, double AValue)
-{
-    if (!IsStored(AName, AValue))
-        TvyRegUtils::SetFloat(AName, AValue, DistanceRegistryKey());
-}
-
-void StorePrice(const QString &AName, std::optional<double> APrice)
-{
-    if (APrice)
-        StoreFloat(AName, *APrice);
-    else
-        TvyRegUtils::DeleteValue(AName, DistanceRegistryKey());
-}
-
 } // namespace
 
-TvyPortTableCalculator::TvyPortTableCalculator(QObject *AOwner)
-    : QObject(AOwner), FSEData(std::make_shared<TvySimpleEstimationData>())
+TvyPortTableCalculator::TvyPortTableCalculator()
+    : FSEData(std::make_shared<TvySimpleEstimationData>())
 {
 }
 
@@ -358,12 +323,9 @@ std::shared_ptr<IvyEuEtsCalculationData> TvyPortTableCalculator::NewEuEtsCalcula
 {
     auto data = std::make_shared<TvyEuEtsCalculationData>();
     const std::shared_ptr<IvyEuEtsCalculationFactor> factor = data->GetCalculationFactor();
-    const QString key = DistanceRegistryKey();
-    if (TvyRegUtils::ExistsValue(kEURPriceValue, key))
-        factor->SetEURPrice(TvyRegUtils::GetFloat(kEURPriceValue, 0.0, key));
-    if (TvyRegUtils::ExistsValue(kExchangeRateValue, key))
-        factor->SetExchangeRate(TvyRegUtils::GetFloat(kExchangeRateValue, 0.0, key));
-    factor->SetUSDPrice(TvyRegUtils::GetFloat(kUSDPriceValue, 0.0, key));
+    factor->SetEURPrice(FStoredEuEtsPrices.EURPrice);
+    factor->SetExchangeRate(FStoredEuEtsPrices.ExchangeRate);
+    factor->SetUSDPrice(FStoredEuEtsPrices.USDPrice);
     factor->SetHsfoEmissionFactor(kHsfoEmissionFactor);
     factor->SetVlsfoEmissionFactor(kVlsfoEmissionFactor);
     factor->SetUlsfoEmissionFactor(kUlsfoEmissionFactor);
@@ -479,7 +441,5 @@ void TvyPortTableCalculator::CalculateEuEts()
     data.SetTotalTonnes(totalTonnes);
     data.SetTotalAmount(totalAmount);
 
-    StorePrice(kEURPriceValue, factor.GetEURPrice());
-    StorePrice(kExchangeRateValue, factor.GetExchangeRate());
-    StoreFloat(kUSDPriceValue, usdPrice);
+    FEuEtsPrices = {factor.GetEURPrice(), factor.GetExchangeRate(), usdPrice};
 }

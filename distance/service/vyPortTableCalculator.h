@@ -14,15 +14,23 @@
 #include "mtPolygonList.h"
 #include "vyTypes.h"
 
-#include <QObject>
-
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TmtPGNFile;
 class TmtPTDFile;
 
 using TvyPortTableItemArray = std::vector<std::shared_ptr<IvyPortTableItem>>;
+
+// The allowance prices of the EU ETS calculation: the euro price and the
+// exchange rate when given, and the dollar price.
+struct TvyrEuEtsPrices
+{
+    std::optional<double> EURPrice;
+    std::optional<double> ExchangeRate;
+    double USDPrice = 0.0;
+};
 
 // The result of one calculation: the rows (the caller's objects) and the totals.
 struct TvyrPortTableData
@@ -31,11 +39,11 @@ struct TvyrPortTableData
     std::shared_ptr<IvyPortTableTotal> Total;
 };
 
-class TvyPortTableCalculator : public QObject
+class TvyPortTableCalculator
 {
 public:
-    explicit TvyPortTableCalculator(QObject *AOwner = nullptr);
-    ~TvyPortTableCalculator() override;
+    TvyPortTableCalculator();
+    ~TvyPortTableCalculator();
 
     // Keeps the three borrowed references; Calculate and
     // CalculateBypassSecaItem refuse to run before.
@@ -64,6 +72,11 @@ public:
         FEuEtsCalculationData = AValue;
     }
     bool PgnSecaTypeChanged() const { return FPgnSecaTypeChanged; }
+    // The prices an EU ETS calculation data made afresh starts from: those
+    // the owner kept (vyEuEtsPriceStore.h); none until set.
+    void SetStoredEuEtsPrices(const TvyrEuEtsPrices &AValue) { FStoredEuEtsPrices = AValue; }
+    // The prices of the last EU ETS calculation, for the owner to keep.
+    const TvyrEuEtsPrices &EuEtsPrices() const { return FEuEtsPrices; }
 
 private:
     enum class TEstimationMode { Normal, Bypass };
@@ -101,4 +114,6 @@ private:
     std::shared_ptr<IvySimpleEstimationData> FSEData;
     bool FPgnSecaTypeChanged = false;
     std::shared_ptr<IvyEuEtsCalculationData> FEuEtsCalculationData;
+    TvyrEuEtsPrices FStoredEuEtsPrices;
+    TvyrEuEtsPrices FEuEtsPrices;
 };

@@ -21,24 +21,29 @@ QString TvyPortTableOptionsStore::GetRegValueName(const QString &AName) const
     return FServiceIndex == 0 ? AName : AName + QString::number(FServiceIndex);
 }
 
+TSettingsStore TvyPortTableOptionsStore::TableStore() const
+{
+    return TSettingsStore(DistanceRegistryKey(), GetRegValueName(QString()));
+}
+
 void TvyPortTableOptionsStore::WriteString(const char *AName, const QString &AValue) const
 {
-    TvyRegUtils::SetString(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
+    TableStore().WriteString(QLatin1String(AName), AValue);
 }
 
 void TvyPortTableOptionsStore::WriteBoolean(const char *AName, bool AValue) const
 {
-    TvyRegUtils::SetBoolean(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
+    TableStore().WriteBool(QLatin1String(AName), AValue);
 }
 
 void TvyPortTableOptionsStore::WriteInteger(const char *AName, std::int32_t AValue) const
 {
-    TvyRegUtils::SetInteger(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
+    TableStore().WriteInteger(QLatin1String(AName), AValue);
 }
 
 void TvyPortTableOptionsStore::WriteFloat(const char *AName, double AValue) const
 {
-    TvyRegUtils::SetFloat(GetRegValueName(QLatin1String(AName)), AValue, DistanceRegistryKey());
+    TableStore().WriteFloat(QLatin1String(AName), AValue);
 }
 
 void TvyPortTableOptionsStore::Reset(TvyPortTableOptions &AOptions)
@@ -55,36 +60,45 @@ void TvyPortTableOptionsStore::Reset(TvyPortTableOptions &AOptions)
     AOptions.SetDistanceUnit(vyeduNM);
 }
 
+std::span<const TSetting<TvyPortTableOptions>> TvyPortTableOptionsStore::Settings()
+{
+    using Options = TvyPortTableOptions;
+    static const TSetting<Options> table[] = {
+        Property<&Options::IsPassingSuezCanal, &Options::SetIsPassingSuezCanal>("CanalPassSUEZ", kDefaultPassSuez),
+        Property<&Options::IsPassingPanamaCanal, &Options::SetIsPassingPanamaCanal>("CanalPassPANAMA",
+                                                                                     kDefaultPassPanama),
+        Property<&Options::IsPassingKielCanal, &Options::SetIsPassingKielCanal>("CanalPassKIEL", kDefaultPassKiel),
+        Setting<&Options::FAntiPiracyType>("AntiPiracyRouteType1", kDefaultAntiPiracyType),
+        Property<&Options::UseRhumbline, &Options::SetUseRhumbline>("Rhumbline", kDefaultRhumbline),
+        Property<&Options::VeerPointInterval, &Options::SetVeerPointInterval>("VeerPointInterval",
+                                                                               kMinVeerPointInterval),
+        Property<&Options::WeatherFactor, &Options::SetWeatherFactor>("WeatherFactor", kDefaultWeatherFactor),
+        Property<&Options::DefaultSpeed, &Options::SetDefaultSpeed>("DefaultKnots", kDefaultSpeed),
+        {"TimeType", "TimeType", static_cast<std::int32_t>(vyettDays),
+         [](Options &AOptions, const TSettingsStore &AStore, const TSetting<Options> &ASetting) {
+             const std::int32_t stored = AStore.ReadInteger(QLatin1String(ASetting.Name), ASetting.Default.toInt());
+             AOptions.SetTimeType(OrdinalOrDefault(stored, vyettHours, vyettDays));
+         },
+         [](const Options &AOptions, const TSettingsStore &AStore, const TSetting<Options> &ASetting) {
+             AStore.WriteInteger(QLatin1String(ASetting.WrittenName), AOptions.TimeType());
+         },
+         [](const Options &AOptions) { return QVariant(static_cast<std::int32_t>(AOptions.TimeType())); }},
+        WriteOnly(Property<&Options::DistanceUnit, &Options::SetDistanceUnit>("DistanceUnit", vyeduNM)),
+    };
+    return table;
+}
+
 void TvyPortTableOptionsStore::Load(TvyPortTableOptions &AOptions) const
 {
-    const QString key = DistanceRegistryKey();
-    const auto name = [this](const char *AName) { return GetRegValueName(QLatin1String(AName)); };
-    AOptions.SetName(TvyRegUtils::GetString(name("Name"), QStringLiteral("Table%1").arg(FServiceIndex + 1), key));
-    AOptions.SetIsPassingSuezCanal(TvyRegUtils::GetBoolean(name("CanalPassSUEZ"), kDefaultPassSuez, key));
-    AOptions.SetIsPassingPanamaCanal(TvyRegUtils::GetBoolean(name("CanalPassPANAMA"), kDefaultPassPanama, key));
-    AOptions.SetIsPassingKielCanal(TvyRegUtils::GetBoolean(name("CanalPassKIEL"), kDefaultPassKiel, key));
-    AOptions.FAntiPiracyType =
-        static_cast<std::uint8_t>(TvyRegUtils::GetInteger(name("AntiPiracyRouteType1"), kDefaultAntiPiracyType, key));
-    AOptions.SetUseRhumbline(TvyRegUtils::GetBoolean(name("Rhumbline"), kDefaultRhumbline, key));
-    AOptions.SetVeerPointInterval(TvyRegUtils::GetInteger(name("VeerPointInterval"), kMinVeerPointInterval, key));
-    AOptions.SetWeatherFactor(TvyRegUtils::GetFloat(name("WeatherFactor"), kDefaultWeatherFactor, key));
-    AOptions.SetDefaultSpeed(TvyRegUtils::GetFloat(name("DefaultKnots"), kDefaultSpeed, key));
-    AOptions.SetTimeType(
-        OrdinalOrDefault(TvyRegUtils::GetInteger(name("TimeType"), vyettDays, key), vyettHours, vyettDays));
+    const TSettingsStore store = TableStore();
+    AOptions.SetName(store.ReadString(QStringLiteral("Name"), QStringLiteral("Table%1").arg(FServiceIndex + 1)));
+    LoadSettings(AOptions, store, Settings());
     AOptions.SetDistanceUnit(TvyOption::GetInstance().DistanceUnit());
 }
 
 void TvyPortTableOptionsStore::Save(const TvyPortTableOptions &AOptions) const
 {
-    WriteString("Name", AOptions.Name());
-    WriteBoolean("CanalPassSUEZ", AOptions.IsPassingSuezCanal());
-    WriteBoolean("CanalPassPANAMA", AOptions.IsPassingPanamaCanal());
-    WriteBoolean("CanalPassKIEL", AOptions.IsPassingKielCanal());
-    WriteInteger("AntiPiracyRouteType1", AOptions.FAntiPiracyType);
-    WriteBoolean("Rhumbline", AOptions.UseRhumbline());
-    WriteInteger("VeerPointInterval", AOptions.VeerPointInterval());
-    WriteFloat("WeatherFactor", static_cast<double>(AOptions.WeatherFactor()));
-    WriteFloat("DefaultKnots", static_cast<double>(AOptions.DefaultSpeed()));
-    WriteInteger("TimeType", AOptions.TimeType());
-    WriteInteger("DistanceUnit", AOptions.DistanceUnit());
+    const TSettingsStore store = TableStore();
+    store.WriteString(QStringLiteral("Name"), AOptions.Name());
+    SaveSettings(AOptions, store, Settings());
 }

@@ -5,11 +5,13 @@
 // the table's number from table 1 on ("DefaultKnots1"), with the built-in
 // options for values that are missing.
 
+#include "SettingsTable.h"
 #include "vyTypes.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <span>
 
 class TvyPortTableOptionsStore
 {
@@ -27,6 +29,9 @@ public:
     void Save(const TvyPortTableOptions &AOptions) const;
     // The built-in options; the name and the two ECA flags stay.
     static void Reset(TvyPortTableOptions &AOptions);
+    // The options after the name, which Load and Save take first; the
+    // distance unit is the program's and only written here.
+    static std::span<const TSetting<TvyPortTableOptions>> Settings();
 
     void WriteString(const char *AName, const QString &AValue) const;
     void WriteBoolean(const char *AName, bool AValue) const;
@@ -34,5 +39,8 @@ public:
     void WriteFloat(const char *AName, double AValue) const;
 
 private:
+    // The settings of this table: its value names carry its number.
+    TSettingsStore TableStore() const;
+
     int FServiceIndex = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "AnsiCodePage.h"
 #include "Base64.h"
+#include "DelphiFormat.h"
 #include "InstallationSettings.h"
 #include "PositionRange.h"
 #include "RC4.h"
@@ -62,16 +63,6 @@ void AddText(pugi::xml_node &AParent, const char *AName, const QString &AText)
 void AddAttribute(pugi::xml_node &ANode, const char *AName, const QString &AValue)
 {
     ANode.append_attribute(AName).set_value(Utf8(AValue).c_str());
-}
-
-QString BoolText(bool AValue)
-{
-    return AValue ? QStringLiteral("True") : QStringLiteral("False");
-}
-
-QString LowerBoolText(bool AValue)
-{
-    return AValue ? QStringLiteral("true") : QStringLiteral("false");
 }
 
 QString Dot(long double AValue)
@@ -172,14 +163,14 @@ pugi::xml_node NewRoot(pugi::xml_document &ADocument)
 void AddNavigationOptions(pugi::xml_node &ABody, const TvyPortTableOptions &AOptions)
 {
     const TvyOption &option = TvyOption::GetInstance();
-    AddText(ABody, "Rhumbline", BoolText(AOptions.UseRhumbline()));
+    AddText(ABody, "Rhumbline", delphi::BoolText(AOptions.UseRhumbline()));
     AddText(ABody, "VeerInterval", QString::number(AOptions.VeerPointInterval()));
     AddText(ABody, "Piracy", QString::number(AOptions.FAntiPiracyType));
-    AddText(ABody, "UseLocalECA", BoolText(option.SECARegulatedByEachCountry()));
-    AddText(ABody, "UseChinaLocalECA", BoolText(option.UseChinaLocalECA()));
+    AddText(ABody, "UseLocalECA", delphi::BoolText(option.SECARegulatedByEachCountry()));
+    AddText(ABody, "UseChinaLocalECA", delphi::BoolText(option.UseChinaLocalECA()));
     AddText(ABody, "CanalBlock", mtUtils::GetCanalBlockStr(AOptions.IsPassingSuezCanal(), AOptions.IsPassingPanamaCanal()));
-    AddText(ABody, "KielAllowed", BoolText(AOptions.IsPassingKielCanal()));
-    AddText(ABody, "EnglishChannel", BoolText(option.UseDoverTSS()));
+    AddText(ABody, "KielAllowed", delphi::BoolText(AOptions.IsPassingKielCanal()));
+    AddText(ABody, "EnglishChannel", delphi::BoolText(option.UseDoverTSS()));
 }
 
 void AddWayPointBase(pugi::xml_node &ANode, const _WAYPOINT &AWayPoint)
@@ -210,7 +201,7 @@ void AddShipNetWayPoints(pugi::xml_node &AList, const std::vector<_WAYPOINT> &AW
         const QString distance = closesRun ? Dot(run) : QStringLiteral("0");
         if (closesRun)
             run = 0.0L;
-        const QString seca = LowerBoolText(IsPointInSecaPolygons(areas, point.Longitude, point.Latitude));
+        const QString seca = delphi::LowerBoolText(IsPointInSecaPolygons(areas, point.Longitude, point.Latitude));
 
         pugi::xml_node node = AList.append_child("WayPoint");
         AddWayPointBase(node, point);
@@ -232,7 +223,7 @@ void AddRoutingPoints(pugi::xml_node &ASection, const std::vector<TmtrRoutingPoi
         pugi::xml_node node = list.append_child("RP");
         AddWayPointBase(node, routingPoint.WayPoint);
         AddAttribute(node, "wp_name", routingPoint.WayPoint.Name.trimmed());
-        AddAttribute(node, "changed", LowerBoolText(routingPoint.Changed));
+        AddAttribute(node, "changed", delphi::LowerBoolText(routingPoint.Changed));
         AddAttribute(node, "rp_name", routingPoint.Name.trimmed());
     }
 }
@@ -295,7 +286,7 @@ void AddVessel(pugi::xml_node &ABody, const TmtrAISVessel &AVessel)
     AddAttribute(node, "course", Dot(AVessel.Angle));
     AddAttribute(node, "draft", Dot(AVessel.Draft));
     AddAttribute(node, "navigationalStatus", AVessel.Status);
-    AddAttribute(node, "isValid", LowerBoolText(AVessel.IsValid));
+    AddAttribute(node, "isValid", delphi::LowerBoolText(AVessel.IsValid));
 }
 
 // A position the measurement cannot take fails the reading as a number that

@@ -62,7 +62,7 @@ private:
 } // namespace
 
 TvyDMApplication::TvyDMApplication(QObject *AOwner)
-    : QObject(AOwner), FProgramInfo(new TmtProgramInformation(this)), FFinishProcessor(new TkrDelayedProcessor(this)),
+    : QObject(AOwner), FProgramInfo(std::make_unique<TmtProgramInformation>()), FFinishProcessor(new TkrDelayedProcessor(this)),
       FInstanceServer(new plat::InstanceServer(this))
 {
     setObjectName(QStringLiteral("vyDMApplication"));

@@ -102,7 +102,7 @@ private:
     bool FFinished = false;
     QString FTitle;
     QWidget *FMainForm = nullptr;
-    TmtProgramInformation *FProgramInfo;
+    std::unique_ptr<TmtProgramInformation> FProgramInfo;
     TkrDelayedProcessor *FFinishProcessor;
     plat::InstanceServer *FInstanceServer;
     QList<int> FRegisteredFonts;

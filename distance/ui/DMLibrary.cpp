@@ -59,7 +59,7 @@ TvyDMLibrary::TvyDMLibrary(QObject *AOwner) : QObject(AOwner)
     FPTDFile = std::make_unique<TmtPTDFile>();
     FPTDSECAIndex = std::make_unique<TmtPTDSECAIndex>();
     FUpdater = new TmtUpdater(this);
-    FBrowser = new TvyBrowser(this);
+    FBrowser = std::make_unique<TvyBrowser>();
     FPGNFileForCustomPortMap = std::make_unique<TmtPGNFile>();
     FPTDFileForCustomPortMap = std::make_unique<TmtPTDFile>();
     FPTDSECAIndexForCustomPortMap = std::make_unique<TmtPTDSECAIndex>();

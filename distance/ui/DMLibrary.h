@@ -5,6 +5,7 @@
 // map of the custom-port window), the updater and the browser component.
 
 #include <QObject>
+#include <memory>
 
 class TmtPGNFile;
 class TmtPTDFile;
@@ -42,7 +43,7 @@ private:
     std::unique_ptr<TmtPTDFile> FPTDFile;
     std::unique_ptr<TmtPTDSECAIndex> FPTDSECAIndex;
     TmtUpdater *FUpdater;
-    TvyBrowser *FBrowser;
+    std::unique_ptr<TvyBrowser> FBrowser;
     std::unique_ptr<TmtPGNFile> FPGNFileForCustomPortMap;
     std::unique_ptr<TmtPTDFile> FPTDFileForCustomPortMap;
     std::unique_ptr<TmtPTDSECAIndex> FPTDSECAIndexForCustomPortMap;

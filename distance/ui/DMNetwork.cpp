@@ -30,7 +30,7 @@ TvyDMNetwork::TvyDMNetwork(QObject *AOwner) : QObject(AOwner)
         communicator = new TmtCommunicator(this);
     // The connection test sits between the AIS client and the SSID check in
     // component order; it is no client and is not stamped.
-    FConnectionTest = new TmtConnectionTest(this);
+    FConnectionTest = std::make_unique<TmtConnectionTest>();
     mtCommunicatorforSSID().SetforTest(true);
     mtCommunicatorforSSID().SetSilentMode(true);
     mtCommunicatorforTest().SetforTest(true);

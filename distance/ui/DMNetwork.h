@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <array>
+#include <memory>
 
 class TmtCommunicator;
 class TmtConnectionTest;
@@ -55,6 +56,6 @@ public:
 
 private:
     std::array<TmtCommunicator *, kCommunicatorCount> FCommunicators{};
-    TmtConnectionTest *FConnectionTest;
+    std::unique_ptr<TmtConnectionTest> FConnectionTest;
     QString FCUID;
 };

@@ -5,7 +5,7 @@
 // data module's handler) instead of ending the program, and the user
 // interface that services call shows the program's own message box.
 
-#include "Ui.h"
+#include "QtUi.h"
 
 #include <QApplication>
 

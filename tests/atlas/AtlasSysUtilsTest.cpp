@@ -142,45 +142,45 @@ TEST(GeodesyAtlasRectangles, LLInMERIsStrictAndCrossesTheDateLine)
 
 TEST(GeodesyAtlasNumerics, InverseTrigonometryAtAndBeyondItsLimits)
 {
-    EXPECT_EQ(ArcSin(1.0L), kPi / 2);
-    EXPECT_EQ(ArcSin(-1.0L), -kPi / 2);
-    EXPECT_EQ(ArcSin(1.0000001L), kPi / 2);
-    EXPECT_EQ(ArcSin(0.0L), 0.0L);
-    EXPECT_NEAR(ArcSin(0.5L), kPi / 6, 1e-18L);
-    EXPECT_EQ(ArcCos(1.0L), 0.0L);
-    EXPECT_EQ(ArcCos(1.0L + 1e-12L), 0.0L);
-    EXPECT_EQ(ArcCos(-1.0L), kPi);
-    EXPECT_EQ(ArcCos(-1.0L - 1e-12L), kPi);
-    EXPECT_NEAR(ArcCos(0.0L), kPi / 2, 1e-18L);
-    EXPECT_NEAR(ArcTan2(-1.0L, -1.0L), -3 * kPi / 4, 1e-18L);
-    EXPECT_EQ(Sign(0.0L), 1);
-    EXPECT_EQ(Sign(-1e-30L), -1);
+    EXPECT_EQ(atlas::ArcSin(1.0L), kPi / 2);
+    EXPECT_EQ(atlas::ArcSin(-1.0L), -kPi / 2);
+    EXPECT_EQ(atlas::ArcSin(1.0000001L), kPi / 2);
+    EXPECT_EQ(atlas::ArcSin(0.0L), 0.0L);
+    EXPECT_NEAR(atlas::ArcSin(0.5L), kPi / 6, 1e-18L);
+    EXPECT_EQ(atlas::ArcCos(1.0L), 0.0L);
+    EXPECT_EQ(atlas::ArcCos(1.0L + 1e-12L), 0.0L);
+    EXPECT_EQ(atlas::ArcCos(-1.0L), kPi);
+    EXPECT_EQ(atlas::ArcCos(-1.0L - 1e-12L), kPi);
+    EXPECT_NEAR(atlas::ArcCos(0.0L), kPi / 2, 1e-18L);
+    EXPECT_NEAR(atlas::ArcTan2(-1.0L, -1.0L), -3 * kPi / 4, 1e-18L);
+    EXPECT_EQ(atlas::Sign(0.0L), 1);
+    EXPECT_EQ(atlas::Sign(-1e-30L), -1);
 }
 
 TEST(GeodesyAtlasNumerics, PowersAndSmallHelpers)
 {
-    EXPECT_EQ(Power(2, 10), 1024.0L);
-    EXPECT_EQ(Power(2, -2), 0.25L);
-    EXPECT_EQ(Power(0, 3), 0.0L);
-    EXPECT_EQ(Power(0, 0), 1.0L);
-    EXPECT_EQ(Power(-3, 3), -27.0L);
-    EXPECT_EQ(Power(10, 27), 1e27L);
-    EXPECT_NEAR(Power(10, 0.5L), std::sqrt(10.0L), 1e-17L);
-    EXPECT_THROW(Power(0, -1), EMathError);
-    EXPECT_THROW(Power(-8, 1.0L / 3.0L), EMathError);
-    EXPECT_THROW(Power(10, 6000), EMathError);
-    EXPECT_EQ(IntPower(2, std::numeric_limits<std::int32_t>::min()), 0.0L);
+    EXPECT_EQ(atlas::Power(2, 10), 1024.0L);
+    EXPECT_EQ(atlas::Power(2, -2), 0.25L);
+    EXPECT_EQ(atlas::Power(0, 3), 0.0L);
+    EXPECT_EQ(atlas::Power(0, 0), 1.0L);
+    EXPECT_EQ(atlas::Power(-3, 3), -27.0L);
+    EXPECT_EQ(atlas::Power(10, 27), 1e27L);
+    EXPECT_NEAR(atlas::Power(10, 0.5L), std::sqrt(10.0L), 1e-17L);
+    EXPECT_THROW(atlas::Power(0, -1), EMathError);
+    EXPECT_THROW(atlas::Power(-8, 1.0L / 3.0L), EMathError);
+    EXPECT_THROW(atlas::Power(10, 6000), EMathError);
+    EXPECT_EQ(atlas::IntPower(2, std::numeric_limits<std::int32_t>::min()), 0.0L);
 
-    EXPECT_EQ(Hypot(3, -4), 5.0L);
-    EXPECT_EQ(Hypot(0, 0), 0.0L);
-    EXPECT_EQ(Hypot(0, -7), 7.0L);
-    EXPECT_EQ(Clamp(5, 0, 3), 3.0L);
-    EXPECT_EQ(Clamp(-5, 0, 3), 0.0L);
-    EXPECT_EQ(Clamp(2, 0, 3), 2.0L);
-    EXPECT_EQ(IntMin(-3, 2), -3);
-    EXPECT_EQ(ExtMax(-3, 2), 2.0L);
+    EXPECT_EQ(atlas::Hypot(3, -4), 5.0L);
+    EXPECT_EQ(atlas::Hypot(0, 0), 0.0L);
+    EXPECT_EQ(atlas::Hypot(0, -7), 7.0L);
+    EXPECT_EQ(atlas::Clamp(5, 0, 3), 3.0L);
+    EXPECT_EQ(atlas::Clamp(-5, 0, 3), 0.0L);
+    EXPECT_EQ(atlas::Clamp(2, 0, 3), 2.0L);
+    EXPECT_EQ(atlas::IntMin(-3, 2), -3);
+    EXPECT_EQ(atlas::ExtMax(-3, 2), 2.0L);
     long double s = 0, c = 0;
-    SinCos(kPi / 2, s, c);
+    atlas::SinCos(kPi / 2, s, c);
     EXPECT_EQ(s, 1.0L);
     EXPECT_NEAR(c, 0.0L, 1e-18L);
 }

@@ -1,5 +1,6 @@
 #include "CalcTestSupport.h"
 
+#include "vyEuEtsPriceStore.h"
 #include "vyRegUtils.h"
 #include "vyVoyageFormulas.h"
 
@@ -237,6 +238,7 @@ TEST_F(CalcEuEts, PricesAreStoredAfterEveryCalculationAndRestoredByTheNextCalcul
 
     TvyPortTableCalculator next;
     next.Initialize(&InstalledPorts(), &SampleAreas(), &FOptions);
+    next.SetStoredEuEtsPrices(TvyEuEtsPriceStore::Load());
     next.Calculate(false, ThreePortVoyage(), Date(2025, 3, 1));
     const IvyEuEtsCalculationFactor &restored = *next.EuEtsCalculationData()->GetCalculationFactor();
     EXPECT_EQ(restored.GetEURPrice(), std::nullopt);

@@ -1,5 +1,7 @@
 #include "CalcTestSupport.h"
 
+#include "vyEuEtsPriceStore.h"
+
 #include <QDate>
 
 TmtPGNFile &SampleAreas()
@@ -112,5 +114,11 @@ std::shared_ptr<IvyPortData> CalcTest::Position(double ALongitude, double ALatit
 
 TvyrPortTableData CalcTest::Calculate(bool ACalculateDistance, delphi::TDateTime AFirstDepartureTime)
 {
-    return FCalculator.Calculate(ACalculateDistance, FRows, AFirstDepartureTime);
+    // As the distance service does: a calculation that starts afresh takes the
+    // stored prices, and every calculation's prices are stored.
+    if (!FCalculator.EuEtsCalculationData())
+        FCalculator.SetStoredEuEtsPrices(TvyEuEtsPriceStore::Load());
+    TvyrPortTableData data = FCalculator.Calculate(ACalculateDistance, FRows, AFirstDepartureTime);
+    TvyEuEtsPriceStore::Store(FCalculator.EuEtsPrices());
+    return data;
 }

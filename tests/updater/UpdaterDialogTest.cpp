@@ -1,6 +1,7 @@
 #include "UpdaterFixture.h"
 
 #include "AlertWindow.h"
+#include "QtUi.h"
 #include "mtUpdaterForm.h"
 
 #include <QGuiApplication>

@@ -108,7 +108,7 @@ TEST(LegsExactFastPaths, DecimalPlacesAsPowersOfTheExtendedType)
 {
     SplitMix64 random(4);
     for (int places = -30; places <= 30; ++places) {
-        const long double scale = Power(10.0L, places);
+        const long double scale = atlas::Power(10.0L, places);
         for (int i = 0; i < 500; ++i) {
             const long double value = random.Uniform(-1e4, 1e4) * std::pow(10.0, -random.Below(12));
             const long double scaled = value * scale;

@@ -1,5 +1,6 @@
 #include "InternetAccess.h"
 
+#include "DelphiFormat.h"
 #include "InternetConnection.h"
 #include "Shell.h"
 #include "Ui.h"
@@ -15,7 +16,7 @@ bool CheckInternetConnected(bool AShowMessage)
         return true;
     const plat::InternetConnection::State state = plat::InternetConnection::Query();
     TkrLog::Debug(QStringLiteral("InternetConnected Result[%s] Flags[0x%x]"),
-                  {state.Connected ? QStringLiteral("True") : QStringLiteral("False"), state.Reachability});
+                  {delphi::BoolText(state.Connected), state.Reachability});
     if (!state.Connected && AShowMessage)
         plat::Ui::Instance().ShowMessageBox(
             QStringLiteral("Internet connection has a problem.\nPlease check your Internet connection or firewall."),

@@ -1,6 +1,7 @@
 #include "mtCommunicator.h"
 
 #include "AnsiCodePage.h"
+#include "DelphiFormat.h"
 #include "DelphiNumerics.h"
 #include "InstallationSettings.h"
 #include "Ui.h"
@@ -32,11 +33,6 @@ constexpr int kTestTimeout = 10;
 constexpr qint64 kTestTransferLimit = 1024000;
 constexpr int kTimeout = 30;
 constexpr qint64 kTransferLimit = 7168000;
-
-QString BoolText(bool AValue)
-{
-    return AValue ? QStringLiteral("true") : QStringLiteral("false");
-}
 
 // Sets the attribute in place when the root has it already, so that a
 // request method that sets a stamped attribute again keeps its position.
@@ -140,14 +136,14 @@ void TmtCommunicator::SetDefaultRequestAttribute(const QString &Method, pugi::xm
     SetAttribute(ANode, "winUserName", mtUtils::XmlStringEncode(TmtSystemInfo::GetWindowsUserName()));
     SetAttribute(ANode, "hostName", mtUtils::XmlStringEncode(TmtSystemInfo::GetComputerName()));
     SetAttribute(ANode, "winSessionId", TmtSystemInfo::GetWindowsSessionID());
-    SetAttribute(ANode, "terminal", BoolText(remote));
-    SetAttribute(ANode, "citrix", BoolText(remote));
-    SetAttribute(ANode, "rhumbline", BoolText(Rhumbline));
+    SetAttribute(ANode, "terminal", delphi::LowerBoolText(remote));
+    SetAttribute(ANode, "citrix", delphi::LowerBoolText(remote));
+    SetAttribute(ANode, "rhumbline", delphi::LowerBoolText(Rhumbline));
     SetAttribute(ANode, "veerInterval", QString::number(VeerInterval));
     SetAttribute(ANode, "bypassSECAOption", QString::number(static_cast<int>(ABypassSECAType)));
     SetAttribute(ANode, "bypassSECAOptimizedRatio", mtUtils::FloatToStrDot(ABypassSECAOptimizedRatio));
-    SetAttribute(ANode, "useLocalECA", BoolText(AUseLocalECA));
-    SetAttribute(ANode, "useChinaLocalECA", BoolText(AUseChinaLocalECA));
+    SetAttribute(ANode, "useLocalECA", delphi::LowerBoolText(AUseLocalECA));
+    SetAttribute(ANode, "useChinaLocalECA", delphi::LowerBoolText(AUseChinaLocalECA));
     SetAttribute(ANode, "sessionId", sessionID);
 
     if (IncludeSystemInfo)
@@ -344,8 +340,8 @@ void TmtCommunicator::BuildGetDistanceRequest(pugi::xml_node ARoot, const TmtGet
 
     pugi::xml_node points = ARoot.append_child("RoutingPoints");
     SetAttribute(points, "canalBlock", AParams.CanalPassOpton);
-    SetAttribute(points, "kielAllowed", BoolText(AParams.CanalKielOption));
-    SetAttribute(points, "englishChannel", BoolText(AParams.UseDoverTSS));
+    SetAttribute(points, "kielAllowed", delphi::LowerBoolText(AParams.CanalKielOption));
+    SetAttribute(points, "englishChannel", delphi::LowerBoolText(AParams.UseDoverTSS));
 
     pugi::xml_node last;
     for (const QString &entry : AParams.PortList) {

@@ -38,9 +38,7 @@ private:
 
 } // namespace
 
-TmtConnectionTest::TmtConnectionTest(QObject *AOwner) : QObject(AOwner)
-{
-}
+TmtConnectionTest::TmtConnectionTest() = default;
 
 void TmtConnectionTest::Require(bool ARecord) const
 {

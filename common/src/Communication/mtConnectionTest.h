@@ -12,16 +12,15 @@
 
 #include "mtTypes.h"
 
-#include <QObject>
 #include <QString>
 
 class TmtCommunicator;
 class TmtNetworkOptionsModel;
 
-class TmtConnectionTest : public QObject
+class TmtConnectionTest
 {
 public:
-    explicit TmtConnectionTest(QObject *AOwner = nullptr);
+    TmtConnectionTest();
 
     // The client the test sends through (the test client; borrowed) and the
     // connection settings model (borrowed). Both must be set before a test;

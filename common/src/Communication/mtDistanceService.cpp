@@ -40,11 +40,7 @@ bool BooleanText(const QString &AText)
 
 int IntegerOr(const QString &AText, int AFallback)
 {
-    try {
-        return delphi::StrToInt(AText);
-    } catch (const delphi::EConvertError &) {
-        return AFallback;
-    }
+    return delphi::TryStrToInt(AText).value_or(AFallback);
 }
 
 double ReadLittleEndianDouble(const char *ABytes)

@@ -1,9 +1,8 @@
 #include "mtNetworkOptionsModel.h"
 
-#include "EnumOrdinals.h"
-
 #include "DelphiNumerics.h"
 #include "ProtectedRegistryText.h"
+#include "SettingsTable.h"
 #include "mtRegUtils.h"
 
 #include <QDateTime>
@@ -12,52 +11,55 @@ namespace {
 
 constexpr double kAlternativeServerDays = 7.0;
 
-const QString kAdminMode = QStringLiteral("AdminMode");
-const QString kServiceServer = QStringLiteral("ServiceServer");
-const QString kConnectionServerType = QStringLiteral("ConnectionServerType");
-const QString kAutoDownloadProduct = QStringLiteral("AutoDownloadProduct");
-const QString kIPFirst = QStringLiteral("IP First");
-const QString kAutoAlterServerType = QStringLiteral("AutoAlterServerType");
-const QString kAlternativeServerExpiredDate = QStringLiteral("Alternative Server Expired Date");
-const QString kUseATCPConn = QStringLiteral("UseATCPConn");
-const QString kIEAddr = QStringLiteral("IEAddr");
-const QString kIEPort = QStringLiteral("IEPort");
-const QString kIEUser = QStringLiteral("IEUser");
-const QString kIEPass = QStringLiteral("IEPass");
-const QString kTCPProtocol = QStringLiteral("TCPProtocol");
-const QString kTCPAddr = QStringLiteral("TCPAddr");
-const QString kTCPPort = QStringLiteral("TCPPort");
-const QString kTCPUser = QStringLiteral("TCPUser");
-const QString kTCPPass = QStringLiteral("TCPPass");
-const QString kSSLUse = QStringLiteral("SSLUse");
-const QString kAuthSchemes = QStringLiteral("AuthSchemes");
-const QString kAuthSchemesReal = QStringLiteral("AuthSchemesReal");
-const QString kUserDefineIP = QStringLiteral("UserDefineIP");
+constexpr char kAdminMode[] = "AdminMode";
+constexpr char kServiceServer[] = "ServiceServer";
+constexpr char kConnectionServerType[] = "ConnectionServerType";
+constexpr char kAutoDownloadProduct[] = "AutoDownloadProduct";
+constexpr char kIPFirst[] = "IP First";
+constexpr char kAutoAlterServerType[] = "AutoAlterServerType";
+constexpr char kAlternativeServerExpiredDate[] = "Alternative Server Expired Date";
+constexpr char kUseATCPConn[] = "UseATCPConn";
+constexpr char kIEAddr[] = "IEAddr";
+constexpr char kIEPort[] = "IEPort";
+constexpr char kIEUser[] = "IEUser";
+constexpr char kIEPass[] = "IEPass";
+constexpr char kTCPProtocol[] = "TCPProtocol";
+constexpr char kTCPAddr[] = "TCPAddr";
+constexpr char kTCPPort[] = "TCPPort";
+constexpr char kTCPUser[] = "TCPUser";
+constexpr char kTCPPass[] = "TCPPass";
+constexpr char kSSLUse[] = "SSLUse";
+constexpr char kAuthSchemes[] = "AuthSchemes";
+constexpr char kAuthSchemesReal[] = "AuthSchemesReal";
+constexpr char kUserDefineIP[] = "UserDefineIP";
 
 delphi::TDateTime Now()
 {
     return delphi::FromQDateTime(QDateTime::currentDateTime());
 }
 
-QString ReadShared(const QString &AName)
+const TSettingsStore &SharedStore()
 {
-    QString value;
-    RegReadString(kNetworkSharedKey, AName, QString(), value, HKEY_CURRENT_USER);
-    return value;
+    static const TSettingsStore store(kNetworkSharedKey);
+    return store;
 }
 
-// Enumerations are stored by their ordinal; ALast is the last member.
-template <typename TEnum>
-TEnum ReadOrdinal(const QString &AKey, const QString &AName, TEnum ADefault, TEnum ALast)
+// The proxy passwords: protected for the current user (ProtectedRegistryText.h).
+template <QString TmtNetworkOptionsModel::*AMember>
+TSetting<TmtNetworkOptionsModel> ProtectedText(const char *AName)
 {
-    return OrdinalOrDefault(RegReadInteger(AKey, AName, ADefault, HKEY_CURRENT_USER), ALast, ADefault);
+    return {AName, AName, QString(),
+            [](TmtNetworkOptionsModel &AModel, const TSettingsStore &AStore,
+               const TSetting<TmtNetworkOptionsModel> &ASetting) {
+                AModel.*AMember = ReadProtectedText(AStore.Key(), QLatin1String(ASetting.Name), HKEY_CURRENT_USER);
+            },
+            nullptr, [](const TmtNetworkOptionsModel &AModel) { return QVariant(AModel.*AMember); }};
 }
 
 } // namespace
 
-TmtNetworkOptionsModel::TmtNetworkOptionsModel(QObject *AOwner)
-    : QObject(AOwner)
-    , FProxyInfo(std::make_unique<TmtProxyInfo>())
+TmtNetworkOptionsModel::TmtNetworkOptionsModel()
+    : FProxyInfo(std::make_unique<TmtProxyInfo>())
     , FCommunicateInfo(std::make_unique<TmtCommunicateInfo>())
 {
     FCommunicateInfo->ProxyInfo = FProxyInfo.get();
@@ -65,26 +67,42 @@ TmtNetworkOptionsModel::TmtNetworkOptionsModel(QObject *AOwner)
 
 TmtNetworkOptionsModel::~TmtNetworkOptionsModel() = default;
 
+std::span<const TSetting<TmtNetworkOptionsModel>> TmtNetworkOptionsModel::ProductSettings()
+{
+    static const TSetting<TmtNetworkOptionsModel> table[] = {
+        Setting<&TmtNetworkOptionsModel::FAdminMode>(kAdminMode, false),
+        Setting<&TmtNetworkOptionsModel::FServiceServer>(kServiceServer, mtNetTypeServiceServer),
+        Setting<&TmtNetworkOptionsModel::FConnectionServerType>(kConnectionServerType, mtcstAuto),
+        Setting<&TmtNetworkOptionsModel::FAutoDownloadProduct>(kAutoDownloadProduct, true),
+    };
+    return table;
+}
+
+std::span<const TSetting<TmtNetworkOptionsModel>> TmtNetworkOptionsModel::SharedSettings()
+{
+    static const TSetting<TmtNetworkOptionsModel> table[] = {
+        Setting<&TmtNetworkOptionsModel::FUseATCPConn>(kUseATCPConn, false),
+        Setting<&TmtNetworkOptionsModel::FIEAddr>(kIEAddr, QString()),
+        Setting<&TmtNetworkOptionsModel::FIEPort>(kIEPort, QString()),
+        Setting<&TmtNetworkOptionsModel::FIEUser>(kIEUser, QString()),
+        ProtectedText<&TmtNetworkOptionsModel::FIEPass>(kIEPass),
+        Setting<&TmtNetworkOptionsModel::FTCPProtocol>(kTCPProtocol, QString()),
+        Setting<&TmtNetworkOptionsModel::FTCPAddr>(kTCPAddr, QString()),
+        Setting<&TmtNetworkOptionsModel::FTCPPort>(kTCPPort, QString()),
+        Setting<&TmtNetworkOptionsModel::FTCPUser>(kTCPUser, QString()),
+        ProtectedText<&TmtNetworkOptionsModel::FTCPPass>(kTCPPass),
+        Setting<&TmtNetworkOptionsModel::FSSLUse>(kSSLUse, false),
+        Setting<&TmtNetworkOptionsModel::FAuthSchemes>(kAuthSchemes, 0),
+        Setting<&TmtNetworkOptionsModel::FAuthSchemesReal>(kAuthSchemesReal, 0),
+        Setting<&TmtNetworkOptionsModel::FUserDefineIP>(kUserDefineIP, QString()),
+    };
+    return table;
+}
+
 void TmtNetworkOptionsModel::Load()
 {
-    FAdminMode = RegReadBool(FREG_KEY, kAdminMode, false, HKEY_CURRENT_USER);
-    FServiceServer = ReadOrdinal(FREG_KEY, kServiceServer, mtNetTypeServiceServer, mtNetTypeTestServer4);
-    FConnectionServerType = ReadOrdinal(FREG_KEY, kConnectionServerType, mtcstAuto, mtcstAlterServer2);
-    FAutoDownloadProduct = RegReadBool(FREG_KEY, kAutoDownloadProduct, true, HKEY_CURRENT_USER);
-    FUseATCPConn = RegReadBool(kNetworkSharedKey, kUseATCPConn, false, HKEY_CURRENT_USER);
-    FIEAddr = ReadShared(kIEAddr);
-    FIEPort = ReadShared(kIEPort);
-    FIEUser = ReadShared(kIEUser);
-    FIEPass = ReadProtectedText(kNetworkSharedKey, kIEPass, HKEY_CURRENT_USER);
-    FTCPProtocol = ReadShared(kTCPProtocol);
-    FTCPAddr = ReadShared(kTCPAddr);
-    FTCPPort = ReadShared(kTCPPort);
-    FTCPUser = ReadShared(kTCPUser);
-    FTCPPass = ReadProtectedText(kNetworkSharedKey, kTCPPass, HKEY_CURRENT_USER);
-    FSSLUse = RegReadBool(kNetworkSharedKey, kSSLUse, false, HKEY_CURRENT_USER);
-    FAuthSchemes = RegReadInteger(kNetworkSharedKey, kAuthSchemes, 0, HKEY_CURRENT_USER);
-    FAuthSchemesReal = RegReadInteger(kNetworkSharedKey, kAuthSchemesReal, 0, HKEY_CURRENT_USER);
-    FUserDefineIP = ReadShared(kUserDefineIP);
+    LoadSettings(*this, ProductStore(), ProductSettings());
+    LoadSettings(*this, SharedStore(), SharedSettings());
     LoadAutoAlterServerType();
     BuildCommunicateInfo();
 }
@@ -94,20 +112,21 @@ void TmtNetworkOptionsModel::Load()
 void TmtNetworkOptionsModel::LoadAutoAlterServerType()
 {
     FAutoAlterServerType = mtcstMainServer;
-    if (!RegValueExists(FREG_KEY, kAlternativeServerExpiredDate, HKEY_CURRENT_USER))
+    const TSettingsStore store = ProductStore();
+    if (!store.Exists(QLatin1String(kAlternativeServerExpiredDate)))
         return;
-    if (Now() > RegReadFloat(FREG_KEY, kAlternativeServerExpiredDate, 0.0, HKEY_CURRENT_USER)) {
-        RegDeleteValue(FREG_KEY, kAlternativeServerExpiredDate, HKEY_CURRENT_USER);
-        RegDeleteValue(FREG_KEY, kAutoAlterServerType, HKEY_CURRENT_USER);
+    if (Now() > store.ReadFloat(QLatin1String(kAlternativeServerExpiredDate), 0.0)) {
+        store.Delete(QLatin1String(kAlternativeServerExpiredDate));
+        store.Delete(QLatin1String(kAutoAlterServerType));
         return;
     }
-    FAutoAlterServerType = ReadOrdinal(FREG_KEY, kAutoAlterServerType, mtcstAlterServer1, mtcstAlterServer2);
+    FAutoAlterServerType = store.ReadOrdinal(QLatin1String(kAutoAlterServerType), mtcstAlterServer1, mtcstAlterServer2);
 }
 
 void TmtNetworkOptionsModel::BuildCommunicateInfo()
 {
     TmtCommunicateInfo &info = *FCommunicateInfo;
-    info.IPFirst = RegReadBool(FREG_KEY, kIPFirst, false, HKEY_CURRENT_USER);
+    info.IPFirst = ProductStore().ReadBool(QLatin1String(kIPFirst), false);
     info.AdminMode = FAdminMode;
     info.ServiceServer = FServiceServer;
     info.UserDefineIP = FUserDefineIP;
@@ -166,109 +185,109 @@ void TmtNetworkOptionsModel::SaveSettings(const TmtrNetworkOption &ANetworkOptio
 
 void TmtNetworkOptionsModel::SetServiceServer(TmtNetworkType AValue)
 {
-    RegWriteInteger(FREG_KEY, kServiceServer, AValue, HKEY_CURRENT_USER);
+    ProductStore().WriteInteger(QLatin1String(kServiceServer), AValue);
     FServiceServer = AValue;
 }
 
 void TmtNetworkOptionsModel::SetConnectionServerType(TmtConnectionServerType AValue)
 {
-    RegWriteInteger(FREG_KEY, kConnectionServerType, AValue, HKEY_CURRENT_USER);
+    ProductStore().WriteInteger(QLatin1String(kConnectionServerType), AValue);
     FConnectionServerType = AValue;
 }
 
 void TmtNetworkOptionsModel::SetAutoDownloadProduct(bool AValue)
 {
-    RegWriteBool(FREG_KEY, kAutoDownloadProduct, AValue, HKEY_CURRENT_USER);
+    ProductStore().WriteBool(QLatin1String(kAutoDownloadProduct), AValue);
     FAutoDownloadProduct = AValue;
 }
 
 void TmtNetworkOptionsModel::SetAutoAlterServerType(TmtConnectionServerType AValue)
 {
-    RegWriteInteger(FREG_KEY, kAutoAlterServerType, AValue, HKEY_CURRENT_USER);
-    RegWriteFloat(FREG_KEY, kAlternativeServerExpiredDate, Now() + kAlternativeServerDays, HKEY_CURRENT_USER);
+    ProductStore().WriteInteger(QLatin1String(kAutoAlterServerType), AValue);
+    ProductStore().WriteFloat(QLatin1String(kAlternativeServerExpiredDate), Now() + kAlternativeServerDays);
     FAutoAlterServerType = AValue;
 }
 
 void TmtNetworkOptionsModel::SetUseATCPConn(bool AValue)
 {
-    RegWriteBool(kNetworkSharedKey, kUseATCPConn, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteBool(QLatin1String(kUseATCPConn), AValue);
     FUseATCPConn = AValue;
 }
 
 void TmtNetworkOptionsModel::SetIEAddr(const QString &AValue)
 {
-    RegWriteString(kNetworkSharedKey, kIEAddr, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteString(QLatin1String(kIEAddr), AValue);
     FIEAddr = AValue;
 }
 
 void TmtNetworkOptionsModel::SetIEPort(const QString &AValue)
 {
-    RegWriteString(kNetworkSharedKey, kIEPort, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteString(QLatin1String(kIEPort), AValue);
     FIEPort = AValue;
 }
 
 void TmtNetworkOptionsModel::SetIEUser(const QString &AValue)
 {
-    RegWriteString(kNetworkSharedKey, kIEUser, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteString(QLatin1String(kIEUser), AValue);
     FIEUser = AValue;
 }
 
 void TmtNetworkOptionsModel::SetIEPass(const QString &AValue)
 {
-    WriteProtectedText(kNetworkSharedKey, kIEPass, AValue, HKEY_CURRENT_USER);
+    WriteProtectedText(kNetworkSharedKey, QLatin1String(kIEPass), AValue, HKEY_CURRENT_USER);
     FIEPass = AValue;
 }
 
 void TmtNetworkOptionsModel::SetTCPProtocol(const QString &AValue)
 {
-    RegWriteString(kNetworkSharedKey, kTCPProtocol, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteString(QLatin1String(kTCPProtocol), AValue);
     FTCPProtocol = AValue;
 }
 
 void TmtNetworkOptionsModel::SetTCPAddr(const QString &AValue)
 {
-    RegWriteString(kNetworkSharedKey, kTCPAddr, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteString(QLatin1String(kTCPAddr), AValue);
     FTCPAddr = AValue;
 }
 
 void TmtNetworkOptionsModel::SetTCPPort(const QString &AValue)
 {
-    RegWriteString(kNetworkSharedKey, kTCPPort, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteString(QLatin1String(kTCPPort), AValue);
     FTCPPort = AValue;
 }
 
 void TmtNetworkOptionsModel::SetTCPUser(const QString &AValue)
 {
-    RegWriteString(kNetworkSharedKey, kTCPUser, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteString(QLatin1String(kTCPUser), AValue);
     FTCPUser = AValue;
 }
 
 void TmtNetworkOptionsModel::SetTCPPass(const QString &AValue)
 {
-    WriteProtectedText(kNetworkSharedKey, kTCPPass, AValue, HKEY_CURRENT_USER);
+    WriteProtectedText(kNetworkSharedKey, QLatin1String(kTCPPass), AValue, HKEY_CURRENT_USER);
     FTCPPass = AValue;
 }
 
 void TmtNetworkOptionsModel::SetSSLUse(bool AValue)
 {
-    RegWriteBool(kNetworkSharedKey, kSSLUse, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteBool(QLatin1String(kSSLUse), AValue);
     FSSLUse = AValue;
 }
 
 void TmtNetworkOptionsModel::SetAuthSchemes(std::int32_t AValue)
 {
-    RegWriteInteger(kNetworkSharedKey, kAuthSchemes, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteInteger(QLatin1String(kAuthSchemes), AValue);
     FAuthSchemes = AValue;
 }
 
 void TmtNetworkOptionsModel::SetAuthSchemesReal(std::int32_t AValue)
 {
-    RegWriteInteger(kNetworkSharedKey, kAuthSchemesReal, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteInteger(QLatin1String(kAuthSchemesReal), AValue);
     FAuthSchemesReal = AValue;
 }
 
 void TmtNetworkOptionsModel::SetUserDefineIP(const QString &AValue)
 {
-    RegWriteString(kNetworkSharedKey, kUserDefineIP, AValue, HKEY_CURRENT_USER);
+    SharedStore().WriteString(QLatin1String(kUserDefineIP), AValue);
     FUserDefineIP = AValue;
 }

@@ -11,14 +11,15 @@
 // (plat::UserDataProtection) as binary values; a plain text found under their
 // names is still read, and replaced by the protected form at the next write.
 
+#include "SettingsTable.h"
 #include "mtTypes.h"
 
-#include <QObject>
 #include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 
 inline const QString kNetworkSharedKey = QStringLiteral("Software\\Halvex\\Halvex Network");
 // Under the shared key: while true the application's internet check passes at once.
@@ -45,11 +46,11 @@ struct TmtrNetworkOption
     bool AutoDownloadProduct = false;
 };
 
-class TmtNetworkOptionsModel : public QObject
+class TmtNetworkOptionsModel
 {
 public:
-    explicit TmtNetworkOptionsModel(QObject *AOwner = nullptr);
-    ~TmtNetworkOptionsModel() override;
+    TmtNetworkOptionsModel();
+    ~TmtNetworkOptionsModel();
 
     TmtNetworkOptionsModel(const TmtNetworkOptionsModel &) = delete;
     TmtNetworkOptionsModel &operator=(const TmtNetworkOptionsModel &) = delete;
@@ -116,7 +117,13 @@ public:
 
     std::function<void(TmtNetworkOptionsModel &ASender)> OnChanged;
 
+    // The settings Load reads: those under the product's key, then those
+    // under the shared key.
+    static std::span<const TSetting<TmtNetworkOptionsModel>> ProductSettings();
+    static std::span<const TSetting<TmtNetworkOptionsModel>> SharedSettings();
+
 private:
+    TSettingsStore ProductStore() const { return TSettingsStore(FREG_KEY); }
     void LoadAutoAlterServerType();
     bool DiffersFrom(const TmtrNetworkOption &AData) const;
 

@@ -1,5 +1,6 @@
 #include "mtURL.h"
 
+#include "DelphiFormat.h"
 #include "InstallationSettings.h"
 #include "mtError.h"
 #include "mtNetworkOptionsModel.h"
@@ -152,7 +153,7 @@ QString TmtURL::GetHalvexUrl(const QString &AURL, const QString &AProductCode, c
     const QChar separator = address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
     return address + separator + QStringLiteral("pc=") + AProductCode + QStringLiteral("&build=") + ABuild
          + QStringLiteral("&userid=") + EncodeUrl(AUserID) + QStringLiteral("&sid=") + EncodeUrl(ASID)
-         + QStringLiteral("&alter=") + (AAlter ? QStringLiteral("true") : QStringLiteral("false"));
+         + QStringLiteral("&alter=") + delphi::LowerBoolText(AAlter);
 }
 
 QString TmtURL::DefaultWebPageHost()

@@ -329,4 +329,19 @@ QString Trim(const QString &AText)
     return AText.mid(begin, end - begin);
 }
 
+QString BoolText(bool AValue)
+{
+    return AValue ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString LowerBoolText(bool AValue)
+{
+    return AValue ? QStringLiteral("true") : QStringLiteral("false");
+}
+
+QString TwoDigits(std::int64_t AValue)
+{
+    return QStringLiteral("%1").arg(AValue, 2, 10, QLatin1Char('0'));
+}
+
 } // namespace delphi

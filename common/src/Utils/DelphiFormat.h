@@ -6,7 +6,8 @@
 // taking a width or precision from the arguments, and "%%" for a percent sign.
 // Floats use "." whatever the locale; a directive that does not match its
 // argument raises EConvertError, as the original function does.
-// Beside it, Trim, as the texts of the program were trimmed.
+// Beside it, Trim, as the texts of the program were trimmed, and the small
+// texts of numbers and Booleans that many units write.
 
 #include "DelphiNumerics.h"
 
@@ -65,5 +66,12 @@ QString Format(const QString &AFormat, std::initializer_list<TVarRec> AArgs);
 // at its ends, as Delphi's Trim; QString::trimmed takes Unicode white space
 // instead.
 QString Trim(const QString &AText);
+
+// "True" or "False", as BoolToStr(AValue, True).
+QString BoolText(bool AValue);
+// "true" or "false", as the service's documents and addresses spell them.
+QString LowerBoolText(bool AValue);
+// The number with at least two digits, as Format('%.2d'): "07", "12", "123".
+QString TwoDigits(std::int64_t AValue);
 
 } // namespace delphi

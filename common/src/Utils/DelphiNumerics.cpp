@@ -68,15 +68,22 @@ double StrToFloatDef(const QString &AText, double ADefault)
     return TryStrToFloat(AText).value_or(ADefault);
 }
 
-int StrToInt(const QString &AText)
+std::optional<int> TryStrToInt(const QString &AText)
 {
     static const QRegularExpression integer(
         QRegularExpression::anchoredPattern(QStringLiteral(" *[+-]?\\d+")));
     bool ok = false;
     const int value = integer.match(AText).hasMatch() ? AText.trimmed().toInt(&ok) : 0;
     if (!ok)
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AText).toStdString());
+        return std::nullopt;
     return value;
+}
+
+int StrToInt(const QString &AText)
+{
+    if (const std::optional<int> value = TryStrToInt(AText))
+        return *value;
+    throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(AText).toStdString());
 }
 
 long double DivideOr(long double ANumerator, long double ADenominator, long double AFallback)

@@ -51,7 +51,9 @@ public:
 };
 
 // A decimal integer with optional leading blanks and sign; anything else, and
-// a value outside the 32-bit range, raises EConvertError.
+// a value outside the 32-bit range, gives nothing (TryStrToInt) or raises
+// EConvertError (StrToInt).
+std::optional<int> TryStrToInt(const QString &AText);
 int StrToInt(const QString &AText);
 
 // Where the original arithmetic turned any failure (division by zero,

@@ -30,3 +30,9 @@ constexpr E OrdinalOrDefault(std::int64_t AStored, E ALast, E ADefault)
     static_assert(std::is_enum_v<E>);
     return AStored >= 0 && AStored <= static_cast<std::int64_t>(ALast) ? static_cast<E>(AStored) : ADefault;
 }
+
+// The last member of an enumeration that the settings tables read back by its
+// ordinal, declared beside the enumeration's stored order:
+//   template <> struct TLastStoredMember<E> { static constexpr E Value = eLast; };
+template <typename E>
+struct TLastStoredMember;

@@ -300,7 +300,7 @@ TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
 }
 
 TGreatCircle::TGreatCircle(const TV3D &AStart, const TV3D &AEnd)
-    : FStart(AStart), FAxis(V3DCross(AStart, AEnd)), FSigma(ArcCos(V3DDot(AStart, AEnd)))
+    : FStart(AStart), FAxis(V3DCross(AStart, AEnd)), FSigma(atlas::ArcCos(V3DDot(AStart, AEnd)))
 {
 }
 

@@ -1,6 +1,7 @@
 #include "mtCustomUtils.h"
 
 #include "DelphiDateTimeFormat.h"
+#include "DelphiFormat.h"
 #include "mtUtils.h"
 
 #include <QDateTime>
@@ -97,11 +98,6 @@ TDecimalParts SplitDecimalText(long double AMagnitude)
     return {ReadBack(text.left(separator)), ReadBack(QStringLiteral("0.") + text.mid(separator + 1)), true};
 }
 
-QString TwoDigits(int AValue)
-{
-    return QStringLiteral("%1").arg(AValue, 2, 10, QLatin1Char('0'));
-}
-
 // One half of a position text: degrees without leading zeros, the ordinal sign,
 // two-digit minutes and seconds, the hemisphere letter.
 QString CoordinateText(long double AValue, long double ALimit, QLatin1Char APositive, QLatin1Char ANegative)
@@ -128,8 +124,8 @@ QString CoordinateText(long double AValue, long double ALimit, QLatin1Char APosi
         minutes -= 60;
         ++degrees;
     }
-    return QString::number(degrees) + QChar(0x00BA) + QLatin1Char(' ') + TwoDigits(minutes) + QLatin1String("' ")
-         + TwoDigits(seconds) + QLatin1String("\" ") + (value >= 0 ? APositive : ANegative);
+    return QString::number(degrees) + QChar(0x00BA) + QLatin1Char(' ') + delphi::TwoDigits(minutes) + QLatin1String("' ")
+         + delphi::TwoDigits(seconds) + QLatin1String("\" ") + (value >= 0 ? APositive : ANegative);
 }
 
 } // namespace
@@ -160,7 +156,7 @@ double TmtCustomUtils::MinToTimeGapHour(int ATimeGapMin)
 {
     // Through the text "h.mm", so that 330 minutes give exactly the number 5.30.
     const long long magnitude = std::llabs(static_cast<long long>(ATimeGapMin));
-    const QString text = QString::number(magnitude / 60) + QLatin1Char('.') + TwoDigits(static_cast<int>(magnitude % 60));
+    const QString text = QString::number(magnitude / 60) + QLatin1Char('.') + delphi::TwoDigits(static_cast<int>(magnitude % 60));
     const double gap = static_cast<double>(ReadBack(text));
     return ATimeGapMin < 0 ? -gap : gap;
 }

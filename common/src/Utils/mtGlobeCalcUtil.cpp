@@ -71,12 +71,8 @@ long double RhumbLineNauticalMiles(const TPointLL &AFrom, const TPointLL &ATo)
 // The WGS84 distance of two map points rounded to 10 decimals; 0 on any failure.
 long double GreatCircle(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &ATo, TAtlasUnitTypes AUnits)
 {
-    try {
-        const long double distance = GlobeUnitsToUnits(EllipsoidDistance(AFrom, ATo, TSpheroid::WGS84), AUnits);
-        return TmtGlobeUtils::DecimalPlaces(distance, 10);
-    } catch (const EMathError &) {
-        return 0.0L;
-    }
+    const long double distance = GlobeUnitsToUnits(EllipsoidDistance(AFrom, ATo, TSpheroid::WGS84), AUnits);
+    return TmtGlobeUtils::TryDecimalPlaces(distance, 10).value_or(0.0L);
 }
 
 TEllipsoidEnd EndOf(const TPointLL &APoint)
@@ -93,20 +89,12 @@ long double GreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUn
 // a coordinate that is not finite has none.
 std::optional<TPointLL> MapPoint(long double ALon, long double ALat)
 {
-    try {
-        return TmtGlobeUtils::DecimalToPointLL(ALon, ALat);
-    } catch (const EMathError &) {
-        return std::nullopt;
-    }
+    return TmtGlobeUtils::TryDecimalToPointLL(ALon, ALat);
 }
 
 std::optional<TPointLL> MapPoint(double ALon, double ALat)
 {
-    try {
-        return TmtGlobeUtils::GeoPointToPointLL({ALon, ALat});
-    } catch (const EMathError &) {
-        return std::nullopt;
-    }
+    return TmtGlobeUtils::TryGeoPointToPointLL({ALon, ALat});
 }
 
 // What the veer points of a leg need of one of its ends, worked out once for

@@ -321,7 +321,7 @@ TGeoPoint PathPoint(const std::vector<TGeoPoint> &APath, double APosition)
 
 // Delphi's string lists compare case-insensitively, and the remark is
 // searched in any letter case; both texts are ASCII.
-bool KeepsAtBerthRule(const TSecaPortFacts &APort)
+bool ListedForAtBerthRule(const TSecaPortFacts &APort)
 {
     if (APort.Remark.toLower().contains("exception at berth"))
         return false;
@@ -434,7 +434,7 @@ bool IsPortInSeca(const TmtPolygonList &Polygons, const TSecaPortFacts &Port, bo
 {
     if (IsPointInSecaPolygons(Polygons, Lon, Lat))
         return true;
-    return AtBerthRule && !Polygons.empty() && KeepsAtBerthRule(Port);
+    return AtBerthRule && !Polygons.empty() && ListedForAtBerthRule(Port);
 }
 
 bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,

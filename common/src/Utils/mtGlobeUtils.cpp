@@ -31,7 +31,7 @@ long double PowerOfTen(int AExponent)
     // Power too divides once by the exact positive power.
     if (AExponent < 0 && AExponent >= -kExactPowersOfTen)
         return 1.0L / kPowersOfTen[static_cast<std::size_t>(-AExponent)];
-    return Power(10.0L, AExponent);
+    return atlas::Power(10.0L, AExponent);
 }
 
 } // namespace
@@ -56,6 +56,24 @@ TPointLL TmtGlobeUtils::GeoPointToPointLL(const TGeoPoint &GeoPoint)
     return PointLL(DDToGlobeUnits(GeoPoint.Longitude), DDToGlobeUnits(GeoPoint.Latitude));
 }
 
+std::optional<TPointLL> TmtGlobeUtils::TryDecimalToPointLL(long double Longitude, long double Latitude)
+{
+    const std::optional<std::int32_t> longitude = TryDDToGlobeUnits(Longitude);
+    const std::optional<std::int32_t> latitude = TryDDToGlobeUnits(Latitude);
+    if (!longitude || !latitude)
+        return std::nullopt;
+    return PointLL(*longitude, *latitude);
+}
+
+std::optional<TPointLL> TmtGlobeUtils::TryGeoPointToPointLL(const TGeoPoint &GeoPoint)
+{
+    const std::optional<std::int32_t> longitude = TryDDToGlobeUnits(GeoPoint.Longitude);
+    const std::optional<std::int32_t> latitude = TryDDToGlobeUnits(GeoPoint.Latitude);
+    if (!longitude || !latitude)
+        return std::nullopt;
+    return PointLL(*longitude, *latitude);
+}
+
 TGeoPoint TmtGlobeUtils::PointLLToGeoPoint(const TPointLL &APointLL)
 {
     return TGeoPoint::Create(static_cast<double>(APointLL.iLongX * kDegreesPerGlobeUnit),
@@ -71,15 +89,22 @@ bool TmtGlobeUtils::ComparePoint(const TGeoPointEx &AFirstPoint, const TGeoPoint
             && AFirstPoint.RightBottomYGap == ASecondPoint.RightBottomYGap);
 }
 
-long double TmtGlobeUtils::DecimalPlaces(long double Value, int ADecimalReplaces)
+std::optional<long double> TmtGlobeUtils::TryDecimalPlaces(long double Value, int ADecimalReplaces)
 {
     const long double scale = PowerOfTen(ADecimalReplaces);
     const long double scaled = Value * scale;
     // 2^63: the first value outside the signed 64-bit range.
     constexpr long double kLimit = 9223372036854775808.0L;
     if (!(scaled >= -kLimit && scaled < kLimit - 1.0L))
-        throw EMathError("DecimalPlaces: value out of the 64-bit range");
+        return std::nullopt;
     return delphi::Round(scaled) / scale;
+}
+
+long double TmtGlobeUtils::DecimalPlaces(long double Value, int ADecimalReplaces)
+{
+    if (const std::optional<long double> rounded = TryDecimalPlaces(Value, ADecimalReplaces))
+        return *rounded;
+    throw EMathError("DecimalPlaces: value out of the 64-bit range");
 }
 
 long double TmtGlobeUtils::GetNauticalMiles(double FromLon, double FromLat, double ToLon, double ToLat)

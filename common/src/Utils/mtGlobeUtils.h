@@ -10,6 +10,7 @@
 #include "mtTypesForGlobe.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class TmtGlobeUtils
@@ -20,14 +21,19 @@ public:
     // Longitude in globe units wrapped once; 972,000,001 itself stays.
     static std::int32_t Mod180(std::int32_t Value);
     static TPointLL PointLL(std::int32_t iLongX, std::int32_t iLatY);
-    // Raises EMathError for a coordinate that is not finite.
+    // Raises EMathError for a coordinate that is not finite; the Try forms
+    // give nothing instead, for the loops over legs and points.
     static TPointLL DecimalToPointLL(long double Longitude, long double Latitude);
     static TPointLL GeoPointToPointLL(const TGeoPoint &GeoPoint);
+    static std::optional<TPointLL> TryDecimalToPointLL(long double Longitude, long double Latitude);
+    static std::optional<TPointLL> TryGeoPointToPointLL(const TGeoPoint &GeoPoint);
     static TGeoPoint PointLLToGeoPoint(const TPointLL &APointLL);
     static bool ComparePoint(const TGeoPointEx &AFirstPoint, const TGeoPointEx &ASecondPoint, bool AIncludeGap);
     // Value rounded to ADecimalReplaces decimals, halves to even; raises
-    // EMathError when Value times the power of ten leaves the 64-bit range.
+    // EMathError when Value times the power of ten leaves the 64-bit range,
+    // where the Try form gives nothing.
     static long double DecimalPlaces(long double Value, int ADecimalReplaces);
+    static std::optional<long double> TryDecimalPlaces(long double Value, int ADecimalReplaces);
 
     // WGS84 distance in nautical miles, rounded to 10 decimals.
     static long double GetNauticalMiles(double FromLon, double FromLat, double ToLon, double ToLat);

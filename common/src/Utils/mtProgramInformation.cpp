@@ -36,10 +36,7 @@ QString TmarProgramInfo::ToString() const
     return lines.join(QStringLiteral("\r\n"));
 }
 
-TmtProgramInformation::TmtProgramInformation(QObject *AOwner)
-    : QObject(AOwner)
-{
-}
+TmtProgramInformation::TmtProgramInformation() = default;
 
 bool TmtProgramInformation::Initialize(const plat::VersionResource &AResource)
 {

@@ -4,7 +4,6 @@
 
 #include "VersionResource.h"
 
-#include <QObject>
 #include <QString>
 
 struct TmarProgramInfo {
@@ -26,9 +25,9 @@ struct TmarProgramInfo {
     QString ToString() const;
 };
 
-class TmtProgramInformation : public QObject {
+class TmtProgramInformation {
 public:
-    explicit TmtProgramInformation(QObject *AOwner = nullptr);
+    TmtProgramInformation();
 
     const TmarProgramInfo &ProgramInfo() const { return FProgramInfo; }
 

@@ -45,6 +45,11 @@ enum TmtConnectionServerType : std::uint8_t
     mtcstAlterServer2,
 };
 static_assert(HasStoredOrder({mtcstAuto, mtcstMainServer, mtcstAlterServer1, mtcstAlterServer2}));
+template <>
+struct TLastStoredMember<TmtConnectionServerType>
+{
+    static constexpr TmtConnectionServerType Value = mtcstAlterServer2;
+};
 
 // Which service address to use: the regular service, the address the user
 // entered, or one of the test servers.
@@ -59,6 +64,11 @@ enum TmtNetworkType : std::uint8_t
 };
 static_assert(HasStoredOrder({mtNetTypeServiceServer, mtNetTypeUserDefineServer, mtNetTypeTestServer1,
                               mtNetTypeTestServer2, mtNetTypeTestServer3, mtNetTypeTestServer4}));
+template <>
+struct TLastStoredMember<TmtNetworkType>
+{
+    static constexpr TmtNetworkType Value = mtNetTypeTestServer4;
+};
 
 // One route point. ID is the point's id as the service gives it (for a port or
 // routing point, its id in the port data file); Seq its running number along

@@ -100,14 +100,18 @@ bool ParseEventLink(const QString &ALink, QString &AName, QString &AValue)
     return true;
 }
 
-double StrToFloatAny(const QString &AText)
+std::optional<double> TryStrToFloatAny(const QString &AText)
 {
     if (AText.isEmpty())
         return 0.0;
-    const auto value = delphi::TryStrToFloat(AText);
-    if (!value)
-        throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(AText).toStdString());
-    return *value;
+    return delphi::TryStrToFloat(AText);
+}
+
+double StrToFloatAny(const QString &AText)
+{
+    if (const std::optional<double> value = TryStrToFloatAny(AText))
+        return *value;
+    throw EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(AText).toStdString());
 }
 
 QString FloatToStrDot(long double AValue)

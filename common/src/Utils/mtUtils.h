@@ -11,6 +11,7 @@
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 #include "DelphiNumerics.h"
 #include "mtTypes.h"
@@ -43,7 +44,10 @@ QByteArray Base64DecodeRaw(const QString &AText);
 // ("...#hxs:" Base64 of "name[value]" "#..."); ANames and AValue are filled for event links.
 bool ParseEventLink(const QString &ALink, QString &AName, QString &AValue);
 
-// Numbers as text, independent of the locale.
+// Numbers as text, independent of the locale; an empty text is 0. The Try
+// form gives nothing for a text that is no number, for the loops that read
+// many of them.
+std::optional<double> TryStrToFloatAny(const QString &AText);
 double StrToFloatAny(const QString &AText);
 QString FloatToStrDot(long double AValue);
 

@@ -25,11 +25,7 @@ QString ToText(const QVariant &AValue, bool ADecode, const QString &ADefault)
 
 double ToFloat(const QVariant &AValue, double ADefault)
 {
-    try {
-        return mtUtils::StrToFloatAny(AValue.toString());
-    } catch (const mtUtils::EConvertError &) {
-        return ADefault;
-    }
+    return mtUtils::TryStrToFloatAny(AValue.toString()).value_or(ADefault);
 }
 
 pugi::xml_attribute FindAttribute(const pugi::xml_node &ANode, const QString &AName)

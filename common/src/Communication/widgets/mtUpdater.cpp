@@ -2,6 +2,7 @@
 
 #include "CRC32.h"
 #include "CodeSignature.h"
+#include "DelphiFormat.h"
 #include "DelphiNumerics.h"
 #include "Folders.h"
 #include "HttpComponent.h"
@@ -34,8 +35,6 @@
 
 namespace {
 
-const QString kTrue = QStringLiteral("True");
-const QString kFalse = QStringLiteral("False");
 const QString kAlertCaption = QStringLiteral("Halvex Updater");
 const QString kProductNameTag = QStringLiteral("$PRODUCT_NAME");
 
@@ -52,11 +51,6 @@ const TAlertPicture kAlertPictures[] = {
     {QLatin1String("RK"), 0xffc8641e},
     {QLatin1String("GW"), 0xff6a3fa0},
 };
-
-QString BoolText(bool AValue)
-{
-    return AValue ? kTrue : kFalse;
-}
 
 // The build of the list's entry of that file name, as text; empty without one.
 QString BuildTextOf(const std::vector<TFileData> &AFiles, const QString &AName)
@@ -321,8 +315,8 @@ TmtUpdater::TFetchResult TmtUpdater::Fetch(const QString &AType, bool AShowError
         const bool fetched = !FLastReply.trimmed().isEmpty();
         if (fetched) {
             ParseList(FLastReply);
-            Log(QStringLiteral("Downgrade: ") + BoolText(FDowngrade));
-            Log(QStringLiteral("Force Update: ") + BoolText(FForced));
+            Log(QStringLiteral("Downgrade: ") + delphi::BoolText(FDowngrade));
+            Log(QStringLiteral("Force Update: ") + delphi::BoolText(FForced));
         }
         Log(QStringLiteral("--- End Get Server Files Info ---"));
         return fetched ? TFetchResult::Fetched : TFetchResult::Nothing;
@@ -499,8 +493,8 @@ void TmtUpdater::WriteCheckLog()
 {
     const QString path = ProgramFolder() + QStringLiteral("updater") + FProductCode + QStringLiteral(".log");
     QStringList lines = FCheckLog;
-    lines.append(QStringLiteral("Result: ") + BoolText(FNeedUpdate) + QStringLiteral(" Basic Files : ")
-                 + BoolText(FNeedUpdateForBasicFile));
+    lines.append(QStringLiteral("Result: ") + delphi::BoolText(FNeedUpdate) + QStringLiteral(" Basic Files : ")
+                 + delphi::BoolText(FNeedUpdateForBasicFile));
     // A log that cannot be written never fails a check.
     plat::WriteWhole(path, lines.join(QStringLiteral("\r\n")).toUtf8() + "\r\n");
 }

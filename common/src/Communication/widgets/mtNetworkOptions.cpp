@@ -19,7 +19,7 @@
 
 TmtNetworkOptions::TmtNetworkOptions(QWidget *AOwner)
     : QWidget(AOwner)
-    , FModel(new TmtNetworkOptionsModel(this))
+    , FModel(std::make_unique<TmtNetworkOptionsModel>())
     , FFrame(new TNetworkOptionsFrame(this))
     , FTestProxyInfo(std::make_unique<TmtProxyInfo>())
     , FTestCommunicateInfo(std::make_unique<TmtCommunicateInfo>())

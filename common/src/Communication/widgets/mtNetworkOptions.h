@@ -113,7 +113,7 @@ private:
     void OpenSystemProxySettings();
     void OpenSupportPage();
 
-    TmtNetworkOptionsModel *FModel;
+    std::unique_ptr<TmtNetworkOptionsModel> FModel;
     TNetworkOptionsFrame *FFrame;
     std::unique_ptr<TmtProxyInfo> FTestProxyInfo;
     std::unique_ptr<TmtCommunicateInfo> FTestCommunicateInfo;
