@@ -1,0 +1,388 @@
+#include "AtlasAttributes.h"
+
+#include "AtlasBrushPatterns.h"
+#include "AtlasCanvas.h"
+#include "AtlasProjection.h"
+#include "CustomAtlas4.h"
+
+#include <algorithm>
+#include <optional>
+#include <typeinfo>
+
+namespace {
+
+Qt::PenStyle QtPenStyle(TPenStyle AStyle)
+{
+    switch (AStyle) {
+    case TPenStyle::psDash: return Qt::DashLine;
+    case TPenStyle::psDot: return Qt::DotLine;
+    case TPenStyle::psDashDot: return Qt::DashDotLine;
+    case TPenStyle::psDashDotDot: return Qt::DashDotDotLine;
+    case TPenStyle::psClear: return Qt::NoPen;
+    case TPenStyle::psAlternate: return Qt::DotLine;
+    default: return Qt::SolidLine;
+    }
+}
+
+// Pens take the colour as given; a system colour is not resolved for them.
+QColor PenQColor(TColor AColor)
+{
+    return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF);
+}
+
+} // namespace
+
+// --- shared -----------------------------------------------------------------
+
+TAtlasAttribute::~TAtlasAttribute()
+{
+    DestroyHandle(kStockAll);
+    if (FGlobeCanvas)
+        FGlobeCanvas->DetachAttribute(*this);
+}
+
+std::uint64_t TAtlasAttribute::NewHandle()
+{
+    return FGlobeCanvas->NextHandle();
+}
+
+void TAtlasAttribute::CanvasDestroyed()
+{
+    FGlobeCanvas = nullptr;
+    FAttributeHandle = 0;
+}
+
+// Selecting the stock objects first makes sure the object is no longer in use
+// when it goes; like the original, this replaces whatever was selected.
+void TAtlasAttribute::DestroyHandle(int AStockObject)
+{
+    if (FAttributeHandle == 0 || !FGlobeCanvas)
+        return;
+    if (AStockObject == kStockAll) {
+        FGlobeCanvas->SelectStockObject(kStockBlackPen);
+        FGlobeCanvas->SelectStockObject(kStockAll);
+        AStockObject = kStockSystemFont;
+    }
+    FGlobeCanvas->SelectStockObject(AStockObject);
+    FAttributeHandle = 0;
+}
+
+void TAtlasAttribute::RenderAttribute(TAtlasCanvas &ACanvas, bool)
+{
+    if (&ACanvas != FGlobeCanvas) {
+        DestroyHandle(kStockAll);
+        if (FGlobeCanvas)
+            FGlobeCanvas->DetachAttribute(*this);
+        FGlobeCanvas = &ACanvas;
+        ACanvas.AttachAttribute(*this);
+    }
+    if (FAttributeHandle != 0 && FiCanvasVersion != ACanvas.CanvasVersion())
+        DestroyHandle(kStockAll);
+    if (FAttributeHandle == 0)
+        CreateHandle();
+    FiCanvasVersion = ACanvas.CanvasVersion();
+}
+
+// --- pen --------------------------------------------------------------------
+
+void TAtlasPen::Define(TColor AColor, TPenStyle AStyle, std::int32_t AWidth, TAtlasUnitTypes AUnit)
+{
+    FPenColor = AColor;
+    FPenStyle = AStyle;
+    FPenWidth = AWidth;
+    FPenUnit = AUnit;
+    DestroyHandle(kStockBlackPen);
+}
+
+void TAtlasPen::Assign(const TAtlasPen &ASource)
+{
+    SetPenColor(ASource.FPenColor);
+    SetPenStyle(ASource.FPenStyle);
+    SetPenWidth(ASource.FPenWidth);
+    SetPenUnit(ASource.FPenUnit);
+}
+
+std::unique_ptr<TAtlasAttribute> TAtlasPen::Clone() const
+{
+    auto copy = std::make_unique<TAtlasPen>();
+    copy->Assign(*this);
+    return copy;
+}
+
+bool TAtlasPen::Equals(const TAtlasAttribute &AAttribute) const
+{
+    const auto *pen = dynamic_cast<const TAtlasPen *>(&AAttribute);
+    return pen && typeid(*pen) == typeid(*this) && pen->FPenColor == FPenColor && pen->FPenStyle == FPenStyle
+           && pen->FPenWidth == FPenWidth && pen->FPenUnit == FPenUnit;
+}
+
+void TAtlasPen::Changed()
+{
+    if (FAttributeHandle != 0)
+        CreateHandle();
+}
+
+void TAtlasPen::SetPenColor(TColor AValue)
+{
+    FPenColor = AValue;
+    Changed();
+}
+
+void TAtlasPen::SetPenStyle(TPenStyle AValue)
+{
+    FPenStyle = AValue;
+    Changed();
+}
+
+void TAtlasPen::SetPenWidth(std::int32_t AValue)
+{
+    FPenWidth = AValue;
+    Changed();
+}
+
+void TAtlasPen::SetPenUnit(TAtlasUnitTypes AValue)
+{
+    FPenUnit = AValue;
+    Changed();
+}
+
+void TAtlasPen::CreateHandle()
+{
+    DestroyHandle(kStockBlackPen);
+    if (!FGlobeCanvas)
+        return;
+    FDeviceWidth = FGlobeCanvas->ScaleUnitsToDevice(FPenWidth, FPenUnit);
+    PenAltitude = FGlobeCanvas->Projection().Altitude();
+    FDevicePen = QPen(QtPenStyle(FPenStyle));
+    FDevicePen.setColor(PenQColor(FGlobeCanvas->RenderColor(FPenColor)));
+    FDevicePen.setWidth(FDeviceWidth);
+    FDevicePen.setCapStyle(Qt::RoundCap);
+    FDevicePen.setJoinStyle(Qt::RoundJoin);
+    FAttributeHandle = NewHandle();
+}
+
+void TAtlasPen::RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected)
+{
+    TAtlasAttribute::RenderAttribute(ACanvas, ASelected);
+    if (FPenUnit != TAtlasUnitTypes::Pixel && ACanvas.Projection().Altitude() != PenAltitude)
+        CreateHandle();
+    if (FAttributeHandle == 0)
+        return;
+    const TAtlasPen &source = ASelected ? ACanvas.Globe().SelectedPen() : *this;
+    if (source.FAttributeHandle != 0)
+        ACanvas.SelectPen(source.FAttributeHandle, source.FDevicePen);
+    ACanvas.SetTransparentBackground(true);
+}
+
+// --- brush ------------------------------------------------------------------
+
+void TAtlasBrush::Define(TColor AColor, TAtlasBrushStyle AStyle)
+{
+    FBrushColor = AColor;
+    FBrushStyle = AStyle;
+    FBrushBkColor = AColor;
+    DestroyHandle(kStockAll);
+}
+
+void TAtlasBrush::Assign(const TAtlasBrush &ASource)
+{
+    SetBrushColor(ASource.FBrushColor);
+    SetBrushBkColor(ASource.FBrushBkColor);
+    SetBrushStyle(ASource.FBrushStyle);
+}
+
+std::unique_ptr<TAtlasAttribute> TAtlasBrush::Clone() const
+{
+    auto copy = std::make_unique<TAtlasBrush>();
+    copy->Assign(*this);
+    return copy;
+}
+
+bool TAtlasBrush::Equals(const TAtlasAttribute &AAttribute) const
+{
+    const auto *brush = dynamic_cast<const TAtlasBrush *>(&AAttribute);
+    return brush && typeid(*brush) == typeid(*this) && brush->FBrushColor == FBrushColor
+           && brush->FBrushBkColor == FBrushBkColor && brush->FBrushStyle == FBrushStyle;
+}
+
+void TAtlasBrush::Changed()
+{
+    if (FAttributeHandle != 0)
+        CreateHandle();
+}
+
+void TAtlasBrush::SetBrushColor(TColor AValue)
+{
+    FBrushColor = AValue;
+    Changed();
+}
+
+void TAtlasBrush::SetBrushStyle(TAtlasBrushStyle AValue)
+{
+    FBrushStyle = AValue;
+    Changed();
+}
+
+void TAtlasBrush::SetBrushBkColor(TColor AValue)
+{
+    FBrushBkColor = AValue;
+    Changed();
+}
+
+// A pattern whose bitmap cannot be loaded leaves the brush without a handle.
+void TAtlasBrush::CreateHandle()
+{
+    DestroyHandle(kStockAll);
+    if (!FGlobeCanvas)
+        return;
+    const int ordinal = static_cast<int>(FBrushStyle);
+    FDeviceBrush = TAtlasDeviceBrush{};
+    if (ordinal >= kFirstPatternStyle) {
+        const std::optional<TBrushPattern> pattern = LoadBrushPattern(QStringLiteral("BRUSH_%1").arg(ordinal));
+        if (!pattern)
+            return;
+        FDeviceBrush.Pattern = *pattern;
+    }
+    FDeviceBrush.Style = FBrushStyle;
+    FDeviceBrush.Color = ToQColor(FGlobeCanvas->RenderColor(FBrushColor));
+    FAttributeHandle = NewHandle();
+}
+
+void TAtlasBrush::RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected)
+{
+    TAtlasAttribute::RenderAttribute(ACanvas, ASelected);
+    if (FAttributeHandle == 0)
+        return;
+    if (ASelected) {
+        const TAtlasBrush &selected = ACanvas.Globe().SelectedBrush();
+        if (selected.FAttributeHandle != 0)
+            ACanvas.SelectBrush(selected.FAttributeHandle, selected.FDeviceBrush);
+        return;
+    }
+    if (FBrushBkColor == FBrushColor) {
+        ACanvas.SetTransparentBackground(true);
+    } else {
+        ACanvas.SetTransparentBackground(false);
+        ACanvas.SetBackgroundColor(ToQColor(ACanvas.RenderColor(FBrushBkColor)));
+    }
+    if (static_cast<int>(FBrushStyle) < kFirstPatternStyle)
+        ACanvas.SetTransparentBackground(true);
+    else
+        ACanvas.SetTextColor(ToQColor(ACanvas.RenderColor(FBrushColor)));
+    ACanvas.SelectBrush(FAttributeHandle, FDeviceBrush);
+}
+
+// --- font -------------------------------------------------------------------
+
+void TAtlasFont::Define(const QString &AName, TColor AColor, std::int32_t ASize, TAtlasUnitTypes AUnit,
+                        std::int32_t AAngle, TFontStyles AStyle)
+{
+    FFontName = AName;
+    FFontColor = AColor;
+    FFontSize = ASize;
+    FFontUnit = AUnit;
+    FFontAngle = AAngle;
+    FStyle = static_cast<std::uint8_t>(AStyle.toInt());
+    DestroyHandle(kStockSystemFont);
+}
+
+void TAtlasFont::Assign(const TAtlasFont &ASource)
+{
+    SetFontName(ASource.FFontName);
+    SetFontColor(ASource.FFontColor);
+    SetFontStyle(ASource.FontStyle());
+    SetFontUnit(ASource.FFontUnit);
+    SetFontSize(ASource.FFontSize);
+    SetFontAngle(ASource.FFontAngle);
+}
+
+std::unique_ptr<TAtlasAttribute> TAtlasFont::Clone() const
+{
+    auto copy = std::make_unique<TAtlasFont>();
+    copy->Assign(*this);
+    return copy;
+}
+
+bool TAtlasFont::Equals(const TAtlasAttribute &AAttribute) const
+{
+    const auto *font = dynamic_cast<const TAtlasFont *>(&AAttribute);
+    return font && typeid(*font) == typeid(*this) && font->FFontName.compare(FFontName, Qt::CaseInsensitive) == 0
+           && font->FFontColor == FFontColor && font->FStyle == FStyle && font->FFontUnit == FFontUnit
+           && font->FFontSize == FFontSize && font->FFontAngle == FFontAngle;
+}
+
+void TAtlasFont::SetFontUnit(TAtlasUnitTypes AValue)
+{
+    FFontUnit = AValue;
+    DestroyHandle(kStockSystemFont);
+}
+
+void TAtlasFont::SetFontColor(TColor AValue)
+{
+    FFontColor = AValue;
+    DestroyHandle(kStockSystemFont);
+}
+
+void TAtlasFont::SetFontSize(std::int32_t AValue)
+{
+    FFontSize = AValue;
+    DestroyHandle(kStockSystemFont);
+}
+
+void TAtlasFont::SetFontAngle(std::int32_t AValue)
+{
+    FFontAngle = AValue;
+    DestroyHandle(kStockSystemFont);
+}
+
+void TAtlasFont::SetFontStyle(TFontStyles AValue)
+{
+    FStyle = static_cast<std::uint8_t>(AValue.toInt());
+    DestroyHandle(kStockSystemFont);
+}
+
+void TAtlasFont::SetFontName(const QString &AValue)
+{
+    FFontName = AValue;
+    DestroyHandle(kStockSystemFont);
+}
+
+// Text lower than the map's minimum is not drawn at this zoom: no handle.
+void TAtlasFont::CreateHandle()
+{
+    DestroyHandle(kStockSystemFont);
+    if (!FGlobeCanvas)
+        return;
+    FontAltitude = FGlobeCanvas->Projection().Altitude();
+    std::int32_t height = FGlobeCanvas->FontRenderHeight(FFontSize, FFontUnit);
+    const TCustomAtlas4 &globe = FGlobeCanvas->Globe();
+    if (height < globe.MinTextHeight())
+        return;
+    if (globe.MaxTextHeight() > 0 && height > globe.MaxTextHeight())
+        height = globe.MaxTextHeight();
+    FDeviceHeight = height;
+    FDeviceFont.Font = QFont();
+    FDeviceFont.Font.setFamily(FFontName);
+    FDeviceFont.Font.setPixelSize(std::max(1, height));
+    FDeviceFont.Font.setWeight(FStyle & fsBold ? QFont::Bold : QFont::Normal);
+    FDeviceFont.Font.setItalic(FStyle & fsItalic);
+    FDeviceFont.Font.setUnderline(FStyle & fsUnderline);
+    FDeviceFont.Font.setStrikeOut(FStyle & fsStrikeOut);
+    FDeviceFont.Angle = FFontAngle;
+    FAttributeHandle = NewHandle();
+}
+
+void TAtlasFont::RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected)
+{
+    TAtlasAttribute::RenderAttribute(ACanvas, ASelected);
+    if (FFontUnit != TAtlasUnitTypes::Pixel && ACanvas.Projection().Altitude() != FontAltitude) {
+        DestroyHandle(kStockSystemFont);
+        CreateHandle();
+    }
+    if (FAttributeHandle == 0)
+        return;
+    ACanvas.SelectFont(FAttributeHandle, FDeviceFont);
+    const TColor color = ASelected ? ACanvas.Globe().SelectedPen().PenColor() : ACanvas.RenderColor(FFontColor);
+    ACanvas.SetTextColor(ToQColor(color));
+    ACanvas.SetTransparentBackground(true);
+}

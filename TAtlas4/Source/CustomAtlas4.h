@@ -1,0 +1,92 @@
+#pragma once
+
+// What the projection, the canvas and the drawing attributes call on their
+// map without knowing the map control itself. The map control derives from
+// this and answers the operations; the base owns the objects every map has:
+// the canvas, the projection, the pens and brushes for selected and back-face
+// drawing, and this map's own device-point buffers.
+
+#include "AtlasDevicePoints.h"
+#include "AtlasSysUtils.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+class TAtlasCanvas;
+class TAtlasProjection;
+class TAtlasPen;
+class TAtlasBrush;
+
+enum TAtlasOptions : std::uint16_t {
+    goCache3DPoints = 0x1,
+    goDoubleBuffered = 0x2,
+    goInterruptable = 0x4,
+    goMultiSelect = 0x8,
+    goTransparentGlobe = 0x10,
+    goTransparentBackground = 0x20,
+    goConstantScaleOnResize = 0x40,
+    goFixedCenterXYOnResize = 0x80,
+};
+using TAtlasOptionsSet = std::uint16_t;
+
+// An event handler; the sender comes first, as with every event of the engine.
+using TAtlasNotifyEvent = std::function<void(void *ASender)>;
+
+class TCustomAtlas4
+{
+public:
+    TCustomAtlas4();
+    virtual ~TCustomAtlas4();
+    TCustomAtlas4(const TCustomAtlas4 &) = delete;
+    TCustomAtlas4 &operator=(const TCustomAtlas4 &) = delete;
+
+    TAtlasCanvas &GlobeCanvas() const { return *FGlobeCanvas; }
+    TAtlasProjection &Projection() const { return *FProjection; }
+    TAtlasPen &SelectedPen() const { return *FSelectedPen; }
+    TAtlasBrush &SelectedBrush() const { return *FSelectedBrush; }
+    TAtlasPen &TransparentPen() const { return *FTransparentPen; }
+    TAtlasBrush &TransparentBrush() const { return *FTransparentBrush; }
+    TDevicePointBuffer &PointBuffer() { return FPointBuffer; }
+    TDevicePointBuffer &ClipBuffer() { return FClipBuffer; }
+
+    TAtlasOptionsSet GlobeOptions() const { return FGlobeOptions; }
+    virtual void SetGlobeOptions(TAtlasOptionsSet AOptions) = 0;
+    std::int32_t GraticuleLongitudeStep() const { return FiLongitudeStep; }
+    std::int32_t GraticuleLatitudeStep() const { return FiLatitudeStep; }
+    virtual std::int32_t MaxTextHeight() const = 0;
+    virtual std::int32_t MinTextHeight() const = 0;
+    const TRect &ViewRect() const { return FViewRect; }
+    virtual void SetViewRect(const TRect &ARect) = 0;
+
+    virtual std::int32_t ClientWidth() const = 0;
+    virtual std::int32_t ClientHeight() const = 0;
+    // True while the control is being set up from its stored form; events
+    // stay silent then.
+    virtual bool Loading() const = 0;
+
+    virtual void RedrawLayers() = 0;
+    virtual void UpdateScrollBars() = 0;
+    virtual void LocateToLL(std::int32_t ALong, std::int32_t ALat) = 0;
+    virtual void RenderLine(const TPointLL &AFromLL, const TPointLL &AToLL, std::int32_t ASteps,
+                            bool AUseGDIPlus) = 0;
+
+    TAtlasNotifyEvent OnZoomed;
+    TAtlasNotifyEvent OnPanned;
+
+protected:
+    TAtlasOptionsSet FGlobeOptions = goCache3DPoints | goDoubleBuffered;
+    std::int32_t FiLatitudeStep = 15;
+    std::int32_t FiLongitudeStep = 15;
+    TRect FViewRect;
+
+private:
+    TDevicePointBuffer FPointBuffer;
+    TDevicePointBuffer FClipBuffer;
+    std::unique_ptr<TAtlasCanvas> FGlobeCanvas;
+    std::unique_ptr<TAtlasPen> FSelectedPen;
+    std::unique_ptr<TAtlasBrush> FSelectedBrush;
+    std::unique_ptr<TAtlasPen> FTransparentPen;
+    std::unique_ptr<TAtlasBrush> FTransparentBrush;
+    std::unique_ptr<TAtlasProjection> FProjection;
+};

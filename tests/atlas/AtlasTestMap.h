@@ -1,0 +1,64 @@
+#pragma once
+
+// A map for the engine's tests and benchmarks: it answers what the
+// projection and the canvas call on their map, counts the redraws and scroll
+// bar updates, and draws straight lines in longitude and latitude the way
+// the map control does for the graticule.
+
+#include "AtlasCanvas.h"
+#include "AtlasPointStore.h"
+#include "AtlasProjection.h"
+#include "AtlasProjectionModel.h"
+#include "CustomAtlas4.h"
+
+#include <vector>
+
+class TTestAtlasMap : public TCustomAtlas4
+{
+public:
+    // A canvas of the given size with the off-screen bitmap made and the
+    // origin in its middle, as a new projection has it.
+    TTestAtlasMap(std::int32_t AWidth = 150, std::int32_t AHeight = 150)
+    {
+        GlobeCanvas().SizeBMP(AWidth, AHeight, GlobeCanvas().ScreenPixelsPerInch());
+        Projection().SetXOrigin(AWidth / 2);
+        Projection().SetYOrigin(AHeight / 2);
+    }
+
+    void SetGlobeOptions(TAtlasOptionsSet AOptions) override { FGlobeOptions = AOptions; }
+    std::int32_t MaxTextHeight() const override { return FMaxTextHeight; }
+    std::int32_t MinTextHeight() const override { return FMinTextHeight; }
+    void SetViewRect(const TRect &ARect) override { FViewRect = ARect; }
+    std::int32_t ClientWidth() const override { return GlobeCanvas().CanvasWidth(); }
+    std::int32_t ClientHeight() const override { return GlobeCanvas().CanvasHeight(); }
+    bool Loading() const override { return false; }
+    void RedrawLayers() override { ++Redraws; }
+    void UpdateScrollBars() override { ++ScrollBarUpdates; }
+    void LocateToLL(std::int32_t ALong, std::int32_t ALat) override { Located.push_back(PointLL(ALong, ALat)); }
+
+    void RenderLine(const TPointLL &AFromLL, const TPointLL &AToLL, std::int32_t ASteps, bool AUseGDIPlus) override
+    {
+        TChainStore line;
+        TPointStore &chain = line.GetChain(0);
+        const long double dLong = static_cast<long double>(AToLL.iLongX) - AFromLL.iLongX;
+        const long double dLat = static_cast<long double>(AToLL.iLatY) - AFromLL.iLatY;
+        for (std::int32_t i = 0; i <= ASteps; ++i)
+            chain.Add(PointLL(AFromLL.iLongX + RoundToInt(dLong * i / ASteps),
+                              AFromLL.iLatY + RoundToInt(dLat * i / ASteps)));
+        GlobeCanvas().RenderChainStore(line, kClipEdges, 1, AUseGDIPlus, 128);
+    }
+
+    void SetTextHeights(std::int32_t AMin, std::int32_t AMax)
+    {
+        FMinTextHeight = AMin;
+        FMaxTextHeight = AMax;
+    }
+
+    int Redraws = 0;
+    int ScrollBarUpdates = 0;
+    std::vector<TPointLL> Located;
+
+private:
+    std::int32_t FMinTextHeight = 5;
+    std::int32_t FMaxTextHeight = 0;
+};
