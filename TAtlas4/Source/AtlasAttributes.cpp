@@ -36,7 +36,7 @@ QColor PenQColor(TColor AColor)
 
 TAtlasAttribute::~TAtlasAttribute()
 {
-    DestroyHandle(kStockAll);
+    DestroyHandle();
     if (FGlobeCanvas)
         FGlobeCanvas->DetachAttribute(*this);
 }
@@ -52,32 +52,29 @@ void TAtlasAttribute::CanvasDestroyed()
     FAttributeHandle = 0;
 }
 
-// Selecting the stock objects first makes sure the object is no longer in use
-// when it goes; like the original, this replaces whatever was selected.
-void TAtlasAttribute::DestroyHandle(int AStockObject)
+// The original selected the stock pen, brush and font whatever was selected,
+// so rebuilding one brush turned the pen just selected for the same object
+// black; only this attribute's own object is replaced here.
+void TAtlasAttribute::DestroyHandle()
 {
-    if (FAttributeHandle == 0 || !FGlobeCanvas)
+    if (FAttributeHandle == 0)
         return;
-    if (AStockObject == kStockAll) {
-        FGlobeCanvas->SelectStockObject(kStockBlackPen);
-        FGlobeCanvas->SelectStockObject(kStockAll);
-        AStockObject = kStockSystemFont;
-    }
-    FGlobeCanvas->SelectStockObject(AStockObject);
+    if (FGlobeCanvas)
+        FGlobeCanvas->DeselectHandle(FAttributeHandle);
     FAttributeHandle = 0;
 }
 
 void TAtlasAttribute::RenderAttribute(TAtlasCanvas &ACanvas, bool)
 {
     if (&ACanvas != FGlobeCanvas) {
-        DestroyHandle(kStockAll);
+        DestroyHandle();
         if (FGlobeCanvas)
             FGlobeCanvas->DetachAttribute(*this);
         FGlobeCanvas = &ACanvas;
         ACanvas.AttachAttribute(*this);
     }
     if (FAttributeHandle != 0 && FiCanvasVersion != ACanvas.CanvasVersion())
-        DestroyHandle(kStockAll);
+        DestroyHandle();
     if (FAttributeHandle == 0)
         CreateHandle();
     FiCanvasVersion = ACanvas.CanvasVersion();
@@ -91,7 +88,7 @@ void TAtlasPen::Define(TColor AColor, TPenStyle AStyle, std::int32_t AWidth, TAt
     FPenStyle = AStyle;
     FPenWidth = AWidth;
     FPenUnit = AUnit;
-    DestroyHandle(kStockBlackPen);
+    DestroyHandle();
 }
 
 void TAtlasPen::Assign(const TAtlasPen &ASource)
@@ -148,7 +145,7 @@ void TAtlasPen::SetPenUnit(TAtlasUnitTypes AValue)
 
 void TAtlasPen::CreateHandle()
 {
-    DestroyHandle(kStockBlackPen);
+    DestroyHandle();
     if (!FGlobeCanvas)
         return;
     FDeviceWidth = FGlobeCanvas->ScaleUnitsToDevice(FPenWidth, FPenUnit);
@@ -181,7 +178,7 @@ void TAtlasBrush::Define(TColor AColor, TAtlasBrushStyle AStyle)
     FBrushColor = AColor;
     FBrushStyle = AStyle;
     FBrushBkColor = AColor;
-    DestroyHandle(kStockAll);
+    DestroyHandle();
 }
 
 void TAtlasBrush::Assign(const TAtlasBrush &ASource)
@@ -232,7 +229,7 @@ void TAtlasBrush::SetBrushBkColor(TColor AValue)
 // A pattern whose bitmap cannot be loaded leaves the brush without a handle.
 void TAtlasBrush::CreateHandle()
 {
-    DestroyHandle(kStockAll);
+    DestroyHandle();
     if (!FGlobeCanvas)
         return;
     const int ordinal = static_cast<int>(FBrushStyle);
@@ -283,7 +280,7 @@ void TAtlasFont::Define(const QString &AName, TColor AColor, std::int32_t ASize,
     FFontUnit = AUnit;
     FFontAngle = AAngle;
     FStyle = static_cast<std::uint8_t>(AStyle.toInt());
-    DestroyHandle(kStockSystemFont);
+    DestroyHandle();
 }
 
 void TAtlasFont::Assign(const TAtlasFont &ASource)
@@ -314,43 +311,43 @@ bool TAtlasFont::Equals(const TAtlasAttribute &AAttribute) const
 void TAtlasFont::SetFontUnit(TAtlasUnitTypes AValue)
 {
     FFontUnit = AValue;
-    DestroyHandle(kStockSystemFont);
+    DestroyHandle();
 }
 
 void TAtlasFont::SetFontColor(TColor AValue)
 {
     FFontColor = AValue;
-    DestroyHandle(kStockSystemFont);
+    DestroyHandle();
 }
 
 void TAtlasFont::SetFontSize(std::int32_t AValue)
 {
     FFontSize = AValue;
-    DestroyHandle(kStockSystemFont);
+    DestroyHandle();
 }
 
 void TAtlasFont::SetFontAngle(std::int32_t AValue)
 {
     FFontAngle = AValue;
-    DestroyHandle(kStockSystemFont);
+    DestroyHandle();
 }
 
 void TAtlasFont::SetFontStyle(TFontStyles AValue)
 {
     FStyle = static_cast<std::uint8_t>(AValue.toInt());
-    DestroyHandle(kStockSystemFont);
+    DestroyHandle();
 }
 
 void TAtlasFont::SetFontName(const QString &AValue)
 {
     FFontName = AValue;
-    DestroyHandle(kStockSystemFont);
+    DestroyHandle();
 }
 
 // Text lower than the map's minimum is not drawn at this zoom: no handle.
 void TAtlasFont::CreateHandle()
 {
-    DestroyHandle(kStockSystemFont);
+    DestroyHandle();
     if (!FGlobeCanvas)
         return;
     FontAltitude = FGlobeCanvas->Projection().Altitude();
@@ -376,7 +373,7 @@ void TAtlasFont::RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected)
 {
     TAtlasAttribute::RenderAttribute(ACanvas, ASelected);
     if (FFontUnit != TAtlasUnitTypes::Pixel && ACanvas.Projection().Altitude() != FontAltitude) {
-        DestroyHandle(kStockSystemFont);
+        DestroyHandle();
         CreateHandle();
     }
     if (FAttributeHandle == 0)

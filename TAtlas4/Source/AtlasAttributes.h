@@ -54,9 +54,9 @@ struct TAtlasDeviceFont
     std::int32_t Angle = 0;
 };
 
-// Stock objects a handle is replaced by before it is deleted: 0 replaces pen,
-// brush and font; 7 the pen (black); 13 the font (the system font).
-inline constexpr int kStockAll = 0;
+// The stock objects a canvas falls back to: 0 the white brush, 7 the black
+// pen, 13 the system font.
+inline constexpr int kStockWhiteBrush = 0;
 inline constexpr int kStockBlackPen = 7;
 inline constexpr int kStockSystemFont = 13;
 
@@ -73,7 +73,9 @@ public:
     TAtlasCanvas *GlobeCanvas() const { return FGlobeCanvas; }
 
     virtual void CreateHandle() = 0;
-    virtual void DestroyHandle(int AStockObject);
+    // Drops the device object; where the canvas still has it selected, the
+    // stock object of its kind takes its place.
+    virtual void DestroyHandle();
     virtual bool Equals(const TAtlasAttribute &AAttribute) const = 0;
     virtual void RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected);
     virtual std::unique_ptr<TAtlasAttribute> Clone() const = 0;

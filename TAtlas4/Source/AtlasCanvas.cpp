@@ -300,8 +300,18 @@ void TAtlasCanvas::SelectStockObject(int AStockObject)
         SelectPen(0, QPen(Qt::black, 0));
     else if (AStockObject == kStockSystemFont)
         SelectFont(0, TAtlasDeviceFont{});
-    else if (AStockObject == kStockAll)
+    else if (AStockObject == kStockWhiteBrush)
         SelectBrush(0, TAtlasDeviceBrush{});
+}
+
+void TAtlasCanvas::DeselectHandle(std::uint64_t AHandle)
+{
+    if (FSelection.PenHandle == AHandle)
+        SelectStockObject(kStockBlackPen);
+    if (FSelection.BrushHandle == AHandle)
+        SelectStockObject(kStockWhiteBrush);
+    if (FSelection.FontHandle == AHandle)
+        SelectStockObject(kStockSystemFont);
 }
 
 void TAtlasCanvas::SetTransparentBackground(bool ATransparent)

@@ -116,6 +116,8 @@ public:
     void SelectBrush(std::uint64_t AHandle, const TAtlasDeviceBrush &ABrush);
     void SelectFont(std::uint64_t AHandle, const TAtlasDeviceFont &AFont);
     void SelectStockObject(int AStockObject);
+    // Replaces whatever of the selection came from that handle by the stock object.
+    void DeselectHandle(std::uint64_t AHandle);
     void SetTransparentBackground(bool ATransparent);
     void SetBackgroundColor(const QColor &AColor);
     void SetTextColor(const QColor &AColor);
