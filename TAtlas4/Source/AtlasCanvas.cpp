@@ -1,6 +1,6 @@
 #include "AtlasCanvas.h"
 
-#include "AtlasLongitudeDifference.h"
+#include "AtlasDeviceArithmetic.h"
 #include "AtlasPointStore.h"
 #include "AtlasProjection.h"
 #include "AtlasProjectionModel.h"
@@ -456,6 +456,20 @@ std::int32_t MeridianSide(std::int32_t ALong, std::int32_t ACentralMeridian)
     return WrapLongitudeDifference(ALong, ACentralMeridian) / kQuarterTurn;
 }
 
+// Whether a chain changes sides across the edge meridian anywhere; most do
+// not, and are drawn as their own single piece.
+bool CrossesEdge(const TPointStore &AChain, bool AClosed, std::int32_t ACentralMeridian)
+{
+    std::int32_t side = MeridianSide(AChain.GetLL(AClosed ? AChain.Count() - 1 : 0).iLongX, ACentralMeridian);
+    for (std::int32_t i = 0; i < AChain.Count(); ++i) {
+        const std::int32_t currentSide = MeridianSide(AChain.GetLL(i).iLongX, ACentralMeridian);
+        if ((currentSide < 0 && side > 0) || (currentSide > 0 && side < 0))
+            return true;
+        side = currentSide;
+    }
+    return false;
+}
+
 // Splits a chain where it crosses the edge meridian into pieces, each piece
 // joined to the map edge two units (times the side) either side of the edge.
 void SplitAtEdge(const TPointStore &AChain, bool AClosed, std::int32_t ACentralMeridian, std::int32_t AEdge,
@@ -535,14 +549,23 @@ void TAtlasCanvas::RenderChainStore(TChainStore &AChains, TAtlasObjectStateSet A
     TChainStore pieces;
     pieces.SetStoreHeight(AChains.StoreHeight());
     for (std::int32_t i = 0; i < AChains.Count(); ++i) {
-        const TPointStore &chain = AChains.GetChain(i);
+        TPointStore &chain = AChains.GetChain(i);
         if (chain.Count() < 2)
             continue;
+        if (!CrossesEdge(chain, closed, centralMeridian)) {
+            if (closed)
+                DrawPoints(model.PointStoreToXY(chain, 0, true), AState, APenWidth, AUseGDIPlus, ABrushAlpha);
+            else
+                RenderOpenPiece(chain, AState, APenWidth, AUseGDIPlus, ABrushAlpha);
+            continue;
+        }
         SplitAtEdge(chain, closed, centralMeridian, edge, pieces);
-        if (closed)
+        if (closed) {
             RenderClosedPieces(pieces, edge, AState, APenWidth, AUseGDIPlus, ABrushAlpha);
-        else
-            RenderOpenPieces(pieces, AState, APenWidth, AUseGDIPlus, ABrushAlpha);
+        } else {
+            for (std::int32_t k = 0; k < pieces.Count(); ++k)
+                RenderOpenPiece(pieces.GetChain(k), AState, APenWidth, AUseGDIPlus, ABrushAlpha);
+        }
     }
 }
 
@@ -573,25 +596,22 @@ void TAtlasCanvas::RenderClosedPieces(TChainStore &APieces, std::int32_t AEdge, 
 
 // An open line is drawn in runs of visible points; a point out of sight ends
 // the run.
-void TAtlasCanvas::RenderOpenPieces(TChainStore &APieces, TAtlasObjectStateSet AState, std::int32_t APenWidth,
-                                    bool AUseGDIPlus, std::uint8_t ABrushAlpha)
+void TAtlasCanvas::RenderOpenPiece(const TPointStore &APiece, TAtlasObjectStateSet AState, std::int32_t APenWidth,
+                                   bool AUseGDIPlus, std::uint8_t ABrushAlpha)
 {
     TCustomProjectionModel &model = Projection().ProjectionModel();
-    for (std::int32_t k = 0; k < APieces.Count(); ++k) {
-        const TPointStore &piece = APieces.GetChain(k);
-        std::int32_t run = 0;
-        for (std::int32_t i = 0; i < piece.Count(); ++i) {
-            if (model.PointLLToXY(piece.GetLL(i), run)) {
-                ++run;
-                continue;
-            }
-            if (run > 1)
-                DrawPoints(run, AState, APenWidth, AUseGDIPlus, ABrushAlpha);
-            run = 0;
+    std::int32_t run = 0;
+    for (std::int32_t i = 0; i < APiece.Count(); ++i) {
+        if (model.PointLLToXY(APiece.GetLL(i), run)) {
+            ++run;
+            continue;
         }
         if (run > 1)
             DrawPoints(run, AState, APenWidth, AUseGDIPlus, ABrushAlpha);
+        run = 0;
     }
+    if (run > 1)
+        DrawPoints(run, AState, APenWidth, AUseGDIPlus, ABrushAlpha);
 }
 
 void TAtlasCanvas::DrawVectorMatrixLine(const TV3D &AVector, const TMatrix &AMatrix, std::int32_t AHeight,

@@ -28,6 +28,7 @@
 
 class TAtlasProjection;
 class TChainStore;
+class TPointStore;
 class TCustomAtlas4;
 
 inline constexpr TAtlasObjectStateSet kClipEdges = osClipLeft | osClipTop | osClipRight | osClipBottom;
@@ -137,8 +138,8 @@ private:
                     std::uint8_t ABrushAlpha);
     void RenderClosedPieces(TChainStore &APieces, std::int32_t AEdge, TAtlasObjectStateSet AState,
                             std::int32_t APenWidth, bool AUseGDIPlus, std::uint8_t ABrushAlpha);
-    void RenderOpenPieces(TChainStore &APieces, TAtlasObjectStateSet AState, std::int32_t APenWidth,
-                          bool AUseGDIPlus, std::uint8_t ABrushAlpha);
+    void RenderOpenPiece(const TPointStore &APiece, TAtlasObjectStateSet AState, std::int32_t APenWidth,
+                         bool AUseGDIPlus, std::uint8_t ABrushAlpha);
 
     TCustomAtlas4 &FGlobe;
     QPainter *FDC = nullptr;

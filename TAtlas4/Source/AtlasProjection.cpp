@@ -1,6 +1,6 @@
 #include "AtlasProjection.h"
 
-#include "AtlasLongitudeDifference.h"
+#include "AtlasDeviceArithmetic.h"
 #include "AtlasCanvas.h"
 #include "AtlasProjectionModel.h"
 #include "AtlasProjections.h"

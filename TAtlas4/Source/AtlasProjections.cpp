@@ -1,6 +1,6 @@
 #include "AtlasProjections.h"
 
-#include "AtlasLongitudeDifference.h"
+#include "AtlasDeviceArithmetic.h"
 #include "AtlasCanvas.h"
 #include "AtlasDynArray.h"
 #include "AtlasPointStore.h"
@@ -16,7 +16,7 @@ constexpr std::int32_t kDiscPoints = 90;
 
 std::int32_t CentralMeridianUnits(const TAtlasProjection &AProjection)
 {
-    return RoundToInt(AProjection.CentralMeridian() * kGlobeUnitsPerDegree);
+    return RoundDevice(AProjection.CentralMeridian() * kGlobeUnitsPerDegree);
 }
 
 } // namespace
@@ -97,7 +97,7 @@ bool TSphericalPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex)
         facing = Hypot(sx, sy) > FGlobeRadius;
     const TAtlasProjection &projection = Projection();
     Buffer().Set(static_cast<std::size_t>(AIndex),
-                 {RoundToInt(sx) + projection.XOrigin(), RoundToInt(sy) + projection.YOrigin()});
+                 {RoundDevice(sx) + projection.XOrigin(), RoundDevice(sy) + projection.YOrigin()});
     return facing != projection.RenderBackFace();
 }
 
@@ -127,7 +127,7 @@ std::int32_t TSphericalPrj::PointStoreToXY(TPointStore &APoints, std::int32_t AS
         lastX = sx;
         lastY = sy;
         points[static_cast<std::size_t>(index++)] =
-            QPoint(RoundToInt(sx) + projection.XOrigin(), RoundToInt(sy) + projection.YOrigin());
+            QPoint(RoundDevice(sx) + projection.XOrigin(), RoundDevice(sy) + projection.YOrigin());
     }
     DynArrayFree(positions);
     return index;
@@ -147,8 +147,8 @@ bool TSphericalPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex
     const long double b = m[3] * dx + m[4] * dy + m[5] * dz;
     const long double c = m[6] * dx + m[7] * dy + m[8] * dz;
     try {
-        const std::int32_t longitude = RoundToInt(ArcTan2(a, c) * kGlobeUnitsPerRadian);
-        const std::int32_t latitude = RoundToInt(ArcSin(b / kSphereRadius) * kGlobeUnitsPerRadian);
+        const std::int32_t longitude = RoundDevice(ArcTan2(a, c) * kGlobeUnitsPerRadian);
+        const std::int32_t latitude = RoundDevice(ArcSin(b / kSphereRadius) * kGlobeUnitsPerRadian);
         Buffer().Set(static_cast<std::size_t>(AIndex), QPoint(longitude, latitude));
     } catch (const EMathError &) {
         // A rim pixel can give an arcsine argument a hair beyond 1.
@@ -164,7 +164,7 @@ void TSphericalPrj::PaintSurface()
     SinCos(kDiscStep, sine, cosine);
     long double x = FGlobeRadius, y = 0.0L;
     for (std::int32_t i = 0; i < kDiscPoints; ++i) {
-        Buffer().Set(static_cast<std::size_t>(i), {RoundToInt(x) + projection.XOrigin(), RoundToInt(y) + projection.YOrigin()});
+        Buffer().Set(static_cast<std::size_t>(i), {RoundDevice(x) + projection.XOrigin(), RoundDevice(y) + projection.YOrigin()});
         const long double nextX = x * cosine - y * sine;
         y = x * sine + y * cosine;
         x = nextX;
@@ -200,8 +200,8 @@ void TCartesianPrj::PropertyChanged(TProjectionProperty AProperty)
     if (AProperty == ppXRotation) {
         switch (projection.XAxisChanges()) {
         case TXAxisChanges::xaYOrigin: {
-            const std::int32_t a = RoundToInt((projection.XRotation() - LastXrotation) * kGlobeUnitsPerDegree);
-            const std::int32_t b = RoundToInt(projection.YRotation() * kGlobeUnitsPerDegree);
+            const std::int32_t a = RoundDevice((projection.XRotation() - LastXrotation) * kGlobeUnitsPerDegree);
+            const std::int32_t b = RoundDevice(projection.YRotation() * kGlobeUnitsPerDegree);
             LLToXY(b, -a, 0);
             projection.SetYOrigin(Buffer()[0].y());
             break;
@@ -217,8 +217,8 @@ void TCartesianPrj::PropertyChanged(TProjectionProperty AProperty)
     } else if (AProperty == ppYRotation) {
         switch (projection.YAxisChanges()) {
         case TYAxisChanges::yaXOrigin: {
-            const std::int32_t a = RoundToInt(projection.XRotation() * kGlobeUnitsPerDegree);
-            const std::int32_t b = RoundToInt((projection.YRotation() - LastYrotation) * kGlobeUnitsPerDegree);
+            const std::int32_t a = RoundDevice(projection.XRotation() * kGlobeUnitsPerDegree);
+            const std::int32_t b = RoundDevice((projection.YRotation() - LastYrotation) * kGlobeUnitsPerDegree);
             LLToXY(-b, -a, 0);
             projection.SetXOrigin(Buffer()[0].x());
             break;
@@ -240,7 +240,7 @@ bool TCartesianPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex)
     const long double scale = projection.ScaleFactor();
     const std::int32_t dx = WrapLongitudeDifference(APointLL.iLongX, CentralMeridianUnits(projection));
     Buffer().Set(static_cast<std::size_t>(AIndex),
-                 {RoundToInt(dx * scale) + projection.XOrigin(), projection.YOrigin() - RoundToInt(APointLL.iLatY * scale)});
+                 {RoundDevice(dx * scale) + projection.XOrigin(), projection.YOrigin() - RoundDevice(APointLL.iLatY * scale)});
     return InsideExtents(APointLL.iLongX, APointLL.iLatY);
 }
 
@@ -250,9 +250,9 @@ bool TCartesianPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex
     try {
         const long double s = 1.0L / projection.ScaleFactor();
         const std::int32_t longitude = WrapLongitude(
-            RoundToInt((static_cast<long double>(AX) - projection.XOrigin()) * s
+            RoundDevice((static_cast<long double>(AX) - projection.XOrigin()) * s
                   + projection.CentralMeridian() * kGlobeUnitsPerDegree));
-        const std::int32_t latitude = -RoundToInt((static_cast<long double>(AY) - projection.YOrigin()) * s);
+        const std::int32_t latitude = -RoundDevice((static_cast<long double>(AY) - projection.YOrigin()) * s);
         if (!InsideExtents(longitude, latitude))
             return false;
         Buffer().Set(static_cast<std::size_t>(AIndex), QPoint(longitude, latitude));
@@ -285,7 +285,7 @@ bool TMercatorPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex)
     const long double y = std::log(std::sin(angle) / std::cos(angle)) * kGlobeUnitsPerRadian;
     const std::int32_t dx = WrapLongitudeDifference(APointLL.iLongX, CentralMeridianUnits(projection));
     Buffer().Set(static_cast<std::size_t>(AIndex),
-                 {RoundToInt(dx * scale) + projection.XOrigin(), projection.YOrigin() - RoundToInt(y * scale)});
+                 {RoundDevice(dx * scale) + projection.XOrigin(), projection.YOrigin() - RoundDevice(y * scale)});
     return InsideExtents(APointLL.iLongX, APointLL.iLatY);
 }
 
@@ -295,11 +295,11 @@ bool TMercatorPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex)
     try {
         const long double scale = projection.ScaleFactor();
         const std::int32_t longitude = WrapLongitude(
-            RoundToInt((static_cast<long double>(AX) - projection.XOrigin()) / scale
+            RoundDevice((static_cast<long double>(AX) - projection.XOrigin()) / scale
                   + projection.CentralMeridian() * kGlobeUnitsPerDegree));
         const long double t = (static_cast<long double>(AY) - projection.YOrigin()) / scale;
         const std::int32_t latitude =
-            RoundToInt((2 * std::atan(std::exp(-t * kRadiansPerGlobeUnit)) - kPi / 2) * kGlobeUnitsPerRadian);
+            RoundDevice((2 * std::atan(std::exp(-t * kRadiansPerGlobeUnit)) - kPi / 2) * kGlobeUnitsPerRadian);
         if (!InsideExtents(longitude, latitude))
             return false;
         Buffer().Set(static_cast<std::size_t>(AIndex), QPoint(longitude, latitude));
@@ -330,8 +330,8 @@ bool TTestCartesianPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AInde
     const long double scale = projection.ScaleFactor();
     const long double dx = WrapLongitudeDifference(APointLL.iLongX, CentralMeridianUnits(projection));
     const long double dy = APointLL.iLatY;
-    Buffer().Set(static_cast<std::size_t>(AIndex), {projection.XOrigin() + RoundToInt((ZCos * dx - ZSin * dy) * scale),
-                                                    projection.YOrigin() - RoundToInt((ZSin * dx + ZCos * dy) * scale)});
+    Buffer().Set(static_cast<std::size_t>(AIndex), {projection.XOrigin() + RoundDevice((ZCos * dx - ZSin * dy) * scale),
+                                                    projection.YOrigin() - RoundDevice((ZSin * dx + ZCos * dy) * scale)});
     return InsideExtents(APointLL.iLongX, APointLL.iLatY);
 }
 
@@ -343,8 +343,8 @@ bool TTestCartesianPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AI
         const long double bx = (static_cast<long double>(AX) - projection.XOrigin()) * s;
         const long double by = -(static_cast<long double>(AY) - projection.YOrigin()) * s;
         const std::int32_t longitude =
-            WrapLongitude(RoundToInt(ZCos * bx + ZSin * by + projection.CentralMeridian() * kGlobeUnitsPerDegree));
-        const std::int32_t latitude = RoundToInt(-ZSin * bx + ZCos * by);
+            WrapLongitude(RoundDevice(ZCos * bx + ZSin * by + projection.CentralMeridian() * kGlobeUnitsPerDegree));
+        const std::int32_t latitude = RoundDevice(-ZSin * bx + ZCos * by);
         if (!InsideExtents(longitude, latitude))
             return false;
         Buffer().Set(static_cast<std::size_t>(AIndex), QPoint(longitude, latitude));
