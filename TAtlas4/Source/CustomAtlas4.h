@@ -1,22 +1,47 @@
 #pragma once
 
-// What the projection, the canvas and the drawing attributes call on their
-// map without knowing the map control itself. The map control derives from
-// this and answers the operations; the base owns the objects every map has:
-// the canvas, the projection, the pens and brushes for selected and back-face
-// drawing, and this map's own device-point buffers.
+// What layers, object sources, presenters, the projection, the canvas and the
+// drawing attributes call on their map without knowing the map control
+// itself. The map control derives from this and answers the operations;
+// engine units below the control hold a non-owning pointer or reference to
+// it. The base owns the objects every map has: the canvas, the projection,
+// the pens and brushes for selected and back-face drawing, and this map's own
+// device-point buffers.
 
 #include "AtlasDevicePoints.h"
+#include "AtlasRoot.h"
 #include "AtlasSysUtils.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 
-class TAtlasCanvas;
-class TAtlasProjection;
-class TAtlasPen;
 class TAtlasBrush;
+class TAtlasCanvas;
+class TAtlasObject;
+class TAtlasPen;
+class TAtlasProjection;
+
+// Sent by layers and object sources to their map.
+enum class TAtlasNotification : std::uint8_t {
+    gnLayerCreate,
+    gnLayerFree,
+    gnObjectSourceCreate,
+    gnObjectSourceActiveChange,
+    gnObjectSourceFree,
+    gnObjectFree,
+    gnObjectSelectChange,
+};
+
+// Where object sources keep their metadata cache files; smdDiscard: nowhere.
+enum class TSaveMetaDataLocation : std::uint8_t {
+    smdInDataDirectory,
+    smdWithDataFile,
+    smdWithExeFile,
+    smdDiscard,
+};
 
 enum TAtlasOptions : std::uint16_t {
     goCache3DPoints = 0x1,
@@ -40,6 +65,24 @@ public:
     virtual ~TCustomAtlas4();
     TCustomAtlas4(const TCustomAtlas4 &) = delete;
     TCustomAtlas4 &operator=(const TCustomAtlas4 &) = delete;
+
+    // Increments and returns the most-recently-used stamp.
+    virtual std::int32_t NextMRU() = 0;
+    // Adds delta bytes to the memory held by loaded objects, applies the
+    // cache capacity and returns the new total.
+    virtual std::int64_t CacheUsedDelta(std::int64_t ADelta) = 0;
+    // Hands a progress message to the map's progress event; true when the
+    // event asks to abort.
+    virtual bool ProgressMessage(TProgressMessage AKind, const QString &AMessage) = 0;
+    // The name of an existing file for a data file name, or an empty string.
+    virtual QString ResolveFilename(const QString &AFilename) = 0;
+    virtual void Notify(TAtlasNotification ANotification, TAtlasRoot *AObject) = 0;
+    // The folder in which data files are looked up; ends with a path
+    // delimiter when not empty.
+    virtual QString DataDirectory() const = 0;
+    virtual TSaveMetaDataLocation SaveMetaDataLocation() const = 0;
+    // Whether the projection puts both points on the same device pixel.
+    virtual bool SameDevicePoint(const TPointLL &A, const TPointLL &B) const = 0;
 
     TAtlasCanvas &GlobeCanvas() const { return *FGlobeCanvas; }
     TAtlasProjection &Projection() const { return *FProjection; }
@@ -73,6 +116,8 @@ public:
 
     TAtlasNotifyEvent OnZoomed;
     TAtlasNotifyEvent OnPanned;
+    // Raised each time an object source loads an object from its data.
+    std::function<void(TCustomAtlas4 *ASender, TAtlasObject *AObject)> OnObjectCreate;
 
 protected:
     TAtlasOptionsSet FGlobeOptions = goCache3DPoints | goDoubleBuffered;

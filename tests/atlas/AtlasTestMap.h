@@ -1,9 +1,9 @@
 #pragma once
 
-// A map for the engine's tests and benchmarks: it answers what the
-// projection and the canvas call on their map, counts the redraws and scroll
-// bar updates, and draws straight lines in longitude and latitude the way
-// the map control does for the graticule.
+// A map for the engine's tests and benchmarks: it answers every operation of
+// the map, counts the redraws and scroll bar updates, and draws straight
+// lines in longitude and latitude the way the map control does for the
+// graticule. Object sources find no files and keep no metadata here.
 
 #include "AtlasCanvas.h"
 #include "AtlasPointStore.h"
@@ -23,6 +23,21 @@ public:
         GlobeCanvas().SizeBMP(AWidth, AHeight, GlobeCanvas().ScreenPixelsPerInch());
         Projection().SetXOrigin(AWidth / 2);
         Projection().SetYOrigin(AHeight / 2);
+    }
+
+    std::int32_t NextMRU() override { return ++FMRU; }
+    std::int64_t CacheUsedDelta(std::int64_t ADelta) override { return FCacheUsed += ADelta; }
+    bool ProgressMessage(TProgressMessage, const QString &) override { return false; }
+    QString ResolveFilename(const QString &) override { return QString(); }
+    void Notify(TAtlasNotification, TAtlasRoot *) override {}
+    QString DataDirectory() const override { return QString(); }
+    TSaveMetaDataLocation SaveMetaDataLocation() const override { return TSaveMetaDataLocation::smdDiscard; }
+    bool SameDevicePoint(const TPointLL &A, const TPointLL &B) const override
+    {
+        QPoint a, b;
+        Projection().PointLLToXY(A, a);
+        Projection().PointLLToXY(B, b);
+        return a == b;
     }
 
     void SetGlobeOptions(TAtlasOptionsSet AOptions) override { FGlobeOptions = AOptions; }
@@ -59,6 +74,8 @@ public:
     std::vector<TPointLL> Located;
 
 private:
+    std::int32_t FMRU = 0;
+    std::int64_t FCacheUsed = 0;
     std::int32_t FMinTextHeight = 5;
     std::int32_t FMaxTextHeight = 0;
 };
