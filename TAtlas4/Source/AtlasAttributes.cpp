@@ -3,6 +3,7 @@
 #include "AtlasBrushPatterns.h"
 #include "AtlasCanvas.h"
 #include "AtlasProjection.h"
+#include "AtlasStream.h"
 #include "CustomAtlas4.h"
 
 #include <algorithm>
@@ -29,6 +30,24 @@ QColor PenQColor(TColor AColor)
 {
     return QColor(AColor & 0xFF, (AColor >> 8) & 0xFF, (AColor >> 16) & 0xFF);
 }
+
+// A byte of the record that must name a member of an enumeration.
+template <class TEnum>
+TEnum ReadEnumeration(TAtlasStreamReader &AReader, int ALast, const char *AWhat)
+{
+    const int value = static_cast<std::uint8_t>(AReader.ReadShortInt());
+    if (value > ALast)
+        throw EAtlasException(QStringLiteral("Invalid %1 %2 in stream").arg(QLatin1String(AWhat)).arg(value));
+    return static_cast<TEnum>(value);
+}
+
+TAtlasUnitTypes ReadUnit(TAtlasStreamReader &AReader)
+{
+    return ReadEnumeration<TAtlasUnitTypes>(AReader, static_cast<int>(TAtlasUnitTypes::Pixel), "unit");
+}
+
+constexpr std::uint16_t kPenUnitVersion = 0x400;
+constexpr std::uint16_t kBrushBackgroundVersion = 0x405;
 
 } // namespace
 
@@ -171,6 +190,32 @@ void TAtlasPen::RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected)
     ACanvas.SetTransparentBackground(true);
 }
 
+void TAtlasPen::WriteProperties(TAtlasStreamWriter &AWriter) const
+{
+    AWriter.WriteInteger(FPenColor);
+    AWriter.WriteShortInt(static_cast<int>(FPenStyle));
+    AWriter.WriteInteger(FPenWidth);
+    AWriter.WriteShortInt(static_cast<int>(FPenUnit));
+}
+
+void TAtlasPen::ReadProperties(TAtlasStreamReader &AReader)
+{
+    const TColor color = AReader.ReadInteger();
+    const auto style = ReadEnumeration<TPenStyle>(AReader, static_cast<int>(TPenStyle::psAlternate), "pen style");
+    std::int32_t width = 0;
+    TAtlasUnitTypes unit = TAtlasUnitTypes::Pixel;
+    if (StreamVersion() < kPenUnitVersion) {
+        width = static_cast<std::uint8_t>(AReader.ReadShortInt());
+    } else {
+        width = AReader.ReadInteger();
+        unit = ReadUnit(AReader);
+    }
+    SetPenColor(color);
+    SetPenStyle(style);
+    SetPenWidth(width);
+    SetPenUnit(unit);
+}
+
 // --- brush ------------------------------------------------------------------
 
 void TAtlasBrush::Define(TColor AColor, TAtlasBrushStyle AStyle)
@@ -267,6 +312,23 @@ void TAtlasBrush::RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected)
     else
         ACanvas.SetTextColor(ToQColor(ACanvas.RenderColor(FBrushColor)));
     ACanvas.SelectBrush(FAttributeHandle, FDeviceBrush);
+}
+
+void TAtlasBrush::WriteProperties(TAtlasStreamWriter &AWriter) const
+{
+    AWriter.WriteInteger(FBrushColor);
+    AWriter.WriteInteger(FBrushBkColor);
+    AWriter.WriteShortInt(static_cast<int>(FBrushStyle));
+}
+
+void TAtlasBrush::ReadProperties(TAtlasStreamReader &AReader)
+{
+    const TColor color = AReader.ReadInteger();
+    const TColor background = StreamVersion() < kBrushBackgroundVersion ? color : AReader.ReadInteger();
+    const auto style = ReadEnumeration<TAtlasBrushStyle>(AReader, kLastBrushStyle, "brush style");
+    SetBrushColor(color);
+    SetBrushBkColor(background);
+    SetBrushStyle(style);
 }
 
 // --- font -------------------------------------------------------------------
@@ -382,4 +444,26 @@ void TAtlasFont::RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected)
     const TColor color = ASelected ? ACanvas.Globe().SelectedPen().PenColor() : ACanvas.RenderColor(FFontColor);
     ACanvas.SetTextColor(ToQColor(color));
     ACanvas.SetTransparentBackground(true);
+}
+
+void TAtlasFont::WriteProperties(TAtlasStreamWriter &AWriter) const
+{
+    AWriter.WriteInteger(FFontColor);
+    AWriter.WriteShortInt(static_cast<int>(FFontUnit));
+    AWriter.WriteSmallInt(FFontSize);
+    AWriter.WriteSmallInt(FFontAngle);
+    AWriter.WriteShortInt(FStyle);
+    AWriter.WriteShortString(FFontName);
+}
+
+// Size, angle and name go through their writers; colour, unit and style are
+// stored as they are.
+void TAtlasFont::ReadProperties(TAtlasStreamReader &AReader)
+{
+    FFontColor = AReader.ReadInteger();
+    FFontUnit = ReadUnit(AReader);
+    SetFontSize(AReader.ReadSmallInt());
+    SetFontAngle(AReader.ReadSmallInt());
+    FStyle = static_cast<std::uint8_t>(AReader.ReadShortInt());
+    SetFontName(AReader.ReadShortString());
 }

@@ -20,6 +20,8 @@
 #include <memory>
 
 class TAtlasCanvas;
+class TAtlasStreamReader;
+class TAtlasStreamWriter;
 
 // The ordinal is the pen style of the original drawing interface.
 enum class TPenStyle : std::uint8_t {
@@ -79,6 +81,11 @@ public:
     virtual bool Equals(const TAtlasAttribute &AAttribute) const = 0;
     virtual void RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected);
     virtual std::unique_ptr<TAtlasAttribute> Clone() const = 0;
+    // The attribute's record in the engine's streams; older stream versions
+    // are read in their own layout, and a value outside its enumeration is
+    // refused.
+    virtual void WriteProperties(TAtlasStreamWriter &AWriter) const = 0;
+    virtual void ReadProperties(TAtlasStreamReader &AReader) = 0;
 
     // The canvas tells its attributes when it goes, so none keeps a dangling one.
     void CanvasDestroyed();
@@ -102,6 +109,8 @@ public:
     bool Equals(const TAtlasAttribute &AAttribute) const override;
     void CreateHandle() override;
     void RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected) override;
+    void WriteProperties(TAtlasStreamWriter &AWriter) const override;
+    void ReadProperties(TAtlasStreamReader &AReader) override;
 
     TColor PenColor() const { return FPenColor; }
     TPenStyle PenStyle() const { return FPenStyle; }
@@ -140,6 +149,8 @@ public:
     bool Equals(const TAtlasAttribute &AAttribute) const override;
     void CreateHandle() override;
     void RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected) override;
+    void WriteProperties(TAtlasStreamWriter &AWriter) const override;
+    void ReadProperties(TAtlasStreamReader &AReader) override;
 
     TColor BrushColor() const { return FBrushColor; }
     TAtlasBrushStyle BrushStyle() const { return FBrushStyle; }
@@ -172,6 +183,8 @@ public:
     bool Equals(const TAtlasAttribute &AAttribute) const override;
     void CreateHandle() override;
     void RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected) override;
+    void WriteProperties(TAtlasStreamWriter &AWriter) const override;
+    void ReadProperties(TAtlasStreamReader &AReader) override;
 
     TAtlasUnitTypes FontUnit() const { return FFontUnit; }
     TColor FontColor() const { return FFontColor; }
