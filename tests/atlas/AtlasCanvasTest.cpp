@@ -137,6 +137,65 @@ TEST_F(CanvasDrawing, OpenLineBehindTheSphereIsCutWhereItGoesOutOfSight)
         ASSERT_EQ(image.pixelColor(x, 90), QColor(Qt::white)) << x;
 }
 
+// The surface in the surface brush and the graticule over it, for each model.
+TEST(CanvasSurface, EveryModelPaintsItsSurfaceAndGraticule)
+{
+    struct TCase
+    {
+        const char *Name;
+        std::unique_ptr<TCustomProjectionModel> (*Make)(TAtlasProjection &);
+        // A pixel off the map; the Mercator map reaches nearly to the poles
+        // and fills the canvas.
+        QPoint Space;
+    };
+    const TCase cases[] = {
+        {"sphere", [](TAtlasProjection &P) -> std::unique_ptr<TCustomProjectionModel> {
+             return std::make_unique<TSphericalPrj>(P);
+         }, {5, 5}},
+        {"flat", [](TAtlasProjection &P) -> std::unique_ptr<TCustomProjectionModel> {
+             return std::make_unique<TCartesianPrj>(P);
+         }, {150, 5}},
+        {"mercator", [](TAtlasProjection &P) -> std::unique_ptr<TCustomProjectionModel> {
+             return std::make_unique<TMercatorPrj>(P);
+         }, {-1, -1}},
+    };
+    for (const TCase &c : cases) {
+        TTestAtlasMap map(300, 300);
+        TAtlasProjection &projection = map.Projection();
+        projection.SetProjectionModel(c.Make(projection));
+        projection.SetScaleFactor(0.0L);
+        TAtlasCanvas &canvas = map.GlobeCanvas();
+        TAtlasPen surfacePen, graticulePen;
+        surfacePen.Define(clNavy, TPenStyle::psSolid, 1, TAtlasUnitTypes::Pixel);
+        graticulePen.Define(clSilver, TPenStyle::psSolid, 1, TAtlasUnitTypes::Pixel);
+        TAtlasBrush sea;
+        sea.Define(RGBColor(0, 255, 255), TAtlasBrushStyle::bsSolid);
+        canvas.SelectBMP();
+        canvas.DC()->fillRect(0, 0, 300, 300, Qt::black);
+        surfacePen.RenderAttribute(canvas, false);
+        sea.RenderAttribute(canvas, false);
+        projection.ProjectionModel().PaintSurface();
+        graticulePen.RenderAttribute(canvas, false);
+        projection.ProjectionModel().PaintGraticule();
+        canvas.ReleaseBMP(nullptr);
+        QDir().mkpath(QStringLiteral("canvas-png"));
+        canvas.BufferBMP().save(QStringLiteral("canvas-png/surface-%1.png").arg(QLatin1String(c.Name)));
+
+        const QImage &image = canvas.BufferBMP();
+        if (c.Space.x() >= 0) {
+            EXPECT_EQ(image.pixelColor(c.Space), QColor(Qt::black)) << c.Name << ": off the map";
+        }
+        int sea_ = 0, lines = 0;
+        for (int x = 100; x < 200; ++x) {
+            const QColor pixel = image.pixelColor(x, 140);
+            sea_ += pixel == QColor(0, 255, 255);
+            lines += pixel == QColor(192, 192, 192);
+        }
+        EXPECT_GT(sea_, 50) << c.Name;
+        EXPECT_GT(lines, 0) << c.Name << ": meridians cross the row";
+    }
+}
+
 TEST(CanvasPatterns, EveryPatternBrushIsDrawnBitForBit)
 {
     TTestAtlasMap map(160, 80);
@@ -200,7 +259,20 @@ TEST(CanvasUnits, SizesScaleByUnitResolutionAndZoom)
     map.Projection().SetScaleFactor(0.001L);
     EXPECT_EQ(canvas.FontRenderHeight(2, TAtlasUnitTypes::Kilometer), 97);
     EXPECT_EQ(canvas.GlobeUnitsFrom(3, TAtlasUnitTypes::Pixel), 3000);
-    EXPECT_EQ(canvas.ScaleUnitsToDevice(1, TAtlasUnitTypes::Degree), 5400);
+    struct TCase
+    {
+        std::int32_t Value;
+        TAtlasUnitTypes Unit;
+        std::int32_t Pixels;
+    };
+    const TCase cases[] = {
+        {1, TAtlasUnitTypes::Degree, 5400},      {2, TAtlasUnitTypes::NauticalMile, 180},
+        {10, TAtlasUnitTypes::Kilometer, 486},   {1, TAtlasUnitTypes::Mile, 78},
+        {1000, TAtlasUnitTypes::Meter, 49},      {100000, TAtlasUnitTypes::GlobeUnit, 100},
+        {60, TAtlasUnitTypes::Second, 90},       {-3, TAtlasUnitTypes::Minute, -270},
+    };
+    for (const TCase &c : cases)
+        EXPECT_EQ(canvas.ScaleUnitsToDevice(c.Value, c.Unit), c.Pixels) << UnitsToStr(c.Unit).toStdString();
 }
 
 TEST(CanvasUnits, ColourAdjustmentMovesChannelsTowardsTheTarget)
@@ -239,7 +311,7 @@ TEST(CanvasClipping, PiecesAddedByClippingStayOutsideTheCanvas)
     EXPECT_EQ(canvas.ClipPoly(4, osClosed | osClipTop, 1), 0);
 
     // A square over every edge comes back inside the cut lines.
-    const QPoint across[] = {{-50, -50}, {150, -50}, {150, 150}, {-50, 150}};
+    const QPoint across[] = {{-50, -50}, {150, -50}, {-50, 150}};
     std::copy(std::begin(across), std::end(across), points.Data());
     const std::int32_t count = canvas.ClipPoly(4, osClosed | kClipEdges, 1);
     ASSERT_GE(count, 4);
