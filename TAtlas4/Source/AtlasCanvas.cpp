@@ -4,6 +4,7 @@
 #include "AtlasPointStore.h"
 #include "AtlasProjection.h"
 #include "AtlasProjectionModel.h"
+#include "AtlasTexture.h"
 #include "CustomAtlas4.h"
 
 #include <QGuiApplication>
@@ -628,4 +629,124 @@ void TAtlasCanvas::DrawVectorMatrixLine(const TV3D &AVector, const TMatrix &AMat
         vector = V3DMatrixMul(AMatrix, vector);
     }
     RenderChainStore(line, osBackFace | osFace | kClipEdges, FSelection.Pen.width(), AUseGDIPlus, 128);
+}
+
+// --- surface texture --------------------------------------------------------
+
+namespace {
+
+struct TTextureVertex
+{
+    long double X, Y; // device pixel
+    long double U, V; // texture pixel
+};
+
+TTextureVertex Lerp(const TTextureVertex &A, const TTextureVertex &B, long double AT)
+{
+    return {A.X + (B.X - A.X) * AT, A.Y + (B.Y - A.Y) * AT, A.U + (B.U - A.U) * AT, A.V + (B.V - A.V) * AT};
+}
+
+// The texture pixel at a rounded position, kept inside the bitmap.
+std::int32_t TextureIndex(const TTextureData &ATexture, long double AU, long double AV)
+{
+    const std::int32_t width = ATexture.Width();
+    const std::int32_t u = std::clamp(RoundDevice(AU), 0, width - 1);
+    const std::int32_t v = std::clamp(RoundDevice(AV), 0, ATexture.Height() - 1);
+    return static_cast<std::uint8_t>(ATexture.Pixels()[static_cast<std::ptrdiff_t>(v) * width + u]);
+}
+
+} // namespace
+
+void TAtlasCanvas::RenderTextureMap(const TTextureData &ATextureMap)
+{
+    if (!ATextureMap.IsValid() || ATextureMap.Width() < 1 || ATextureMap.Height() < 1)
+        return;
+    const TPointLL first = ATextureMap.TextureXYToLL(QPoint(0, 0));
+    const TPointLL opposite = ATextureMap.TextureXYToLL(QPoint(ATextureMap.Width() - 1, ATextureMap.Height() - 1));
+    RenderTexturePiece(first, opposite, ATextureMap);
+}
+
+// Quarters a piece until it is under one degree wide or high; the west-east
+// width is taken across 180 degrees when the west edge is not below the east.
+void TAtlasCanvas::RenderTexturePiece(const TPointLL &AFirst, const TPointLL &AOpposite,
+                                      const TTextureData &ATextureMap)
+{
+    std::int64_t width = std::int64_t{AOpposite.iLongX} - AFirst.iLongX;
+    if (AFirst.iLongX > AOpposite.iLongX)
+        width += kFullTurn;
+    const std::int64_t height = std::int64_t{AOpposite.iLatY} - AFirst.iLatY;
+    if (width == 0 || height == 0)
+        return;
+    if (width < kGlobeUnitsPerDegree || std::abs(height) < kGlobeUnitsPerDegree) {
+        RenderTextureTriangle({AFirst, PointLL(AOpposite.iLongX, AFirst.iLatY), AOpposite}, ATextureMap);
+        RenderTextureTriangle({AFirst, PointLL(AFirst.iLongX, AOpposite.iLatY), AOpposite}, ATextureMap);
+        return;
+    }
+    const auto midLong = static_cast<std::int32_t>(WrapLongitudeDifference(AFirst.iLongX, static_cast<std::int32_t>(-width / 2)));
+    const auto midLat = static_cast<std::int32_t>(AFirst.iLatY + height / 2);
+    RenderTexturePiece(AFirst, PointLL(midLong, midLat), ATextureMap);
+    RenderTexturePiece(PointLL(midLong, AFirst.iLatY), PointLL(AOpposite.iLongX, midLat), ATextureMap);
+    RenderTexturePiece(PointLL(AFirst.iLongX, midLat), PointLL(midLong, AOpposite.iLatY), ATextureMap);
+    RenderTexturePiece(PointLL(midLong, midLat), AOpposite, ATextureMap);
+}
+
+void TAtlasCanvas::RenderTextureTriangle(const TTriangleLL &AWorldTri, const TTextureData &ATextureMap)
+{
+    TAtlasProjection &projection = Projection();
+    if (!(projection.Flags() & pfContinuous)) {
+        const std::int32_t centralMeridian = RoundToInt(projection.CentralMeridian() * kGlobeUnitsPerDegree);
+        bool east = false, west = false;
+        for (const TPointLL &corner : AWorldTri) {
+            const std::int32_t side = MeridianSide(corner.iLongX, centralMeridian);
+            east = east || side > 0;
+            west = west || side < 0;
+        }
+        if (east && west)
+            return;
+    }
+    std::array<TTextureVertex, 3> vertices{};
+    QPoint low(FiCanvasWidth, FiCanvasHeight), high(-1, -1);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const QPoint texel = ATextureMap.LLToTextureXY(AWorldTri[i]);
+        QPoint device;
+        if (!projection.PointLLToXY(AWorldTri[i], device))
+            return;
+        vertices[i] = {static_cast<long double>(device.x()), static_cast<long double>(device.y()),
+                       static_cast<long double>(texel.x()), static_cast<long double>(texel.y())};
+        low = QPoint(std::min(low.x(), device.x()), std::min(low.y(), device.y()));
+        high = QPoint(std::max(high.x(), device.x()), std::max(high.y(), device.y()));
+    }
+    if (high.x() < 0 || high.y() < 0 || low.x() >= FiCanvasWidth || low.y() >= FiCanvasHeight)
+        return;
+    std::sort(vertices.begin(), vertices.end(),
+              [](const TTextureVertex &A, const TTextureVertex &B) { return A.Y < B.Y; });
+    const TTextureVertex &top = vertices[0], &middle = vertices[1], &bottom = vertices[2];
+    const auto firstRow = std::max<std::int32_t>(0, static_cast<std::int32_t>(std::ceil(top.Y)));
+    const auto lastRow = std::min<std::int32_t>(FiCanvasHeight - 1, static_cast<std::int32_t>(std::floor(bottom.Y)));
+    for (std::int32_t row = firstRow; row <= lastRow; ++row) {
+        // The long edge from top to bottom and the short edge that spans the row.
+        const long double y = row;
+        if (bottom.Y == top.Y)
+            break;
+        const TTextureVertex longEdge = Lerp(top, bottom, (y - top.Y) / (bottom.Y - top.Y));
+        const bool upper = y < middle.Y;
+        const TTextureVertex &from = upper ? top : middle;
+        const TTextureVertex &to = upper ? middle : bottom;
+        const TTextureVertex shortEdge = to.Y == from.Y ? to : Lerp(from, to, (y - from.Y) / (to.Y - from.Y));
+        const TTextureVertex &left = longEdge.X < shortEdge.X ? longEdge : shortEdge;
+        const TTextureVertex &right = longEdge.X < shortEdge.X ? shortEdge : longEdge;
+        const auto firstColumn = std::max<std::int32_t>(0, static_cast<std::int32_t>(std::ceil(left.X)));
+        const auto lastColumn =
+            std::min<std::int32_t>(FiCanvasWidth - 1, static_cast<std::int32_t>(std::floor(right.X)));
+        auto *pixels = reinterpret_cast<QRgb *>(FBufferBMP.scanLine(row));
+        for (std::int32_t column = firstColumn; column <= lastColumn; ++column) {
+            const long double t = right.X == left.X ? 0.0L : (column - left.X) / (right.X - left.X);
+            const TTextureVertex at = Lerp(left, right, t);
+            const std::int32_t index = TextureIndex(ATextureMap, at.U, at.V);
+            if (index == ATextureMap.TransparentIndex)
+                continue;
+            const TColor color = static_cast<TColor>(ATextureMap.IndexToColor(index));
+            pixels[column] = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        }
+    }
 }

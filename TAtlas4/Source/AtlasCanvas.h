@@ -22,6 +22,7 @@
 #include <QPainter>
 #include <QPen>
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <unordered_set>
@@ -29,6 +30,10 @@
 class TAtlasProjection;
 class TChainStore;
 class TPointStore;
+class TTextureData;
+
+// A triangle of map points.
+using TTriangleLL = std::array<TPointLL, 3>;
 class TCustomAtlas4;
 
 inline constexpr TAtlasObjectStateSet kClipEdges = osClipLeft | osClipTop | osClipRight | osClipBottom;
@@ -111,6 +116,12 @@ public:
     void DrawVectorMatrixLine(const TV3D &AVector, const TMatrix &AMatrix, std::int32_t AHeight,
                               std::int32_t ASteps, bool AUseGDIPlus);
 
+    // The surface texture (the map offers one; the program sets none): the
+    // texture's extent cut into pieces under one degree, each drawn as two
+    // triangles into the off-screen bitmap.
+    void RenderTextureMap(const TTextureData &ATextureMap);
+    void RenderTextureTriangle(const TTriangleLL &AWorldTri, const TTextureData &ATextureMap);
+
     // The selection, as the attributes change it.
     const TAtlasSelection &Selection() const { return FSelection; }
     void SelectPen(std::uint64_t AHandle, const QPen &APen);
@@ -138,6 +149,7 @@ private:
                     std::uint8_t ABrushAlpha);
     void RenderClosedPieces(TChainStore &APieces, std::int32_t AEdge, TAtlasObjectStateSet AState,
                             std::int32_t APenWidth, bool AUseGDIPlus, std::uint8_t ABrushAlpha);
+    void RenderTexturePiece(const TPointLL &AFirst, const TPointLL &AOpposite, const TTextureData &ATextureMap);
     void RenderOpenPiece(const TPointStore &APiece, TAtlasObjectStateSet AState, std::int32_t APenWidth,
                          bool AUseGDIPlus, std::uint8_t ABrushAlpha);
 

@@ -4,6 +4,7 @@
 #include "AtlasCanvas.h"
 #include "AtlasDynArray.h"
 #include "AtlasPointStore.h"
+#include "AtlasTexture.h"
 #include "CustomAtlas4.h"
 
 #include <cmath>
@@ -157,9 +158,40 @@ bool TSphericalPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex
     return true;
 }
 
+// The eight faces of the octahedron on the unit axes, subdivided; faces with
+// no corner in sight are dropped before they are subdivided further.
+void TSphericalPrj::CoverWithTexture(const TV3D &A, const TV3D &B, const TV3D &C, int ADepth)
+{
+    TAtlasCanvas &canvas = Projection().Globe().GlobeCanvas();
+    const TTextureData &texture = Projection().Globe().BackgroundTextureMap();
+    const TPointLL a = V3DtoPointLL(A), b = V3DtoPointLL(B), c = V3DtoPointLL(C);
+    if (ADepth == 0) {
+        canvas.RenderTextureTriangle({a, b, c}, texture);
+        return;
+    }
+    if (!PointLLToXY(a, 0) && !PointLLToXY(b, 0) && !PointLLToXY(c, 0))
+        return;
+    auto middle = [](const TV3D &P, const TV3D &Q) { return V3D(P.X + Q.X, P.Y + Q.Y, P.Z + Q.Z); };
+    const TV3D ab = middle(A, B), bc = middle(B, C), ca = middle(C, A);
+    CoverWithTexture(A, ab, ca, ADepth - 1);
+    CoverWithTexture(ab, B, bc, ADepth - 1);
+    CoverWithTexture(ca, bc, C, ADepth - 1);
+    CoverWithTexture(ab, bc, ca, ADepth - 1);
+}
+
 void TSphericalPrj::PaintSurface()
 {
     const TAtlasProjection &projection = Projection();
+    if (projection.Globe().BackgroundTextureMap().IsValid() && (projection.Flags() & pfTextureMap)) {
+        const long double scale = projection.ScaleFactor();
+        const int depth = scale > 2e-6L ? 5 : (scale > 2e-7L ? 4 : 3);
+        for (const int x : {-1, 1})
+            for (const int y : {-1, 1})
+                for (const int z : {-1, 1})
+                    CoverWithTexture(TV3D{static_cast<long double>(x), 0, 0}, TV3D{0, static_cast<long double>(y), 0},
+                                     TV3D{0, 0, static_cast<long double>(z)}, depth);
+        return;
+    }
     long double sine = 0, cosine = 0;
     SinCos(kDiscStep, sine, cosine);
     long double x = FGlobeRadius, y = 0.0L;
@@ -264,7 +296,11 @@ bool TCartesianPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex
 
 void TCartesianPrj::PaintSurface()
 {
-    PaintFlatOutline();
+    TCustomAtlas4 &globe = Projection().Globe();
+    if (globe.BackgroundTextureMap().IsValid() && (Projection().Flags() & pfTextureMap))
+        globe.GlobeCanvas().RenderTextureMap(globe.BackgroundTextureMap());
+    else
+        PaintFlatOutline();
 }
 
 // --- Mercator ---------------------------------------------------------------

@@ -39,6 +39,8 @@ public:
     long double GlobeRadius() const { return FGlobeRadius; }
 
 private:
+    void CoverWithTexture(const TV3D &A, const TV3D &B, const TV3D &C, int ADepth);
+
     TMatrix FTransform{};
     TMatrix FInvTransform{};
     long double FGlobeRadius = 0.0L;

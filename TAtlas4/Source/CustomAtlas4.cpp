@@ -4,6 +4,7 @@
 #include "AtlasCanvas.h"
 #include "AtlasProjection.h"
 #include "AtlasProjections.h"
+#include "AtlasTexture.h"
 
 TCustomAtlas4::TCustomAtlas4()
 {
@@ -18,6 +19,7 @@ TCustomAtlas4::TCustomAtlas4()
     FTransparentPen->Define(clGray, TPenStyle::psSolid, 0, TAtlasUnitTypes::Pixel);
     FTransparentBrush = std::make_unique<TAtlasBrush>();
     FTransparentBrush->Define(clSilver, TAtlasBrushStyle::bsSolid);
+    FBackgroundTextureMap = std::make_unique<TTextureData>();
     FProjection = std::make_unique<TAtlasProjection>(*this);
 }
 

@@ -23,6 +23,7 @@ class TAtlasCanvas;
 class TAtlasObject;
 class TAtlasPen;
 class TAtlasProjection;
+class TTextureData;
 
 // Sent by layers and object sources to their map.
 enum class TAtlasNotification : std::uint8_t {
@@ -90,6 +91,8 @@ public:
     TAtlasBrush &SelectedBrush() const { return *FSelectedBrush; }
     TAtlasPen &TransparentPen() const { return *FTransparentPen; }
     TAtlasBrush &TransparentBrush() const { return *FTransparentBrush; }
+    // The surface texture; empty unless a texture was loaded.
+    TTextureData &BackgroundTextureMap() const { return *FBackgroundTextureMap; }
     TDevicePointBuffer &PointBuffer() { return FPointBuffer; }
     TDevicePointBuffer &ClipBuffer() { return FClipBuffer; }
 
@@ -133,5 +136,6 @@ private:
     std::unique_ptr<TAtlasBrush> FSelectedBrush;
     std::unique_ptr<TAtlasPen> FTransparentPen;
     std::unique_ptr<TAtlasBrush> FTransparentBrush;
+    std::unique_ptr<TTextureData> FBackgroundTextureMap;
     std::unique_ptr<TAtlasProjection> FProjection;
 };

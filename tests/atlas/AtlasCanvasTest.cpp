@@ -1,6 +1,8 @@
 #include "AtlasProjections.h"
+#include "AtlasTexture.h"
 #include "AtlasTestMap.h"
 
+#include <QDataStream>
 #include <QDir>
 
 #include <gtest/gtest.h>
@@ -194,6 +196,53 @@ TEST(CanvasSurface, EveryModelPaintsItsSurfaceAndGraticule)
         EXPECT_GT(sea_, 50) << c.Name;
         EXPECT_GT(lines, 0) << c.Name << ": meridians cross the row";
     }
+}
+
+// A world texture of 36 x 18 pixels, the western half palette index 1 (red),
+// the eastern half index 2 (blue).
+QByteArray HalvesTexture()
+{
+    constexpr int width = 36, height = 18, header = 14 + 40 + 256 * 4;
+    QByteArray bytes;
+    QDataStream out(&bytes, QIODevice::WriteOnly);
+    out.setByteOrder(QDataStream::LittleEndian);
+    out << quint16(0x4D42) << quint32(header + width * height) << quint32(0) << quint32(header);
+    out << quint32(40) << qint32(width) << qint32(height) << quint16(1) << quint16(8) << quint32(0)
+        << quint32(width * height) << qint32(0) << qint32(0) << quint32(256) << quint32(0);
+    for (int i = 0; i < 256; ++i)
+        out << quint32(i == 1 ? 0x00FF0000u : i == 2 ? 0x000000FFu : 0u); // blue, green, red, 0
+    for (int row = 0; row < height; ++row)
+        for (int column = 0; column < width; ++column)
+            out << quint8(column < width / 2 ? 1 : 2);
+    return bytes;
+}
+
+TEST_F(CanvasDrawing, SurfaceTextureCoversTheFlatMapAndTheGlobe)
+{
+    TTextureData &texture = FMap.BackgroundTextureMap();
+    texture.LoadFromBytes(HalvesTexture());
+    ASSERT_TRUE(texture.IsValid());
+    texture.MapPoint(-kHalfTurn, kQuarterTurn, 0, 0);
+    texture.MapPoint(kHalfTurn, -kQuarterTurn, 36, 18);
+    Canvas().SelectBMP();
+    Canvas().DC()->fillRect(0, 0, 360, 180, Qt::black);
+    FMap.Projection().ProjectionModel().PaintSurface();
+    QImage image = End(QStringLiteral("texture-flat"));
+    EXPECT_EQ(Pixel(image, -90, 20), QColor(Qt::red));
+    EXPECT_EQ(Pixel(image, 90, -20), QColor(Qt::blue));
+
+    TAtlasProjection &projection = FMap.Projection();
+    projection.SetProjectionModel(std::make_unique<TSphericalPrj>(projection));
+    projection.SetScaleFactor(80.0L / 309397230.0L);
+    projection.SetCenterXY(QPoint(180, 90));
+    projection.SetYRotation(0.0L);
+    Canvas().SelectBMP();
+    Canvas().DC()->fillRect(0, 0, 360, 180, Qt::black);
+    projection.ProjectionModel().PaintSurface();
+    image = End(QStringLiteral("texture-globe"));
+    EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::black)) << "outside the disc";
+    EXPECT_EQ(image.pixelColor(140, 90), QColor(Qt::red)) << "west of the central meridian";
+    EXPECT_EQ(image.pixelColor(220, 90), QColor(Qt::blue));
 }
 
 TEST(CanvasPatterns, EveryPatternBrushIsDrawnBitForBit)
