@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -243,6 +244,20 @@ TEST_F(CanvasDrawing, SurfaceTextureCoversTheFlatMapAndTheGlobe)
     EXPECT_EQ(image.pixelColor(5, 5), QColor(Qt::black)) << "outside the disc";
     EXPECT_EQ(image.pixelColor(140, 90), QColor(Qt::red)) << "west of the central meridian";
     EXPECT_EQ(image.pixelColor(220, 90), QColor(Qt::blue));
+}
+
+TEST_F(CanvasDrawing, GreatCircleStepsAreDrawnAsAnOpenLine)
+{
+    // A quarter turn about the polar axis in nine steps: the equator from
+    // 0 to 90 degrees east.
+    const long double step = kPi / 18;
+    const TMatrix turn = {std::cos(step), 0, std::sin(step), 0, 1, 0, -std::sin(step), 0, std::cos(step)};
+    BeginWhite();
+    Canvas().DrawVectorMatrixLine(TV3D{0, 0, 1}, turn, 0, 9, false);
+    const QImage image = End(QStringLiteral("great-circle-steps"));
+    EXPECT_EQ(Pixel(image, 45, 0), QColor(Qt::black));
+    EXPECT_EQ(Pixel(image, -10, 0), QColor(Qt::white));
+    EXPECT_EQ(Pixel(image, 100, 0), QColor(Qt::white));
 }
 
 TEST(CanvasPatterns, EveryPatternBrushIsDrawnBitForBit)

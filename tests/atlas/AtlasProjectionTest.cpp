@@ -156,6 +156,52 @@ TEST(ProjectionClass, ModelsAreFoundByNameAndOnlyModelsAreAccepted)
     ASSERT_EQ(map.Located.size(), 1u) << "the place under the centre stays in view";
 }
 
+TEST(ProjectionClass, MinMaxLimitsSwitchToTheFlatMapAndOffAgainForOtherModels)
+{
+    TTestAtlasMap map;
+    TAtlasProjection &projection = map.Projection();
+    projection.SetCentralMeridian(30.0L);
+    projection.SetUseMinMaxLimits(true);
+    EXPECT_EQ(projection.ProjectionClass(), QStringLiteral("TCartesianPrj"));
+    EXPECT_EQ(projection.YAxisChanges(), TYAxisChanges::yaXOrigin);
+    EXPECT_EQ(projection.CentralMeridian(), 0.0L);
+    EXPECT_TRUE(projection.UseMinMaxLimits());
+    projection.SetProjectionClass(QStringLiteral("TMercatorPrj"));
+    EXPECT_FALSE(projection.UseMinMaxLimits());
+}
+
+TEST(ProjectionClass, InstallingAFlatModelAppliesTheWholeRotationOnce)
+{
+    TTestAtlasMap map(3600, 1800);
+    TAtlasProjection &projection = map.Projection();
+    projection.SetYRotation(40.0L);
+    projection.SetProjectionModel(std::make_unique<TCartesianPrj>(projection));
+    EXPECT_EQ(projection.CentralMeridian(), 40.0L) << "the Y rotation moves the central meridian";
+    projection.SetYRotation(50.0L);
+    EXPECT_EQ(projection.CentralMeridian(), 50.0L) << "and each change after it by the difference";
+    projection.SetYAxisChanges(TYAxisChanges::yaNoAction);
+    projection.SetYRotation(70.0L);
+    EXPECT_EQ(projection.CentralMeridian(), 50.0L);
+}
+
+TEST(ProjectionCenter, PanningAndResolutionReachTheMap)
+{
+    TTestAtlasMap map;
+    TAtlasProjection &projection = map.Projection();
+    int pans = 0;
+    map.OnPanned = [&pans](void *) { ++pans; };
+    const int updates = map.ScrollBarUpdates;
+    projection.SetCenterXY(QPoint(10, 20));
+    projection.SetCenterXY(QPoint(10, 20));
+    EXPECT_EQ(pans, 1) << "an unchanged centre does not pan";
+    EXPECT_EQ(map.ScrollBarUpdates, updates + 2) << "but the scroll bars are updated every time";
+    EXPECT_EQ(projection.CenterXY(), QPoint(10, 20));
+
+    projection.SetUnitsPerInch(96000);
+    EXPECT_NEAR(static_cast<double>(projection.ScaleFactor()), 0.001, 1e-15);
+    EXPECT_EQ(projection.UnitsPerInch(), 96000);
+}
+
 TEST(ProjectionClass, AssignCopiesTheViewAndClonesTheModel)
 {
     TTestAtlasMap map;
