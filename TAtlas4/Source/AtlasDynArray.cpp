@@ -2,6 +2,7 @@
 
 #include "AtlasSysUtils.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -45,6 +46,7 @@ TDynArrayRecord *DynArrayCreate(std::int32_t AItemsize, std::int32_t ACount)
     array->Count = ACount;
     array->Itemsize = AItemsize;
     array->RefCount = 0;
+    array->Capacity = ACount;
     return array;
 }
 
@@ -74,10 +76,16 @@ void DynArraySetLength(TDynArrayRecord *&AArray, std::int32_t ACount)
         throw EAtlasException(QStringLiteral("DynArraySetLength: Invalid Parameter"));
     if (ACount == AArray->Count)
         return;
-    void *block = std::realloc(AArray, BlockSize(AArray->Itemsize, ACount, "DynArraySetLength"));
-    if (block == nullptr)
-        throw std::bad_alloc();
-    AArray = static_cast<TDynArrayRecord *>(block);
+    if (ACount > AArray->Capacity) {
+        const std::int64_t grown = static_cast<std::int64_t>(AArray->Capacity) + AArray->Capacity / 2 + 4;
+        const auto capacity = static_cast<std::int32_t>(
+            std::min<std::int64_t>(std::max<std::int64_t>(ACount, grown), std::numeric_limits<std::int32_t>::max()));
+        void *block = std::realloc(AArray, BlockSize(AArray->Itemsize, capacity, "DynArraySetLength"));
+        if (block == nullptr)
+            throw std::bad_alloc();
+        AArray = static_cast<TDynArrayRecord *>(block);
+        AArray->Capacity = capacity;
+    }
     if (ACount > AArray->Count) {
         std::memset(Items(AArray) + ByteOffset(AArray, AArray->Count), 0,
                     ByteOffset(AArray, ACount - AArray->Count));

@@ -13,6 +13,9 @@ struct alignas(std::max_align_t) TDynArrayRecord
     std::int32_t Count = 0;
     std::int32_t Itemsize = 0;
     std::int32_t RefCount = 0;
+    // Items the block has room for: growing one item at a time reallocates
+    // only now and then.
+    std::int32_t Capacity = 0;
     // The items follow the header, aligned for any item type.
 };
 

@@ -72,6 +72,8 @@ public:
     QString ClassName() const override { return QStringLiteral("TAtlasObject"); }
 
     TAtlasObjectSource *Parent() const { return FParent; }
+    // The new source takes ownership; moving the object out of its source
+    // (nullptr) hands it to the caller.
     void SetParent(TAtlasObjectSource *AParent);
 
     void SetPresenterID(std::int32_t AID) override;

@@ -264,9 +264,15 @@ void TAtlasObjectSource::Add(TAtlasObject *AObject)
 {
     if (bLoadingObject || AObject == nullptr)
         return;
+    if (AObject->Index() >= 0 && AObject->Index() < FiCount
+        && FObjectArray[static_cast<std::size_t>(AObject->Index())].get() == AObject)
+        return;
+    if (AObject->FParent != nullptr && AObject->FParent != this)
+        throw EAtlasException(QStringLiteral("TAtlasObjectSource.Add: the object belongs to another source"));
     SetCount(FiCount + 1);
     const std::int32_t index = FiCount - 1;
     FObjectArray[static_cast<std::size_t>(index)].reset(AObject);
+    AObject->FParent = this;
     AObject->MRU = FGlobe->NextMRU();
     AObject->SetIndex(index);
     AObject->FixupReferences();

@@ -79,7 +79,8 @@ public:
     virtual TMER ObjectsMER();
 
     // Takes ownership of the object into a new last slot; ignored while the
-    // source is loading an object (the load places it).
+    // source is loading an object (the load places it) and for an object
+    // already here. An object that another source holds is refused.
     virtual void Add(TAtlasObject *AObject);
     // Removes the object's slot and hands the object back to the caller.
     virtual std::unique_ptr<TAtlasObject> Delete(TAtlasObject *AObject);

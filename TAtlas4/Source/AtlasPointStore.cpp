@@ -295,36 +295,64 @@ TPointLL TPointStore::Centroid(long double &AArea) const
     return {RoundToInt(cx * kGlobeUnitsPerRadian), RoundToInt(cy * kGlobeUnitsPerRadian), 0};
 }
 
-bool TPointStore::PointInPolygon(std::int32_t ALong, std::int32_t ALat, std::int32_t AZone) const
+namespace {
+
+// The even-odd walk of PointInPolygon, compiled per item stride and date-line
+// zone so that the loop over large coastlines carries no per-point tests of
+// either. An edge counts when the latitude lies in [y, py) or [py, y), which
+// is the same as the two ends lying on different sides of it.
+template <std::int32_t TStride, std::int32_t TZone>
+bool EvenOddWalk(const std::int32_t *APoints, std::int32_t ACount, std::int64_t ALong, std::int64_t ALat)
 {
-    const std::int32_t count = Count();
-    if (count == 0)
-        return false;
-    const std::int32_t *p = Data();
-    const std::int32_t stride = Stride();
-    const auto passedOver = [AZone](std::int32_t ALongitude) {
-        return (AZone == 1 && ALongitude >= 0) || (AZone == 2 && ALongitude <= 0);
+    const auto skipped = [](std::int32_t ALongitude) {
+        return (TZone == 1 && ALongitude > 0) || (TZone == 2 && ALongitude < 0);
     };
-    std::int32_t start = count - 1;
-    while (start >= 0 && passedOver(p[start * stride]))
+    const auto passedOver = [](std::int32_t ALongitude) {
+        return (TZone == 1 && ALongitude >= 0) || (TZone == 2 && ALongitude <= 0);
+    };
+    std::int32_t start = ACount - 1;
+    while (start >= 0 && passedOver(APoints[start * TStride]))
         --start;
     if (start < 0)
         start = 0;
-    std::int64_t px = p[start * stride];
-    std::int64_t py = p[start * stride + 1];
-    const std::int64_t lat = ALat;
+    std::int64_t px = APoints[start * TStride];
+    std::int64_t py = APoints[start * TStride + 1];
     bool inside = false;
-    for (std::int32_t i = 0; i < count; ++i, p += stride) {
-        const std::int64_t x = p[0];
-        const std::int64_t y = p[1];
-        if ((AZone == 1 && x > 0) || (AZone == 2 && x < 0))
+    for (std::int32_t i = 0; i < ACount; ++i) {
+        const std::int32_t *point = APoints + static_cast<std::ptrdiff_t>(i) * TStride;
+        if (skipped(point[0]))
             continue;
-        if (((y <= lat && lat < py) || (py <= lat && lat < y)) && ALong < x + EdgeMulDiv(px - x, lat - y, py - y))
+        const std::int64_t x = point[0];
+        const std::int64_t y = point[1];
+        if ((y <= ALat) != (py <= ALat) && ALong < x + EdgeMulDiv(px - x, ALat - y, py - y))
             inside = !inside;
         px = x;
         py = y;
     }
     return inside;
+}
+
+template <std::int32_t TStride>
+bool EvenOddWalkInZone(const std::int32_t *APoints, std::int32_t ACount, std::int64_t ALong, std::int64_t ALat,
+                       std::int32_t AZone)
+{
+    switch (AZone) {
+    case 1: return EvenOddWalk<TStride, 1>(APoints, ACount, ALong, ALat);
+    case 2: return EvenOddWalk<TStride, 2>(APoints, ACount, ALong, ALat);
+    default: return EvenOddWalk<TStride, 3>(APoints, ACount, ALong, ALat);
+    }
+}
+
+} // namespace
+
+bool TPointStore::PointInPolygon(std::int32_t ALong, std::int32_t ALat, std::int32_t AZone) const
+{
+    const std::int32_t count = Count();
+    if (count == 0)
+        return false;
+    if (StoreHeight())
+        return EvenOddWalkInZone<3>(Data(), count, ALong, ALat, AZone);
+    return EvenOddWalkInZone<2>(Data(), count, ALong, ALat, AZone);
 }
 
 bool TPointStore::PointOnPolyline(std::int32_t ALong, std::int32_t ALat, std::int32_t ATolerance) const

@@ -1,14 +1,16 @@
 #include "AtlasTexture.h"
 
 #include <QFile>
+#include <QImage>
 #include <QtEndian>
+
+#include <cstring>
 
 namespace {
 
 constexpr std::uint16_t kBitmapType = 0x4D42; // "BM"
 constexpr qsizetype kFileHeaderSize = 14;
 constexpr qsizetype kInfoHeaderSize = 40;
-constexpr qsizetype kPaletteSize = 256 * 4;
 
 const QString &NotAnIndexedBitmap()
 {
@@ -110,17 +112,54 @@ void TTextureData::Parse()
     const std::int64_t pixelBytes = rowBytes * h.biHeight;
     if (h.biSizeImage == 0)
         h.biSizeImage = static_cast<std::uint32_t>(std::min<std::int64_t>(pixelBytes, UINT32_MAX));
-    const qsizetype palette = kFileHeaderSize + h.biSize;
-    if (h.biSizeImage < pixelBytes || static_cast<std::int64_t>(palette) + kPaletteSize > bytes.size()
+    // A palette may list fewer than 256 colours; the rest stay black.
+    const std::int64_t entries = h.biClrUsed == 0 ? 256 : h.biClrUsed;
+    const std::int64_t palette = kFileHeaderSize + static_cast<std::int64_t>(h.biSize);
+    const std::int64_t paletteEnd = palette + 4 * entries;
+    if (entries > 256)
+        throw Damaged(QStringLiteral("%1 palette entries").arg(entries));
+    if (h.biSizeImage < pixelBytes || paletteEnd > bytes.size()
         || static_cast<std::int64_t>(TextureFileHeader.bfOffBits) + h.biSizeImage > bytes.size()
-        || TextureFileHeader.bfOffBits < palette + kPaletteSize) {
+        || TextureFileHeader.bfOffBits < paletteEnd) {
         throw Damaged(QStringLiteral("%1 x %2 pixels announced, %3 bytes in the file")
                           .arg(h.biWidth)
                           .arg(h.biHeight)
                           .arg(bytes.size()));
     }
-    for (std::size_t i = 0; i < TexturePalette.size(); ++i)
-        TexturePalette[i] = At<std::uint32_t>(bytes, palette + static_cast<qsizetype>(4 * i));
+    for (std::int64_t i = 0; i < entries; ++i)
+        TexturePalette[static_cast<std::size_t>(i)] = At<std::uint32_t>(bytes, palette + 4 * i);
+}
+
+void TTextureData::Assign(const QImage &AImage)
+{
+    // Written here rather than by the image's own BMP writer, which stores
+    // images of 16 colours or fewer with 4 bits a pixel.
+    const QImage image = AImage.format() == QImage::Format_Indexed8 ? AImage : AImage.convertToFormat(QImage::Format_Indexed8);
+    if (image.isNull() || image.colorCount() > 256)
+        throw EAtlasException(NotAnIndexedBitmap());
+    const qsizetype rowBytes = (image.width() + 3) / 4 * 4;
+    const qsizetype paletteBytes = 4 * image.colorCount();
+    const qsizetype offset = kFileHeaderSize + kInfoHeaderSize + paletteBytes;
+    QByteArray bytes(offset + rowBytes * image.height(), '\0');
+    char *out = bytes.data();
+    const auto put16 = [out](qsizetype AAt, std::uint16_t AValue) { qToLittleEndian(AValue, out + AAt); };
+    const auto put32 = [out](qsizetype AAt, std::uint32_t AValue) { qToLittleEndian(AValue, out + AAt); };
+    put16(0, kBitmapType);
+    put32(2, static_cast<std::uint32_t>(bytes.size()));
+    put32(10, static_cast<std::uint32_t>(offset));
+    put32(14, kInfoHeaderSize);
+    put32(18, static_cast<std::uint32_t>(image.width()));
+    put32(22, static_cast<std::uint32_t>(image.height()));
+    put16(26, 1);
+    put16(28, 8);
+    put32(34, static_cast<std::uint32_t>(rowBytes * image.height()));
+    put32(46, static_cast<std::uint32_t>(image.colorCount()));
+    for (int i = 0; i < image.colorCount(); ++i)
+        put32(kFileHeaderSize + kInfoHeaderSize + 4 * i, image.color(i) & 0x00FFFFFFu);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(out + offset + rowBytes * (image.height() - 1 - y), image.constScanLine(y),
+                    static_cast<std::size_t>(image.width()));
+    LoadFromBytes(bytes);
 }
 
 void TTextureData::Assign(const TTextureData &ASource)

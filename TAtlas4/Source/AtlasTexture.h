@@ -8,6 +8,7 @@
 
 #include <QByteArray>
 #include <QIODevice>
+#include <QImage>
 #include <QPoint>
 
 #include <array>
@@ -52,6 +53,8 @@ public:
     void LoadFromStream(QIODevice &AStream);
     void LoadFromBytes(const QByteArray &ABytes);
     void Assign(const TTextureData &ASource);
+    // An image of 256 colours or fewer (QImage::Format_Indexed8).
+    void Assign(const QImage &AImage);
     bool IsValid() const { return !FTextureStream.isEmpty(); }
 
     // Sets world point 0 for the texture corner (0, 0), else world point 1.

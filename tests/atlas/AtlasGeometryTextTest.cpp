@@ -51,3 +51,21 @@ TEST(AtlasGeometryText, PointArrayRectAndDirectories)
 }
 
 } // namespace
+
+namespace {
+
+TEST(AtlasGeometryArithmetic, MulDivRoundsHalvesAwayFromZeroAndAnswersMinusOneOnFailure)
+{
+    struct Case { std::int64_t A, B, C; std::int32_t Expected; };
+    const Case cases[] = {
+        {5, 1, 2, 3}, {-5, 1, 2, -3}, {5, -1, 2, -3}, {-5, -1, -2, -3}, {7, 1, 3, 2}, {8, 1, 3, 3},
+        {1944000000, 1944000000, 1944000000, 1944000000}, {1, 1, 0, -1}, {3000000000, 1, 1, -1},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(MulDiv(c.A, c.B, c.C), c.Expected) << c.A << " x " << c.B << " / " << c.C;
+    EXPECT_EQ(RoundToInt(2.5L), 2);
+    EXPECT_EQ(RoundToInt(-3.5L), -4);
+    EXPECT_THROW(RoundToInt(3e9L), EMathError);
+}
+
+} // namespace

@@ -56,6 +56,14 @@ TEST(AtlasObjectsSource, AnObjectCreatedInASourceJoinsItAndLeavesItWhenFreed)
     taken->SetParent(&source);
     EXPECT_EQ(taken.release()->Index(), 1);
     EXPECT_EQ(source.Count(), 2);
+    source.Add(third);
+    EXPECT_EQ(source.Count(), 2);
+    TAtlasObjectSource other(&globe);
+    EXPECT_THROW(other.Add(third), EAtlasException);
+    third->SetParent(&other);
+    EXPECT_EQ(source.Count(), 1);
+    EXPECT_EQ(other.Count(), 1);
+    EXPECT_EQ(third->Parent(), &other);
 }
 
 TEST(AtlasObjectsSource, SettersSendOnlyOnChange)

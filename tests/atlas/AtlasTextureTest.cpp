@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QFile>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QtEndian>
 
@@ -97,6 +98,26 @@ TEST(AtlasObjectsTexture, TheBitmapReaderTakesOnlyWholeUncompressed8BitBitmaps)
             EXPECT_FALSE(texture.IsValid()) << c.Name;
         }
     }
+    QByteArray shortPalette = Bitmap();
+    Put<std::uint32_t>(shortPalette, 46, 16);
+    Put<std::uint32_t>(shortPalette, 10, 14 + 40 + 64);
+    shortPalette.remove(14 + 40 + 64, 1024 - 64);
+    TTextureData sixteen;
+    sixteen.LoadFromBytes(shortPalette);
+    EXPECT_EQ(sixteen.ColorToIndex(0x000A141E), 10);
+    EXPECT_EQ(sixteen.IndexToColor(20), 0u);
+    Put<std::uint32_t>(shortPalette, 46, 300);
+    EXPECT_THROW(sixteen.LoadFromBytes(shortPalette), EAtlasException);
+
+    QImage image(6, 2, QImage::Format_Indexed8);
+    image.setColorTable({qRgb(30, 20, 10), qRgb(255, 0, 0)});
+    image.fill(1);
+    TTextureData assigned;
+    assigned.Assign(image);
+    EXPECT_EQ(assigned.Width(), 8);
+    EXPECT_EQ(assigned.ColorToIndex(0x000000FF), 1);
+    EXPECT_EQ(assigned.ColorToIndex(0x000A141E), 0);
+
     TTextureData odd;
     odd.LoadFromBytes(Bitmap({.Width = 33, .Height = 3, .StoreImageSize = false}));
     EXPECT_EQ(odd.Width(), 36);
