@@ -85,6 +85,11 @@ void TAtlasAttribute::DestroyHandle()
 
 void TAtlasAttribute::RenderAttribute(TAtlasCanvas &ACanvas, bool)
 {
+    PrepareHandle(ACanvas);
+}
+
+void TAtlasAttribute::PrepareHandle(TAtlasCanvas &ACanvas)
+{
     if (&ACanvas != FGlobeCanvas) {
         DestroyHandle();
         if (FGlobeCanvas)
@@ -184,7 +189,12 @@ void TAtlasPen::RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected)
         CreateHandle();
     if (FAttributeHandle == 0)
         return;
-    const TAtlasPen &source = ASelected ? ACanvas.Globe().SelectedPen() : *this;
+    // The map's selection pen is made for this canvas when it has no object
+    // here yet; the original selected its missing handle, and selected
+    // objects then kept their own colours.
+    TAtlasPen &source = ASelected ? ACanvas.Globe().SelectedPen() : *this;
+    if (ASelected)
+        source.PrepareHandle(ACanvas);
     if (source.FAttributeHandle != 0)
         ACanvas.SelectPen(source.FAttributeHandle, source.FDevicePen);
     ACanvas.SetTransparentBackground(true);
@@ -296,7 +306,8 @@ void TAtlasBrush::RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected)
     if (FAttributeHandle == 0)
         return;
     if (ASelected) {
-        const TAtlasBrush &selected = ACanvas.Globe().SelectedBrush();
+        TAtlasBrush &selected = ACanvas.Globe().SelectedBrush();
+        selected.PrepareHandle(ACanvas);
         if (selected.FAttributeHandle != 0)
             ACanvas.SelectBrush(selected.FAttributeHandle, selected.FDeviceBrush);
         return;

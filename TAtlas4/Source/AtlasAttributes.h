@@ -80,6 +80,9 @@ public:
     virtual void DestroyHandle();
     virtual bool Equals(const TAtlasAttribute &AAttribute) const = 0;
     virtual void RenderAttribute(TAtlasCanvas &ACanvas, bool ASelected);
+    // Makes sure the attribute has a current device object for the canvas,
+    // without selecting it.
+    void PrepareHandle(TAtlasCanvas &ACanvas);
     virtual std::unique_ptr<TAtlasAttribute> Clone() const = 0;
     // The attribute's record in the engine's streams; older stream versions
     // are read in their own layout, and a value outside its enumeration is

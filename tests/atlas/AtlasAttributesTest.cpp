@@ -63,8 +63,6 @@ TEST(CanvasPen, SelectedObjectsDrawWithTheMapsSelectionAttributes)
 {
     TTestAtlasMap map;
     TAtlasCanvas &canvas = map.GlobeCanvas();
-    map.SelectedPen().RenderAttribute(canvas, false);
-    map.SelectedBrush().RenderAttribute(canvas, false);
     TAtlasPen pen;
     pen.Define(clGreen, TPenStyle::psDash, 1, TAtlasUnitTypes::Pixel);
     pen.RenderAttribute(canvas, true);
