@@ -4,7 +4,8 @@
 // already projected, drawn by plain QPainter calls with the same pens and
 // brushes. Half the points are in 1,000 filled polygons, half in 1,000
 // polylines, spread over a flat world map; milliseconds per frame for each
-// and the ratio to the floor.
+// and the ratio to the floor, in processor time (drawing runs on one thread,
+// and the wall clock of a busy machine varies far more).
 
 #include "AtlasProjections.h"
 #include "AtlasTestMap.h"
@@ -197,10 +198,10 @@ int main(int argc, char **argv)
     std::printf("\n%lld points kept by the projection of %d; canvas %dx%d\n", scene.Points,
                 2 * kShapes * kPointsPerShape, kWidth, kHeight);
     const auto line = [&](const char *ATitle, const char *ACanvas, const char *AFloor) {
-        const double canvas = reporter.FTimes[ACanvas];
-        const double floor = reporter.FTimes[AFloor];
-        std::printf("%-14s canvas %8.2f ms per frame, floor %8.2f ms per frame, ratio %.2f\n", ATitle, canvas, floor,
-                    floor > 0 ? canvas / floor : 0.0);
+        const double canvas = reporter.FCPUTimes[ACanvas];
+        const double floor = reporter.FCPUTimes[AFloor];
+        std::printf("%-14s canvas %8.2f ms per frame, floor %8.2f ms per frame (processor time), ratio %.2f\n",
+                    ATitle, canvas, floor, floor > 0 ? canvas / floor : 0.0);
     };
     line("Aliased:", "CanvasAliased", "FloorAliased");
     line("Anti-aliased:", "CanvasAntialiased", "FloorAntialiased");
