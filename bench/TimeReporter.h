@@ -17,10 +17,15 @@ public:
     {
         ConsoleReporter::ReportRuns(AReports);
         for (const Run &run : AReports) {
-            if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median")
+            if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median") {
                 FTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
+                FCPUTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
         }
     }
 
     std::map<std::string, double> FTimes;
+    // The processor time of the same runs, steadier than the wall clock on a
+    // busy machine for work on one thread.
+    std::map<std::string, double> FCPUTimes;
 };

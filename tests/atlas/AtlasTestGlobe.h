@@ -5,13 +5,14 @@
 // exist.
 
 #include "AtlasObjectSource.h"
+#include "AtlasTestMap.h"
 
 #include <QFileInfo>
 
 #include <utility>
 #include <vector>
 
-class TTestGlobe : public TCustomAtlas4
+class TTestGlobe : public TTestAtlasMap
 {
 public:
     std::int32_t NextMRU() override { return ++FMRU; }

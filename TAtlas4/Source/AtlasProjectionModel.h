@@ -1,0 +1,73 @@
+#pragma once
+
+// The interface of a projection model and what every model shares: projecting
+// whole point stores, deciding from an object's rectangle whether it can be
+// seen and which canvas edges it crosses, and the flat outline and graticule.
+// Models write their results into the map's point buffer at the caller's index.
+
+#include "AtlasDevicePoints.h"
+#include "AtlasProjection.h"
+#include "AtlasRoot.h"
+#include "AtlasSysUtils.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+
+class TPointStore;
+
+class TCustomProjectionModel : public TAtlasRoot
+{
+public:
+    explicit TCustomProjectionModel(TAtlasProjection &AParent) : FProjection(AParent) {}
+    TCustomProjectionModel(const TCustomProjectionModel &) = delete;
+    TCustomProjectionModel &operator=(const TCustomProjectionModel &) = delete;
+
+    TAtlasProjection &Projection() const { return FProjection; }
+
+    // Projects a whole store from AIndex on; returns the index after the last
+    // point written.
+    virtual std::int32_t PointStoreToXY(TPointStore &APoints, std::int32_t AStart, bool AClosed) = 0;
+    virtual bool LLToXY(std::int32_t ALong, std::int32_t ALat, std::int32_t AIndex) = 0;
+    virtual bool PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex) = 0;
+    virtual bool XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex) = 0;
+    virtual TRect ExtentsLL() const = 0;
+    virtual bool XYListVisible(std::int32_t ACount, std::uint8_t &AClipCode) = 0;
+    // Whether anything of an object with this rectangle can be seen; sets the
+    // clip and face bits of AState that the canvas draws by.
+    virtual bool VisibleMER(const TMER &AMER, TAtlasObjectStateSet &AState) = 0;
+    virtual void PropertyChanged(TProjectionProperty AProperty) = 0;
+    virtual void PaintSurface() = 0;
+    virtual void PaintGraticule() = 0;
+    // A new model of the same class for that projection, then Assign.
+    virtual std::unique_ptr<TCustomProjectionModel> Clone(TAtlasProjection &AParent) const = 0;
+    // Copies nothing at this level; models with derived state copy it.
+    virtual void Assign(const TCustomProjectionModel &ASource);
+
+protected:
+    TDevicePointBuffer &Buffer() const;
+
+private:
+    TAtlasProjection &FProjection;
+};
+
+class TProjectionModel : public TCustomProjectionModel
+{
+public:
+    explicit TProjectionModel(TAtlasProjection &AParent);
+
+    // Drops points out of sight and points within one pixel of the last kept.
+    std::int32_t PointStoreToXY(TPointStore &APoints, std::int32_t AStart, bool AClosed) override;
+    bool LLToXY(std::int32_t ALong, std::int32_t ALat, std::int32_t AIndex) override;
+    TRect ExtentsLL() const override;
+    bool XYListVisible(std::int32_t ACount, std::uint8_t &AClipCode) override;
+    bool VisibleMER(const TMER &AMER, TAtlasObjectStateSet &AState) override;
+    void PaintGraticule() override;
+
+protected:
+    bool VisibleRectangle(std::int32_t AWest, std::int32_t ASouth, std::int32_t AEast, std::int32_t ANorth,
+                          TAtlasObjectStateSet &AState);
+    // The flat models' outline of the world, 108 points clipped at every edge.
+    void PaintFlatOutline();
+};

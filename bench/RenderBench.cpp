@@ -1,0 +1,209 @@
+// Projecting and drawing 1,000,000 points of map chains through the canvas
+// onto a 1920 x 1080 image, aliased (the GDI path) and anti-aliased with
+// translucent fills (the GDI+ path), beside the floor: the same points,
+// already projected, drawn by plain QPainter calls with the same pens and
+// brushes. Half the points are in 1,000 filled polygons, half in 1,000
+// polylines, spread over a flat world map; milliseconds per frame for each
+// and the ratio to the floor, in processor time (drawing runs on one thread,
+// and the wall clock of a busy machine varies far more).
+
+#include "AtlasProjections.h"
+#include "AtlasTestMap.h"
+#include "TimeReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 1920;
+constexpr int kHeight = 1080;
+constexpr int kShapes = 1000;
+constexpr int kPointsPerShape = 500;
+constexpr int kStyles = 8;
+constexpr long double kUnitsPerPixel = static_cast<long double>(kFullTurn) / kWidth;
+
+struct TShape
+{
+    TChainStore Chains;
+    // Kept with the object, as its source keeps it.
+    TMER ObjectMER;
+    bool Closed = false;
+    int Style = 0;
+    std::vector<QPoint> Projected;
+};
+
+// Star-shaped rings and random walks, their points 2.5 pixels or more apart
+// so that the projection keeps nearly every one.
+std::vector<std::unique_ptr<TShape>> MakeShapes()
+{
+    std::mt19937 random(20261219);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    std::vector<std::unique_ptr<TShape>> shapes;
+    for (int i = 0; i < 2 * kShapes; ++i) {
+        auto shape = std::make_unique<TShape>();
+        shape->Closed = i % 2 == 0;
+        shape->Style = i % kStyles;
+        TPointStore &chain = shape->Chains.GetChain(0);
+        chain.SetCount(kPointsPerShape);
+        const double cx = 120 + unit(random) * (kWidth - 240), cy = 120 + unit(random) * (kHeight - 240);
+        double x = cx, y = cy, heading = unit(random) * 2 * kPi;
+        for (int p = 0; p < kPointsPerShape; ++p) {
+            if (shape->Closed) {
+                const double angle = 2 * kPi * p / kPointsPerShape;
+                const double radius = 70 + 35 * std::sin(20 * angle) + 2 * unit(random);
+                x = cx + radius * std::cos(angle);
+                y = cy + radius * std::sin(angle);
+            } else {
+                heading += (unit(random) - 0.5) * 0.6;
+                x += 2.5 * std::cos(heading);
+                y += 2.5 * std::sin(heading);
+            }
+            const auto lon = static_cast<std::int32_t>((x - kWidth / 2.0) * kUnitsPerPixel);
+            const auto lat = static_cast<std::int32_t>((kHeight / 2.0 - y) * kUnitsPerPixel);
+            chain.PutLL(p, PointLL(lon, lat));
+        }
+        shapes.push_back(std::move(shape));
+    }
+    return shapes;
+}
+
+class TRenderScene
+{
+public:
+    TRenderScene() : FMap(kWidth, kHeight), FShapes(MakeShapes())
+    {
+        TAtlasProjection &projection = FMap.Projection();
+        projection.SetProjectionModel(std::make_unique<TCartesianPrj>(projection));
+        projection.SetScaleFactor(1.0L / kUnitsPerPixel);
+        projection.SetCenterXY(QPoint(kWidth / 2, kHeight / 2));
+        const TColor colors[kStyles] = {clRed, clGreen, clNavy, clMaroon, clLime, clYellow, clGray, clBlue};
+        for (int s = 0; s < kStyles; ++s) {
+            FPens[s].Define(colors[(s + 3) % kStyles], TPenStyle::psSolid, 1 + s % 2, TAtlasUnitTypes::Pixel);
+            FBrushes[s].Define(colors[s], TAtlasBrushStyle::bsSolid);
+        }
+        TCustomProjectionModel &model = projection.ProjectionModel();
+        for (auto &shape : FShapes) {
+            const std::int32_t count = model.PointStoreToXY(shape->Chains.GetChain(0), 0, shape->Closed);
+            shape->Projected.assign(FMap.PointBuffer().Data(), FMap.PointBuffer().Data() + count);
+            shape->ObjectMER = shape->Chains.ChainStoreMER();
+            Points += count;
+        }
+    }
+
+    // Through the canvas: the object's rectangle decides visibility and
+    // clipping, the presenter's attributes are selected, the chains projected
+    // and drawn.
+    void DrawThroughCanvas(bool AAntialiased)
+    {
+        TAtlasCanvas &canvas = FMap.GlobeCanvas();
+        TCustomProjectionModel &model = FMap.Projection().ProjectionModel();
+        canvas.SelectBMP();
+        canvas.DC()->fillRect(0, 0, kWidth, kHeight, Qt::white);
+        for (auto &shape : FShapes) {
+            TAtlasObjectStateSet state = shape->Closed ? TAtlasObjectStateSet(osClosed) : TAtlasObjectStateSet();
+            if (!model.VisibleMER(shape->ObjectMER, state))
+                continue;
+            FPens[shape->Style].RenderAttribute(canvas, false);
+            FBrushes[shape->Style].RenderAttribute(canvas, false);
+            canvas.RenderChainStore(shape->Chains, state, FPens[shape->Style].DeviceWidth(), AAntialiased, 128);
+        }
+        canvas.ReleaseBMP(nullptr);
+    }
+
+    // The floor: the projected points straight to QPainter.
+    void DrawFloor(bool AAntialiased)
+    {
+        QImage &image = FFloorImage;
+        QPainter painter(&image);
+        painter.fillRect(0, 0, kWidth, kHeight, Qt::white);
+        painter.setRenderHint(QPainter::Antialiasing, AAntialiased);
+        for (const auto &shape : FShapes) {
+            const QPen pen = FloorPen(shape->Style);
+            const QColor fill = ToQColor(FBrushes[shape->Style].BrushColor());
+            const QPoint *points = shape->Projected.data();
+            const int count = static_cast<int>(shape->Projected.size());
+            painter.setPen(pen);
+            if (!shape->Closed) {
+                painter.drawPolyline(points, count);
+            } else if (!AAntialiased) {
+                painter.setBrush(fill);
+                painter.drawPolygon(points, count, Qt::OddEvenFill);
+            } else {
+                painter.setBrush(Qt::NoBrush);
+                painter.drawPolygon(points, count, Qt::OddEvenFill);
+                QColor translucent = fill;
+                translucent.setAlpha(128);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(translucent);
+                painter.drawPolygon(points, count, Qt::OddEvenFill);
+            }
+        }
+    }
+
+    QPen FloorPen(int AStyle) const
+    {
+        QPen pen(ToQColor(FPens[AStyle].PenColor()), FPens[AStyle].PenWidth());
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+        return pen;
+    }
+
+    const QImage &CanvasImage() const { return FMap.GlobeCanvas().BufferBMP(); }
+    const QImage &FloorImage() const { return FFloorImage; }
+
+    long long Points = 0;
+
+private:
+    TTestAtlasMap FMap;
+    std::vector<std::unique_ptr<TShape>> FShapes;
+    TAtlasPen FPens[kStyles];
+    TAtlasBrush FBrushes[kStyles];
+    QImage FFloorImage{kWidth, kHeight, QImage::Format_RGB32};
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TRenderScene scene;
+
+    benchmark::RegisterBenchmark("CanvasAliased", [&](benchmark::State &AState) {
+        for (auto _ : AState)
+            scene.DrawThroughCanvas(false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FloorAliased", [&](benchmark::State &AState) {
+        for (auto _ : AState)
+            scene.DrawFloor(false);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("CanvasAntialiased", [&](benchmark::State &AState) {
+        for (auto _ : AState)
+            scene.DrawThroughCanvas(true);
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("FloorAntialiased", [&](benchmark::State &AState) {
+        for (auto _ : AState)
+            scene.DrawFloor(true);
+    })->Unit(benchmark::kMillisecond);
+
+    TTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%lld points kept by the projection of %d; canvas %dx%d\n", scene.Points,
+                2 * kShapes * kPointsPerShape, kWidth, kHeight);
+    const auto line = [&](const char *ATitle, const char *ACanvas, const char *AFloor) {
+        const double canvas = reporter.FCPUTimes[ACanvas];
+        const double floor = reporter.FCPUTimes[AFloor];
+        std::printf("%-14s canvas %8.2f ms per frame, floor %8.2f ms per frame (processor time), ratio %.2f\n",
+                    ATitle, canvas, floor, floor > 0 ? canvas / floor : 0.0);
+    };
+    line("Aliased:", "CanvasAliased", "FloorAliased");
+    line("Anti-aliased:", "CanvasAntialiased", "FloorAntialiased");
+    return 0;
+}
