@@ -17,6 +17,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QScopeGuard>
 #include <QTimer>
 #include <QToolButton>
@@ -242,7 +243,7 @@ void TvyPortTableFrame::BuildBottomStrip()
 void TvyPortTableFrame::WireEvents()
 {
     FGrid->IsUpdating = [this] { return FIsUpdating; };
-    FGrid->OnFocusedRowChanged = [this](int ARow) { GridFocusedRowChanged(ARow); };
+    FGrid->OnFocusedRowChanged = [this](int ARow) { RunGuarded(this, [this, ARow] { GridFocusedRowChanged(ARow); }); };
     FGrid->OnCalendarRequest = [this] { OpenCalendar(); };
     FGrid->OnSecaCellClick = [this](int ARow) { OpenSecaOptions(ARow); };
     FGrid->OnPassingPointClick = [this](int ARow) { OpenPassingPoints(ARow); };
@@ -251,7 +252,9 @@ void TvyPortTableFrame::WireEvents()
         if (FOnMoveRow)
             FOnMoveRow(this, AFrom, ATo);
     };
-    FModel->OnValuePosted = [this](int ARow, int AColumn, double AValue) { GridValuePosted(ARow, AColumn, AValue); };
+    FModel->OnValuePosted = [this](int ARow, int AColumn, double AValue) {
+        RunGuarded(this, [this, ARow, AColumn, AValue] { GridValuePosted(ARow, AColumn, AValue); });
+    };
     FModel->OnPortNamePosted = [this](int ARow, const QString &AText) {
         if (FEntry != nullptr && !FIsUpdating)
             RunGuarded(this, [this, ARow, AText] { FEntry->PortNamePosted(ARow, AText); });
@@ -262,11 +265,16 @@ void TvyPortTableFrame::WireEvents()
         {"lbRemoveRow", &TvyPortTableFrame::RemoveRowClick}};
     for (const auto &[name, command] : commands)
         Label(QString::fromLatin1(name)).OnClick = [this, command = command](QObject *) { (this->*command)(); };
-    connect(FPortLocalButton, &QToolButton::clicked, this, [this] { TimeDisplayChosen(vyedttPortLocal); });
-    connect(FPCTimeButton, &QToolButton::clicked, this, [this] { TimeDisplayChosen(vyedttPCTime); });
-    connect(FTimeZoneBox, &QComboBox::activated, this, [this] { TimeZoneChosen(); });
-    connect(mtcxcDurationUnit, &QComboBox::currentIndexChanged, this, [this] { DurationUnitChosen(); });
-    connect(edDefaultSpeed, &QDoubleSpinBox::valueChanged, this, [this] { DefaultSpeedPosted(); });
+    const auto guarded = [this](void (TvyPortTableFrame::*AHandler)()) {
+        return [this, AHandler] { RunGuarded(this, [this, AHandler] { (this->*AHandler)(); }); };
+    };
+    connect(FPortLocalButton, &QToolButton::clicked, this,
+            [this] { RunGuarded(this, [this] { TimeDisplayChosen(vyedttPortLocal); }); });
+    connect(FPCTimeButton, &QToolButton::clicked, this,
+            [this] { RunGuarded(this, [this] { TimeDisplayChosen(vyedttPCTime); }); });
+    connect(FTimeZoneBox, &QComboBox::activated, this, guarded(&TvyPortTableFrame::TimeZoneChosen));
+    connect(mtcxcDurationUnit, &QComboBox::currentIndexChanged, this, guarded(&TvyPortTableFrame::DurationUnitChosen));
+    connect(edDefaultSpeed, &QDoubleSpinBox::valueChanged, this, guarded(&TvyPortTableFrame::DefaultSpeedPosted));
     edtDefaultWeatherFactor->OnValuePosted = [this](QObject *) { DefaultWeatherFactorPosted(); };
     edtDefaultWeatherFactor->installEventFilter(this);
 }
@@ -490,6 +498,15 @@ void TvyPortTableFrame::resizeEvent(QResizeEvent *AEvent)
 {
     QWidget::resizeEvent(AEvent);
     RecomputeHeights();
+}
+
+bool TvyPortTableFrame::eventFilter(QObject *AWatched, QEvent *AEvent)
+{
+    // Every left click into the default weather factor selects its whole text.
+    if (AWatched == edtDefaultWeatherFactor && AEvent->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(AEvent)->button() == Qt::LeftButton)
+        edtDefaultWeatherFactor->selectAll();
+    return QWidget::eventFilter(AWatched, AEvent);
 }
 
 void TvyPortTableFrame::SetFocus()

@@ -220,7 +220,9 @@ bool TvyPortTableDelegate::eventFilter(QObject *AWatched, QEvent *AEvent)
     }
     if (IsEnterKey(key->key())) {
         emit commitData(editor);
-        emit closeEditor(editor, QAbstractItemDelegate::NoHint);
+        // A presenter that refreshed on the posted value has closed the editor already.
+        if (FGrid.OwnsEditor(editor))
+            emit closeEditor(editor, QAbstractItemDelegate::NoHint);
         FGrid.FocusNextRowAfterEnter();
         return true;
     }
@@ -388,13 +390,21 @@ void TvyPortTableGrid::closeEditor(QWidget *AEditor, QAbstractItemDelegate::EndE
     // Tab moves on from a posted editor but never opens the next one.
     const bool next = AHint == QAbstractItemDelegate::EditNextItem;
     const bool previous = AHint == QAbstractItemDelegate::EditPreviousItem;
-    QTableView::closeEditor(AEditor, next || previous ? QAbstractItemDelegate::NoHint : AHint);
+    if (OwnsEditor(AEditor))
+        QTableView::closeEditor(AEditor, next || previous ? QAbstractItemDelegate::NoHint : AHint);
     if (!next && !previous)
         return;
     const QModelIndex target = moveCursor(next ? MoveNext : MovePrevious, Qt::NoModifier);
     if (target.isValid())
         selectionModel()->setCurrentIndex(target, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     setFocus();
+}
+
+bool TvyPortTableGrid::OwnsEditor(QWidget *AEditor) const
+{
+    const QModelIndex index =
+        FModel.index(AEditor->property(kRowProperty).toInt(), AEditor->property(kColumnProperty).toInt());
+    return index.isValid() && indexWidget(index) == AEditor;
 }
 
 void TvyPortTableGrid::keyPressEvent(QKeyEvent *AEvent)

@@ -66,6 +66,8 @@ public:
     void FocusCell(int ARow, int AColumn);
     // A posted editor that Enter closed: on to the next row when there is one.
     void FocusNextRowAfterEnter();
+    // Whether the editor is still the open editor of its cell (a refresh closes it).
+    bool OwnsEditor(QWidget *AEditor) const;
 
     // The steps of a row drag, as the drag events run them.
     void BeginRowDrag();

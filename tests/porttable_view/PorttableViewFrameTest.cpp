@@ -4,6 +4,7 @@
 
 #include "PorttableViewFixture.h"
 
+#include "ApplicationEvents.h"
 #include "mtCustomUtils.h"
 #include "mtcxComboBox.h"
 #include "mtcxCurrencyEdit.h"
@@ -384,6 +385,15 @@ TEST_F(PorttableViewFrame, TheTimeDisplayChoiceIsRaisedAndShownAfterTheRefresh)
     EXPECT_EQ(Grid().model()->index(3, cxgcArrival).data(Qt::BackgroundRole).value<QColor>(), vycolor::Yellow);
 }
 
+TEST_F(PorttableViewFrame, EveryClickIntoTheDefaultWeatherFactorSelectsItWhole)
+{
+    TmtcxCurrencyEdit &factor = FFrame->DefaultWeatherFactorEdit();
+    for (int click = 0; click < 2; ++click) {
+        QTest::mouseClick(&factor, Qt::LeftButton, Qt::NoModifier, QPoint(4, factor.height() / 2));
+        EXPECT_EQ(factor.selectedText(), factor.text()) << "click " << click;
+    }
+}
+
 TEST_F(PorttableViewFrame, TheHeaderInputsRaiseTheTableDefaults)
 {
     FFrame->DurationUnitBox().setCurrentIndex(1);
@@ -394,4 +404,39 @@ TEST_F(PorttableViewFrame, TheHeaderInputsRaiseTheTableDefaults)
     EXPECT_DOUBLE_EQ(factor.Value(), 99.0);
     EXPECT_EQ(FEvents.Take(), (QStringList{QStringLiteral("time type %1").arg(vyettHours), "default speed 12.5",
                                            "default wf 99"}));
+}
+
+TEST_F(PorttableViewFrame, APresenterThatRefreshesWhileAValueIsPostedLosesNothing)
+{
+    int refreshes = 0;
+    FFrame->SetOnChangedSpeed([this, &refreshes](IvyPortTableView *, int ARow, double AValue) {
+        FFixture.Rows.at(static_cast<std::size_t>(ARow))->SetSpeed(AValue);
+        FFrame->Refresh(FFixture.Rows, FFixture.Total, FFixture.Options, false, false);
+        ++refreshes;
+    });
+    TypeIntoCell(2, cxgcSpeed, QStringLiteral("12.5"));
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(Text(2, cxgcSpeed), QStringLiteral("12.50"));
+    EXPECT_EQ(Current().row(), 3);
+
+    Grid().FocusCell(3, cxgcSpeed);
+    QTest::keyClick(&Grid(), '9');
+    auto *editor = qobject_cast<QLineEdit *>(Grid().indexWidget(Grid().model()->index(3, cxgcSpeed)));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Tab);
+    EXPECT_EQ(refreshes, 2);
+    EXPECT_EQ(Text(3, cxgcSpeed), QStringLiteral("9.00"));
+    EXPECT_EQ(Current(), Grid().model()->index(3, cxgcPortDuration)) << "Tab moved on after the refresh";
+}
+
+TEST_F(PorttableViewFrame, AFailingHandlerIsReportedAndTheViewGoesOn)
+{
+    std::vector<std::string> reported;
+    plat::ApplicationEvents::SetOnException(
+        [&reported](QObject *, const std::exception &AException) { reported.emplace_back(AException.what()); });
+    FFrame->SetOnChangedDisplayTimeType(
+        [](IvyPortTableView *, TvyeDisplayTimeType) { throw std::runtime_error("Cannot change the time display."); });
+    FFrame->PCTimeButton().click();
+    plat::ApplicationEvents::SetOnException({});
+    EXPECT_EQ(reported, std::vector<std::string>{"Cannot change the time display."});
 }

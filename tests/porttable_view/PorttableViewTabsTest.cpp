@@ -1,6 +1,7 @@
 // The port-table tabs: rename with its 20-character limit, the copy menu,
 // copying a table into another, and the canal boxes.
 
+#include "ApplicationEvents.h"
 #include "InstalledAreas.h"
 #include "InstalledPorts.h"
 #include "TemporaryHome.h"
@@ -172,4 +173,23 @@ TEST_F(PorttableViewTabs, TheCanalBoxesChangeTheActiveTablesOptions)
     controls.SetShipNetMode(true);
     EXPECT_FALSE(controls.SaveRouteButton().isHidden());
     EXPECT_TRUE(controls.CanalBox(0).isHidden());
+}
+
+TEST_F(PorttableViewTabs, SaveRouteThatTheTableRefusesKeepsTheWindowOpen)
+{
+    std::vector<std::string> reported;
+    plat::ApplicationEvents::SetOnException(
+        [&reported](QObject *, const std::exception &AException) { reported.emplace_back(AException.what()); });
+    QWidget window;
+    window.resize(600, 260);
+    TvyPortPanelControls controls(&window);
+    controls.SetActiveTable(FTables[0].get());
+    controls.SetShipNetMode(true);
+    controls.SaveRouteButton().setEnabled(true);
+    window.show();
+    controls.SaveRouteButton().click();
+    plat::ApplicationEvents::SetOnException({});
+    EXPECT_TRUE(window.isVisible()) << "nothing was saved, so the program does not end";
+    ASSERT_EQ(reported.size(), 1u);
+    EXPECT_EQ(reported[0], "Input ports and click Get Distance First");
 }
