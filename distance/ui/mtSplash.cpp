@@ -104,7 +104,8 @@ TSplashForm::TSplashForm(TmtSplash &ASplash, QWidget *AOwner)
     setObjectName(QStringLiteral("TSplashForm"));
     setFixedSize(kWidth, kHeight);
     FSplashImg->setObjectName(QStringLiteral("cxiSplashImg"));
-    FSplashImg->setEnabled(false);
+    // The picture takes no mouse input; a disabled label would draw it greyed.
+    FSplashImg->setAttribute(Qt::WA_TransparentForMouseEvents);
     FSplashImg->setGeometry(rect());
     FSplashImg->lower();
     SetPicture(TPicture::Default);

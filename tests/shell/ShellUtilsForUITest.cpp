@@ -1,12 +1,14 @@
 // The user-interface procedures: the standard boxes and their duplicate
 // check, the monitor helpers on a made-up desktop, the updater's delete and
-// the process count.
+// the process count, and which addresses are opened.
 
 #include "ShellTestSupport.h"
 #include "TemporaryHome.h"
 #include "WidgetTestSupport.h"
 
 #include "Folders.h"
+#include "mtNetworkOptionsModel.h"
+#include "mtRegUtils.h"
 #include "mtUtilsForUI.h"
 
 #include <QApplication>
@@ -163,4 +165,23 @@ TEST(ShellUtilsForUI, ProcessCountAndLabelWidth)
 
     QLabel label(QStringLiteral("  Port  "));
     EXPECT_EQ(GetLabelTextWidth(label), QFontMetrics(label.font()).horizontalAdvance(QStringLiteral("Port")));
+}
+
+TEST(ShellUtilsForUI, OpensOnlyWebAndMailAddresses)
+{
+    const TemporaryHome home;
+    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, true, HKEY_CURRENT_USER);
+    OpenedUrls web(QStringLiteral("https"));
+    OpenedUrls mail(QStringLiteral("mailto"));
+    OpenedUrls files(QStringLiteral("file"));
+    OpenedUrls other(QStringLiteral("javascript"));
+    EXPECT_TRUE(OpenWebPage(QStringLiteral("https://www.halvex.example/notice?pc=DT")));
+    EXPECT_TRUE(OpenWebPage(QStringLiteral("mailto:support@halvex.example")));
+    EXPECT_FALSE(OpenWebPage(QStringLiteral("file:///etc/passwd")));
+    EXPECT_FALSE(OpenWebPage(QStringLiteral("/etc/passwd")));
+    EXPECT_FALSE(OpenWebPage(QStringLiteral("javascript:alert(1)")));
+    EXPECT_EQ(web.Urls.size(), 1);
+    EXPECT_EQ(mail.Urls.size(), 1);
+    EXPECT_TRUE(files.Urls.isEmpty());
+    EXPECT_TRUE(other.Urls.isEmpty());
 }

@@ -25,7 +25,15 @@ bool CheckInternetConnected(bool AShowMessage)
 
 bool OpenWebPage(const QString &AURL)
 {
+    // Addresses come from the service and from pages: only web and mail
+    // addresses are opened, never a local file or a program's own scheme.
+    const QUrl address(AURL, QUrl::TolerantMode);
+    const QString scheme = address.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
+        TkrLog::Warn(QStringLiteral("OpenWebPage refused [%s]"), {AURL});
+        return false;
+    }
     if (!CheckInternetConnected(true))
         return false;
-    return plat::Shell::Open(QUrl(AURL, QUrl::TolerantMode));
+    return plat::Shell::Open(address);
 }

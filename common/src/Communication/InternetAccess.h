@@ -12,6 +12,6 @@
 bool CheckInternetConnected(bool AShowMessage);
 
 // Opens the page with the desktop's default browser when the internet check
-// (with its message) passes; false when it does not, or when the address is
-// not valid or nothing opens it.
+// (with its message) passes; false when it does not, when the address is not
+// an "http", "https" or "mailto" address, or when nothing opens it.
 bool OpenWebPage(const QString &AURL);
