@@ -45,7 +45,7 @@ TEST_P(PorttableEntryCoordinateText, ReadsTheNotationOrRefusesIt)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Notations, PorttableEntryCoordinateText,
+    PorttableEntryNotations, PorttableEntryCoordinateText,
     ::testing::Values(
         // Two decimal numbers: the one above 90 is the longitude.
         TCoordinateCase{u"35.5 139.7", TGeoPoint{139.7, 35.5}}, TCoordinateCase{u"139.7 35.5", TGeoPoint{139.7, 35.5}},

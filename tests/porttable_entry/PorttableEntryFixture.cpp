@@ -5,13 +5,10 @@
 #include "vyPortTableFrame.h"
 #include "vyPortTableGrid.h"
 #include "vyPortTablePresenter.h"
-#include "mtMsgBox.h"
 
 #include <QApplication>
 #include <QKeyEvent>
-#include <QPushButton>
 #include <QTest>
-#include <QTimer>
 #include <QVBoxLayout>
 
 PorttableEntryTable::PorttableEntryTable()
@@ -82,26 +79,4 @@ QLineEdit *PorttableEntryTable::TypeInto(int ARow, const QString &AText)
         QApplication::sendEvent(editor, &release);
     }
     return editor;
-}
-
-void AnswerNextModalWidget(const std::function<bool(QWidget &)> &AAnswer)
-{
-    auto *timer = new QTimer(qApp);
-    QObject::connect(timer, &QTimer::timeout, timer, [timer, AAnswer] {
-        QWidget *modal = QApplication::activeModalWidget();
-        if (modal == nullptr || !modal->isVisible())
-            return;
-        // Stop first: the answer may open the next modal window.
-        timer->stop();
-        if (AAnswer(*modal))
-            timer->deleteLater();
-        else
-            timer->start();
-    });
-    timer->start(20);
-}
-
-QPushButton &MsgBoxButton(TmtMsgBoxForm &AForm, int ANumber)
-{
-    return *AForm.findChild<QPushButton *>(QStringLiteral("btn0%1").arg(ANumber));
 }

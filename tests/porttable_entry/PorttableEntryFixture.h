@@ -6,6 +6,7 @@
 
 #include "InstalledAreas.h"
 #include "InstalledPorts.h"
+#include "ModalAnswer.h"
 #include "TemporaryHome.h"
 
 #include "DMService.h"
@@ -50,24 +51,3 @@ protected:
     TvyPortFieldController *FController = nullptr;
     std::unique_ptr<TvyPortTablePresenter> FPresenter;
 };
-
-// Calls AAnswer once with the first visible modal widget that AAccept takes.
-void AnswerNextModalWidget(const std::function<bool(QWidget &)> &AAnswer);
-
-// Answers the next modal dialog or message box of the class once it shows.
-template <typename T>
-void AnswerNextModal(std::function<void(T &)> AAnswer)
-{
-    AnswerNextModalWidget([AAnswer](QWidget &AModal) {
-        T *form = dynamic_cast<T *>(&AModal);
-        if (form == nullptr)
-            return false;
-        AAnswer(*form);
-        return true;
-    });
-}
-
-// The button of a message box, 1 the first.
-class QPushButton;
-class TmtMsgBoxForm;
-QPushButton &MsgBoxButton(TmtMsgBoxForm &AForm, int ANumber);
