@@ -5,6 +5,7 @@
 
 #include "PorttableEntryFixture.h"
 
+#include "FindPortForm.h"
 #include "SetCoordinatesForm.h"
 #include "mtCoordinateEdit.h"
 #include "mtMsgBox.h"
@@ -13,7 +14,10 @@
 #include "vyPortTableFrame.h"
 #include "vyPortTableGrid.h"
 
+#include <QComboBox>
+#include <QHeaderView>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QTest>
 
 namespace {
@@ -168,4 +172,47 @@ TEST_F(PorttableEntryTyping, TheListFlipsAboveTheCellNearTheBottomOfThePanel)
     EXPECT_LE(list.geometry().bottom(), editorRect.top()) << "above the sixth row's cell";
     EXPECT_EQ(list.geometry().left(), editorRect.left() - 3);
     EXPECT_EQ(list.width(), editor->width() + 6);
+}
+
+TEST_F(PorttableEntryTyping, FindPortSearchesByNameAndItsChoiceFillsTheRow)
+{
+    QPoint placed;
+    int rows = 0;
+    AnswerNextModal<TFindPortForm>([&placed, &rows](TFindPortForm &AForm) {
+        placed = AForm.pos();
+        AForm.PortNameEdit().setFocus();
+        QTest::keyClicks(&AForm.PortNameEdit(), QStringLiteral("rotter"));
+        QTRY_VERIFY_WITH_TIMEOUT(AForm.PortList().topLevelItemCount() > 0, 3000);
+        rows = AForm.PortList().topLevelItemCount();
+        EXPECT_FALSE(AForm.OkButton().isEnabled());
+        QTest::keyClick(&AForm.PortNameEdit(), Qt::Key_Down);
+        EXPECT_TRUE(AForm.OkButton().isEnabled());
+        QTest::keyClick(&AForm.PortNameEdit(), Qt::Key_Return);
+    });
+    Grid().FocusCell(2, cxgcPortName);
+    FController->FindPort(2);
+    EXPECT_EQ(rows, 1);
+    EXPECT_EQ(EntryName(2), QStringLiteral("Rotterdam"));
+    EXPECT_EQ(Grid().FocusedRow(), 3);
+    EXPECT_EQ(FFrame->RecentlySelectedPortIDList(), QList<int>{int(InstalledPorts().GetPort(QStringLiteral("Rotterdam"))->ID)});
+    const QPoint gridTopLeft = Grid().mapToGlobal(QPoint(0, 0));
+    EXPECT_EQ(placed.x(), gridTopLeft.x() + Grid().columnViewportPosition(cxgcPortName) + Grid().viewport()->x() - 1);
+    EXPECT_LT(placed.y(), gridTopLeft.y() + Grid().horizontalHeader()->height()) << "the dialog stands above the grid";
+}
+
+TEST_F(PorttableEntryTyping, FindPortListsTheCountrysPortsAndCancelLeavesTheRow)
+{
+    int rows = 0;
+    AnswerNextModal<TFindPortForm>([&rows](TFindPortForm &AForm) {
+        AForm.CountryBox().setFocus();
+        AForm.CountryBox().setEditText(QStringLiteral("Netherlands"));
+        QTRY_VERIFY_WITH_TIMEOUT(AForm.PortList().topLevelItemCount() > 0, 3000);
+        rows = AForm.PortList().topLevelItemCount();
+        for (int i = 0; i < rows; ++i)
+            EXPECT_EQ(AForm.PortList().topLevelItem(i)->text(1), QStringLiteral("Netherlands"));
+        AForm.reject();
+    });
+    FController->FindPort(0);
+    EXPECT_GE(rows, 3);
+    EXPECT_EQ(EntryName(0), QString());
 }
