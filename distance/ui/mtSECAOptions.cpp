@@ -59,7 +59,8 @@ TSECAOptionsForm::TSECAOptionsForm(QWidget *AOwner)
     : QDialog(AOwner, Qt::Tool)
     , rdSECAOptions(new QButtonGroup(this))
 {
-    setFixedSize(324, 104);
+    // At least the designed size; wider where the font needs it, so no item is cut.
+    setMinimumSize(324, 104);
     auto *layout = new QGridLayout(this);
     for (int i = 0; i < 3; ++i) {
         auto *item = new QRadioButton(this);
