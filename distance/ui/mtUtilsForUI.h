@@ -5,9 +5,11 @@
 // monitor a window lies on, dragging a window by its body, measuring a label,
 // counting processes and deleting the updater's folders. The texts of the
 // service's reply codes and the internet check come from the service client
-// (mtResponseMessage.h, InternetAccess.h) and are offered here as well.
+// (mtResponseMessage.h, InternetAccess.h) and are offered here as well, as
+// are the coordinate texts and the time-zone list (mtCoordinateText.h).
 
 #include "InternetAccess.h"
+#include "mtCoordinateText.h"
 #include "mtMsgBox.h"
 #include "mtResponseMessage.h"
 

@@ -1,12 +1,12 @@
 #include "vyPortTableFrame.h"
 
 #include "HandlerGuard.h"
-#include "Ui.h"
 #include "mtCustomUtils.h"
 #include "mtcxComboBox.h"
 #include "mtcxCurrencyEdit.h"
 #include "mtcxLabel.h"
 #include "mtcxSpinEdit.h"
+#include "mtUtilsForUI.h"
 #include "vyPortTableEntry.h"
 #include "vyPortTableGrid.h"
 #include "vyViewUtils.h"
@@ -626,8 +626,7 @@ void TvyPortTableFrame::OpenCalendar()
 {
     const IvyPortTableItem *first = FModel->Row(0);
     if (first == nullptr || !first->IsExistPort()) {
-        plat::Ui::Instance().ShowMessageBox(QStringLiteral("Input port name or coordinates first."),
-                                            plat::MessageKind::Information, window());
+        ShowInformationBox(QStringLiteral("Input port name or coordinates first."), window());
         return;
     }
     if (FDialogs == nullptr)

@@ -219,7 +219,9 @@ bool TvyPortTableDelegate::eventFilter(QObject *AWatched, QEvent *AEvent)
         return true;
     }
     if (IsEnterKey(key->key())) {
-        emit commitData(editor);
+        // A choice of the port field controller may have refreshed the table already.
+        if (FGrid.OwnsEditor(editor))
+            emit commitData(editor);
         // A presenter that refreshed on the posted value has closed the editor already.
         if (FGrid.OwnsEditor(editor))
             emit closeEditor(editor, QAbstractItemDelegate::NoHint);

@@ -1,10 +1,10 @@
 #include "vyPortTableTabs.h"
 
 #include "HandlerGuard.h"
-#include "Ui.h"
 #include "mtcxButton.h"
 #include "mtcxCheckbox.h"
 #include "mtcxLabel.h"
+#include "mtUtilsForUI.h"
 #include "vyDistanceService.h"
 
 #include <QInputDialog>
@@ -132,8 +132,7 @@ void TvyPortTableTabs::RenameTable(const QString &ACurrentName)
                 table->ChangeName(*typed);
             return;
         }
-        plat::Ui::Instance().ShowMessageBox(QStringLiteral("You can input maximum 20 characters."),
-                                            plat::MessageKind::Information, window());
+        ShowMessageBox(QStringLiteral("You can input maximum 20 characters."), 2, ApplicationMainForm());
         text = *typed;
     }
 }

@@ -4,6 +4,9 @@
 
 #include "PorttableViewFixture.h"
 
+#include "ModalAnswer.h"
+#include "mtMsgBox.h"
+
 #include "ApplicationEvents.h"
 #include "mtCustomUtils.h"
 #include "mtcxComboBox.h"
@@ -281,11 +284,14 @@ TEST_F(PorttableViewFrame, AnEmptyFirstRowAsksForAPortInsteadOfOpeningTheCalenda
 {
     FFixture.Rows[0] = std::make_shared<TvyPortTableItem>();
     FFrame->Refresh(FFixture.Rows, FFixture.Total, FFixture.Options, false, false);
+    QString shown;
+    AnswerNextModal<TmtMsgBoxForm>([&shown](TmtMsgBoxForm &ABox) {
+        shown = ABox.BodyText();
+        MsgBoxButton(ABox, 1).click();
+    });
     Click(0, cxgcDeparture);
     EXPECT_EQ(FDialogs.CalendarCalls, 0);
-    ASSERT_EQ(InstalledRecordingUi().Messages().size(), 1);
-    EXPECT_EQ(InstalledRecordingUi().Messages()[0].Text, QStringLiteral("Input port name or coordinates first."));
-    EXPECT_EQ(InstalledRecordingUi().Messages()[0].Kind, plat::MessageKind::Information);
+    EXPECT_EQ(shown, QStringLiteral("Input port name or coordinates first."));
 }
 
 TEST_F(PorttableViewFrame, TheEcaCellOpensTheOptionsForItsRow)

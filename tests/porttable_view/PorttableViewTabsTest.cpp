@@ -4,10 +4,13 @@
 #include "ApplicationEvents.h"
 #include "InstalledAreas.h"
 #include "InstalledPorts.h"
+#include "ModalAnswer.h"
 #include "TemporaryHome.h"
 #include "WidgetTestSupport.h"
 
+#include "mtMsgBox.h"
 #include "mtPGNFile.h"
+#include "mtUtilsForUI.h"
 #include "mtcxButton.h"
 #include "mtcxCheckbox.h"
 #include "vyDistanceService.h"
@@ -86,7 +89,7 @@ TEST_F(PorttableViewTabs, ANameOfTwentyCharactersIsTakenAndStored)
     FTabs.RenameTable(FTabs.TabBar().tabText(1));
     EXPECT_EQ(FTabs.TabBar().tabText(1), twenty);
     EXPECT_EQ(FTables[1]->PortTableOptions().Name(), twenty);
-    EXPECT_TRUE(InstalledRecordingUi().Messages().isEmpty());
+    EXPECT_FALSE(IsMessageBoxOpen(QStringLiteral("You can input maximum 20 characters.")));
     ASSERT_EQ(FAsked.size(), 1u);
     EXPECT_TRUE(FAsked[0].startsWith(QStringLiteral("Edit Tab Name|Name:|")));
 
@@ -102,10 +105,13 @@ TEST_F(PorttableViewTabs, TwentyOneCharactersBringTheMessageAndTheBoxAgainWithTh
     FTabs.PopupTab().hide();
     const QString before = FTabs.TabBar().tabText(2);
     FAnswers = {twentyOne, std::nullopt};
+    QString shown;
+    AnswerNextModal<TmtMsgBoxForm>([&shown](TmtMsgBoxForm &ABox) {
+        shown = ABox.BodyText();
+        MsgBoxButton(ABox, 1).click();
+    });
     FTabs.RenameTable(before);
-    ASSERT_EQ(InstalledRecordingUi().Messages().size(), 1);
-    EXPECT_EQ(InstalledRecordingUi().Messages()[0].Text, QStringLiteral("You can input maximum 20 characters."));
-    EXPECT_EQ(InstalledRecordingUi().Messages()[0].Kind, plat::MessageKind::Information);
+    EXPECT_EQ(shown, QStringLiteral("You can input maximum 20 characters."));
     ASSERT_EQ(FAsked.size(), 2u);
     EXPECT_EQ(FAsked[1], QStringLiteral("Edit Tab Name|Name:|") + twentyOne);
     EXPECT_EQ(FTabs.TabBar().tabText(2), before) << "cancelled the second time";
