@@ -35,11 +35,11 @@ void WriteInteger(const char *AName, std::int32_t AValue)
     TvyRegUtils::SetInteger(QLatin1String(AName), AValue, kOptionKey);
 }
 
-// Enumerations are stored by their ordinal.
+// Enumerations are stored by their ordinal; ALast is the last member.
 template <typename TEnum>
-TEnum ReadOrdinal(const char *AName, TEnum ADefault)
+TEnum ReadOrdinal(const char *AName, TEnum ADefault, TEnum ALast)
 {
-    return static_cast<TEnum>(static_cast<std::uint8_t>(ReadInteger(AName, ADefault)));
+    return OrdinalOrDefault(ReadInteger(AName, ADefault), ALast, ADefault);
 }
 
 // The skin of the stored text: its ordinal, or one of the older names. A
@@ -127,7 +127,7 @@ void TvyOption::Load()
     FShowLocalECAArea = ReadBool("ShowLocalECAArea", true);
     FShowChinaLocalECA = ReadBool("ShowChinaLocalECA", false);
     FShowJWCArea = ReadBool("ShowJWCArea", true);
-    FViewINLIWL = ReadOrdinal("ViewINLIWL", vyeiitINL);
+    FViewINLIWL = ReadOrdinal("ViewINLIWL", vyeiitINL, vyeiitIWL);
     FShowHRAArea = ReadBool("ShowHRAArea", false);
     FShowERZArea = ReadBool("ShowERZArea", false);
     FShowWOAArea = ReadBool("ShowWOAArea", false);
@@ -153,10 +153,10 @@ void TvyOption::Load()
 
     PrepareNetworkOptions();
 
-    FDisplayTimeType = ReadOrdinal("DisplayTimeType", vyedttPCTime);
+    FDisplayTimeType = ReadOrdinal("DisplayTimeType", vyedttPCTime, vyedttUTC);
     FTimeZoneGMT = TmtCustomUtils::LocalTimeGap();
     FShowRPHistory = ReadBool("ShowRPHistory", true);
-    FDistanceUnit = ReadOrdinal("DistanceUnit", vyeduNM);
+    FDistanceUnit = ReadOrdinal("DistanceUnit", vyeduNM, vyeduKM);
 }
 
 void TvyOption::Save()

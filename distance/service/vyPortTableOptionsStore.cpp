@@ -1,5 +1,6 @@
 #include "vyPortTableOptionsStore.h"
 
+#include "EnumOrdinals.h"
 #include "vyOption.h"
 #include "vyRegUtils.h"
 
@@ -12,13 +13,6 @@ constexpr std::uint8_t kDefaultAntiPiracyType = 9;
 constexpr bool kDefaultRhumbline = false;
 constexpr double kDefaultWeatherFactor = 0;
 constexpr double kDefaultSpeed = 13;
-
-// A stored ordinal outside the enumeration (a hand-edited value) gives the default.
-template <typename TEnum>
-TEnum OrdinalOrDefault(std::int32_t AStored, TEnum ALast, TEnum ADefault)
-{
-    return AStored >= 0 && AStored <= static_cast<std::int32_t>(ALast) ? static_cast<TEnum>(AStored) : ADefault;
-}
 
 } // namespace
 

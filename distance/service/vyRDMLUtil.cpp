@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 #include "Base64.h"
 #include "InstallationSettings.h"
+#include "PositionRange.h"
 #include "RC4.h"
 #include "SaveFile.h"
 #include "Shell.h"
@@ -297,6 +298,13 @@ void AddVessel(pugi::xml_node &ABody, const TmtrAISVessel &AVessel)
     AddAttribute(node, "isValid", LowerBoolText(AVessel.IsValid));
 }
 
+// A position the measurement cannot take fails the reading as a number that
+// is not one does.
+void RequireInRange(const _WAYPOINT &APoint)
+{
+    RequireWayPointInRange(APoint.ID, APoint.Longitude, APoint.Latitude, QStringLiteral("the route file"));
+}
+
 _WAYPOINT ReadWayPoint(const pugi::xml_node &ANode)
 {
     _WAYPOINT point;
@@ -304,6 +312,7 @@ _WAYPOINT ReadWayPoint(const pugi::xml_node &ANode)
     point.Name = Attribute(ANode, "name");
     point.Longitude = mtUtils::StrToFloatAny(Attribute(ANode, "lon"));
     point.Latitude = mtUtils::StrToFloatAny(Attribute(ANode, "lat"));
+    RequireInRange(point);
     return point;
 }
 
@@ -316,6 +325,7 @@ TmtrRoutingPoint ReadRoutingPoint(const pugi::xml_node &ANode)
     routingPoint.WayPoint.Latitude = mtUtils::StrToFloatAny(Attribute(ANode, "lat"));
     routingPoint.Name = Attribute(ANode, "rp_name");
     routingPoint.Changed = TryReadBool(Attribute(ANode, "changed")).value_or(false);
+    RequireInRange(routingPoint.WayPoint);
     return routingPoint;
 }
 
@@ -391,6 +401,7 @@ std::vector<_WAYPOINT> TvyRDMLUtil::DecodeWPData(const QString &AText)
         std::memcpy(&point.ID, record, sizeof(std::int32_t));
         std::memcpy(&point.Longitude, record + 4, sizeof(double));
         std::memcpy(&point.Latitude, record + 12, sizeof(double));
+        RequireInRange(point);
         points.push_back(point);
     }
     return points;

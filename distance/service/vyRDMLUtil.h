@@ -77,6 +77,7 @@ public:
     static QByteArray CryptWholeFile(const QByteArray &AData);
     // The way points of a "WPData" text: Base64 of 20-byte records (int32 ID,
     // double longitude, double latitude) under the way-point key; a shorter
-    // rest is ignored. Invalid Base64 raises EmtDamagedDataError.
+    // rest is ignored. Invalid Base64 raises EmtDamagedDataError, a way point
+    // outside the range of a position delphi::EConvertError.
     static std::vector<_WAYPOINT> DecodeWPData(const QString &AText);
 };

@@ -30,8 +30,10 @@ protected:
     }
 
     // Runs the event loop until APredicate holds, at most AMilliseconds;
-    // answers whether it holds.
-    static bool RunEventLoopUntil(const std::function<bool()> &APredicate, int AMilliseconds = 10000)
+    // answers whether it holds. The bound only keeps a broken test from
+    // hanging: workers run at idle priority and, on a loaded machine under
+    // the sanitizers, may wait many seconds for a processor.
+    static bool RunEventLoopUntil(const std::function<bool()> &APredicate, int AMilliseconds = 120000)
     {
         QElapsedTimer clock;
         clock.start();

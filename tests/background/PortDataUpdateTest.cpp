@@ -2,8 +2,10 @@
 #include "InstallationTestSupport.h"
 #include "StandinProcess.h"
 #include "TemporaryHome.h"
+#include "UnprivilegedUser.h"
 
 #include "InstallationSettings.h"
+#include "SilentAbort.h"
 #include "Ui.h"
 #include "mtCommunicator.h"
 #include "mtPTDFile.h"
@@ -12,6 +14,7 @@
 #include "mtURL.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -246,6 +249,48 @@ TEST_F(BackgroundPortDataUpdate, StartUpCopiesOrRefreshesTheInstalledFile)
     EXPECT_EQ(newer.PortCount(), 3000);
     EXPECT_TRUE(Downloads().empty());
     EXPECT_TRUE(FUi->Messages().isEmpty());
+}
+
+// Installed for everyone and read-only, the file becomes the user's own copy,
+// which the user may replace and which nobody holds.
+TEST_F(BackgroundPortDataUpdate, StartUpFromAReadOnlyInstalledFile)
+{
+    if (RanAsUnprivilegedUser())
+        return;
+    const QString installed = TmtPTDFileUpdate::InstalledFilePath();
+    WriteBytes(installed, ReadBytes(FSampleFile));
+    ASSERT_TRUE(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+
+    QElapsedTimer timer;
+    timer.start();
+    EXPECT_TRUE(TmtPTDFileUpdate::LoadAndSetPortList(FPorts, &FCommunicator, false));
+    EXPECT_LT(timer.elapsed(), TmtPTDFile::kFileInUseTimeout.count()) << "the copy was taken for a file in use";
+    EXPECT_GT(FPorts.PortCount(), 0);
+    EXPECT_TRUE(FUi->Messages().isEmpty());
+    EXPECT_EQ(FUi->TerminateRequests(), 0);
+    const QFileDevice::Permissions mode = QFileInfo(TmtPTDFileUpdate::UserFilePath()).permissions();
+    EXPECT_TRUE(mode.testFlag(QFileDevice::ReadOwner) && mode.testFlag(QFileDevice::WriteOwner));
+
+    Serve({{"/getDistancePortFile.php", File(FLargeFile)}});
+    EXPECT_TRUE(TmtPTDFileUpdate::UpdatePortList(FPorts, &FCommunicator, false));
+    EXPECT_EQ(FPorts.PortCount(), 3000);
+}
+
+// Whoever aborts silently has told the user already: neither start-up nor the
+// update shows a second message or asks again to end the program.
+TEST_F(BackgroundPortDataUpdate, ASilentAbortWhileLoadingPassesUnreported)
+{
+    WriteBytes(TmtPTDFileUpdate::InstalledFilePath(), ReadBytes(FSampleFile));
+    FPorts.OnLoaded = [](TmtDataFile *) { Abort(); };
+    EXPECT_THROW(TmtPTDFileUpdate::LoadAndSetPortList(FPorts, &FCommunicator, false), EAbort);
+    EXPECT_TRUE(FUi->Messages().isEmpty());
+    EXPECT_EQ(FUi->TerminateRequests(), 0);
+
+    Serve({{"/getDistancePortFile.php", File(FLargeFile)}});
+    EXPECT_THROW(TmtPTDFileUpdate::UpdatePortList(FPorts, &FCommunicator, false), EAbort);
+    EXPECT_TRUE(FUi->Messages().isEmpty());
+    EXPECT_EQ(FUi->TerminateRequests(), 0);
+    EXPECT_TRUE(NoTemporaryFile());
 }
 
 TEST_F(BackgroundPortDataUpdate, StartUpWithoutAnyFileDownloadsOne)

@@ -20,6 +20,8 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
 #include <map>
 #include <thread>
 
@@ -57,7 +59,7 @@ QByteArray SealCache(const QByteArray &APlain)
 // The entries of a cache file; raises when it does not read whole.
 TFlags OpenCache(const QByteArray &AFileBytes)
 {
-    const QByteArray plain = ZDecompress(Rc4CryptBuffer(InstallationSettings::PortDataKey(), AFileBytes));
+    const QByteArray plain = ZDecompress(Rc4CryptBuffer(InstallationSettings::PortDataKey(), AFileBytes), 1 << 24);
     if (plain.size() < 8 || qFromLittleEndian<std::int32_t>(plain.constData()) != 1)
         throw std::runtime_error("cache header");
     const auto count = static_cast<std::int32_t>(qFromLittleEndian<quint32>(plain.constData() + 4) ^
@@ -289,9 +291,16 @@ TEST_F(BackgroundSECAIndex, MergeCorrectsChangedFlagsAndDropsPortsNoLongerListed
     TmtPTDSECAIndex index;
     int seenAtFirstReport = -1;
     Attach(index, FPorts);
+    // The report of the cache is deferred: the worker waits for it before it
+    // computes, so that the cached table is still there to be seen.
+    std::promise<void> firstReport;
+    const std::shared_future<void> reported = firstReport.get_future().share();
+    index.OnCacheTaken = [reported] { reported.wait_for(std::chrono::seconds(30)); };
     index.OnIndexingComplete = [&](TmtPTDSECAIndex *ASender) {
-        if (++FCompletions[ASender] == 1)
+        if (++FCompletions[ASender] == 1) {
             seenAtFirstReport = ASender->GetSECAIndexDatas(999999).SECA;
+            firstReport.set_value();
+        }
     };
     EXPECT_EQ(Run(index), 2) << "once for the cache, once for the changes";
     EXPECT_EQ(seenAtFirstReport, 1) << "the first report shows the cached table";
@@ -406,6 +415,18 @@ TEST_F(BackgroundSECAIndex, IndexesSharingTheCacheNeverLeaveAFileThatDoesNotRead
             ++reads;
         }
     });
+    // Ends the reader however the rounds end.
+    struct TReaderStop
+    {
+        std::atomic<bool> &Done;
+        std::thread &Reader;
+        ~TReaderStop()
+        {
+            Done.store(true);
+            if (Reader.joinable())
+                Reader.join();
+        }
+    } readerStop{done, reader};
     for (int round = 0; round < 10; ++round) {
         QFile::remove(CachePath());
         FCompletions[&mainMap] = FCompletions[&customMap] = 0;

@@ -1,6 +1,7 @@
 #include "DistanceTableTest.h"
 
 #include "mtConnectionTest.h"
+#include "DelphiNumerics.h"
 #include "mtError.h"
 
 class DistanceGetDistance : public DistanceTableTest
@@ -178,6 +179,34 @@ TEST_F(DistanceGetDistance, EveryBypassVariantAndAShortReply)
     FTable->GetDistance(false, mtbpsNon);
     EXPECT_EQ(FTable->ResponseCode(), 300);
     EXPECT_EQ(FTable->ResponseMessage(), TmtConnectionTest::FirewallAdvice());
+}
+
+// A reply whose way point lies outside the range of a position is refused
+// as it is read: the table keeps the route it had and measures it again.
+TEST_F(DistanceGetDistance, AReplyWithAWayPointOutOfRangeLeavesTheTableAsItWas)
+{
+    Fill({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")});
+    FTable->GetDistance(false, mtbpsNon);
+    ASSERT_EQ(FRecorder.Take().back(), vyessGetDistanceSuccess);
+    const std::vector<_DISTANCE_DATA> before = FTable->DistanceDataArray();
+    ASSERT_EQ(before.size(), 1u);
+
+    const std::string reply = R"(<Response code="100" message=""><Result pcode="DT" crossSECA="false">)"
+                              R"(<Set bypassSECAOption="0" totalDistance="300"><Section><FromPort>ROTTERDAM</FromPort>)"
+                              R"(<ToPort>HAMBURG</ToPort><Distance>300</Distance><SecaDistance>0</SecaDistance><WPList>)"
+                              R"(<WayPoint wpid="1" name="a" lon="4.1" lat="51.9"/>)"
+                              R"(<WayPoint wpid="2" name="b" lon="1e200" lat="53"/>)"
+                              R"(<WayPoint wpid="3" name="c" lon="9.9" lat="53.5"/>)"
+                              R"(</WPList></Section></Set></Result></Response>)";
+    Standin().Next({{"replyText", reply}});
+    EXPECT_THROW(FTable->GetDistance(false, mtbpsNon), delphi::EConvertError);
+    ASSERT_EQ(FTable->DistanceDataArray().size(), 1u);
+    EXPECT_EQ(FTable->DistanceDataArray()[0].WayPoints, before[0].WayPoints);
+    EXPECT_EQ(FTable->DistanceDataArray()[0].Distance, before[0].Distance);
+    const std::int32_t interval = FTable->PortTableOptions().VeerPointInterval();
+    EXPECT_NO_THROW(FTable->ChangeNavigationFormula(true, interval));
+    EXPECT_NO_THROW(FTable->ChangeNavigationFormula(false, interval));
+    EXPECT_EQ(FTable->DistanceDataArray()[0].Distance, before[0].Distance);
 }
 
 namespace {

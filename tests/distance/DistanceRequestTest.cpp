@@ -10,6 +10,7 @@
 #include <cmath>
 #include <map>
 #include <cstring>
+#include <limits>
 
 namespace {
 
@@ -278,18 +279,27 @@ pugi::xml_document Reply(const char *AText)
     return document;
 }
 
+QByteArray WayPointRecord(std::int32_t AID, double ALongitude, double ALatitude)
+{
+    QByteArray record;
+    record.append(reinterpret_cast<const char *>(&AID), 4);
+    record.append(reinterpret_cast<const char *>(&ALongitude), 8);
+    record.append(reinterpret_cast<const char *>(&ALatitude), 8);
+    return record;
+}
+
+QString Sealed(const QByteArray &APlain)
+{
+    return QString::fromLatin1(Base64Encode(Rc4CryptBuffer(InstallationSettings::WayPointKey(), APlain)));
+}
+
 QString WayPointBlock(int ARecords, int AExtraBytes)
 {
     QByteArray plain;
-    for (int i = 0; i < ARecords; ++i) {
-        const std::int32_t id = 700 + i;
-        const double lon = 10.0 + i, lat = -20.0 - i;
-        plain.append(reinterpret_cast<const char *>(&id), 4);
-        plain.append(reinterpret_cast<const char *>(&lon), 8);
-        plain.append(reinterpret_cast<const char *>(&lat), 8);
-    }
+    for (int i = 0; i < ARecords; ++i)
+        plain.append(WayPointRecord(700 + i, 10.0 + i, -20.0 - i));
     plain.append(QByteArray(AExtraBytes, '\x01'));
-    return QString::fromLatin1(Base64Encode(Rc4CryptBuffer(InstallationSettings::WayPointKey(), plain)));
+    return Sealed(plain);
 }
 
 } // namespace
@@ -345,6 +355,43 @@ TEST_F(DistanceReply, MalformedRepliesRaise)
                      Reply(R"(<Response code="100"><Result><Set bypassSECAOption="0" totalDistance="abc"/></Result></Response>)"),
                      mtbpsNon),
                  delphi::EConvertError);
+}
+
+// The measurement takes no other position: a longitude of 1e200 or NaN
+// would escape later, from every measure of the table.
+TEST_F(DistanceReply, WayPointsOutsideTheRangeOfAPositionAreRefused)
+{
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    const struct { double Longitude, Latitude; } outside[] = {
+        {1e200, 0}, {180.0000001, 0}, {-181, 10}, {0, 90.5}, {0, -91}, {kNaN, 0}, {0, kNaN},
+    };
+    const auto replyOf = [](const QString &AWayPoints) {
+        return (QStringLiteral(R"(<Response code="100"><Result><Set bypassSECAOption="0" totalDistance="1">)"
+                               "<Section><FromPort>A</FromPort><ToPort>B</ToPort>%1</Section></Set></Result></Response>")
+                    .arg(AWayPoints))
+            .toStdString();
+    };
+    for (const auto &c : outside) {
+        SCOPED_TRACE(testing::Message() << c.Longitude << ", " << c.Latitude);
+        const QString block = Sealed(WayPointRecord(1, 4, 52) + WayPointRecord(2, c.Longitude, c.Latitude));
+        EXPECT_THROW(DecodeWayPointData(block), delphi::EConvertError);
+        const QString list = QStringLiteral(R"(<WPList><WayPoint wpid="1" lon="4" lat="52"/>)"
+                                            R"(<WayPoint wpid="2" lon="%1" lat="%2"/></WPList>)")
+                                 .arg(c.Longitude, 0, 'g', 17)
+                                 .arg(c.Latitude, 0, 'g', 17);
+        for (const QString &wayPoints : {QStringLiteral("<WPData>%1</WPData>").arg(block), list}) {
+            TDistanceData data;
+            EXPECT_THROW(data.ImportResponseXML(Reply(replyOf(wayPoints).c_str()), mtbpsNon), delphi::EConvertError)
+                << wayPoints.toStdString();
+            EXPECT_EQ(data.Count(), 0);
+        }
+    }
+    // The edges of the range are positions.
+    const QString edges = Sealed(WayPointRecord(1, 180, 90) + WayPointRecord(2, -180, -90));
+    ASSERT_EQ(DecodeWayPointData(edges).size(), 2u);
+    TDistanceData data;
+    ASSERT_TRUE(data.ImportResponseXML(Reply(replyOf(QStringLiteral("<WPData>%1</WPData>").arg(edges)).c_str()), mtbpsNon));
+    EXPECT_EQ(data.Items(0).WayPoints.size(), 2u);
 }
 
 TEST_F(DistanceReply, CrossingFlagReadsTextsAndNumbers)

@@ -150,6 +150,20 @@ TEST(FilesAesEnvelope, WrongKeyOrDamagedBytesRaiseAndNeverYieldText)
     EXPECT_THROW(aes.Decrypt_AES256(kNistKey, kNistIV, QByteArray("not base64!"), true), EmtDamagedDataError);
 }
 
+// A reply of a hundred kilobytes must not open to gigabytes.
+TEST(FilesAesEnvelope, AnEnvelopeThatOpensBeyondTheMostIsRefused)
+{
+    const TmtAES256 aes;
+    const QString most(TmtAES256::kMaxOpenedSize, QLatin1Char('a'));
+    const QByteArray fits = aes.Encrypt_AES256(kNistKey, kNistIV, most, true);
+    EXPECT_EQ(aes.Decrypt_AES256(kNistKey, kNistIV, fits, true).size(), TmtAES256::kMaxOpenedSize);
+    const QByteArray beyond = aes.EncryptAES256ByRandomIV(kNistKey, most + QLatin1Char('a'), true);
+    EXPECT_LT(beyond.size(), 400000);
+    EXPECT_THROW(aes.DecryptAES256ByRandomIV(kNistKey, beyond, true), EmtDamagedDataError);
+    EXPECT_THROW(aes.Decrypt_AES256(kNistKey, kNistIV, aes.Encrypt_AES256(kNistKey, kNistIV, most + QLatin1Char('a'), true), true),
+                 EmtDamagedDataError);
+}
+
 TEST(FilesAesEnvelope, RandomIVEnvelopeCarriesItsIVInFront)
 {
     const TmtAES256 aes;

@@ -38,6 +38,14 @@ QByteArray Int32(qint32 AValue)
     return QByteArray(bytes, 4);
 }
 
+QByteArray Vertex(double ALongitude, double ALatitude)
+{
+    char bytes[16];
+    qToLittleEndian(std::bit_cast<quint64>(ALongitude), bytes);
+    qToLittleEndian(std::bit_cast<quint64>(ALatitude), bytes + 8);
+    return QByteArray(bytes, 16);
+}
+
 // The head of one record: class number, a title field with the given title, vertex count.
 QByteArray RecordHead(qint32 AClassNo, const QByteArray &ATitle, qint32 AVertices)
 {
@@ -108,7 +116,7 @@ TEST_F(FilesAreaFile, PayloadLayoutIsTheSpecifiedOne)
     // The file is the RC4 output of the zlib stream of that payload.
     const QByteArray key = InstallationSettings::AreaFileKey();
     const QByteArray sealed = SealDataFile(payload, key);
-    EXPECT_EQ(OpenDataFile(sealed, key), payload);
+    EXPECT_EQ(OpenDataFile(sealed, key, payload.size()), payload);
     EXPECT_NE(sealed.left(2), QByteArray("\x78\xDA"));
 }
 
@@ -149,9 +157,18 @@ TEST_F(FilesAreaFile, ReaderNeverReadsPastThePayload)
         {Int32(2) + RecordHead(52, "x", 1) + QByteArray(16, '\0') + RecordHead(52, "y", 0).left(250), "the data ends inside record 1"},
         {one + QByteArray(1, '\0'), "1 bytes follow the last record"},
         {nan, "vertex 0 of record 0 is not a finite number"},
+        {Int32(1) + RecordHead(52, "x", 2) + Vertex(3, 4) + Vertex(1e200, 4), "vertex 1 of record 0 is outside the range of a position"},
+        {Int32(1) + RecordHead(52, "x", 1) + Vertex(-180.5, 4), "vertex 0 of record 0 is outside the range of a position"},
+        {Int32(1) + RecordHead(52, "x", 1) + Vertex(3, 90.25), "vertex 0 of record 0 is outside the range of a position"},
+        {Int32(1) + RecordHead(52, "x", 1) + Vertex(3, -91), "vertex 0 of record 0 is outside the range of a position"},
     };
     for (const auto &c : cases)
         EXPECT_EQ(FailureOf([&] { areafile::DecodePayload(c.payload); }), c.reason) << c.reason.toStdString();
+
+    // The edges of the range are positions.
+    const QByteArray edges = Int32(1) + RecordHead(52, "x", 2) + Vertex(180, 90) + Vertex(-180, -90);
+    ASSERT_EQ(areafile::DecodePayload(edges).size(), 1u);
+    EXPECT_EQ(areafile::DecodePayload(edges)[0].Polygon.size(), 2u);
 }
 
 TEST_F(FilesPgnFile, LoadsAFileAndFillsTheListOfItsKind)
@@ -285,11 +302,14 @@ TEST_F(FilesPgnFile, DamagedFilesRaiseAndLeaveNoPolygons)
     const QString counted = Crafted("counted.pgn", Int32(9) + areafile::EncodePayload(Squares(52, 2)).mid(4));
     const QString empty = Path("empty.pgn");
     WriteBytes(empty, QByteArray());
+    // A few kilobytes that would inflate beyond what an area file holds.
+    const QString inflating = Crafted("inflating.pgn", QByteArray(areafile::kMaxPayload + 1, '\0'));
 
     const struct { QString path; QString reason; } cases[] = {
         {truncated, "Decompression error: the compressed data is incomplete"},
         {counted, "the record count 9 does not fit in the 640 bytes that follow"},
         {empty, "Decompression error: the compressed data is incomplete"},
+        {inflating, QStringLiteral("Decompression error: the data inflates to more than %1 bytes").arg(areafile::kMaxPayload)},
     };
     for (const auto &c : cases) {
         TmtPGNFile file;

@@ -74,22 +74,41 @@ TEST(FilesZlib, RoundTripsAndRejectsStreamsThatAreNotWhole)
     const QByteArray compressed = ZCompress(data);
     // zlib format, best compression (header 78 DA).
     EXPECT_EQ(compressed.left(2).toHex(), QByteArray("78da"));
-    EXPECT_EQ(ZDecompress(compressed), data);
-    EXPECT_EQ(ZDecompress(ZCompress(QByteArray())), QByteArray());
+    EXPECT_EQ(ZDecompress(compressed, data.size()), data);
+    EXPECT_EQ(ZDecompress(ZCompress(QByteArray()), 0), QByteArray());
 
-    const struct { QByteArray bytes; const char *reason; } cases[] = {
-        {compressed.left(compressed.size() / 2), "the compressed data is incomplete"},
-        {compressed.left(compressed.size() - 1), "the compressed data is incomplete"},
-        {compressed + "x", "other data follows the compressed stream"},
-        {QByteArray(), "the compressed data is incomplete"},
-        {QByteArray("not compressed at all"), "incorrect header check"},
+    const qsizetype whole = data.size();
+    const struct { QByteArray bytes; qsizetype most; const char *reason; } cases[] = {
+        {compressed.left(compressed.size() / 2), whole, "the compressed data is incomplete"},
+        {compressed.left(compressed.size() - 1), whole, "the compressed data is incomplete"},
+        {compressed + "x", whole, "other data follows the compressed stream"},
+        {QByteArray(), whole, "the compressed data is incomplete"},
+        {QByteArray("not compressed at all"), whole, "incorrect header check"},
+        {compressed, whole - 1, "the data inflates to more than 199999 bytes"},
     };
     for (const auto &c : cases) {
         try {
-            ZDecompress(c.bytes);
+            ZDecompress(c.bytes, c.most);
             ADD_FAILURE() << c.reason;
         } catch (const EmtDamagedDataError &error) {
             EXPECT_EQ(error.Message(), QStringLiteral("Decompression error: ") + QLatin1String(c.reason));
+        }
+    }
+}
+
+// A stream that inflates a thousandfold is refused as soon as it passes the
+// most its caller can take, whatever its length.
+TEST(FilesZlib, RefusesAStreamThatInflatesBeyondTheMost)
+{
+    const QByteArray zeros = ZCompress(QByteArray(64 << 20, '\0'));
+    ASSERT_LT(zeros.size(), 100000);
+    EXPECT_EQ(ZDecompress(zeros, 64 << 20).size(), 64 << 20);
+    for (const qsizetype most : {qsizetype(0), qsizetype(1), qsizetype(16384), qsizetype(1 << 20), qsizetype((64 << 20) - 1)}) {
+        try {
+            ZDecompress(zeros, most);
+            ADD_FAILURE() << most << " was not refused";
+        } catch (const EmtDamagedDataError &error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("Decompression error: the data inflates to more than %1 bytes").arg(most));
         }
     }
 }

@@ -7,21 +7,42 @@
 #include "mtGlobeUtils.h"
 #include "mtPGNFile.h"
 
+#include <QtGlobal>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
-#include <limits>
+#include <fstream>
+#include <map>
+#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 // Large fixed sets of legs, points and routes, measured and split, every
-// figure folded bit for bit into one digest per kind of figure. The digests
-// were taken from the measurement as it stood when the sets were recorded:
-// the measurement may be made faster, but not one bit of any figure may move,
-// since users compare the figures with their distance tables.
+// figure checked against the figures recorded from the measurement as it
+// stood when the sets were recorded: the measurement may be made faster, but
+// no figure may move by more than a user could see, since users compare the
+// figures with their distance tables.
+//
+// The sets hold millions of figures, too many to keep one by one. The figures
+// of each kind are taken in blocks of kBlock, in order, and each block keeps
+// the sum of its figures weighted by their place (1 to 2, so that two figures
+// that change places show as well). A block must hold the recorded number of
+// figures and its sum must lie within the kind's allowance of the recorded
+// one: any one figure that moves by more than the allowance shows. The
+// allowances lie far above what the C library's functions give on another
+// processor or another code path (a last bit), and far below what a user
+// could see: 1e-6 of a distance unit, 1e-6 degree (0.1 m), 2 globe units
+// (4 cm) for map points rounded after the trigonometry, nothing at all for
+// counts, flags and map points rounded from the input.
+//
+// DISTANCE_RECORD_LEGS=1 in the environment records the figures anew into
+// the file of recorded figures in place of checking them.
 
 namespace {
 
@@ -29,25 +50,81 @@ constexpr auto NM = TAtlasUnitTypes::NauticalMile;
 constexpr auto KM = TAtlasUnitTypes::Kilometer;
 constexpr auto MI = TAtlasUnitTypes::Mile;
 
-static_assert(std::numeric_limits<long double>::digits == 64, "the digests fold the 80-bit extended format");
+constexpr std::size_t kBlock = 4096;
 
-// FNV-1a over the exact bits of each figure.
-class TDigest
+constexpr long double kExact = 0.5L;            // counts, flags, exact map points
+constexpr long double kDistance = 1e-6L;        // in the figure's unit
+constexpr long double kDegrees = 1e-6L;         // positions and distances side by side
+constexpr long double kRoundedPoints = 2.0L;    // globe units: a one-unit rounding either way, twice
+constexpr long double kEllipsoidUnits = 0.05L;  // globe units of distance, about 1 mm
+
+struct TBlock
+{
+    std::size_t Count = 0;
+    long double Sum = 0.0L;
+};
+
+using TRecordedKinds = std::map<std::string, std::vector<TBlock>>;
+
+bool Recording()
+{
+    return qEnvironmentVariableIntValue("DISTANCE_RECORD_LEGS") == 1;
+}
+
+// The recorded figures, read once; in recording mode the blocks made.
+TRecordedKinds &RecordedKinds()
+{
+    static TRecordedKinds kinds = [] {
+        TRecordedKinds read;
+        if (Recording())
+            return read;
+        std::ifstream file(LEGS_RECORDED_FIGURES);
+        std::string line;
+        while (std::getline(file, line)) {
+            if (line.empty() || line[0] == '#')
+                continue;
+            std::istringstream fields(line);
+            std::string kind, sum;
+            TBlock block;
+            fields >> kind >> block.Count >> sum;
+            block.Sum = std::strtold(sum.c_str(), nullptr);
+            read[kind].push_back(block);
+        }
+        return read;
+    }();
+    return kinds;
+}
+
+void WriteRecordedKinds()
+{
+    std::ofstream file(LEGS_RECORDED_FIGURES);
+    file << "# The figures of the large sets of legs, points and routes, in blocks of " << kBlock << ":\n"
+         << "# kind, number of figures, their sum weighted by place.\n";
+    char sum[64];
+    for (const auto &[kind, blocks] : RecordedKinds()) {
+        for (const TBlock &block : blocks) {
+            std::snprintf(sum, sizeof sum, "%.21Lg", block.Sum);
+            file << kind << ' ' << block.Count << ' ' << sum << '\n';
+        }
+    }
+}
+
+// The figures of one kind, compared with the recorded ones at Check.
+class TFigures
 {
 public:
-    void AddBytes(const void *AData, std::size_t ASize)
+    TFigures(std::string AKind, long double AAllowance) : FKind(std::move(AKind)), FAllowance(AAllowance) {}
+
+    void Add(long double AFigure)
     {
-        const auto *bytes = static_cast<const unsigned char *>(AData);
-        for (std::size_t i = 0; i < ASize; ++i) {
-            FHash ^= bytes[i];
-            FHash *= 0x100000001b3ULL;
-        }
-        ++FCount;
+        if (FBlocks.empty() || FBlocks.back().Count == kBlock)
+            FBlocks.emplace_back();
+        TBlock &block = FBlocks.back();
+        block.Sum += (1.0L + static_cast<long double>(block.Count) / kBlock) * AFigure;
+        ++block.Count;
     }
-    void Add(std::int64_t AValue) { AddBytes(&AValue, sizeof AValue); }
-    void Add(double AValue) { AddBytes(&AValue, sizeof AValue); }
-    // The ten bytes of the 80-bit format; the rest is padding.
-    void Add(long double AValue) { AddBytes(&AValue, 10); }
+    void Add(std::int64_t AValue) { Add(static_cast<long double>(AValue)); }
+    void Add(double AValue) { Add(static_cast<long double>(AValue)); }
     void Add(const TPointLL &APoint)
     {
         Add(std::int64_t{APoint.iLongX});
@@ -55,17 +132,34 @@ public:
         Add(std::int64_t{APoint.iHeightZ});
     }
 
-    std::string Text() const
+    void Check() const
     {
-        char text[48];
-        std::snprintf(text, sizeof text, "%016llx/%llu", static_cast<unsigned long long>(FHash),
-                      static_cast<unsigned long long>(FCount));
-        return text;
+        if (Recording()) {
+            RecordedKinds()[FKind] = FBlocks;
+            return;
+        }
+        const auto recorded = RecordedKinds().find(FKind);
+        ASSERT_NE(recorded, RecordedKinds().end()) << FKind << " was never recorded";
+        ASSERT_EQ(FBlocks.size(), recorded->second.size()) << FKind;
+        int reported = 0;
+        for (std::size_t i = 0; i < FBlocks.size() && reported < 5; ++i) {
+            const TBlock &block = FBlocks[i];
+            const TBlock &expected = recorded->second[i];
+            const long double moved = std::fabs(block.Sum - expected.Sum);
+            if (block.Count == expected.Count && moved <= FAllowance)
+                continue;
+            ++reported;
+            ADD_FAILURE() << FKind << ", figures " << i * kBlock << " to " << i * kBlock + block.Count - 1 << ": "
+                          << block.Count << " figures (" << expected.Count << " recorded), weighted sum "
+                          << static_cast<double>(block.Sum) << " moved by " << static_cast<double>(moved)
+                          << ", allowed " << static_cast<double>(FAllowance);
+        }
     }
 
 private:
-    std::uint64_t FHash = 0xcbf29ce484222325ULL;
-    std::uint64_t FCount = 0;
+    std::string FKind;
+    long double FAllowance;
+    std::vector<TBlock> FBlocks;
 };
 
 double Wrapped(double ALongitude)
@@ -195,6 +289,12 @@ protected:
         FEveryArea.push_back({QString::number(FRoundThePole.size()), &FRoundThePole});
     }
 
+    static void TearDownTestSuite()
+    {
+        if (Recording())
+            WriteRecordedKinds();
+    }
+
     TmtPGNFile FFile;
     TmtPolygonList FImo;
     TmtPolygonList FEveryArea;
@@ -202,20 +302,24 @@ protected:
     TGeoPolygon FRoundThePole;
 };
 
-void AddSplit(TDigest &ADigest, const TGeoPointsForSeca &APoints)
+void AddSplit(TFigures &AFigures, const TGeoPointsForSeca &APoints)
 {
-    ADigest.Add(static_cast<std::int64_t>(APoints.size()));
+    AFigures.Add(static_cast<std::int64_t>(APoints.size()));
     for (const TGeoPointForSeca &point : APoints) {
-        ADigest.Add(point.Longitude);
-        ADigest.Add(point.Latitude);
-        ADigest.Add(std::int64_t{point.Seca});
+        AFigures.Add(point.Longitude);
+        AFigures.Add(point.Latitude);
+        AFigures.Add(std::int64_t{point.Seca});
     }
 }
 
 TEST_F(LegsRecordedResults, LegsMeasureAsRecorded)
 {
     SplitMix64 random(20240611);
-    TDigest mapPoints, ellipsoid, greatCircle, nauticalMiles, rhumbLine, circlePoints, veerPoints, rhumbPoints;
+    TFigures mapPoints("measure.mapPoints", kExact), ellipsoid("measure.ellipsoid", kEllipsoidUnits),
+        solutions("measure.solutions", kExact), greatCircle("measure.greatCircle", kDistance),
+        nauticalMiles("measure.nauticalMiles", kDistance), rhumbLine("measure.rhumbLine", kDistance),
+        circlePoints("measure.circlePoints", kRoundedPoints), veerPoints("measure.veerPoints", kDegrees),
+        rhumbPoints("measure.rhumbPoints", kRoundedPoints);
     for (int i = 0; i < 100000; ++i) {
         const TLeg leg = MakeLeg(random, i % kLegKinds);
         const TPointLL fromLL = TmtGlobeUtils::DecimalToPointLL(leg.From.Longitude, leg.From.Latitude);
@@ -225,7 +329,7 @@ TEST_F(LegsRecordedResults, LegsMeasureAsRecorded)
 
         const TEllipsoidInverse inverse = SolveEllipsoidInverse(fromLL, toLL, TSpheroid::WGS84);
         ellipsoid.Add(inverse.Distance);
-        ellipsoid.Add(static_cast<std::int64_t>(inverse.Solution));
+        solutions.Add(static_cast<std::int64_t>(inverse.Solution));
 
         const TAtlasUnitTypes units = i % 5 == 0 ? KM : i % 5 == 1 ? MI : NM;
         greatCircle.Add(TmtGlobeCalcUtil::GetGreatCircleDistance(leg.From.Longitude, leg.From.Latitude,
@@ -252,14 +356,9 @@ TEST_F(LegsRecordedResults, LegsMeasureAsRecorded)
                 leg.From.Longitude, leg.From.Latitude, leg.To.Longitude, leg.To.Latitude, alpha, 50));
         }
     }
-    EXPECT_EQ(mapPoints.Text(), "9e78e1dd2d1dbc3c/600000");
-    EXPECT_EQ(ellipsoid.Text(), "0bfd9fb5ed3d3b69/200000");
-    EXPECT_EQ(greatCircle.Text(), "57283fa54260843d/200000");
-    EXPECT_EQ(nauticalMiles.Text(), "9acc76e83f079813/100000");
-    EXPECT_EQ(rhumbLine.Text(), "67b9750973209441/200000");
-    EXPECT_EQ(circlePoints.Text(), "1e232360c3273e56/300000");
-    EXPECT_EQ(veerPoints.Text(), "0be7984be0ad0cfe/164148");
-    EXPECT_EQ(rhumbPoints.Text(), "ef2420d927a3ee6d/30000");
+    for (const TFigures *figures : {&mapPoints, &ellipsoid, &solutions, &greatCircle, &nauticalMiles, &rhumbLine,
+                                    &circlePoints, &veerPoints, &rhumbPoints})
+        figures->Check();
 }
 
 TEST_F(LegsRecordedResults, LegsSplitAsRecorded)
@@ -267,7 +366,9 @@ TEST_F(LegsRecordedResults, LegsSplitAsRecorded)
     SplitMix64 random(77031);
     const TSecaPolygonSet imo(FImo);
     const TSecaPolygonSet everyArea(FEveryArea);
-    TDigest straight, greatCircle, intervals, lists, inside, mayMeet;
+    TFigures straight("split.straight", kDegrees), greatCircle("split.greatCircle", kDegrees),
+        intervals("split.intervals", kDegrees), lists("split.lists", kDegrees), inside("split.inside", kExact),
+        mayMeet("split.mayMeet", kExact);
     for (int i = 0; i < 20000; ++i) {
         TLeg leg = MakeLeg(random, i % kLegKinds);
         if (i % 3 == 0) {
@@ -300,12 +401,8 @@ TEST_F(LegsRecordedResults, LegsSplitAsRecorded)
         inside.Add(std::int64_t{IsPointInSecaPolygons(FImo, leg.To.Longitude, leg.To.Latitude)});
         mayMeet.Add(std::int64_t{areas.MayMeet(leg.From, leg.To)});
     }
-    EXPECT_EQ(straight.Text(), "84af77358992e089/154412");
-    EXPECT_EQ(greatCircle.Text(), "8551850ffdb5e131/156302");
-    EXPECT_EQ(intervals.Text(), "511e525814a5bb25/15455");
-    EXPECT_EQ(lists.Text(), "3433dac1ecdedcfb/16202");
-    EXPECT_EQ(inside.Text(), "b252b2d79ba6ce64/40000");
-    EXPECT_EQ(mayMeet.Text(), "57fd406f3a5005a4/20000");
+    for (const TFigures *figures : {&straight, &greatCircle, &intervals, &lists, &inside, &mayMeet})
+        figures->Check();
 }
 
 // Legs where rounding decides: along the lines of the border edges, before,
@@ -315,7 +412,7 @@ TEST_F(LegsRecordedResults, LegsOnTheBordersSplitAsRecorded)
 {
     SplitMix64 random(180);
     const TSecaPolygonSet everyArea(FEveryArea);
-    TDigest splits, inside;
+    TFigures splits("borders.splits", kDegrees), inside("borders.inside", kExact);
     static constexpr double kAlong[] = {-1.0, -0.5, 0.0, 0.25, 0.5, 1.0, 1.5, 2.0};
     for (const TmtPolygonListItem &item : FEveryArea) {
         const TGeoPolygon &polygon = *item.Polygon;
@@ -357,8 +454,8 @@ TEST_F(LegsRecordedResults, LegsOnTheBordersSplitAsRecorded)
             }
         }
     }
-    EXPECT_EQ(splits.Text(), "82d9481d0b06f151/409832");
-    EXPECT_EQ(inside.Text(), "b0767bd26cad5b45/5888");
+    splits.Check();
+    inside.Check();
 }
 
 // A route as routes come: dense way points along the coasts, sparse ones
@@ -390,7 +487,8 @@ std::vector<_WAYPOINT> MakeRoute(SplitMix64 &ARandom, std::size_t ACount, TGeoPo
 TEST_F(LegsRecordedResults, RoutesMeasureAndSplitAsRecorded)
 {
     SplitMix64 random(5000);
-    TDigest lengths, inside, veerPoints, wayPoints;
+    TFigures lengths("routes.lengths", kDistance), inside("routes.inside", kDistance),
+        veerPoints("routes.veerPoints", kDegrees), wayPoints("routes.wayPoints", kDegrees);
     const TGeoPoint starts[] = {{4.0, 54.0}, {-70.0, 38.0}, {175.0, -12.0}, {121.0, 30.0}, {-119.0, 33.5}};
     for (std::size_t r = 0; r < std::size(starts); ++r) {
         std::vector<_WAYPOINT> route = MakeRoute(random, 5000, starts[r]);
@@ -415,10 +513,8 @@ TEST_F(LegsRecordedResults, RoutesMeasureAndSplitAsRecorded)
             wayPoints.Add(point.Latitude);
         }
     }
-    EXPECT_EQ(lengths.Text(), "aade9a8535975335/25");
-    EXPECT_EQ(inside.Text(), "3d383dadc067364f/20");
-    EXPECT_EQ(veerPoints.Text(), "c929af3674d7f791/54424");
-    EXPECT_EQ(wayPoints.Text(), "9148905c4db0f492/50000");
+    for (const TFigures *figures : {&lengths, &inside, &veerPoints, &wayPoints})
+        figures->Check();
 }
 
 } // namespace

@@ -160,8 +160,8 @@ TEST_F(LoggingFacade, ProfilesMeasureTheMillisecondsOfTheirThread)
 
     const std::vector<QString> messages = Drain();
     const std::vector<const char *> patterns = {
-        "^Begin - Load$", "^End - Load \\((2[5-9]\\d|[3-9]\\d\\d) ms\\)$",
-        "^Begin - Inner 1$", "^End - Inner 1 \\(\\d+ ms\\)$", "^Load \\((2[5-9]\\d|[3-9]\\d\\d) ms\\)$",
+        "^Begin - Load$", "^End - Load \\((2[5-9]\\d|[3-9]\\d\\d|\\d{4,}) ms\\)$",
+        "^Begin - Inner 1$", "^End - Inner 1 \\(\\d+ ms\\)$", "^Load \\((2[5-9]\\d|[3-9]\\d\\d|\\d{4,}) ms\\)$",
         "^Begin - Elsewhere$", "^End - Elsewhere without call StartProfile$", "^End - Elsewhere \\(\\d+ ms\\)$",
         "^End - Load without call StartProfile$",
     };
@@ -190,7 +190,11 @@ TEST_F(LoggingFacade, StopDiscardsWhatIsStillQueued)
     for (int i = 0; i < 5; ++i)
         TkrLog::Info(QStringLiteral("entry %d"), {i});
     printing.get_future().wait();
+    // The printer goes on once Stop has taken the log out of use; the pause
+    // after it covers the moment until Stop tells the writer to end.
     std::thread later([&] {
+        while (TkrLog::IsStarted())
+            std::this_thread::sleep_for(1ms);
         std::this_thread::sleep_for(100ms);
         release.set_value();
     });

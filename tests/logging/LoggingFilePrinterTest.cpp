@@ -44,9 +44,10 @@ bool WaitUntil(const std::function<bool()> &ACondition, int ATimeoutMs = 20000)
     return true;
 }
 
+// Counts only lines written to their end: the writer may be in the middle of one.
 bool WaitForLines(const QString &APath, qsizetype ACount, int ATimeoutMs = 20000)
 {
-    return WaitUntil([&] { return Lines(APath).size() >= ACount; }, ATimeoutMs);
+    return WaitUntil([&] { return ReadBytes(APath).count("\r\n") >= ACount; }, ATimeoutMs);
 }
 
 QStringList DatedFiles(const QString &AFolder)

@@ -284,13 +284,15 @@ TEST_F(PortsFile, WaitsWhileAnotherProgramHoldsTheFile)
     const QString path = File(QStringLiteral("held.ptd"));
     WriteContent(path, SmallContent());
     TFileHolder holder(path);
+    // The clock starts before the holder's countdown, so that it never shows
+    // less than the holder held the file.
+    QElapsedTimer timer;
+    timer.start();
     std::thread release([&holder] {
         std::this_thread::sleep_for(std::chrono::milliseconds(400));
         holder.Release();
     });
 
-    QElapsedTimer timer;
-    timer.start();
     TmtPTDFile ports;
     const bool loaded = ports.LoadFromFile(path, false);
     release.join();

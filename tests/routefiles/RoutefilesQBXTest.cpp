@@ -72,6 +72,10 @@ TEST(RoutefilesQBX, MalformedCardDataIsRefusedAndNothingIsKept)
         "[]",
         R"({"base":{"type":"tonnage","mv":"A","dwt":"81500","openArea":[],"openDateStart":"","openDateEnd":""},"matched":[]})",
         R"({"base":{"type":"tonnage","mv":"A","dwt":1,"openArea":{},"openDateStart":"","openDateEnd":""},"matched":[]})",
+        // Outside the 32-bit field, however the number is kept.
+        R"({"base":{"type":"tonnage","mv":"A","dwt":18446744073709551615,"openArea":[],"openDateStart":"","openDateEnd":""},"matched":[]})",
+        R"({"base":{"type":"tonnage","mv":"A","dwt":2147483648,"openArea":[],"openDateStart":"","openDateEnd":""},"matched":[]})",
+        R"({"base":{"type":"tonnage","mv":"A","dwt":-2147483649,"openArea":[],"openDateStart":"","openDateEnd":""},"matched":[]})",
         R"({"base":{"type":"tonnage","mv":"A","dwt":1,"openArea":[],"openDateStart":""},"matched":[]})",
         R"({"base":{"type":"tonnage","mv":"A","dwt":1,"openArea":[],"openDateStart":"","openDateEnd":""},"matched":{}})",
         R"({"base":{"type":"tonnage","mv":"A","dwt":1,"openArea":[],"openDateStart":"","openDateEnd":""}})",

@@ -224,7 +224,8 @@ TEST_F(RoutefilesRDML, ShipwatchFileMatchesItsGoldenTextAndStartsTheProgram)
     QDir(FilePath(QStringLiteral("watch"))).mkpath(QStringLiteral("."));
     const QString program = FilePath(QStringLiteral("watch/HalvexShipwatch.exe"));
     const QString started = FilePath(QStringLiteral("started.txt"));
-    WriteText(program, QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1'\n").arg(started));
+    // Written whole, then renamed: once the note exists it is complete.
+    WriteText(program, QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\n").arg(started));
     QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     RegWriteString(QString::fromLatin1(kShipwatchAISRegistryKey), QStringLiteral("InstallDir"),
                    FilePath(QStringLiteral("watch")), HKEY_CURRENT_USER);
@@ -252,9 +253,8 @@ TEST_F(RoutefilesRDML, ShipwatchFileMatchesItsGoldenTextAndStartsTheProgram)
     TvyRDMLUtil::SaveRDML(path, table->SelectedPortArray(), vessel, true, table->PortTableOptions());
 
     EXPECT_EQ(Deciphered(path), Golden(kShipwatchGolden));
-    for (int wait = 0; wait < 100 && !QFileInfo::exists(started); ++wait)
+    for (int wait = 0; wait < 200 && !QFileInfo::exists(started); ++wait)
         QThread::msleep(50);
-    QThread::msleep(50);
     EXPECT_EQ(QString::fromUtf8(ReadBytes(started)), path);
 }
 

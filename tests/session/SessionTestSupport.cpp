@@ -13,8 +13,8 @@
 
 namespace {
 
-
-constexpr int kWaitMs = 5000;
+// The bound only keeps a broken test from hanging on a loaded machine.
+constexpr int kWaitMs = 60000;
 
 } // namespace
 

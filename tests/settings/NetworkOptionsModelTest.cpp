@@ -225,6 +225,28 @@ TEST_F(SettingsNetworkModel, TheAutomaticAlternativeServerHoldsUntilItsExpiryDat
     EXPECT_EQ(FModel.CommunicateInfo()->ConnectionServerType, mtcstMainServer);
 }
 
+// Each stored enumeration that names no member reads as its default: the
+// byte of 256 is 0 and that of -1 is 255, neither of which may pass.
+TEST_F(SettingsNetworkModel, AStoredOrdinalWithoutAMemberGivesTheDefault)
+{
+    for (const std::int32_t stored : {-1, 6, 255, 256, 257}) {
+        RegWriteInteger(kProductKey, QStringLiteral("ServiceServer"), stored, HKEY_CURRENT_USER);
+        RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), stored, HKEY_CURRENT_USER);
+        RegWriteInteger(kProductKey, QStringLiteral("AutoAlterServerType"), stored, HKEY_CURRENT_USER);
+        RegWriteFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), Now() + 1, HKEY_CURRENT_USER);
+        FModel.Load();
+        EXPECT_EQ(FModel.ServiceServer(), mtNetTypeServiceServer) << stored;
+        EXPECT_EQ(FModel.ConnectionServerType(), mtcstAuto) << stored;
+        EXPECT_EQ(FModel.AutoAlterServerType(), mtcstAlterServer1) << stored;
+        EXPECT_EQ(FModel.CommunicateInfo()->ConnectionServerType, mtcstAlterServer1) << stored;
+    }
+    RegWriteInteger(kProductKey, QStringLiteral("ServiceServer"), mtNetTypeTestServer4, HKEY_CURRENT_USER);
+    RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), mtcstAlterServer2, HKEY_CURRENT_USER);
+    FModel.Load();
+    EXPECT_EQ(FModel.ServiceServer(), mtNetTypeTestServer4);
+    EXPECT_EQ(FModel.ConnectionServerType(), mtcstAlterServer2);
+}
+
 TEST_F(SettingsNetworkModel, SavingAnUnchangedEditWritesNothing)
 {
     int changes = 0;

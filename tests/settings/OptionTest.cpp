@@ -153,6 +153,18 @@ TEST_F(SettingsOption, StoredValuesAreReadInTheirKinds)
     EXPECT_EQ(StoredText(kKey, QStringLiteral("ProjectionClass")), QStringLiteral("TCartesianPrj"));
 }
 
+TEST_F(SettingsOption, AStoredOrdinalWithoutAMemberGivesTheDefault)
+{
+    for (const std::int32_t stored : {-1, 3, 255, 256, 257}) {
+        for (const char *name : {"ViewINLIWL", "DisplayTimeType", "DistanceUnit"})
+            TvyRegUtils::SetInteger(QLatin1String(name), stored, kKey);
+        FOption.Load();
+        EXPECT_EQ(FOption.ViewINLIWL(), vyeiitINL) << stored;
+        EXPECT_EQ(FOption.DisplayTimeType(), vyedttPCTime) << stored;
+        EXPECT_EQ(FOption.DistanceUnit(), vyeduNM) << stored;
+    }
+}
+
 TEST_F(SettingsOption, EachApplyStoresWritesAndSendsItsCode)
 {
     FOption.Load();

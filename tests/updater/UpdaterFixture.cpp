@@ -62,8 +62,13 @@ void UpdaterFixture::WriteProgramFolder()
     set(QStringLiteral("ElevationCommand"), Program(QStringLiteral("elevate")));
     WriteBytes(Program(QStringLiteral("installation.ini")), text.toUtf8());
     InstallationSettings::UseFile(Program(QStringLiteral("installation.ini")));
-    WriteScript(QStringLiteral("updater"), "printf '%s\\n' \"$@\" > \"$(dirname \"$0\")/installer-arguments\"\n");
-    WriteScript(QStringLiteral("elevate"), "printf '%s\\n' \"$1\" > \"$(dirname \"$0\")/elevated\"\nexec \"$@\"\n");
+    // Each record is written whole and then renamed into place, so that a
+    // test that sees it sees all of it.
+    WriteScript(QStringLiteral("updater"), "record=\"$(dirname \"$0\")/installer-arguments\"\n"
+                                           "printf '%s\\n' \"$@\" > \"$record.part\" && mv \"$record.part\" \"$record\"\n");
+    WriteScript(QStringLiteral("elevate"), "record=\"$(dirname \"$0\")/elevated\"\n"
+                                           "printf '%s\\n' \"$1\" > \"$record.part\" && mv \"$record.part\" \"$record\"\n"
+                                           "exec \"$@\"\n");
 }
 
 void UpdaterFixture::WriteScript(const QString &AName, const QByteArray &ABody)
@@ -158,8 +163,9 @@ bool UpdaterFixture::WaitFor(const std::function<bool()> &ACondition)
 {
     QElapsedTimer clock;
     clock.start();
+    // The bound only keeps a broken test from hanging on a loaded machine.
     while (!ACondition()) {
-        if (clock.elapsed() > 10000)
+        if (clock.elapsed() > 60000)
             return false;
         QApplication::processEvents(QEventLoop::AllEvents, 20);
     }

@@ -2,14 +2,17 @@
 #include "FileVersionInfo.h"
 #include "mtUtils.h"
 #include "Ui.h"
+#include "UnprivilegedUser.h"
 
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
 #include <QLocale>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <utility>
 #include <sys/file.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -83,6 +86,8 @@ TEST(UtilsText, EncodesUrlParameters)
     EXPECT_EQ(EncodeURLParam(QStringLiteral("\"#%&*+<>@[]")), QStringLiteral("%22%23%25%26%2A%2B%3C%3E%40%5B%5D"));
     EXPECT_EQ(EncodeURLParam(QString(QChar(127)) + QChar(128)), QString(QChar(127)) + QChar(128));
     EXPECT_EQ(EncodeURLParam(QStringLiteral("é€")), QStringLiteral("%E9%20AC"));
+    // Every character above 255 takes four digits, not only those above 4095.
+    EXPECT_EQ(EncodeURLParam(QString(QChar(0x100)) + QChar(0xFFF) + QChar(0xFF)), QStringLiteral("%0100%0FFF%FF"));
     EXPECT_EQ(EncodeURLParam(QStringLiteral("a=b/c")), QStringLiteral("a=b/c"));
 }
 
@@ -143,6 +148,32 @@ TEST(UtilsFiles, FileInUseAndSize)
     EXPECT_EQ(WEXITSTATUS(status), 0);
     ::close(holder);
     EXPECT_FALSE(IsFileInUse(path));
+}
+
+// A file the user may only read, or not open at all, is held by nobody.
+TEST(UtilsFiles, AFileTheUserMayNotWriteIsNotInUse)
+{
+    if (RanAsUnprivilegedUser())
+        return;
+    QTemporaryDir dir;
+    const QString readOnly = dir.filePath(QStringLiteral("read-only.ptd"));
+    const QString closed = dir.filePath(QStringLiteral("closed.ptd"));
+    for (const auto &[path, mode] : {std::pair{readOnly, QFileDevice::Permissions(QFileDevice::ReadOwner)},
+                                     std::pair{closed, QFileDevice::Permissions()}}) {
+        {
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("12345");
+        }
+        ASSERT_TRUE(QFile::setPermissions(path, mode));
+        EXPECT_FALSE(IsFileInUse(path)) << path.toStdString();
+    }
+
+    const int holder = ::open(QFile::encodeName(readOnly).constData(), O_RDONLY);
+    ASSERT_GE(holder, 0);
+    ASSERT_EQ(::flock(holder, LOCK_EX), 0);
+    EXPECT_TRUE(IsFileInUse(readOnly)) << "a read-only file that another holder locked";
+    ::close(holder);
 }
 
 TEST(UtilsProcesses, FindsThisProcessByItsFileName)

@@ -2,6 +2,7 @@
 
 #include "Base64.h"
 #include "InstallationSettings.h"
+#include "PositionRange.h"
 #include "RC4.h"
 #include "mtError.h"
 #include "mtUtils.h"
@@ -51,6 +52,14 @@ double ReadLittleEndianDouble(const char *ABytes)
     return std::bit_cast<double>(qFromLittleEndian<quint64>(ABytes));
 }
 
+// A way point the measurement cannot take is refused as a number that is not
+// one: the reading stops before any leg of the reply is kept.
+const _WAYPOINT &InRange(const _WAYPOINT &APoint)
+{
+    RequireWayPointInRange(APoint.ID, APoint.Longitude, APoint.Latitude, QStringLiteral("the distance reply"));
+    return APoint;
+}
+
 std::vector<_WAYPOINT> ReadWayPointList(const pugi::xml_node &AList)
 {
     std::vector<_WAYPOINT> points;
@@ -62,7 +71,7 @@ std::vector<_WAYPOINT> ReadWayPointList(const pugi::xml_node &AList)
         point.Name = AttributeText(child, "name");
         point.Longitude = mtUtils::StrToFloatAny(AttributeText(child, "lon"));
         point.Latitude = mtUtils::StrToFloatAny(AttributeText(child, "lat"));
-        points.push_back(point);
+        points.push_back(InRange(point));
     }
     return points;
 }
@@ -108,7 +117,7 @@ std::vector<_WAYPOINT> DecodeWayPointData(const QString &AText)
         point.ID = qFromLittleEndian<qint32>(record);
         point.Longitude = ReadLittleEndianDouble(record + 4);
         point.Latitude = ReadLittleEndianDouble(record + 12);
-        points.push_back(point);
+        points.push_back(InRange(point));
     }
     return points;
 }

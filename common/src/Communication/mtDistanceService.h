@@ -70,5 +70,6 @@ private:
 };
 
 // The way points of an enciphered "WPData" block: Base64 of RC4-enciphered
-// 20-byte records (id, longitude, latitude, little-endian).
+// 20-byte records (id, longitude, latitude, little-endian). A way point
+// outside the range of a position raises delphi::EConvertError.
 std::vector<_WAYPOINT> DecodeWayPointData(const QString &AText);

@@ -1,5 +1,7 @@
 #include "mtNetworkOptionsModel.h"
 
+#include "EnumOrdinals.h"
+
 #include "DelphiNumerics.h"
 #include "ProtectedRegistryText.h"
 #include "mtRegUtils.h"
@@ -44,11 +46,11 @@ QString ReadShared(const QString &AName)
     return value;
 }
 
-// Enumerations are stored by their ordinal.
+// Enumerations are stored by their ordinal; ALast is the last member.
 template <typename TEnum>
-TEnum ReadOrdinal(const QString &AKey, const QString &AName, TEnum ADefault)
+TEnum ReadOrdinal(const QString &AKey, const QString &AName, TEnum ADefault, TEnum ALast)
 {
-    return static_cast<TEnum>(static_cast<std::uint8_t>(RegReadInteger(AKey, AName, ADefault, HKEY_CURRENT_USER)));
+    return OrdinalOrDefault(RegReadInteger(AKey, AName, ADefault, HKEY_CURRENT_USER), ALast, ADefault);
 }
 
 } // namespace
@@ -66,8 +68,8 @@ TmtNetworkOptionsModel::~TmtNetworkOptionsModel() = default;
 void TmtNetworkOptionsModel::Load()
 {
     FAdminMode = RegReadBool(FREG_KEY, kAdminMode, false, HKEY_CURRENT_USER);
-    FServiceServer = ReadOrdinal(FREG_KEY, kServiceServer, mtNetTypeServiceServer);
-    FConnectionServerType = ReadOrdinal(FREG_KEY, kConnectionServerType, mtcstAuto);
+    FServiceServer = ReadOrdinal(FREG_KEY, kServiceServer, mtNetTypeServiceServer, mtNetTypeTestServer4);
+    FConnectionServerType = ReadOrdinal(FREG_KEY, kConnectionServerType, mtcstAuto, mtcstAlterServer2);
     FAutoDownloadProduct = RegReadBool(FREG_KEY, kAutoDownloadProduct, true, HKEY_CURRENT_USER);
     FUseATCPConn = RegReadBool(kNetworkSharedKey, kUseATCPConn, false, HKEY_CURRENT_USER);
     FIEAddr = ReadShared(kIEAddr);
@@ -99,7 +101,7 @@ void TmtNetworkOptionsModel::LoadAutoAlterServerType()
         RegDeleteValue(FREG_KEY, kAutoAlterServerType, HKEY_CURRENT_USER);
         return;
     }
-    FAutoAlterServerType = ReadOrdinal(FREG_KEY, kAutoAlterServerType, mtcstAlterServer1);
+    FAutoAlterServerType = ReadOrdinal(FREG_KEY, kAutoAlterServerType, mtcstAlterServer1, mtcstAlterServer2);
 }
 
 void TmtNetworkOptionsModel::BuildCommunicateInfo()

@@ -3,6 +3,7 @@
 #include "AnsiCodePage.h"
 #include "DataFileFields.h"
 #include "InstallationSettings.h"
+#include "PositionRange.h"
 #include "SaveFile.h"
 #include "SealedDataFile.h"
 #include "mtDataErrors.h"
@@ -144,6 +145,8 @@ std::vector<TmtAreaRecord> DecodePayload(const QByteArray &APayload)
             const QString vertex = QStringLiteral("vertex %1 of record %2").arg(k).arg(i);
             const double longitude = reader.Double(vertex);
             const double latitude = reader.Double(vertex);
+            if (!IsPositionInRange(longitude, latitude))
+                PayloadReader::Fail(QStringLiteral("%1 is outside the range of a position").arg(vertex));
             record.Polygon.push_back(TGeoPoint::Create(longitude, latitude));
         }
         records.push_back(std::move(record));
@@ -156,7 +159,7 @@ std::vector<TmtAreaRecord> DecodePayload(const QByteArray &APayload)
 std::vector<TmtAreaRecord> DecodeFile(const QString &AFileName, const QByteArray &ABytes)
 {
     try {
-        return DecodePayload(OpenDataFile(ABytes, InstallationSettings::AreaFileKey()));
+        return DecodePayload(OpenDataFile(ABytes, InstallationSettings::AreaFileKey(), kMaxPayload));
     } catch (const EmtDamagedDataError &error) {
         throw EmtDamagedDataError(QStringLiteral("The file \"%1\" is damaged: %2.").arg(AFileName, error.Message()));
     }

@@ -27,13 +27,17 @@ namespace areafile {
 
 inline constexpr int kTitleFieldSize = 256;
 inline constexpr int kMaxTitleLength = kTitleFieldSize - 1;
+// The most plain content a file may hold: some four million vertices, far
+// beyond the detail of any coast the areas follow.
+inline constexpr qsizetype kMaxPayload = qsizetype(64) << 20;
 
 // Raises EmtDataError for a title longer than 255 characters or with a
 // character the ANSI code page lacks.
 QByteArray EncodePayload(const std::vector<TmtAreaRecord> &ARecords);
 // Every count is checked against the bytes that remain; a payload that runs
-// short, holds a negative count, a coordinate that is not a finite number, or
-// bytes after its last record raises EmtDamagedDataError.
+// short, holds a negative count, a coordinate that is not a finite number, a
+// vertex outside the range of a position, or bytes after its last record
+// raises EmtDamagedDataError.
 std::vector<TmtAreaRecord> DecodePayload(const QByteArray &APayload);
 
 // The records of a file's bytes under the installation's area-file key.

@@ -1,6 +1,7 @@
 #include "mtPTDFileUpdate.h"
 
 #include "InstallationSettings.h"
+#include "SilentAbort.h"
 #include "Ui.h"
 #include "krFileUtils.h"
 #include "krLog.h"
@@ -92,10 +93,14 @@ void DownloadPortFile(TmtCommunicator &ACommunicator, const QString &AURL, const
     }
 }
 
-// Copies the installed file into the temporary file, then into place.
+// Copies the installed file into the temporary file, then into place. The
+// copy is the user's own, readable and writable, whatever the mode of the
+// installed file (often read-only for everyone but its installer).
 void CopyInstalledFile(const QString &AInstalled, const QString &AUserFile, const QString &ATemporary)
 {
-    if (!RemoveIfPresent(ATemporary) || !QFile::copy(AInstalled, ATemporary)) {
+    if (!RemoveIfPresent(ATemporary) || !QFile::copy(AInstalled, ATemporary)
+        || !QFile::setPermissions(ATemporary, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser
+                                                  | QFileDevice::WriteUser)) {
         QFile::remove(ATemporary);
         throw EmtDataError(QStringLiteral("Cannot copy \"%1\".").arg(AInstalled));
     }
@@ -173,6 +178,9 @@ bool TmtPTDFileUpdate::LoadAndSetPortList(TmtPTDFile &APTDFile, TmtCommunicator 
     }
     try {
         return LoadWithoutUserFile(APTDFile, ACommunicator, AShowFullCountryName);
+    } catch (const EAbort &) {
+        // Whoever aborted has told the user already.
+        throw;
     } catch (const std::exception &exception) {
         TkrLog::Warn(exception, QStringLiteral("LoadAndSetPortList"), kUpdateClassName);
         plat::Ui::Instance().ShowMessageBox(
@@ -194,6 +202,9 @@ bool TmtPTDFileUpdate::UpdatePortList(TmtPTDFile &APTDFile, TmtCommunicator *ACo
         CheckPortFile(temporary);
         ReplaceFile(temporary, UserFilePath());
         return Load(APTDFile, UserFilePath(), AShowFullCountryName);
+    } catch (const EAbort &) {
+        QFile::remove(temporary);
+        throw;
     } catch (const std::exception &exception) {
         TkrLog::Warn(exception, QStringLiteral("UpdatePortList"), kUpdateClassName);
         QFile::remove(temporary);

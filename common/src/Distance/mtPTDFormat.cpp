@@ -166,14 +166,14 @@ TmtPTDContent DecodeContent(const QByteArray &APlain, const TmtPTDMasks &AMasks)
 
 QByteArray OpenAES256(const QByteArray &AFileBytes)
 {
-    return ZDecompress(TmtAES256().Decrypt_AES256ForDataFile(AFileBytes));
+    return ZDecompress(TmtAES256().Decrypt_AES256ForDataFile(AFileBytes), kMaxPayload);
 }
 
 TmtPTDContent DecodeFile(const QString &AFileName, const QByteArray &ABytes, bool AAES256Encrypt)
 {
     try {
         const QByteArray plain =
-            AAES256Encrypt ? OpenAES256(ABytes) : OpenDataFile(ABytes, InstallationSettings::PortDataKey());
+            AAES256Encrypt ? OpenAES256(ABytes) : OpenDataFile(ABytes, InstallationSettings::PortDataKey(), kMaxPayload);
         return DecodeContent(plain, TmtPTDMasks::Installed());
     } catch (const EmtDamagedDataError &error) {
         throw EmtDamagedDataError(QStringLiteral("The file \"%1\" is damaged: %2.").arg(AFileName, error.Message()));

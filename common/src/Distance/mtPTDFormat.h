@@ -25,6 +25,9 @@ inline constexpr qsizetype kHeaderSize = 16;
 inline constexpr qsizetype kRecordSize = sizeof(_PTD_PORT);
 inline constexpr qsizetype kPairSize = 8;
 inline constexpr auto kEuEtsMember = "EuEtsPortNameList";
+// The most plain content a file may hold: 250,000 records, some ten times
+// the ports and routing points of the world, with their pairs and list.
+inline constexpr qsizetype kMaxPayload = qsizetype(128) << 20;
 
 struct TmtPTDMasks
 {

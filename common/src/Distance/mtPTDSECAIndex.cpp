@@ -10,6 +10,7 @@
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
+#include "mtPTDFormat.h"
 #include "mtSystemInfo.h"
 
 #include <QDir>
@@ -17,6 +18,7 @@
 
 #include <stdexcept>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -34,7 +36,9 @@ using datafield::ReadInt32;
 // raises EmtDamagedDataError.
 std::vector<TPTDSECAIndex> DecodeCache(const QByteArray &AFileBytes)
 {
-    const QByteArray plain = OpenDataFile(AFileBytes, InstallationSettings::PortDataKey());
+    // One record for each port that a port data file can hold.
+    constexpr qsizetype kMaxCache = kHeaderSize + kRecordSize * (ptdfile::kMaxPayload / ptdfile::kRecordSize);
+    const QByteArray plain = OpenDataFile(AFileBytes, InstallationSettings::PortDataKey(), kMaxCache);
     if (plain.size() < kHeaderSize)
         throw EmtDamagedDataError(QStringLiteral("The SECA index cache is cut short."));
     if (ReadInt32(plain.constData()) != TPTDSECAIndexThread::kCacheVersion)
@@ -115,9 +119,10 @@ bool KeepsAtBerthRule(const _PTD_PORT &APort)
 
 TPTDSECAIndexThread::TPTDSECAIndexThread(const QString &AIndexFileDir, TPTDSECAIndexTable &APTDSECAIndex,
                                          const TmtPGNFile &APGNFile, const TmtPTDFile &APTDFile,
-                                         const TmtMessageMethod &AOnIndexingComplete)
+                                         const TmtMessageMethod &AOnIndexingComplete,
+                                         std::function<void()> AOnCacheTaken)
     : FIndexFileDir(AIndexFileDir), FPTDFile(APTDFile), FPGNFile(APGNFile), FPTDSECAIndex(APTDSECAIndex),
-      FOnIndexingComplete(AOnIndexingComplete)
+      FOnIndexingComplete(AOnIndexingComplete), FOnCacheTaken(std::move(AOnCacheTaken))
 {
     // Stopping the thread withdraws a completion still waiting.
     FSyncNotifyHandler = FOnIndexingComplete;
@@ -139,8 +144,12 @@ void TPTDSECAIndexThread::Execute()
 {
     TmtThread::Execute();
     try {
-        if (LoadCache() && FOnIndexingComplete)
-            NotifyUnlessTerminated(FOnIndexingComplete);
+        if (LoadCache()) {
+            if (FOnIndexingComplete)
+                NotifyUnlessTerminated(FOnIndexingComplete);
+            if (FOnCacheTaken)
+                FOnCacheTaken();
+        }
         ComputeIndex();
         if (!MergeIndex() || !FOnIndexingComplete)
             return;
@@ -263,7 +272,8 @@ void TmtPTDSECAIndex::ExecuteSECAIndexing()
     Stop();
     FSECAIndexDatas.Clear();
     FThread = std::make_unique<TPTDSECAIndexThread>(FIndexFileDir, FSECAIndexDatas, *FPGNFile, *FPTDFile,
-                                                    TmtMessageMethod(this, &TmtPTDSECAIndex::DoIndexingComplete));
+                                                    TmtMessageMethod(this, &TmtPTDSECAIndex::DoIndexingComplete),
+                                                    OnCacheTaken);
     FThread->Start();
 }
 

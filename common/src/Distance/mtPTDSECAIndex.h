@@ -30,8 +30,11 @@ public:
     // The files are borrowed and only read; AOnIndexingComplete is queued to
     // the user-interface thread after the cache was taken over and again
     // after the run changed the table.
+    // AOnCacheTaken, when set, is called on the worker once the cache has
+    // been taken over, before the run computes.
     TPTDSECAIndexThread(const QString &AIndexFileDir, TPTDSECAIndexTable &APTDSECAIndex, const TmtPGNFile &APGNFile,
-                        const TmtPTDFile &APTDFile, const TmtMessageMethod &AOnIndexingComplete);
+                        const TmtPTDFile &APTDFile, const TmtMessageMethod &AOnIndexingComplete,
+                        std::function<void()> AOnCacheTaken = {});
     ~TPTDSECAIndexThread() override;
 
     // The cache of an index folder: below the per-user application data,
@@ -53,6 +56,7 @@ private:
     TPTDSECAIndexTable &FPTDSECAIndex;
     TmtDictionary<std::int32_t, TPTDSECAIndex> FTempPTDSECAIndex;
     TmtMessageMethod FOnIndexingComplete;
+    std::function<void()> FOnCacheTaken;
 };
 
 class TmtPTDSECAIndex : public TmtCustomPTDSECAIndex
@@ -72,6 +76,11 @@ public:
     // Raised on the user-interface thread after the cached table has been
     // taken over and again after a run changed the table.
     std::function<void(TmtPTDSECAIndex *ASender)> OnIndexingComplete;
+    // Raised on the worker once the cached table has been taken over, before
+    // the run computes its own. The report of the cache is deferred, so the
+    // new table may be merged before it is shown; a test that wants to see
+    // the cached table holds the worker here until the report came.
+    std::function<void()> OnCacheTaken;
 
     // On the user-interface thread: stops a run in progress, empties the
     // table and starts a new run over the files set. Raises

@@ -20,3 +20,13 @@ consteval bool HasStoredOrder(const E (&AMembers)[N])
             return false;
     return true;
 }
+
+// A stored ordinal is outside input (a hand-edited registry value, a file of
+// another version): one that names no member, ALast being the last, gives
+// the default, never an enumeration value without a member.
+template <typename E>
+constexpr E OrdinalOrDefault(std::int64_t AStored, E ALast, E ADefault)
+{
+    static_assert(std::is_enum_v<E>);
+    return AStored >= 0 && AStored <= static_cast<std::int64_t>(ALast) ? static_cast<E>(AStored) : ADefault;
+}

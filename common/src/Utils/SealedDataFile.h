@@ -7,5 +7,6 @@
 #include <QByteArray>
 
 QByteArray SealDataFile(const QByteArray &APayload, const QByteArray &AKey);
-// Raises EmtDamagedDataError when the deciphered bytes are not one whole zlib stream.
-QByteArray OpenDataFile(const QByteArray &AFileBytes, const QByteArray &AKey);
+// Raises EmtDamagedDataError when the deciphered bytes are not one whole zlib
+// stream of at most AMaxPayload bytes, the most the kind of file can hold.
+QByteArray OpenDataFile(const QByteArray &AFileBytes, const QByteArray &AKey, qsizetype AMaxPayload);

@@ -68,7 +68,7 @@ QByteArray ZCompress(const QByteArray &AData)
     return output;
 }
 
-QByteArray ZDecompress(const QByteArray &AData)
+QByteArray ZDecompress(const QByteArray &AData, qsizetype AMaxSize)
 {
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK)
@@ -81,7 +81,10 @@ QByteArray ZDecompress(const QByteArray &AData)
     for (;;) {
         FeedNextSlice(stream, input, inputLeft);
         const qsizetype used = output.size();
-        const qsizetype room = std::clamp<qsizetype>(used, 16384, kSlice);
+        if (used > AMaxSize)
+            RaiseDamaged(QStringLiteral("the data inflates to more than %1 bytes").arg(AMaxSize));
+        // One byte beyond the most tells a stream that stops there from one that goes on.
+        const qsizetype room = std::min(std::clamp<qsizetype>(used, 16384, kSlice), AMaxSize + 1 - used);
         output.resize(used + room);
         stream.next_out = reinterpret_cast<Bytef *>(output.data() + used);
         stream.avail_out = static_cast<uInt>(room);
@@ -89,6 +92,8 @@ QByteArray ZDecompress(const QByteArray &AData)
         output.resize(used + room - stream.avail_out);
 
         if (status == Z_STREAM_END) {
+            if (output.size() > AMaxSize)
+                RaiseDamaged(QStringLiteral("the data inflates to more than %1 bytes").arg(AMaxSize));
             if (stream.avail_in > 0 || inputLeft > 0)
                 RaiseDamaged(QStringLiteral("other data follows the compressed stream"));
             return output;

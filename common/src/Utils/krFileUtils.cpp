@@ -16,6 +16,8 @@
 namespace {
 
 const QString kLineBreak = QStringLiteral("\r\n");
+// The enciphered text files are lists and notes of a few kilobytes.
+constexpr qsizetype kMaxEncipheredText = qsizetype(16) << 20;
 
 QByteArray ReadAll(const QString &AFilePath)
 {
@@ -74,7 +76,7 @@ QString TkrFileUtils::LoadTextFile(const QString &AFilePath, bool ADecrypt)
 {
     const QByteArray bytes = ReadAll(AFilePath);
     if (ADecrypt)
-        return FromAnsi(OpenDataFile(bytes, InstallationSettings::TextFileKey()));
+        return FromAnsi(OpenDataFile(bytes, InstallationSettings::TextFileKey(), kMaxEncipheredText));
     return JoinLines(SplitLines(DecodeByMark(bytes)));
 }
 

@@ -27,7 +27,7 @@ QByteArray Decipher(const TKey256 &AKey, const TAESBlock &AIV, const QByteArray 
 
 QString Open(const TKey256 &AKey, const TAESBlock &AIV, const QByteArray &ACipher)
 {
-    return QString::fromUtf8(ZDecompress(Decipher(AKey, AIV, ACipher)));
+    return QString::fromUtf8(ZDecompress(Decipher(AKey, AIV, ACipher), TmtAES256::kMaxOpenedSize));
 }
 
 QByteArray Wire(const QByteArray &ABytes, bool ABase64Encode)

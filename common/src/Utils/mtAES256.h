@@ -17,6 +17,10 @@
 class TmtAES256
 {
 public:
+    // The most an envelope opens to: a reply arrives in at most 7,168,000
+    // bytes, and the longest routes' way points take a few megabytes of text.
+    static constexpr qsizetype kMaxOpenedSize = qsizetype(64) << 20;
+
     // E1, the fixed-IV envelope.
     QByteArray Encrypt_AES256(const QString &ARequestStr, bool ABase64Encode) const;
     QByteArray Encrypt_AES256(const TKey256 &AKey, const TAESBlock &AIV, const QString &ARequestStr,

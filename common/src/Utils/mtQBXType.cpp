@@ -43,9 +43,12 @@ std::int32_t IntegerOf(const TmtQBXJson &AJSON, const char *AName)
     const TmtQBXJson &value = Member(AJSON, AName);
     if (!value.is_number_integer())
         Refuse(AName, "an integer");
-    const std::int64_t number = value.get<std::int64_t>();
-    if (number < INT32_MIN || number > INT32_MAX)
+    // A number above the signed 64-bit range is kept unsigned and would read
+    // back negative as a signed one.
+    if (value.is_number_unsigned() ? value.get<std::uint64_t>() > std::uint64_t{INT32_MAX}
+                                   : value.get<std::int64_t>() < INT32_MIN || value.get<std::int64_t>() > INT32_MAX)
         Refuse(AName, "a 32-bit integer");
+    const std::int64_t number = value.get<std::int64_t>();
     return static_cast<std::int32_t>(number);
 }
 

@@ -143,7 +143,8 @@ QString EncodeURLParam(const QString &AText)
     for (const QChar c : AText) {
         const char16_t code = c.unicode();
         if (code < 33 || code > 128 || kReserved.contains(c))
-            encoded += QLatin1Char('%') + QString::number(code, 16).toUpper().rightJustified(2, QLatin1Char('0'));
+            encoded += QLatin1Char('%')
+                     + QString::number(code, 16).toUpper().rightJustified(code > 255 ? 4 : 2, QLatin1Char('0'));
         else
             encoded += c;
     }
@@ -278,10 +279,13 @@ bool IsFileInUse(const QString &AFileName)
     if (!QFileInfo::exists(AFileName))
         return false;
     // Files are not locked by being open here; a holder that wants the file to
-    // itself takes an exclusive advisory lock, which is what we test for.
-    const int fd = ::open(QFile::encodeName(AFileName).constData(), O_RDWR | O_CLOEXEC);
+    // itself takes an exclusive advisory lock, which is what we test for. A
+    // read-only descriptor takes the lock as well, so a file the user may
+    // only read is not mistaken for one in use; one the user may not open at
+    // all is held by nobody, and its reader reports why it cannot read it.
+    const int fd = ::open(QFile::encodeName(AFileName).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
-        return true;
+        return false;
     const bool locked = ::flock(fd, LOCK_EX | LOCK_NB) != 0;
     if (!locked)
         ::flock(fd, LOCK_UN);
