@@ -3,6 +3,7 @@
 #include "DelphiFormat.h"
 #include "mtCustomUtils.h"
 #include "mtNetworkOptions.h"
+#include "RegistryBatch.h"
 #include "vyRegUtils.h"
 
 #include <array>
@@ -162,6 +163,8 @@ void TvyOption::Load()
 void TvyOption::Save()
 {
     TmtNetworkOptions &networkOptions = RequireNetworkOptions();
+    // One write of the settings file for the options before the network settings.
+    plat::RegistryBatch batch(plat::RegistryRoot::CurrentUser);
     TvyRegUtils::SetString(QStringLiteral("ProjectionClass"), FProjectionClass, kOptionKey);
     TvyRegUtils::SetString(QStringLiteral("MapSkin"), QString::number(FMapSkin), kOptionKey);
     WriteBool("ShowCountryNames", FShowCountryNames);
@@ -202,6 +205,9 @@ void TvyOption::Save()
     WriteBool("ShowLastNoonReportOnly", FShowLastNoonReportOnly);
     WriteBool("ShowNoonReportDate", FShowNRDate);
     WriteBool("ShowVesselDirection", FShowVesselDirection);
+    // The network settings keep their values only once each is stored, so
+    // they are stored one by one.
+    batch.Commit();
     networkOptions.SaveSettings();
     WriteBool("ShowRPHistory", FShowRPHistory);
     WriteInteger("DistanceUnit", FDistanceUnit);

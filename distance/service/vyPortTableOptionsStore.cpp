@@ -1,6 +1,7 @@
 #include "vyPortTableOptionsStore.h"
 
 #include "EnumOrdinals.h"
+#include "RegistryBatch.h"
 #include "vyOption.h"
 #include "vyRegUtils.h"
 
@@ -76,6 +77,8 @@ void TvyPortTableOptionsStore::Load(TvyPortTableOptions &AOptions) const
 
 void TvyPortTableOptionsStore::Save(const TvyPortTableOptions &AOptions) const
 {
+    // One write of the settings file for all of them.
+    plat::RegistryBatch batch(plat::RegistryRoot::CurrentUser);
     WriteString("Name", AOptions.Name());
     WriteBoolean("CanalPassSUEZ", AOptions.IsPassingSuezCanal());
     WriteBoolean("CanalPassPANAMA", AOptions.IsPassingPanamaCanal());
@@ -87,4 +90,5 @@ void TvyPortTableOptionsStore::Save(const TvyPortTableOptions &AOptions) const
     WriteFloat("DefaultKnots", static_cast<double>(AOptions.DefaultSpeed()));
     WriteInteger("TimeType", AOptions.TimeType());
     WriteInteger("DistanceUnit", AOptions.DistanceUnit());
+    batch.Commit();
 }
