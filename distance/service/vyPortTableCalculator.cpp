@@ -5,11 +5,10 @@
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
-#include "Registry.h"
+#include "RegistryBatch.h"
 #include "vyRegUtils.h"
 #include "vyVoyageFormulas.h"
 
-#include <limits>
 
 namespace {
 
@@ -66,29 +65,10 @@ double EmissionFactor(const IvyEuEtsCalculationFactor &AFactor, TmteBunkerType A
     return 0.0;
 }
 
-bool IsStored(const QString &AName, double AValue)
-{
-    try {
-        return TvyRegUtils::GetFloat(AName, std::numeric_limits<double>::quiet_NaN(), DistanceRegistryKey()) == AValue;
-    } catch (const plat::ERegistryException &) {
-        // A value of another kind is replaced by the write.
-        return false;
-    }
-}
-
-// Every calculation stores the prices, mostly unchanged: a value that already
-// holds the price is not written again, since each write replaces the whole
-// settings file on disk.
-void StoreFloat(const QString &AName, double AValue)
-{
-    if (!IsStored(AName, AValue))
-        TvyRegUtils::SetFloat(AName, AValue, DistanceRegistryKey());
-}
-
 void StorePrice(const QString &AName, std::optional<double> APrice)
 {
     if (APrice)
-        StoreFloat(AName, *APrice);
+        TvyRegUtils::SetFloat(AName, *APrice, DistanceRegistryKey());
     else
         TvyRegUtils::DeleteValue(AName, DistanceRegistryKey());
 }
@@ -172,28 +152,31 @@ void TvyPortTableCalculator::UsePolygonSetOfOptions()
 
 void TvyPortTableCalculator::MarkSecaRows(const TmtPolygonList &AAreas)
 {
+    // Made once for all the rows.
+    const TSecaPolygonSet areas(AAreas);
+    const bool anyArea = !AAreas.empty();
     for (const std::shared_ptr<IvyPortTableItem> &item : FPortItemList) {
         const std::shared_ptr<IvyPortData> entry = item->GetPortData();
         const TvyeSECAOption option = item->GetSECAOption();
         // The user's own choice of ECA consumption stands.
         if (!entry || (option != vyesoNone && option != vyesoSeca))
             continue;
-        item->SetSECAOption(IsEntryInSeca(*entry, AAreas) ? vyesoSeca : vyesoNone);
+        item->SetSECAOption(IsEntryInSeca(*entry, areas, anyArea) ? vyesoSeca : vyesoNone);
     }
 }
 
-bool TvyPortTableCalculator::IsEntryInSeca(const IvyPortData &AEntry, const TmtPolygonList &AAreas) const
+bool TvyPortTableCalculator::IsEntryInSeca(const IvyPortData &AEntry, const TSecaPolygonSet &AAreas,
+                                           bool AAnyArea) const
 {
     const auto isPositionInSeca = [&AAreas](double ALongitude, double ALatitude) {
-        return !TmtCustomUtils::IsInIgnoredLocalECA(ALongitude, ALatitude)
-            && IsPointInSecaPolygons(AAreas, ALongitude, ALatitude);
+        return !TmtCustomUtils::IsInIgnoredLocalECA(ALongitude, ALatitude) && AAreas.Contains(ALongitude, ALatitude);
     };
     switch (AEntry.GetPortType()) {
     case vyeptPort: {
         const PPTD_PORT port = AEntry.GetPort();
         return port
-            && IsPortInSeca(AAreas, port, FPortTableOptions->SECARegulatedByEachCountry(), +port->Longitude,
-                            +port->Latitude);
+            && IsPortInSeca(AAreas, AAnyArea, SecaPortFactsOf(port), FPortTableOptions->SECARegulatedByEachCountry(),
+                            +port->Longitude, +port->Latitude);
     }
     case vyeptCoordinates:
     case vyeptCustomPort: {
@@ -215,11 +198,12 @@ void TvyPortTableCalculator::LoadLegs(const TmtPolygonList &AAreas, bool AMeasur
         IvyPortTableItem &item = *FPortItemList[row];
         if (!item.IsExistDistanceData())
             continue;
-        _DISTANCE_DATA leg = item.GetDistanceData();
         if (AMeasure) {
+            _DISTANCE_DATA leg = item.GetDistanceData();
             MeasureLeg(leg, AAreas, rhumbline, veerPointInterval);
             item.SetDistanceData(leg);
         }
+        const _DISTANCE_DATA &leg = item.GetDistanceData();
         FLegs[row] = {static_cast<double>(leg.Distance), static_cast<double>(leg.SecaDistance)};
     }
 }
@@ -479,7 +463,18 @@ void TvyPortTableCalculator::CalculateEuEts()
     data.SetTotalTonnes(totalTonnes);
     data.SetTotalAmount(totalAmount);
 
-    StorePrice(kEURPriceValue, factor.GetEURPrice());
-    StorePrice(kExchangeRateValue, factor.GetExchangeRate());
-    StoreFloat(kUSDPriceValue, usdPrice);
+    StorePrices(factor);
+}
+
+void TvyPortTableCalculator::StorePrices(const IvyEuEtsCalculationFactor &AFactor)
+{
+    const TStoredPrices prices{AFactor.GetEURPrice(), AFactor.GetExchangeRate(), AFactor.GetUSDPrice()};
+    if (FStoredPrices == prices)
+        return;
+    plat::RegistryBatch batch(plat::RegistryRoot::CurrentUser);
+    StorePrice(kEURPriceValue, prices.EURPrice);
+    StorePrice(kExchangeRateValue, prices.ExchangeRate);
+    StorePrice(kUSDPriceValue, prices.USDPrice);
+    batch.Commit();
+    FStoredPrices = prices;
 }

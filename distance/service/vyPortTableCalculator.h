@@ -17,9 +17,11 @@
 #include <QObject>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TmtPGNFile;
+class TSecaPolygonSet;
 class TmtPTDFile;
 
 using TvyPortTableItemArray = std::vector<std::shared_ptr<IvyPortTableItem>>;
@@ -71,7 +73,7 @@ private:
     void RequireInitialized() const;
     void UsePolygonSetOfOptions();
     void MarkSecaRows(const TmtPolygonList &AAreas);
-    bool IsEntryInSeca(const IvyPortData &AEntry, const TmtPolygonList &AAreas) const;
+    bool IsEntryInSeca(const IvyPortData &AEntry, const TSecaPolygonSet &AAreas, bool AAnyArea) const;
     // Reads every row's leg figures; with AMeasure the legs are measured
     // again from their way points over the areas first and stored back.
     void LoadLegs(const TmtPolygonList &AAreas, bool AMeasure);
@@ -82,6 +84,7 @@ private:
     void CalculateEuEts();
     std::shared_ptr<IvyEuEtsCalculationData> NewEuEtsCalculationData() const;
     TvyeEuEtsPortType Treatment(const IvyEuEtsCalculationItem &AItem) const;
+    void StorePrices(const IvyEuEtsCalculationFactor &AFactor);
 
     // What the steps read of a row's leg, taken once per calculation since
     // the row hands its leg out only as a copy.
@@ -101,4 +104,16 @@ private:
     std::shared_ptr<IvySimpleEstimationData> FSEData;
     bool FPgnSecaTypeChanged = false;
     std::shared_ptr<IvyEuEtsCalculationData> FEuEtsCalculationData;
+
+    // The prices as this calculator last stored them: a calculation that
+    // leaves them as they were (every one after an edit of the table) does
+    // not touch the settings store.
+    struct TStoredPrices
+    {
+        std::optional<double> EURPrice;
+        std::optional<double> ExchangeRate;
+        double USDPrice = 0.0;
+        friend bool operator==(const TStoredPrices &, const TStoredPrices &) = default;
+    };
+    std::optional<TStoredPrices> FStoredPrices;
 };

@@ -432,9 +432,15 @@ bool IsPointInPolygon(const TGeoPoint &Point, const TGeoPolygon &Polygon)
 bool IsPortInSeca(const TmtPolygonList &Polygons, const TSecaPortFacts &Port, bool AtBerthRule, long double Lon,
                   long double Lat)
 {
-    if (IsPointInSecaPolygons(Polygons, Lon, Lat))
+    return IsPortInSeca(TSecaPolygonSet(Polygons), !Polygons.empty(), Port, AtBerthRule, Lon, Lat);
+}
+
+bool IsPortInSeca(const TSecaPolygonSet &Polygons, bool AAnyPolygon, const TSecaPortFacts &Port, bool AtBerthRule,
+                  long double Lon, long double Lat)
+{
+    if (Polygons.Contains(static_cast<double>(Lon), static_cast<double>(Lat)))
         return true;
-    return AtBerthRule && !Polygons.empty() && KeepsAtBerthRule(Port);
+    return AtBerthRule && AAnyPolygon && KeepsAtBerthRule(Port);
 }
 
 bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,

@@ -104,6 +104,10 @@ struct TSecaPortFacts
 // ports listed by ID. An empty list is false whatever the rule.
 bool IsPortInSeca(const TmtPolygonList &Polygons, const TSecaPortFacts &Port, bool AtBerthRule, long double Lon,
                   long double Lat);
+// The same over a set made once for many ports; AAnyPolygon tells whether
+// the list the set was made from held a polygon.
+bool IsPortInSeca(const TSecaPolygonSet &Polygons, bool AAnyPolygon, const TSecaPortFacts &Port, bool AtBerthRule,
+                  long double Lon, long double Lat);
 
 // A port record of the port data file: ID, CountryCode2 and Remark as
 // fixed-width ANSI fields.
@@ -128,8 +132,7 @@ QByteArray FixedFieldText(const TField &AField)
 
 // A port without a record has no country and no remark.
 template <SecaPortRecord TPortRecord>
-bool IsPortInSeca(const TmtPolygonList &Polygons, const TPortRecord *Port, bool AtBerthRule, long double Lon,
-                  long double Lat)
+TSecaPortFacts SecaPortFactsOf(const TPortRecord *Port)
 {
     TSecaPortFacts facts;
     if (Port) {
@@ -137,7 +140,14 @@ bool IsPortInSeca(const TmtPolygonList &Polygons, const TPortRecord *Port, bool 
         facts.CountryCode2 = FixedFieldText(Port->CountryCode2);
         facts.Remark = FixedFieldText(Port->Remark);
     }
-    return IsPortInSeca(Polygons, facts, AtBerthRule, Lon, Lat);
+    return facts;
+}
+
+template <SecaPortRecord TPortRecord>
+bool IsPortInSeca(const TmtPolygonList &Polygons, const TPortRecord *Port, bool AtBerthRule, long double Lon,
+                  long double Lat)
+{
+    return IsPortInSeca(Polygons, SecaPortFactsOf(Port), AtBerthRule, Lon, Lat);
 }
 
 // Splits the leg at the polygon borders and appends the points to Points:
