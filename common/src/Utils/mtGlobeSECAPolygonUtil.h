@@ -74,6 +74,7 @@ public:
     {
         std::vector<TGeoPoint> Vertices; // each longitude within 180 of the one before
         std::vector<TRun> Runs;          // the vertices in order, a few at a time
+        std::vector<TRun> Blocks;        // the runs in order, a few at a time
         bool ClosingEdge = true;         // false for a ring that winds round a pole
         double West = 0.0, East = 0.0, South = 0.0, North = 0.0;
     };
