@@ -372,7 +372,8 @@ private:
     TvyrCoordinates FCoordinates;
     TvyrCustomPort FCustomPort;
     TvyePortType FPortType = vyeptPort;
-    QString FAreaName;
+    // The name of a position, a custom port or an area.
+    QString FName;
 };
 
 // Where the entry lies: the port's, the custom port's or the coordinates'
