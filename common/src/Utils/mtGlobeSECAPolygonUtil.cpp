@@ -527,19 +527,27 @@ bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoP
     const double end = static_cast<double>(FPath.size() - 1);
     FStops.clear();
     FStops.push_back({0.0, from});
+    bool metAtEnd = false;
     for (const TSecaPolygonSet::TCrossing &crossing : FCrossings) {
+        metAtEnd = metAtEnd || EqualPlace(crossing.Point, to);
         if (!EqualPlace(crossing.Point, FStops.back().Point) && !EqualPlace(crossing.Point, to))
             FStops.push_back(crossing);
     }
     FStops.push_back({end, to});
 
+    // A leg that meets no border, from the end of the last one where no
+    // border met it, lies on the side that end lay on.
+    const bool sideKnown = FCrossings.empty() && FLastEndInside && FLastEnd.iLongX == FromLL.iLongX
+                        && FLastEnd.iLatY == FromLL.iLatY;
     // A stretch between two stops meets no border, so its middle tells where
     // the whole of it lies, whatever the stops themselves lie on.
     for (std::size_t i = 0; i + 1 < FStops.size(); ++i) {
         const TGeoPoint middle = PathPoint(FPath, (FStops[i].Position + FStops[i + 1].Position) / 2.0);
         Points.push_back({FStops[i].Point.Longitude, FStops[i].Point.Latitude,
-                          FPolygons.Contains(middle.Longitude, middle.Latitude)});
+                          sideKnown ? *FLastEndInside : FPolygons.Contains(middle.Longitude, middle.Latitude)});
     }
     Points.push_back({to.Longitude, to.Latitude, Points.back().Seca});
+    FLastEnd = ToLL;
+    FLastEndInside = metAtEnd ? std::nullopt : std::optional<bool>(Points.back().Seca);
     return true;
 }

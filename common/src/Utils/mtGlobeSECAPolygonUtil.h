@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 // A polygon list made ready for many tests: each polygon with its bounds and
@@ -184,6 +185,11 @@ private:
                   bool AStraightLine);
 
     const TSecaPolygonSet &FPolygons;
+    // Where the last leg ended, and whether the area side there was inside,
+    // when no border met that end: a leg from there that meets no border
+    // lies wholly on that side, with no test of its own.
+    TPointLL FLastEnd{};
+    std::optional<bool> FLastEndInside;
     std::vector<long double> FFractions;
     std::vector<TGeoPoint> FPath;
     std::vector<TSecaPolygonSet::TCrossing> FCrossings;
