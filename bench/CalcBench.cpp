@@ -1,10 +1,13 @@
-// The port-table calculation of a full table: 21 rows, the 20 legs of a
+// The port-table calculation of tables of 5, 21 and 80 rows: the legs of a
 // voyage from the Baltic through the North Sea, across the Atlantic, along
 // the coast of North America and through the Gulf of Mexico to Puerto Rico,
-// 10,000 way points in all, against the sample emission control areas and
-// the sample ports that the build writes beside the program: microseconds
-// per calculation, once with every leg measured again (after a distance
-// reply) and once without (after an edit of speeds, port days or times).
+// 500 way points a leg, against the sample emission control areas and the
+// sample ports that the build writes beside the program: microseconds per
+// calculation, once with every leg measured again (after a distance reply)
+// and once without (after an edit of speeds, port days or times), the latter
+// beside its yardstick, a plain loop over the rows doing the arithmetic of
+// sea days, times and totals. Run with --benchmark_enable_random_interleaving
+// and --benchmark_repetitions for the ratios.
 
 #include "InstallationSettings.h"
 #include "SampleAreas.h"
@@ -28,8 +31,8 @@
 
 namespace {
 
-constexpr std::size_t kLegCount = 20;
 constexpr std::size_t kWayPointsPerLeg = 500;
+constexpr int kRowCounts[] = {5, 21, 80};
 constexpr int kVeerPointInterval = 100;
 
 struct TTurn
@@ -76,9 +79,9 @@ std::vector<TTurn> VoyagePoints(std::size_t ACount)
 
 // Row 0 at the start of the voyage, each further row at the end of its leg;
 // each leg holds its own 500 way points, the first at the previous row.
-TvyPortTableItemArray MakeTable(const TmtPTDFile &APorts)
+TvyPortTableItemArray MakeTable(const TmtPTDFile &APorts, std::size_t ALegCount)
 {
-    const std::vector<TTurn> points = VoyagePoints(kLegCount * (kWayPointsPerLeg - 1) + 1);
+    const std::vector<TTurn> points = VoyagePoints(ALegCount * (kWayPointsPerLeg - 1) + 1);
     TvyPortTableItemArray rows;
     const auto entryAt = [](const TTurn &APoint) {
         return std::make_shared<TvyPortData>(TvyrCoordinates{APoint.Lon, APoint.Lat, 0.0});
@@ -87,7 +90,7 @@ TvyPortTableItemArray MakeTable(const TmtPTDFile &APorts)
     first->SetPortData(std::make_shared<TvyPortData>(APorts.GetPort(QStringLiteral("Gdansk"))));
     first->SetPortDays(1.0);
     rows.push_back(first);
-    for (std::size_t leg = 0; leg < kLegCount; ++leg) {
+    for (std::size_t leg = 0; leg < ALegCount; ++leg) {
         _DISTANCE_DATA distanceData;
         for (std::size_t k = 0; k < kWayPointsPerLeg; ++k) {
             const TTurn &point = points[leg * (kWayPointsPerLeg - 1) + k];
@@ -98,7 +101,7 @@ TvyPortTableItemArray MakeTable(const TmtPTDFile &APorts)
             distanceData.WayPoints.push_back(wayPoint);
         }
         auto row = std::make_shared<TvyPortTableItem>();
-        row->SetPortData(leg + 1 == kLegCount ? std::make_shared<TvyPortData>(APorts.GetPort(QStringLiteral("San Juan")))
+        row->SetPortData(leg + 1 == ALegCount ? std::make_shared<TvyPortData>(APorts.GetPort(QStringLiteral("San Juan")))
                                               : entryAt(points[(leg + 1) * (kWayPointsPerLeg - 1)]));
         row->SetDistanceData(distanceData);
         row->SetSpeed(13.5);
@@ -122,6 +125,34 @@ std::shared_ptr<IvySimpleEstimationData> EstimationInputs()
     return data;
 }
 
+// The floor of a calculation after an edit: sea days, times and totals
+// straight over the rows, as plain arithmetic.
+double PlainTableLoop(const TvyPortTableItemArray &ARows, delphi::TDateTime ADeparture)
+{
+    double distance = 0.0;
+    double seaDays = 0.0;
+    double portDays = 0.0;
+    double portCharge = 0.0;
+    delphi::TDateTime departure = ADeparture;
+    for (std::size_t row = 0; row < ARows.size(); ++row) {
+        IvyPortTableItem &item = *ARows[row];
+        const double legDistance = static_cast<double>(item.GetDistanceData().Distance);
+        const double speed = item.GetSpeed() * (1.0 - item.GetWeatherFactor() / 100.0);
+        const double days = row == 0 || speed == 0.0 ? 0.0 : legDistance / speed / 24.0;
+        item.SetSeaDays(days);
+        const delphi::TDateTime arrival = row == 0 ? ADeparture - item.GetPortDays() : departure + days;
+        if (row > 0)
+            departure = arrival + item.GetPortDays();
+        item.SetArrival(arrival);
+        item.SetDeparture(departure);
+        distance += legDistance;
+        seaDays += days;
+        portDays += item.GetPortDays();
+        portCharge += item.GetPortCharge();
+    }
+    return distance + seaDays + portDays + portCharge;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -142,9 +173,12 @@ int main(int argc, char **argv)
     LoadSampleAreas(areas, installation);
 
     const delphi::TDateTime departure = QDate(1899, 12, 30).daysTo(QDate(2025, 12, 20)) + 0.25;
-    const TvyPortTableItemArray rows = MakeTable(ports);
+    std::map<int, TvyPortTableItemArray> tables;
+    for (const int rows : kRowCounts)
+        tables[rows] = MakeTable(ports, static_cast<std::size_t>(rows - 1));
 
     const auto calculate = [&](benchmark::State &AState, bool ARemeasure, bool ARhumbline) {
+        const TvyPortTableItemArray &rows = tables.at(static_cast<int>(AState.range(0)));
         TvyPortTableOptions options;
         options.SetUseRhumbline(ARhumbline);
         options.SetVeerPointInterval(ARhumbline ? kVeerPointInterval : 0);
@@ -155,10 +189,21 @@ int main(int argc, char **argv)
         for (auto _ : AState)
             benchmark::DoNotOptimize(calculator.Calculate(ARemeasure, rows, departure));
     };
-    benchmark::RegisterBenchmark("CalculateRemeasuring", calculate, true, false)->Unit(benchmark::kMicrosecond);
+    const auto plain = [&](benchmark::State &AState) {
+        const TvyPortTableItemArray &rows = tables.at(static_cast<int>(AState.range(0)));
+        for (auto _ : AState)
+            benchmark::DoNotOptimize(PlainTableLoop(rows, departure));
+    };
+    for (const int rows : kRowCounts) {
+        benchmark::RegisterBenchmark("CalculateAfterEdit", calculate, false, false)
+            ->Arg(rows)
+            ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("PlainTableLoop", plain)->Arg(rows)->Unit(benchmark::kMicrosecond);
+    }
+    benchmark::RegisterBenchmark("CalculateRemeasuring", calculate, true, false)->Arg(21)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CalculateRemeasuringVeerPoints", calculate, true, true)
+        ->Arg(21)
         ->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("CalculateAfterEdit", calculate, false, false)->Unit(benchmark::kMicrosecond);
 
     TTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -168,18 +213,25 @@ int main(int argc, char **argv)
     TvyPortTableCalculator calculator;
     calculator.Initialize(&ports, &areas, &options);
     calculator.SetSEData(EstimationInputs());
-    const TvyrPortTableData table = calculator.Calculate(true, rows, departure);
+    const TvyrPortTableData table = calculator.Calculate(true, tables.at(21), departure);
     std::size_t wayPoints = 0;
     for (const auto &row : table.ItemArray)
         wayPoints += row->GetDistanceData().WayPoints.size();
-    std::printf("\nTable: %zu rows, %zu legs, %zu way points; %.1f NM, %.1f NM inside the IMO areas, %.2f sea days\n",
-                table.ItemArray.size(), kLegCount, wayPoints, table.Total->GetDistanceValue(),
-                table.Total->GetSECAValue(), table.Total->GetSeaDays());
-    const auto line = [&](const char *ATitle, const char *AName) {
-        std::printf("%-52s %9.1f us per calculation\n", ATitle, reporter.FTimes[AName]);
+    std::printf("\nTable of 21: %zu rows, %zu way points; %.1f NM, %.1f NM inside the IMO areas, %.2f sea days\n",
+                table.ItemArray.size(), wayPoints, table.Total->GetDistanceValue(), table.Total->GetSECAValue(),
+                table.Total->GetSeaDays());
+    const auto time = [&](const char *AName, int ARows) {
+        return reporter.FTimes[std::string(AName) + "/" + std::to_string(ARows)];
     };
-    line("Calculate, every leg measured again (great circle):", "CalculateRemeasuring");
-    line("Calculate, every leg measured again (veer points):", "CalculateRemeasuringVeerPoints");
-    line("Calculate, legs as they are:", "CalculateAfterEdit");
+    std::printf("%-44s %12s %12s %8s\n", "Calculate, legs as they are (after an edit)", "us", "floor us", "ratio");
+    for (const int rows : kRowCounts) {
+        const double ours = time("CalculateAfterEdit", rows);
+        const double floor = time("PlainTableLoop", rows);
+        std::printf("  %3d rows %34s %12.2f %12.3f %8.1f\n", rows, "", ours, floor, ours / floor);
+    }
+    std::printf("Calculate, 21 rows, every leg measured again (great circle): %9.1f us\n",
+                time("CalculateRemeasuring", 21));
+    std::printf("Calculate, 21 rows, every leg measured again (veer points):  %9.1f us\n",
+                time("CalculateRemeasuringVeerPoints", 21));
     return 0;
 }

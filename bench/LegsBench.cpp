@@ -3,7 +3,11 @@
 // and on to Puerto Rico, measured and split at the borders of the sample
 // emission control areas (the area files the build writes beside the
 // program): microseconds per route, and the same route measured by
-// GeographicLib for comparison.
+// GeographicLib for comparison. The split is also measured on the areas at
+// the detail of real boundaries (every edge cut to pieces of at most 10 NM),
+// each beside its floor: a plain point-in-polygon test of every way point
+// against the same areas. Run with --benchmark_enable_random_interleaving
+// and --benchmark_repetitions for the ratios.
 
 #include "mtGlobeCalcUtil.h"
 #include "SampleAreas.h"
@@ -128,6 +132,106 @@ TLegCounts CountLegs(const std::vector<_WAYPOINT> &ARoute, const TmtPolygonList 
     return counts;
 }
 
+// The areas at the detail of real boundaries: every edge cut into pieces of
+// at most APieceNauticalMiles, straight in degrees as the edge runs.
+std::vector<TGeoPolygon> AtRealDetail(const TmtPolygonList &AAreas, double APieceNauticalMiles)
+{
+    std::vector<TGeoPolygon> detailed;
+    for (const TmtPolygonListItem &item : AAreas) {
+        const TGeoPolygon &ring = *item.Polygon;
+        TGeoPolygon cut;
+        for (std::size_t i = 0; i < ring.size(); ++i) {
+            const TGeoPoint &a = ring[i];
+            const TGeoPoint &b = ring[(i + 1) % ring.size()];
+            const double length = static_cast<double>(
+                TmtGlobeCalcUtil::GetGreatCircleDistance(a.Longitude, a.Latitude, b.Longitude, b.Latitude, NM));
+            const int pieces = std::max(1, static_cast<int>(std::ceil(length / APieceNauticalMiles)));
+            // An edge across the 180th meridian runs the short way round.
+            double step = b.Longitude - a.Longitude;
+            if (std::fabs(step) > 180.0)
+                step -= std::copysign(360.0, step);
+            for (int k = 0; k < pieces; ++k) {
+                const double f = static_cast<double>(k) / pieces;
+                double longitude = a.Longitude + step * f;
+                if (longitude > 180.0)
+                    longitude -= 360.0;
+                else if (longitude < -180.0)
+                    longitude += 360.0;
+                cut.push_back({longitude, a.Latitude + (b.Latitude - a.Latitude) * f});
+            }
+        }
+        detailed.push_back(std::move(cut));
+    }
+    return detailed;
+}
+
+TmtPolygonList ListOf(const std::vector<TGeoPolygon> &APolygons)
+{
+    TmtPolygonList list;
+    for (const TGeoPolygon &polygon : APolygons)
+        list.push_back({QString::number(polygon.size()), &polygon});
+    return list;
+}
+
+std::size_t VertexCount(const TmtPolygonList &AAreas)
+{
+    std::size_t count = 0;
+    for (const TmtPolygonListItem &item : AAreas)
+        count += item.Polygon->size();
+    return count;
+}
+
+// The floor of the split: whether each way point lies in an area, by the
+// even-odd rule over the vertices of every area whose bounds hold it.
+struct TPlainArea
+{
+    const TGeoPolygon *Ring;
+    double West, East, South, North;
+};
+
+std::vector<TPlainArea> PlainAreas(const TmtPolygonList &AAreas)
+{
+    std::vector<TPlainArea> areas;
+    for (const TmtPolygonListItem &item : AAreas) {
+        TPlainArea area{item.Polygon, 1e9, -1e9, 1e9, -1e9};
+        for (const TGeoPoint &p : *item.Polygon) {
+            area.West = std::min(area.West, p.Longitude);
+            area.East = std::max(area.East, p.Longitude);
+            area.South = std::min(area.South, p.Latitude);
+            area.North = std::max(area.North, p.Latitude);
+        }
+        areas.push_back(area);
+    }
+    return areas;
+}
+
+std::size_t PlainPointInPolygon(const std::vector<_WAYPOINT> &ARoute, const std::vector<TPlainArea> &AAreas)
+{
+    std::size_t inside = 0;
+    for (const _WAYPOINT &point : ARoute) {
+        const double x = point.Longitude;
+        const double y = point.Latitude;
+        for (const TPlainArea &area : AAreas) {
+            if (x < area.West || x > area.East || y < area.South || y > area.North)
+                continue;
+            const TGeoPolygon &ring = *area.Ring;
+            bool odd = false;
+            for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+                const TGeoPoint &a = ring[i];
+                const TGeoPoint &b = ring[j];
+                if ((a.Latitude > y) != (b.Latitude > y)
+                    && x < (b.Longitude - a.Longitude) * (y - a.Latitude) / (b.Latitude - a.Latitude) + a.Longitude)
+                    odd = !odd;
+            }
+            if (odd) {
+                ++inside;
+                break;
+            }
+        }
+    }
+    return inside;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -144,6 +248,19 @@ int main(int argc, char **argv)
     TmtPolygonList everyArea;
     areaFile.GetSECAArrayListByType(TmtPGNFile::kIMOAndLocalECA, everyArea, true);
 
+    const std::vector<TGeoPolygon> imoDetailedRings = AtRealDetail(imo, 10.0);
+    const TmtPolygonList imoDetailed = ListOf(imoDetailedRings);
+    const std::vector<TGeoPolygon> everyAreaDetailedRings = AtRealDetail(everyArea, 10.0);
+    const TmtPolygonList everyAreaDetailed = ListOf(everyAreaDetailedRings);
+    // By the benchmarks' argument: 0 the IMO areas, 1 all 14; at sample
+    // detail, then at real detail.
+    const TmtPolygonList *const areaSets[] = {&imo, &everyArea, &imoDetailed, &everyAreaDetailed};
+    const char *const areaNames[] = {"IMO areas, sample detail", "all 14 areas, sample detail",
+                                     "IMO areas, real detail", "all 14 areas, real detail"};
+    std::vector<std::vector<TPlainArea>> plainSets;
+    for (const TmtPolygonList *areas : areaSets)
+        plainSets.push_back(PlainAreas(*areas));
+
     std::vector<_WAYPOINT> route = MakeRoute();
     const std::vector<_WAYPOINT> fixedRoute = route;
 
@@ -151,10 +268,15 @@ int main(int argc, char **argv)
         for (auto _ : AState)
             benchmark::DoNotOptimize(TmtGlobeCalcUtil::GetDistanceByWaypoints(route, ARhumbline, AInterval, NM));
     };
-    const auto split = [&](benchmark::State &AState, const TmtPolygonList &AAreas, bool ARhumbline, int AInterval) {
+    const auto split = [&](benchmark::State &AState) {
+        const TmtPolygonList &areas = *areaSets[AState.range(0)];
         for (auto _ : AState)
-            benchmark::DoNotOptimize(
-                TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, AAreas, ARhumbline, AInterval, NM));
+            benchmark::DoNotOptimize(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, areas, false, 0, NM));
+    };
+    const auto floor = [&](benchmark::State &AState) {
+        const std::vector<TPlainArea> &areas = plainSets[static_cast<std::size_t>(AState.range(0))];
+        for (auto _ : AState)
+            benchmark::DoNotOptimize(PlainPointInPolygon(fixedRoute, areas));
     };
     const auto both = [&](benchmark::State &AState, const TmtPolygonList &AAreas, bool ARhumbline, int AInterval) {
         for (auto _ : AState) {
@@ -165,10 +287,12 @@ int main(int argc, char **argv)
     };
 
     benchmark::RegisterBenchmark("GreatCircleMeasure", measure, false, 0)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("GreatCircleSplitImo", split, imo, false, 0)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("VeerPointsMeasure", measure, true, kVeerPointInterval)->Unit(benchmark::kMicrosecond);
+    for (int set = 0; set < 4; ++set) {
+        benchmark::RegisterBenchmark("GreatCircleSplit", split)->Arg(set)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("PlainPointInPolygon", floor)->Arg(set)->Unit(benchmark::kMicrosecond);
+    }
     benchmark::RegisterBenchmark("GreatCircleMeasureAndSplitImo", both, imo, false, 0)->Unit(benchmark::kMicrosecond);
-    benchmark::RegisterBenchmark("GreatCircleMeasureAndSplitEveryArea", both, everyArea, false, 0)
-        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RhumbLineMeasureAndSplitImo", both, imo, true, 0)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("VeerPointsMeasureAndSplitImo", both, imo, true, kVeerPointInterval)
         ->Unit(benchmark::kMicrosecond);
@@ -185,18 +309,26 @@ int main(int argc, char **argv)
     std::printf("\nRoute: %zu way points, %zu legs; %zu legs of 50 nautical miles or more (split along the great "
                 "circle), %zu legs near an IMO area\n",
                 fixedRoute.size(), counts.Legs, counts.GreatCircleSplits, counts.NearAnArea);
-    const auto line = [&](const char *ATitle, const char *AName) {
+    const auto line = [&](const char *ATitle, const std::string &AName) {
         const double microseconds = reporter.FTimes[AName];
         std::printf("%-48s %9.1f us per route, %6.0f ns per way point\n", ATitle, microseconds,
                     microseconds * 1000.0 / static_cast<double>(fixedRoute.size()));
     };
     line("Great circle, measured:", "GreatCircleMeasure");
-    line("Great circle, split at the IMO areas:", "GreatCircleSplitImo");
+    line("Veer points every 100 NM, measured:", "VeerPointsMeasure");
+    std::printf("  veer points / great circle: %.2f\n",
+                reporter.FTimes["VeerPointsMeasure"] / reporter.FTimes["GreatCircleMeasure"]);
     line("Great circle, measured and split (IMO areas):", "GreatCircleMeasureAndSplitImo");
-    line("Great circle, measured and split (14 areas):", "GreatCircleMeasureAndSplitEveryArea");
     line("Rhumb line, measured and split (IMO areas):", "RhumbLineMeasureAndSplitImo");
     line("Veer points every 100 NM, measured and split:", "VeerPointsMeasureAndSplitImo");
     line("GeographicLib Geodesic::Inverse, measured:", "GeographicLibMeasure");
+    std::printf("\n%-30s %9s %12s %12s %8s\n", "Split (great circle)", "vertices", "split us", "floor us", "ratio");
+    for (int set = 0; set < 4; ++set) {
+        const double ours = reporter.FTimes["GreatCircleSplit/" + std::to_string(set)];
+        const double floorTime = reporter.FTimes["PlainPointInPolygon/" + std::to_string(set)];
+        std::printf("%-30s %9zu %12.1f %12.1f %8.2f\n", areaNames[set], VertexCount(*areaSets[set]), ours, floorTime,
+                    ours / floorTime);
+    }
 
     const long double ours = TmtGlobeCalcUtil::GetDistanceByWaypoints(route, false, 0, NM);
     const double reference = GeographicLibNauticalMiles(fixedRoute);
@@ -211,7 +343,10 @@ int main(int argc, char **argv)
                 static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imo, true, 0, NM)),
                 static_cast<double>(
                     TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imo, true, kVeerPointInterval, NM)));
-    std::printf("Inside all 14 areas, great circle: %.4f NM\n",
-                static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, everyArea, false, 0, NM)));
+    std::printf("Inside all 14 areas, great circle: %.4f NM; at real detail: IMO %.4f NM, all 14 %.4f NM\n",
+                static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, everyArea, false, 0, NM)),
+                static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imoDetailed, false, 0, NM)),
+                static_cast<double>(
+                    TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, everyAreaDetailed, false, 0, NM)));
     return 0;
 }

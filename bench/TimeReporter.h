@@ -2,7 +2,7 @@
 
 // Keeps the time of each benchmark, in its own time unit, for a program's
 // closing lines: of its one run, or the median of its repetitions
-// (--benchmark_repetitions).
+// (--benchmark_repetitions), by name and arguments ("Load/20000").
 
 #include <benchmark/benchmark.h>
 
@@ -18,10 +18,16 @@ public:
         ConsoleReporter::ReportRuns(AReports);
         for (const Run &run : AReports) {
             if (run.run_type == Run::RT_Iteration ? run.repetitions <= 1 : run.aggregate_name == "median") {
-                FTimes[run.run_name.function_name] = run.GetAdjustedRealTime();
-                FCPUTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+                FTimes[NameOf(run)] = run.GetAdjustedRealTime();
+                FCPUTimes[NameOf(run)] = run.GetAdjustedCPUTime();
             }
         }
+    }
+
+    static std::string NameOf(const Run &ARun)
+    {
+        const std::string &args = ARun.run_name.args;
+        return args.empty() ? ARun.run_name.function_name : ARun.run_name.function_name + "/" + args;
     }
 
     std::map<std::string, double> FTimes;

@@ -12,9 +12,35 @@
 #include <QLoggingCategory>
 #include <QStandardPaths>
 
+#include <map>
+
 namespace plat {
 
 Q_LOGGING_CATEGORY(lcRegistry, "halvex.platform.registry")
+
+namespace {
+
+// The thread's open batches, by settings file.
+struct TBatch {
+    int Depth = 0;
+    std::unique_ptr<QLockFile> Lock;
+    std::shared_ptr<RegistryKey> Root;
+    bool Failed = false;
+};
+
+std::map<QString, TBatch> &Batches()
+{
+    thread_local std::map<QString, TBatch> batches;
+    return batches;
+}
+
+TBatch *BatchOf(const QString &AFilePath)
+{
+    const auto found = Batches().find(AFilePath);
+    return found == Batches().end() ? nullptr : &found->second;
+}
+
+} // namespace
 
 QString RegistryRootName(RegistryRoot ARoot)
 {
@@ -90,6 +116,8 @@ bool RegistryHive::SetDamagedFileAside(const QString &AProblem) const
 
 std::shared_ptr<const RegistryKey> RegistryHive::Load() const
 {
+    if (const TBatch *batch = BatchOf(FilePath()); batch && batch->Root)
+        return batch->Root;
     ReadOutcome outcome = Read();
     bool reported = false;
     if (outcome.State == ReadState::Damaged && IsWritable()) {
@@ -118,35 +146,85 @@ std::shared_ptr<const RegistryKey> RegistryHive::Load() const
     return std::shared_ptr<const RegistryKey>(std::move(outcome.Root));
 }
 
-std::shared_ptr<const RegistryKey> RegistryHive::Modify(const std::function<void(RegistryKey &)> &AChange) const
+std::unique_ptr<RegistryKey> RegistryHive::ReadLocked(QLockFile &ALock) const
 {
-    if (!IsWritable() || !QDir().mkpath(Folder()))
-        return nullptr;
-    QLockFile lock(FilePath() + QStringLiteral(".lock"));
-    if (!lock.tryLock(kLockWaitMs)) {
+    if (!ALock.tryLock(kLockWaitMs)) {
         qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "stays locked by another process.";
         return nullptr;
     }
     ReadOutcome outcome = Read();
     if (outcome.State == ReadState::Damaged) {
-        if (!SetDamagedFileAside(outcome.Problem))
+        if (!SetDamagedFileAside(outcome.Problem)) {
+            ALock.unlock();
             return nullptr;
+        }
         outcome = {ReadState::Missing, EmptyRoot(), QString()};
     }
     if (outcome.State == ReadState::Unreadable) {
         qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be read:" << outcome.Problem;
+        ALock.unlock();
         return nullptr;
     }
-    AChange(*outcome.Root);
+    return std::move(outcome.Root);
+}
 
+bool RegistryHive::Store(const RegistryKey &ARoot) const
+{
     // The user's settings are the user's alone.
     QString error;
-    if (!WriteWhole(FilePath(), RegistryFileFormat::Write(*outcome.Root, RegistryRootName(FRoot)), &error,
+    if (!WriteWhole(FilePath(), RegistryFileFormat::Write(ARoot, RegistryRootName(FRoot)), &error,
                     FileAccess::OwnerOnly)) {
         qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be written:" << error;
-        return nullptr;
+        return false;
     }
-    return std::shared_ptr<const RegistryKey>(std::move(outcome.Root));
+    return true;
+}
+
+std::shared_ptr<const RegistryKey> RegistryHive::Modify(const std::function<void(RegistryKey &)> &AChange) const
+{
+    if (!IsWritable() || !QDir().mkpath(Folder()))
+        return nullptr;
+    if (TBatch *batch = BatchOf(FilePath())) {
+        if (batch->Failed)
+            return nullptr;
+        if (!batch->Root) {
+            batch->Lock = std::make_unique<QLockFile>(FilePath() + QStringLiteral(".lock"));
+            batch->Root = ReadLocked(*batch->Lock);
+            if (!batch->Root) {
+                // The batch's later changes would wait for the lock again.
+                batch->Failed = true;
+                return nullptr;
+            }
+        }
+        AChange(*batch->Root);
+        return batch->Root;
+    }
+    QLockFile lock(FilePath() + QStringLiteral(".lock"));
+    std::unique_ptr<RegistryKey> root = ReadLocked(lock);
+    if (!root)
+        return nullptr;
+    AChange(*root);
+    if (!Store(*root))
+        return nullptr;
+    return std::shared_ptr<const RegistryKey>(std::move(root));
+}
+
+void RegistryHive::BeginBatch() const
+{
+    ++Batches()[FilePath()].Depth;
+}
+
+bool RegistryHive::EndBatch(bool AStore) const
+{
+    const auto found = Batches().find(FilePath());
+    if (found == Batches().end())
+        return false;
+    if (--found->second.Depth > 0)
+        return true;
+    const bool stored = !AStore || !found->second.Root || Store(*found->second.Root);
+    // Lets the lock go.
+    Batches().erase(found);
+    return stored;
 }
 
 } // namespace plat

@@ -10,6 +10,8 @@
 
 #include <QString>
 
+class QLockFile;
+
 #include <functional>
 #include <memory>
 
@@ -44,7 +46,20 @@ public:
     // Applies AChange to a fresh read of the root and stores the result.
     // Returns the stored root, or null when the lock could not be taken or
     // the file could not be read or written (the file is then unchanged).
+    // Inside a batch of this root on this thread, the change goes to the
+    // batch's working copy instead, and the file is written when the batch ends.
     std::shared_ptr<const RegistryKey> Modify(const std::function<void(RegistryKey &)> &AChange) const;
+
+    // A batch (RegistryBatch) of this root on this thread: its first change
+    // takes the file's lock and reads the file once, every change of the
+    // thread goes to that working copy (which the thread's reads then see),
+    // and the outermost end writes it once and lets the lock go. A batch
+    // begun inside another of the same root joins it.
+    void BeginBatch() const;
+    // Ends the thread's batch of this root; the outermost end stores the
+    // changes when AStore, else drops them. False when storing failed (the
+    // file is then unchanged).
+    bool EndBatch(bool AStore) const;
 
 private:
     enum class ReadState { Read, Missing, Damaged, Unreadable };
@@ -58,6 +73,10 @@ private:
     // Under the lock: moves a damaged file to a name of its own and reports it.
     bool SetDamagedFileAside(const QString &AProblem) const;
     std::unique_ptr<RegistryKey> EmptyRoot() const;
+    // Takes ALock and reads the root afresh under it, setting a damaged file
+    // aside; null (and the lock let go) when the lock or the read fails.
+    std::unique_ptr<RegistryKey> ReadLocked(QLockFile &ALock) const;
+    bool Store(const RegistryKey &ARoot) const;
 
     RegistryRoot FRoot;
 };

@@ -201,9 +201,9 @@ bool TAtlasCanvas::ResizeProjection(std::int32_t AWidth, std::int32_t AHeight)
     const std::int32_t y0 = MulDiv(projection.YOrigin(), AHeight, oldHeight);
     if (!(FGlobe.GlobeOptions() & goConstantScaleOnResize)) {
         const long double scale = projection.ScaleFactor();
-        long double f = Hypot(AHeight, AWidth) / Hypot(oldHeight, oldWidth) * scale;
+        long double f = atlas::Hypot(AHeight, AWidth) / atlas::Hypot(oldHeight, oldWidth) * scale;
         f = std::min(f, 3.0L);
-        const long double largest = IntMax(AWidth, AHeight);
+        const long double largest = atlas::IntMax(AWidth, AHeight);
         if (largest / f > 2147483647.0L)
             f = largest / 2147483647.0L;
         projection.SetXOrigin(RoundToInt(AWidth / 2.0L + f * (projection.XOrigin() - oldWidth / 2.0L) / scale));

@@ -31,7 +31,7 @@ std::int32_t AltitudeOf(long double AScaleFactor)
 
 long double AltitudeTangent()
 {
-    return Tan(kAltitudeAngle);
+    return atlas::Tan(kAltitudeAngle);
 }
 
 TAtlasProjection::TAtlasProjection(TCustomAtlas4 &AParentGlobe) : FGlobe(AParentGlobe)
@@ -56,7 +56,7 @@ long double TAtlasProjection::FitWorldScale() const
     const TAtlasCanvas &canvas = FGlobe.GlobeCanvas();
     const long double height = std::abs(static_cast<long double>(extents.Bottom) - extents.Top);
     const long double width = std::abs(static_cast<long double>(extents.Right) - extents.Left);
-    return ExtMin(canvas.CanvasHeight() / height, canvas.CanvasWidth() / width);
+    return atlas::ExtMin(canvas.CanvasHeight() / height, canvas.CanvasWidth() / width);
 }
 
 void TAtlasProjection::Assign(const TAtlasProjection &ASource)
@@ -176,12 +176,12 @@ long double TAtlasProjection::AdjustedExtended(TProjectionProperty AIndex, long 
 {
     switch (AIndex) {
     case ppYRotation: return WrapDegrees(AValue);
-    case ppMaxLatitude: return ExtMin(90.0L, AValue);
-    case ppMinLatitude: return ExtMax(-90.0L, AValue);
-    case ppMaxLongitude: return ExtMin(180.0L, AValue);
-    case ppMinLongitude: return ExtMax(-180.0L, AValue);
-    case ppMaxZoom: return ExtMin(kMaxScaleFactor, AValue);
-    case ppMinZoom: return ExtMax(kMinZoomFloor, AValue);
+    case ppMaxLatitude: return atlas::ExtMin(90.0L, AValue);
+    case ppMinLatitude: return atlas::ExtMax(-90.0L, AValue);
+    case ppMaxLongitude: return atlas::ExtMin(180.0L, AValue);
+    case ppMinLongitude: return atlas::ExtMax(-180.0L, AValue);
+    case ppMaxZoom: return atlas::ExtMin(kMaxScaleFactor, AValue);
+    case ppMinZoom: return atlas::ExtMax(kMinZoomFloor, AValue);
     default: return AValue;
     }
 }
@@ -237,7 +237,7 @@ void TAtlasProjection::SetScaleFactor(long double AValue)
     }
     if (AValue > kMaxScaleFactor)
         AValue = kMaxScaleFactor;
-    const long double largest = IntMax(width, height);
+    const long double largest = atlas::IntMax(width, height);
     if (largest / AValue > 2147483647.0L)
         AValue = largest / 2147483647.0L;
     if (AValue != FScaleFactor)

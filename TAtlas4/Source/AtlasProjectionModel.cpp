@@ -99,7 +99,7 @@ void TProjectionModel::PaintGraticule()
     const std::int32_t longitudeStep = globe.GraticuleLongitudeStep();
     const std::int32_t latitudeStep = globe.GraticuleLatitudeStep();
     if (longitudeStep > 0) {
-        const std::int32_t steps = IntMax(2, Projection().GraticuleLongSteps());
+        const std::int32_t steps = atlas::IntMax(2, Projection().GraticuleLongSteps());
         for (std::int64_t lon = -kHalfTurn; lon < kHalfTurn; lon += std::int64_t{longitudeStep} * kGlobeUnitsPerDegree) {
             const auto meridian = static_cast<std::int32_t>(lon);
             globe.RenderLine(PointLL(meridian, kEightyNineDegrees), PointLL(meridian, -kEightyNineDegrees), steps,
@@ -107,7 +107,7 @@ void TProjectionModel::PaintGraticule()
         }
     }
     if (latitudeStep > 0) {
-        const std::int32_t steps = IntMax(2, Projection().GraticuleLatSteps());
+        const std::int32_t steps = atlas::IntMax(2, Projection().GraticuleLatSteps());
         for (std::int64_t lat = 0; lat < kEightyFiveDegrees; lat += std::int64_t{latitudeStep} * kGlobeUnitsPerDegree) {
             for (const std::int32_t parallel : {static_cast<std::int32_t>(lat), static_cast<std::int32_t>(-lat)}) {
                 globe.RenderLine(PointLL(kGraticuleEastEnd, parallel), PointLL(0, parallel), steps, false);

@@ -59,7 +59,7 @@ void TSphericalPrj::PropertyChanged(TProjectionProperty AProperty)
     TAtlasProjection &projection = Projection();
     switch (AProperty) {
     case ppXRotation:
-        projection.SetXRotation(ExtMin(90.0L, ExtMax(-90.0L, projection.XRotation())));
+        projection.SetXRotation(atlas::ExtMin(90.0L, atlas::ExtMax(-90.0L, projection.XRotation())));
         break;
     case ppYRotation:
         projection.SetYRotation(WrapDegrees(projection.YRotation()));
@@ -95,7 +95,7 @@ bool TSphericalPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex)
     Transform(Point3D(APointLL.iLongX, APointLL.iLatY, APointLL.iHeightZ), sx, sy, d);
     bool facing = d <= 0.0L;
     if (!facing && APointLL.iHeightZ > 0)
-        facing = Hypot(sx, sy) > FGlobeRadius;
+        facing = atlas::Hypot(sx, sy) > FGlobeRadius;
     const TAtlasProjection &projection = Projection();
     Buffer().Set(static_cast<std::size_t>(AIndex),
                  {RoundDevice(sx) + projection.XOrigin(), RoundDevice(sy) + projection.YOrigin()});
@@ -119,7 +119,7 @@ std::int32_t TSphericalPrj::PointStoreToXY(TPointStore &APoints, std::int32_t AS
         if ((d <= 0.0L) == backFace) {
             if (!AClosed)
                 continue;
-            const long double toRim = FGlobeRadius / Hypot(sy, sx);
+            const long double toRim = FGlobeRadius / atlas::Hypot(sy, sx);
             sx *= toRim;
             sy *= toRim;
         }
@@ -148,8 +148,8 @@ bool TSphericalPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex
     const long double b = m[3] * dx + m[4] * dy + m[5] * dz;
     const long double c = m[6] * dx + m[7] * dy + m[8] * dz;
     try {
-        const std::int32_t longitude = RoundDevice(ArcTan2(a, c) * kGlobeUnitsPerRadian);
-        const std::int32_t latitude = RoundDevice(ArcSin(b / kSphereRadius) * kGlobeUnitsPerRadian);
+        const std::int32_t longitude = RoundDevice(atlas::ArcTan2(a, c) * kGlobeUnitsPerRadian);
+        const std::int32_t latitude = RoundDevice(atlas::ArcSin(b / kSphereRadius) * kGlobeUnitsPerRadian);
         Buffer().Set(static_cast<std::size_t>(AIndex), QPoint(longitude, latitude));
     } catch (const EMathError &) {
         // A rim pixel can give an arcsine argument a hair beyond 1.
@@ -193,7 +193,7 @@ void TSphericalPrj::PaintSurface()
         return;
     }
     long double sine = 0, cosine = 0;
-    SinCos(kDiscStep, sine, cosine);
+    atlas::SinCos(kDiscStep, sine, cosine);
     long double x = FGlobeRadius, y = 0.0L;
     for (std::int32_t i = 0; i < kDiscPoints; ++i) {
         Buffer().Set(static_cast<std::size_t>(i), {RoundDevice(x) + projection.XOrigin(), RoundDevice(y) + projection.YOrigin()});
@@ -357,7 +357,7 @@ std::unique_ptr<TCustomProjectionModel> TTestCartesianPrj::Clone(TAtlasProjectio
 void TTestCartesianPrj::PropertyChanged(TProjectionProperty AProperty)
 {
     TCartesianPrj::PropertyChanged(AProperty);
-    SinCos(Projection().ZRotation() * kPi / 180.0L, ZSin, ZCos);
+    atlas::SinCos(Projection().ZRotation() * kPi / 180.0L, ZSin, ZCos);
 }
 
 bool TTestCartesianPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex)

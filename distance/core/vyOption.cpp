@@ -1,6 +1,7 @@
 #include "vyOption.h"
 
 #include "DelphiFormat.h"
+#include "RegistryBatch.h"
 #include "SettingsTable.h"
 #include "mtCustomUtils.h"
 #include "mtNetworkOptions.h"
@@ -167,12 +168,17 @@ void TvyOption::Load()
 void TvyOption::Save()
 {
     TmtNetworkOptions &networkOptions = RequireNetworkOptions();
+    // One write of the settings file for the options before the network
+    // settings; those keep their values only once each is stored, so they are
+    // stored one by one.
+    plat::RegistryBatch batch(plat::RegistryRoot::CurrentUser);
     const std::span<const TSetting<TvyOption>> settings = Settings();
     const auto afterNetworkOptions = std::find_if(settings.begin(), settings.end(), [](const auto &ASetting) {
         return qstrcmp(ASetting.Name, kFirstAfterNetworkOptions) == 0;
     });
     const auto before = static_cast<std::size_t>(afterNetworkOptions - settings.begin());
     SaveSettings(*this, OptionStore(), settings.first(before));
+    batch.Commit();
     networkOptions.SaveSettings();
     SaveSettings(*this, OptionStore(), settings.subspan(before));
     Notify(vyessOptionChanged);

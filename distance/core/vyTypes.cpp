@@ -34,32 +34,38 @@ bool TvyrRPHistory::IsSame(const TvyrRPHistory &ARPHistory) const
 
 TvyPortData::TvyPortData(PPTD_PORT APort) : FPort(APort), FPortType(vyeptPort) {}
 
-TvyPortData::TvyPortData(const TvyrCoordinates &ACoordinates) : FCoordinates(ACoordinates), FPortType(vyeptCoordinates)
+namespace {
+
+// Positions go to the service as text, so they are written with "."
+// whatever the user's locale.
+QString PositionName(double ALatitude, double ALongitude)
+{
+    return QStringLiteral("DEC:") + delphi::FloatToStr(ALatitude) + QLatin1Char(' ') + delphi::FloatToStr(ALongitude);
+}
+
+} // namespace
+
+// An entry never changes: a position's name is written once, not at every
+// calculation that asks for it.
+TvyPortData::TvyPortData(const TvyrCoordinates &ACoordinates)
+    : FCoordinates(ACoordinates), FPortType(vyeptCoordinates),
+      FName(PositionName(ACoordinates.Latitude, ACoordinates.Longitude))
 {
 }
 
-TvyPortData::TvyPortData(const QString &AAreaName) : FPortType(vyeptArea), FAreaName(AAreaName) {}
+TvyPortData::TvyPortData(const QString &AAreaName) : FPortType(vyeptArea), FName(AAreaName) {}
 
-TvyPortData::TvyPortData(const TvyrCustomPort &ACustomPort) : FCustomPort(ACustomPort), FPortType(vyeptCustomPort) {}
+TvyPortData::TvyPortData(const TvyrCustomPort &ACustomPort)
+    : FCustomPort(ACustomPort), FPortType(vyeptCustomPort),
+      FName(PositionName(ACustomPort.Position.Latitude, ACustomPort.Position.Longitude))
+{
+}
 
 QString TvyPortData::GetName() const
 {
-    // Positions go to the service as text, so they are written with "."
-    // whatever the user's locale.
-    const auto position = [](double ALatitude, double ALongitude) {
-        return QStringLiteral("DEC:") + delphi::FloatToStr(ALatitude) + QLatin1Char(' ') + delphi::FloatToStr(ALongitude);
-    };
-    switch (FPortType) {
-    case vyeptPort:
+    if (FPortType == vyeptPort)
         return FPort ? PTDText(FPort->Name) : QString();
-    case vyeptCoordinates:
-        return position(FCoordinates.Latitude, FCoordinates.Longitude);
-    case vyeptCustomPort:
-        return position(FCustomPort.Position.Latitude, FCustomPort.Position.Longitude);
-    case vyeptArea:
-        return FAreaName;
-    }
-    return QString();
+    return FName;
 }
 
 double TvyPortData::GetTimeGap() const

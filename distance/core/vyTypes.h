@@ -387,7 +387,8 @@ private:
     TvyrCoordinates FCoordinates;
     TvyrCustomPort FCustomPort;
     TvyePortType FPortType = vyeptPort;
-    QString FAreaName;
+    // The name of a position, a custom port or an area.
+    QString FName;
 };
 
 // Where the entry lies: the port's, the custom port's or the coordinates'
@@ -423,7 +424,7 @@ public:
     virtual TvyeSECAOption GetSECAOption() const = 0;
     virtual double GetSpeed() const = 0;
     virtual std::int32_t GetWeatherFactor() const = 0;
-    virtual _DISTANCE_DATA GetDistanceData() const = 0;
+    virtual const _DISTANCE_DATA &GetDistanceData() const = 0;
     virtual bool GetIsSecaModified() const = 0;
     // The names of the leg's routing points that the user replaced, in the leg's order.
     virtual std::vector<QString> GetChangedRPNames() const = 0;
@@ -459,7 +460,7 @@ public:
     TvyeSECAOption GetSECAOption() const override { return FSECAOption; }
     double GetSpeed() const override { return FSpeed; }
     std::int32_t GetWeatherFactor() const override { return FWeatherFactor; }
-    _DISTANCE_DATA GetDistanceData() const override { return FDistanceData; }
+    const _DISTANCE_DATA &GetDistanceData() const override { return FDistanceData; }
     bool GetIsSecaModified() const override { return FIsSecaModified; }
     std::vector<QString> GetChangedRPNames() const override;
     bool GetRouteChanged() const override { return FRouteChanged; }

@@ -1,6 +1,7 @@
 #include "vyEuEtsPriceStore.h"
 
 #include "Registry.h"
+#include "RegistryBatch.h"
 #include "SettingsTable.h"
 #include "vyRegUtils.h"
 
@@ -57,7 +58,9 @@ TvyrEuEtsPrices TvyEuEtsPriceStore::Load()
 
 void TvyEuEtsPriceStore::Store(const TvyrEuEtsPrices &APrices)
 {
+    plat::RegistryBatch batch(plat::RegistryRoot::CurrentUser);
     StorePrice(kEURPriceValue, APrices.EURPrice);
     StorePrice(kExchangeRateValue, APrices.ExchangeRate);
     StoreFloat(kUSDPriceValue, APrices.USDPrice);
+    batch.Commit();
 }

@@ -137,28 +137,31 @@ void TvyPortTableCalculator::UsePolygonSetOfOptions()
 
 void TvyPortTableCalculator::MarkSecaRows(const TmtPolygonList &AAreas)
 {
+    // Made once for all the rows.
+    const TSecaPolygonSet areas(AAreas);
+    const bool anyArea = !AAreas.empty();
     for (const std::shared_ptr<IvyPortTableItem> &item : FPortItemList) {
         const std::shared_ptr<IvyPortData> entry = item->GetPortData();
         const TvyeSECAOption option = item->GetSECAOption();
         // The user's own choice of ECA consumption stands.
         if (!entry || (option != vyesoNone && option != vyesoSeca))
             continue;
-        item->SetSECAOption(IsEntryInSeca(*entry, AAreas) ? vyesoSeca : vyesoNone);
+        item->SetSECAOption(IsEntryInSeca(*entry, areas, anyArea) ? vyesoSeca : vyesoNone);
     }
 }
 
-bool TvyPortTableCalculator::IsEntryInSeca(const IvyPortData &AEntry, const TmtPolygonList &AAreas) const
+bool TvyPortTableCalculator::IsEntryInSeca(const IvyPortData &AEntry, const TSecaPolygonSet &AAreas,
+                                           bool AAnyArea) const
 {
     const auto isPositionInSeca = [&AAreas](double ALongitude, double ALatitude) {
-        return !TmtCustomUtils::IsInIgnoredLocalECA(ALongitude, ALatitude)
-            && IsPointInSecaPolygons(AAreas, ALongitude, ALatitude);
+        return !TmtCustomUtils::IsInIgnoredLocalECA(ALongitude, ALatitude) && AAreas.Contains(ALongitude, ALatitude);
     };
     switch (AEntry.GetPortType()) {
     case vyeptPort: {
         const PPTD_PORT port = AEntry.GetPort();
         return port
-            && IsPortInSeca(AAreas, port, FPortTableOptions->SECARegulatedByEachCountry(), +port->Longitude,
-                            +port->Latitude);
+            && IsPortInSeca(AAreas, AAnyArea, SecaPortFactsOf(port), FPortTableOptions->SECARegulatedByEachCountry(),
+                            +port->Longitude, +port->Latitude);
     }
     case vyeptCoordinates:
     case vyeptCustomPort: {
@@ -180,11 +183,12 @@ void TvyPortTableCalculator::LoadLegs(const TmtPolygonList &AAreas, bool AMeasur
         IvyPortTableItem &item = *FPortItemList[row];
         if (!item.IsExistDistanceData())
             continue;
-        _DISTANCE_DATA leg = item.GetDistanceData();
         if (AMeasure) {
+            _DISTANCE_DATA leg = item.GetDistanceData();
             MeasureLeg(leg, AAreas, rhumbline, veerPointInterval);
             item.SetDistanceData(leg);
         }
+        const _DISTANCE_DATA &leg = item.GetDistanceData();
         FLegs[row] = {static_cast<double>(leg.Distance), static_cast<double>(leg.SecaDistance)};
     }
 }

@@ -19,6 +19,7 @@
 #include <vector>
 
 class TmtPGNFile;
+class TSecaPolygonSet;
 class TmtPTDFile;
 
 using TvyPortTableItemArray = std::vector<std::shared_ptr<IvyPortTableItem>>;
@@ -30,6 +31,7 @@ struct TvyrEuEtsPrices
     std::optional<double> EURPrice;
     std::optional<double> ExchangeRate;
     double USDPrice = 0.0;
+    friend bool operator==(const TvyrEuEtsPrices &, const TvyrEuEtsPrices &) = default;
 };
 
 // The result of one calculation: the rows (the caller's objects) and the totals.
@@ -84,7 +86,7 @@ private:
     void RequireInitialized() const;
     void UsePolygonSetOfOptions();
     void MarkSecaRows(const TmtPolygonList &AAreas);
-    bool IsEntryInSeca(const IvyPortData &AEntry, const TmtPolygonList &AAreas) const;
+    bool IsEntryInSeca(const IvyPortData &AEntry, const TSecaPolygonSet &AAreas, bool AAnyArea) const;
     // Reads every row's leg figures; with AMeasure the legs are measured
     // again from their way points over the areas first and stored back.
     void LoadLegs(const TmtPolygonList &AAreas, bool AMeasure);

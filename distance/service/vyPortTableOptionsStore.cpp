@@ -1,6 +1,7 @@
 #include "vyPortTableOptionsStore.h"
 
 #include "EnumOrdinals.h"
+#include "RegistryBatch.h"
 #include "vyOption.h"
 #include "vyRegUtils.h"
 
@@ -98,7 +99,10 @@ void TvyPortTableOptionsStore::Load(TvyPortTableOptions &AOptions) const
 
 void TvyPortTableOptionsStore::Save(const TvyPortTableOptions &AOptions) const
 {
+    // One write of the settings file for all of them.
+    plat::RegistryBatch batch(plat::RegistryRoot::CurrentUser);
     const TSettingsStore store = TableStore();
     store.WriteString(QStringLiteral("Name"), AOptions.Name());
     SaveSettings(AOptions, store, Settings());
+    batch.Commit();
 }

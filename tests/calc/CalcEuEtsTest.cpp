@@ -4,6 +4,8 @@
 #include "vyRegUtils.h"
 #include "vyVoyageFormulas.h"
 
+#include <QFile>
+
 #include <optional>
 
 // The EU ETS calculation: emissions of every passage and stay, the share
@@ -244,6 +246,39 @@ TEST_F(CalcEuEts, PricesAreStoredAfterEveryCalculationAndRestoredByTheNextCalcul
     EXPECT_EQ(restored.GetEURPrice(), std::nullopt);
     EXPECT_EQ(restored.GetExchangeRate(), 1.2);
     EXPECT_EQ(restored.GetUSDPrice(), usd);
+}
+
+TEST_F(CalcEuEts, ACalculationThatLeavesThePricesAsTheyWereDoesNotTouchTheSettingsStore)
+{
+    FRows = ThreePortVoyage();
+    Calculate(false, Date(2025, 3, 1));
+    Factor().SetEURPrice(80.0);
+    Factor().SetExchangeRate(1.1);
+    Calculate(false, Date(2025, 3, 1));
+    ASSERT_EQ(Stored("EUETSEURPrice"), 80.0);
+
+    // A store that is read or written from now on would find this text
+    // damaged and set it aside.
+    const QString storeFile = FHome.StoreFolder() + QStringLiteral("/HKEY_CURRENT_USER.reg");
+    const QByteArray untouched("not a registry export\r\n");
+    {
+        QFile file(storeFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(untouched), untouched.size());
+    }
+    FRows[1]->SetSpeed(10.0);
+    Calculate(false, Date(2025, 3, 1));
+    Calculate(false, Date(2025, 3, 2));
+    QFile file(storeFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), untouched);
+    file.close();
+
+    // A new price is stored.
+    Factor().SetEURPrice(90.0);
+    Calculate(false, Date(2025, 3, 1));
+    EXPECT_EQ(Stored("EUETSEURPrice"), 90.0);
+    EXPECT_DOUBLE_EQ(*Stored("EUETSUSDPrice"), 99.0);
 }
 
 TEST_F(CalcEuEts, APriceStoredAsAnotherKindIsReplaced)

@@ -1,4 +1,5 @@
 #include "Registry.h"
+#include "RegistryBatch.h"
 #include "RegistryFileFormat.h"
 
 #include "StoreFiles.h"
@@ -7,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -256,4 +258,54 @@ TEST(PlatformRegistry, RefusesNamesTheFileCannotCarryAndWritesToClosedKeys)
     EXPECT_FALSE(registry.OpenKey(QStringLiteral("Software\\bad\nkey"), true));
     ASSERT_TRUE(registry.OpenKeyReadOnly(kKey));
     EXPECT_THROW(registry.WriteString(QStringLiteral("A"), QStringLiteral("b")), plat::ERegistryException);
+}
+
+TEST(PlatformRegistry, ABatchOfChangesIsOneLockedWriteSeenByItsOwnReads)
+{
+    TemporaryHome home;
+    const auto write = [](const QString &AName, std::int32_t AValue) {
+        Registry registry(RegistryRoot::CurrentUser);
+        ASSERT_TRUE(registry.OpenKey(kKey, true));
+        registry.WriteInteger(AName, AValue);
+    };
+    const auto read = [](const QString &AName) {
+        Registry registry(RegistryRoot::CurrentUser);
+        return registry.OpenKeyReadOnly(kKey) && registry.ValueExists(AName) ? registry.ReadInteger(AName) : -1;
+    };
+    write(QStringLiteral("Kept"), 1);
+    write(QStringLiteral("Gone"), 2);
+    const QByteArray before = ReadStoreFile(home, QStringLiteral("HKEY_CURRENT_USER.reg"));
+    {
+        plat::RegistryBatch batch(RegistryRoot::CurrentUser);
+        for (int i = 0; i < 50; ++i)
+            write(QStringLiteral("Value") + QString::number(i), i);
+        {
+            // A batch inside joins the outer one.
+            plat::RegistryBatch inner(RegistryRoot::CurrentUser);
+            Registry registry(RegistryRoot::CurrentUser);
+            ASSERT_TRUE(registry.OpenKey(kKey, false));
+            EXPECT_TRUE(registry.DeleteValue(QStringLiteral("Gone")));
+            inner.Commit();
+        }
+        EXPECT_EQ(read(QStringLiteral("Value49")), 49);
+        EXPECT_EQ(read(QStringLiteral("Gone")), -1);
+        EXPECT_EQ(ReadStoreFile(home, QStringLiteral("HKEY_CURRENT_USER.reg")), before);
+        // Other writers wait for the batch.
+        QLockFile other(home.StoreFolder() + QStringLiteral("/HKEY_CURRENT_USER.reg.lock"));
+        EXPECT_FALSE(other.tryLock(0));
+        batch.Commit();
+    }
+    EXPECT_EQ(read(QStringLiteral("Kept")), 1);
+    EXPECT_EQ(read(QStringLiteral("Gone")), -1);
+    for (int i = 0; i < 50; ++i)
+        EXPECT_EQ(read(QStringLiteral("Value") + QString::number(i)), i);
+
+    // A batch left without its commit stores nothing.
+    const QByteArray committed = ReadStoreFile(home, QStringLiteral("HKEY_CURRENT_USER.reg"));
+    {
+        plat::RegistryBatch dropped(RegistryRoot::CurrentUser);
+        write(QStringLiteral("Kept"), 7);
+    }
+    EXPECT_EQ(ReadStoreFile(home, QStringLiteral("HKEY_CURRENT_USER.reg")), committed);
+    EXPECT_EQ(read(QStringLiteral("Kept")), 1);
 }

@@ -475,3 +475,35 @@ TEST(LegsSecaDistance, VeerPointRoutes)
 }
 
 } // namespace
+
+TEST(LegsSecaDistance, AnAreaAtRealDetailSplitsAsItsFewCorners)
+{
+    // The same square with every edge cut into 250 pieces: a thousand
+    // vertices, so that most of the border lies far from any one leg.
+    TGeoPolygon detailed;
+    for (std::size_t i = 0; i < kSquare.size(); ++i) {
+        const TGeoPoint &a = kSquare[i];
+        const TGeoPoint &b = kSquare[(i + 1) % kSquare.size()];
+        for (int k = 0; k < 250; ++k) {
+            const double f = k / 250.0;
+            detailed.push_back({a.Longitude + (b.Longitude - a.Longitude) * f, a.Latitude + (b.Latitude - a.Latitude) * f});
+        }
+    }
+    const TAreas corners{kSquare};
+    const TAreas real{detailed};
+    const std::vector<std::vector<_WAYPOINT>> routes = {
+        {WayPoint(-5, 5), WayPoint(15, 5)},
+        {WayPoint(-3, -2), WayPoint(2, 3), WayPoint(4, 12), WayPoint(9.5, 9.9), WayPoint(10.5, 1), WayPoint(20, 20)},
+        {WayPoint(-1, 4.99), WayPoint(0.5, 5.01), WayPoint(0.6, -0.5), WayPoint(9.9, 0.3), WayPoint(11, -1)},
+    };
+    for (std::size_t r = 0; r < routes.size(); ++r) {
+        for (const bool rhumbline : {false, true}) {
+            const long double few = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(routes[r], corners.List(), rhumbline, 0, NM);
+            EXPECT_GT(few, 0.0L) << r;
+            EXPECT_NEAR(static_cast<double>(
+                            TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(routes[r], real.List(), rhumbline, 0, NM)),
+                        static_cast<double>(few), 1e-3)
+                << r << " " << rhumbline;
+        }
+    }
+}

@@ -191,6 +191,31 @@ long double Stretch(const TFrom &AFrom, const TTo &ATo, bool ARhumbline, TAtlasU
                                                    AUnits);
 }
 
+enum class TSplitLengthSide { Shorter, Close, Longer };
+
+// Which side of the great-circle split length the pair lies on, from its
+// distance on the sphere of the mean radius: the ellipsoid's radii of
+// curvature lie within 0.6 % of that radius (the meridian's at the equator
+// is the farthest), so outside a band of 1 % either way the sphere's answer
+// is the ellipsoid's.
+template <typename TPoint>
+TSplitLengthSide SideOfSplitLength(const TPoint &AFrom, const TPoint &ATo)
+{
+    constexpr double kMeanRadiusNauticalMiles = 6371008.8 / 1852.0;
+    constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    const double sinHalfLat = std::sin((ATo.Latitude - AFrom.Latitude) * kRadians / 2.0);
+    const double sinHalfLon = std::sin((ATo.Longitude - AFrom.Longitude) * kRadians / 2.0);
+    const double h = sinHalfLat * sinHalfLat
+                   + std::cos(AFrom.Latitude * kRadians) * std::cos(ATo.Latitude * kRadians) * sinHalfLon * sinHalfLon;
+    const double sphere = 2.0 * kMeanRadiusNauticalMiles * std::asin(std::sqrt(std::min(1.0, h)));
+    const double split = static_cast<double>(TmtGlobeCalcUtil::kGreatCircleSplitLength);
+    if (sphere < split * 0.99)
+        return TSplitLengthSide::Shorter;
+    if (sphere > split * 1.01)
+        return TSplitLengthSide::Longer;
+    return TSplitLengthSide::Close;
+}
+
 // The length inside the areas along consecutive points (way points or veer
 // points), each pair split at the area borders.
 template <typename TPoint>
@@ -218,13 +243,21 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
             continue;
 
         std::optional<long double> greatCircle;
-        bool straightLine = ARhumbline;
-        if (!straightLine) {
+        const auto ellipsoidLength = [&] {
             if (!legFromEnd)
                 legFromEnd = EndOf(legFromLL);
             fromEnd = EndOf(toLL);
             greatCircle = GreatCircle(*legFromEnd, *fromEnd, TAtlasUnitTypes::NauticalMile);
-            straightLine = *greatCircle < TmtGlobeCalcUtil::kGreatCircleSplitLength;
+            return *greatCircle;
+        };
+        bool straightLine = ARhumbline;
+        if (!straightLine) {
+            // The sphere settles the side of the split length for all but
+            // the pairs close to it; only those are measured on the ellipsoid.
+            const TSplitLengthSide side = SideOfSplitLength(from, to);
+            straightLine = side == TSplitLengthSide::Shorter
+                        || (side == TSplitLengthSide::Close
+                            && ellipsoidLength() < TmtGlobeCalcUtil::kGreatCircleSplitLength);
         }
         split.clear();
         if (!splitter.Split(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine))
@@ -234,8 +267,10 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
             if (!split.front().Seca)
                 continue;
             // The whole pair, measured as the route's own length measures it.
-            total += greatCircle && AUnits == TAtlasUnitTypes::NauticalMile ? *greatCircle
-                                                                             : Stretch(from, to, ARhumbline, AUnits);
+            if (ARhumbline || AUnits != TAtlasUnitTypes::NauticalMile)
+                total += Stretch(from, to, ARhumbline, AUnits);
+            else
+                total += greatCircle ? *greatCircle : ellipsoidLength();
             continue;
         }
         for (std::size_t j = 0; j + 2 < split.size(); ++j) {

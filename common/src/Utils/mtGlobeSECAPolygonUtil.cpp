@@ -94,8 +94,10 @@ TTurns TurnsReaching(const TSecaPolygonSet::TRing &ARing, double AWest, double A
     return {static_cast<int>(std::ceil(low / 360.0)), static_cast<int>(std::floor(high / 360.0))};
 }
 
-// Vertices in runs of this many; a line passes most runs by.
+// Vertices in runs of this many, and runs in blocks of this many; a line
+// passes most runs by, and a short piece most blocks.
 constexpr std::size_t kRunLength = 8;
+constexpr std::size_t kRunsPerBlock = 8;
 // Coordinates and differences below this keep every product of the side test
 // finite, where its monotony holds.
 constexpr double kBoundedRange = 1e100;
@@ -145,14 +147,28 @@ private:
     bool FBounded;
 };
 
+// A run's bounds and a piece's bounds (widened by a margin far above the
+// rounding of any meeting point) that share no point: no edge of the run can
+// meet the piece.
+bool Apart(const TSecaPolygonSet::TRun &ARun, const TBounds &APiece)
+{
+    constexpr double kMargin = 1e-9;
+    return ARun.Bounded
+        && (ARun.West > APiece.East + kMargin || ARun.East < APiece.West - kMargin
+            || ARun.South > APiece.North + kMargin || ARun.North < APiece.South - kMargin);
+}
+
 // Visits every edge of the ring whose ends lie on opposite sides of the line
 // through A and B, a vertex on the line counting as right of it, in the
 // order of the ring. Each vertex's side is worked out once, so the two edges
 // that share a vertex always agree on it: a border that passes through the
 // line at a vertex is visited once, one that only touches it there twice or
-// not at all.
+// not at all. With APiece, the bounds of the piece A -> B, the edges inside a
+// block of runs that lies apart from the piece are passed by unvisited: only
+// an edge that may meet the piece matters then.
 template <typename TVisit>
-void ForEachEdgeAcross(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, const TGeoPoint &B, TVisit AVisit)
+void ForEachEdgeAcross(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, const TGeoPoint &B,
+                       const TBounds *APiece, TVisit AVisit)
 {
     const std::vector<TGeoPoint> &v = ARing.Vertices;
     if (v.size() < 2)
@@ -167,14 +183,30 @@ void ForEachEdgeAcross(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, 
             AVisit(v[k - 1], v[k]);
         previousLeft = ALeft;
     };
-    for (const TSecaPolygonSet::TRun &run : ARing.Runs) {
+    const auto walk = [&](const TSecaPolygonSet::TRun &ARun) {
         // A run wholly on one side is crossed at most by the edge into it.
-        if (const std::optional<bool> side = line.SideOfAll(run)) {
-            step(run.Begin, *side);
+        if (const std::optional<bool> side = line.SideOfAll(ARun)) {
+            step(ARun.Begin, *side);
+            return;
+        }
+        for (std::size_t k = ARun.Begin; k < ARun.End; ++k)
+            step(k, line.Left(v[k]));
+    };
+    for (const TSecaPolygonSet::TRun &block : ARing.Blocks) {
+        if (APiece && Apart(block, *APiece)) {
+            // The edges into and out of the block still count.
+            step(block.Begin, line.Left(v[block.Begin]));
+            previousLeft = line.Left(v[block.End - 1]);
             continue;
         }
-        for (std::size_t k = run.Begin; k < run.End; ++k)
-            step(k, line.Left(v[k]));
+        if (const std::optional<bool> side = line.SideOfAll(block)) {
+            step(block.Begin, *side);
+            continue;
+        }
+        const std::size_t firstRun = block.Begin / kRunLength;
+        const std::size_t lastRun = (block.End + kRunLength - 1) / kRunLength;
+        for (std::size_t r = firstRun; r < lastRun; ++r)
+            walk(ARing.Runs[r]);
     }
     if (ARing.ClosingEdge && previousLeft != firstLeft)
         AVisit(v.back(), v.front());
@@ -206,7 +238,7 @@ bool RingHolds(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &APoint, con
 {
     const bool onVertex = IsVertex(ARing, APoint);
     int count = onVertex ? 1 : 0;
-    ForEachEdgeAcross(ARing, APoint, ARayEnd, [&](const TGeoPoint &C, const TGeoPoint &D) {
+    ForEachEdgeAcross(ARing, APoint, ARayEnd, nullptr, [&](const TGeoPoint &C, const TGeoPoint &D) {
         if (onVertex && (EqualPlace(C, APoint) || EqualPlace(D, APoint)))
             return;
         const double atPoint = Orientation(C, D, APoint);
@@ -236,7 +268,8 @@ void AppendPieceCrossings(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &
                           bool AHoldsEnd, double APieceIndex, double AShift,
                           std::vector<TSecaPolygonSet::TCrossing> &ACrossings)
 {
-    ForEachEdgeAcross(ARing, A, B, [&](const TGeoPoint &C, const TGeoPoint &D) {
+    const TBounds piece = BoundsOf(A, B);
+    ForEachEdgeAcross(ARing, A, B, &piece, [&](const TGeoPoint &C, const TGeoPoint &D) {
         const double atStart = Orientation(C, D, A);
         const double atEnd = Orientation(C, D, B);
         const bool meets = (atStart < 0.0 && atEnd > 0.0) || (atStart > 0.0 && atEnd < 0.0) || atStart == 0.0
@@ -367,6 +400,9 @@ void TSecaPolygonSet::Add(const TGeoPolygon &APolygon)
     ring.North = north->Latitude;
     for (std::size_t begin = 0; begin < ring.Vertices.size(); begin += kRunLength)
         ring.Runs.push_back(RunOf(ring.Vertices, begin, std::min(begin + kRunLength, ring.Vertices.size())));
+    constexpr std::size_t kBlockLength = kRunLength * kRunsPerBlock;
+    for (std::size_t begin = 0; begin < ring.Vertices.size(); begin += kBlockLength)
+        ring.Blocks.push_back(RunOf(ring.Vertices, begin, std::min(begin + kBlockLength, ring.Vertices.size())));
     FRings.push_back(std::move(ring));
 }
 
@@ -432,9 +468,15 @@ bool IsPointInPolygon(const TGeoPoint &Point, const TGeoPolygon &Polygon)
 bool IsPortInSeca(const TmtPolygonList &Polygons, const TSecaPortFacts &Port, bool AtBerthRule, long double Lon,
                   long double Lat)
 {
-    if (IsPointInSecaPolygons(Polygons, Lon, Lat))
+    return IsPortInSeca(TSecaPolygonSet(Polygons), !Polygons.empty(), Port, AtBerthRule, Lon, Lat);
+}
+
+bool IsPortInSeca(const TSecaPolygonSet &Polygons, bool AAnyPolygon, const TSecaPortFacts &Port, bool AtBerthRule,
+                  long double Lon, long double Lat)
+{
+    if (Polygons.Contains(static_cast<double>(Lon), static_cast<double>(Lat)))
         return true;
-    return AtBerthRule && !Polygons.empty() && ListedForAtBerthRule(Port);
+    return AtBerthRule && AAnyPolygon && ListedForAtBerthRule(Port);
 }
 
 bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
@@ -485,19 +527,27 @@ bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoP
     const double end = static_cast<double>(FPath.size() - 1);
     FStops.clear();
     FStops.push_back({0.0, from});
+    bool metAtEnd = false;
     for (const TSecaPolygonSet::TCrossing &crossing : FCrossings) {
+        metAtEnd = metAtEnd || EqualPlace(crossing.Point, to);
         if (!EqualPlace(crossing.Point, FStops.back().Point) && !EqualPlace(crossing.Point, to))
             FStops.push_back(crossing);
     }
     FStops.push_back({end, to});
 
+    // A leg that meets no border, from the end of the last one where no
+    // border met it, lies on the side that end lay on.
+    const bool sideKnown = FCrossings.empty() && FLastEndInside && FLastEnd.iLongX == FromLL.iLongX
+                        && FLastEnd.iLatY == FromLL.iLatY;
     // A stretch between two stops meets no border, so its middle tells where
     // the whole of it lies, whatever the stops themselves lie on.
     for (std::size_t i = 0; i + 1 < FStops.size(); ++i) {
         const TGeoPoint middle = PathPoint(FPath, (FStops[i].Position + FStops[i + 1].Position) / 2.0);
         Points.push_back({FStops[i].Point.Longitude, FStops[i].Point.Latitude,
-                          FPolygons.Contains(middle.Longitude, middle.Latitude)});
+                          sideKnown ? *FLastEndInside : FPolygons.Contains(middle.Longitude, middle.Latitude)});
     }
     Points.push_back({to.Longitude, to.Latitude, Points.back().Seca});
+    FLastEnd = ToLL;
+    FLastEndInside = metAtEnd ? std::nullopt : std::optional<bool>(Points.back().Seca);
     return true;
 }

@@ -33,6 +33,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 #include <vector>
 
 // A polygon list made ready for many tests: each polygon with its bounds and
@@ -74,6 +75,7 @@ public:
     {
         std::vector<TGeoPoint> Vertices; // each longitude within 180 of the one before
         std::vector<TRun> Runs;          // the vertices in order, a few at a time
+        std::vector<TRun> Blocks;        // the runs in order, a few at a time
         bool ClosingEdge = true;         // false for a ring that winds round a pole
         double West = 0.0, East = 0.0, South = 0.0, North = 0.0;
     };
@@ -104,6 +106,10 @@ struct TSecaPortFacts
 // ports listed by ID. An empty list is false whatever the rule.
 bool IsPortInSeca(const TmtPolygonList &Polygons, const TSecaPortFacts &Port, bool AtBerthRule, long double Lon,
                   long double Lat);
+// The same over a set made once for many ports; AAnyPolygon tells whether
+// the list the set was made from held a polygon.
+bool IsPortInSeca(const TSecaPolygonSet &Polygons, bool AAnyPolygon, const TSecaPortFacts &Port, bool AtBerthRule,
+                  long double Lon, long double Lat);
 
 // A port record of the port data file: ID, CountryCode2 and Remark as
 // fixed-width ANSI fields.
@@ -128,8 +134,7 @@ QByteArray FixedFieldText(const TField &AField)
 
 // A port without a record has no country and no remark.
 template <SecaPortRecord TPortRecord>
-bool IsPortInSeca(const TmtPolygonList &Polygons, const TPortRecord *Port, bool AtBerthRule, long double Lon,
-                  long double Lat)
+TSecaPortFacts SecaPortFactsOf(const TPortRecord *Port)
 {
     TSecaPortFacts facts;
     if (Port) {
@@ -137,7 +142,14 @@ bool IsPortInSeca(const TmtPolygonList &Polygons, const TPortRecord *Port, bool 
         facts.CountryCode2 = FixedFieldText(Port->CountryCode2);
         facts.Remark = FixedFieldText(Port->Remark);
     }
-    return IsPortInSeca(Polygons, facts, AtBerthRule, Lon, Lat);
+    return facts;
+}
+
+template <SecaPortRecord TPortRecord>
+bool IsPortInSeca(const TmtPolygonList &Polygons, const TPortRecord *Port, bool AtBerthRule, long double Lon,
+                  long double Lat)
+{
+    return IsPortInSeca(Polygons, SecaPortFactsOf(Port), AtBerthRule, Lon, Lat);
 }
 
 // Splits the leg at the polygon borders and appends the points to Points:
@@ -173,6 +185,11 @@ private:
                   bool AStraightLine);
 
     const TSecaPolygonSet &FPolygons;
+    // Where the last leg ended, and whether the area side there was inside,
+    // when no border met that end: a leg from there that meets no border
+    // lies wholly on that side, with no test of its own.
+    TPointLL FLastEnd{};
+    std::optional<bool> FLastEndInside;
     std::vector<long double> FFractions;
     std::vector<TGeoPoint> FPath;
     std::vector<TSecaPolygonSet::TCrossing> FCrossings;
