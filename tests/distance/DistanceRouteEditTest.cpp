@@ -74,7 +74,7 @@ TEST(DistanceArrayUtils, ReturnNewArraysWithinTheListRange)
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
     EXPECT_THROW(TvyArrayUtils::Insert(values, 4, 9), EArgumentOutOfRangeException);
     EXPECT_THROW(TvyArrayUtils::Insert(values, -1, 9), EArgumentOutOfRangeException);
-    DISTANCE_GCC12_ARRAY_BOUNDS_FALSE_POSITIVE_BEGIN
+    DISTANCE_GCC12_VECTOR_ERASE_FALSE_POSITIVE_BEGIN
     EXPECT_THROW(TvyArrayUtils::Delete(values, 3), EArgumentOutOfRangeException);
     DISTANCE_GCC12_FALSE_POSITIVE_END
 }

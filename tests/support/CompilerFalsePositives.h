@@ -11,12 +11,14 @@
 #define DISTANCE_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN                                                                   \
     _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Wrestrict\"")
 // A move out of bounds inside a std::vector::erase that a range check before
-// it skips for the constant index the optimiser follows: -Warray-bounds.
-#define DISTANCE_GCC12_ARRAY_BOUNDS_FALSE_POSITIVE_BEGIN                                                               \
-    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Warray-bounds\"")
+// it skips for the constant index the optimiser follows: -Warray-bounds and
+// -Wstringop-overflow report the same impossible move.
+#define DISTANCE_GCC12_VECTOR_ERASE_FALSE_POSITIVE_BEGIN                                                               \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Warray-bounds\"")                              \
+        _Pragma("GCC diagnostic ignored \"-Wstringop-overflow\"")
 #define DISTANCE_GCC12_FALSE_POSITIVE_END _Pragma("GCC diagnostic pop")
 #else
 #define DISTANCE_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
-#define DISTANCE_GCC12_ARRAY_BOUNDS_FALSE_POSITIVE_BEGIN
+#define DISTANCE_GCC12_VECTOR_ERASE_FALSE_POSITIVE_BEGIN
 #define DISTANCE_GCC12_FALSE_POSITIVE_END
 #endif
