@@ -54,5 +54,5 @@ for name in $targets; do
     echo "fuzz_$name found a fault; the input is in $build/artifacts/$name/" >&2
     exit 1
   }
-  grep -E "^#[0-9]+.*DONE|stat::number_of_executed_units|cov:" "$build/artifacts/$name/run.log" | tail -n 2
+  grep -E "^#[0-9]+.*DONE|stat::number_of_executed_units" "$build/artifacts/$name/run.log" | tail -n 2 || true
 done
