@@ -138,37 +138,47 @@ std::shared_ptr<pugi::xml_document> TvyCustomPortManager::Exchange(const QString
     return reply;
 }
 
-void TvyCustomPortManager::GetCustomPortList(std::vector<TvyrCustomPort> &ACustomPorts, std::int32_t &AMaxCount)
+std::optional<TvyCustomPortManager::TCustomPortList>
+TvyCustomPortManager::ReadCustomPortList(const pugi::xml_document &AReply)
 {
-    ACustomPorts.clear();
-    const std::shared_ptr<pugi::xml_document> reply = Exchange(QStringLiteral("GetCustomPortList"), std::nullopt);
     pugi::xml_node value;
-    for (const pugi::xml_node &child : reply->document_element().children()) {
+    for (const pugi::xml_node &child : AReply.document_element().children()) {
         if (QString::fromUtf8(child.name()).compare(QStringLiteral("CustomValue"), Qt::CaseInsensitive) == 0) {
             value = child;
             break;
         }
     }
     if (!value)
-        InvalidResponse();
+        return std::nullopt;
     const QByteArray json = mtUtils::Base64DecodeRaw(QString::fromUtf8(value.text().get()));
     const nlohmann::json list = nlohmann::json::parse(json.constData(), json.constData() + json.size(), nullptr, false);
     if (!list.is_object() || !list.contains("maxCount") || !list["maxCount"].is_number_integer()
         || !list.contains("items") || !list["items"].is_array())
-        InvalidResponse();
-    std::vector<TvyrCustomPort> ports;
+        return std::nullopt;
+    TCustomPortList read;
     try {
         for (const nlohmann::json &item : list["items"]) {
             const std::optional<TvyrCustomPort> port = PortOf(item);
             if (!port)
-                InvalidResponse();
-            ports.push_back(*port);
+                return std::nullopt;
+            read.Ports.push_back(*port);
         }
     } catch (const nlohmann::json::exception &) {
-        InvalidResponse();
+        return std::nullopt;
     }
-    AMaxCount = list["maxCount"].get<std::int32_t>();
-    ACustomPorts = std::move(ports);
+    read.MaxCount = list["maxCount"].get<std::int32_t>();
+    return read;
+}
+
+void TvyCustomPortManager::GetCustomPortList(std::vector<TvyrCustomPort> &ACustomPorts, std::int32_t &AMaxCount)
+{
+    ACustomPorts.clear();
+    const std::shared_ptr<pugi::xml_document> reply = Exchange(QStringLiteral("GetCustomPortList"), std::nullopt);
+    std::optional<TCustomPortList> read = ReadCustomPortList(*reply);
+    if (!read)
+        InvalidResponse();
+    AMaxCount = read->MaxCount;
+    ACustomPorts = std::move(read->Ports);
 }
 
 void TvyCustomPortManager::AddCustomPort(const TvyrCustomPort &ACustomPort)

@@ -50,6 +50,15 @@ public:
     // The JSON text of a port as it is sent: "portID", "portName", "userID",
     // "longitude", "latitude", "timezone", "remark", in this order.
     static QByteArray PortJson(const TvyrCustomPort &ACustomPort);
+    // The list that a code-100 reply carries in its "CustomValue" element:
+    // the ports in the service's order and the maximum count; nothing when
+    // the element is missing or does not hold a whole, well-typed list.
+    struct TCustomPortList
+    {
+        std::vector<TvyrCustomPort> Ports;
+        std::int32_t MaxCount = 0;
+    };
+    static std::optional<TCustomPortList> ReadCustomPortList(const pugi::xml_document &AReply);
 
 private:
     TvyCustomPortManager() = default;

@@ -27,6 +27,7 @@
 
 #include <pugixml.hpp>
 
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <sstream>
@@ -358,6 +359,12 @@ _DISTANCE_DATA ReadSection(const pugi::xml_node &ASection, const TmtPTDFile &APT
                     leg.RoutingPointArray.push_back(ReadRoutingPoint(point));
         }
     }
+    // A position the measurement cannot take fails the reading as a number
+    // that is not one does.
+    for (const _WAYPOINT &point : leg.WayPoints)
+        if (!(std::fabs(point.Longitude) <= 180.0 && std::fabs(point.Latitude) <= 90.0))
+            throw EConvertError(Utf8(QStringLiteral("A way point of the route file lies outside the globe: %1")
+                                         .arg(point.ID)));
     if (leg.RoutingPointArray.empty())
         leg.RoutingPointArray = DeriveRoutingPoints(leg.WayPoints, APTDFile);
     MeasureLeg(leg, APGNFile.GetSECAArrayList(), AOptions.UseRhumbline(), AOptions.VeerPointInterval());

@@ -1,3 +1,4 @@
+#include "CompilerFalsePositives.h"
 #include "DistanceTableTest.h"
 
 #include "mtGenerics.h"
@@ -73,7 +74,9 @@ TEST(DistanceArrayUtils, ReturnNewArraysWithinTheListRange)
     EXPECT_EQ(values, (std::vector<int>{1, 2, 3}));
     EXPECT_THROW(TvyArrayUtils::Insert(values, 4, 9), EArgumentOutOfRangeException);
     EXPECT_THROW(TvyArrayUtils::Insert(values, -1, 9), EArgumentOutOfRangeException);
+    DISTANCE_GCC12_VECTOR_ERASE_FALSE_POSITIVE_BEGIN
     EXPECT_THROW(TvyArrayUtils::Delete(values, 3), EArgumentOutOfRangeException);
+    DISTANCE_GCC12_FALSE_POSITIVE_END
 }
 
 TEST_F(DistanceRouteEdit, DeletingAWayPointRenumbersTheRouteAndMeasuresTheLeg)

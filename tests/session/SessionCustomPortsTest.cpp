@@ -1,6 +1,7 @@
 // Custom ports on the service: the round trip through the live stand-in, the
 // notifications, the refusals of the service and of the client's own check.
 
+#include "CompilerFalsePositives.h"
 #include "SessionTestSupport.h"
 
 #include "mtConnectionTest.h"
@@ -127,7 +128,9 @@ TEST_F(SessionCustomPorts, RoundTrip)
     EXPECT_DOUBLE_EQ(FService.CustomPortArray()[0].Position.Latitude, -90.0);
 
     FService.DeleteCustomPort(stored.ID);
+    DISTANCE_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
     EXPECT_EQ(SentCustomValue(Standin(), "DeleteCustomPort"), "[" + std::to_string(stored.ID) + "]");
+    DISTANCE_GCC12_FALSE_POSITIVE_END
     EXPECT_TRUE(FService.CustomPortArray().empty());
     EXPECT_EQ(SentMethods(), (std::vector<std::string>{"LOGIN", "GetCustomPortList", "AddCustomPort",
                                                        "GetCustomPortList", "ModifyCustomPort", "GetCustomPortList",

@@ -1,3 +1,4 @@
+#include "CompilerFalsePositives.h"
 #include "mtGenerics.h"
 #include "mtTypes.h"
 
@@ -70,7 +71,9 @@ struct NotifyLog
     {
         AList.SetOnNotify([this](const ImtList<QString> &, const QString &AItem, TCollectionNotification AAction) {
             const char *sign = AAction == cnAdded ? "+" : AAction == cnRemoved ? "-" : "^";
+            DISTANCE_GCC12_RESTRICT_FALSE_POSITIVE_BEGIN
             Entries.push_back(sign + AItem.toStdString());
+            DISTANCE_GCC12_FALSE_POSITIVE_END
         });
     }
 };

@@ -49,7 +49,8 @@ public:
     void ClearDistanceData();
     // Reads the set of the given kind from a reply; false when the reply holds
     // none (the legs stay as they were). A number that is not one raises
-    // delphi::EConvertError; a reply without a result element, or a result
+    // delphi::EConvertError; a "WPData" block that is not Base64 raises
+    // EmtDamagedDataError; a reply without a result element, or a result
     // element without sets, raises EmtError.
     bool ImportResponseXML(const pugi::xml_document &AXMLDocument, TmtBypassSECAType ABypassSECAType);
 
@@ -70,6 +71,7 @@ private:
 };
 
 // The way points of an enciphered "WPData" block: Base64 of RC4-enciphered
-// 20-byte records (id, longitude, latitude, little-endian). A way point
-// outside the range of a position raises delphi::EConvertError.
+// 20-byte records (id, longitude, latitude, little-endian); a shorter rest is
+// ignored. A way point outside the range of a position raises
+// delphi::EConvertError; text that is not Base64 raises EmtDamagedDataError.
 std::vector<_WAYPOINT> DecodeWayPointData(const QString &AText);

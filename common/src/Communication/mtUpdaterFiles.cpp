@@ -9,10 +9,59 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 
+#include <pugixml.hpp>
+
 #include <array>
+#include <string_view>
 #include <utility>
 
 namespace mtUpdaterFiles {
+
+TFileData ReadFileElement(const pugi::xml_node &ANode)
+{
+    TFileData file;
+    file.Name = QString::fromUtf8(ANode.attribute("name").value());
+    file.Build = ANode.attribute("build").as_int();
+    file.DestDir = QString::fromUtf8(ANode.attribute("destdir").value());
+    file.Path = QString::fromUtf8(ANode.attribute("path").value());
+    file.Size = ANode.attribute("size").as_uint();
+    file.Checksum = ANode.attribute("checksum").as_uint();
+    return file;
+}
+
+std::optional<TServerFileList> ParseServerFileList(const QString &AText)
+{
+    pugi::xml_document document;
+    const QByteArray text = AText.toUtf8();
+    if (!document.load_buffer(text.constData(), static_cast<size_t>(text.size())))
+        return std::nullopt;
+    const pugi::xml_node root = document.document_element();
+    TServerFileList list;
+    list.Downgrade = ReadBoolText(QString::fromUtf8(root.attribute("downgrade").value()));
+    if (const pugi::xml_attribute forced = root.attribute("forceUpdate"))
+        list.Forced = ReadBoolText(QString::fromUtf8(forced.value()));
+    if (const pugi::xml_attribute path = root.attribute("path"))
+        list.ForcedPath = QString::fromUtf8(path.value());
+    if (const pugi::xml_attribute name = root.attribute("name"))
+        list.ForcedName = QString::fromUtf8(name.value());
+    if (const pugi::xml_attribute size = root.attribute("size"))
+        list.ForcedSize = size.as_uint();
+    if (const pugi::xml_attribute checksum = root.attribute("checksum"))
+        list.ForcedChecksum = checksum.as_uint();
+    for (const pugi::xml_node child : root.children()) {
+        const std::string_view name = child.name();
+        if (name == "title")
+            list.Title = QString::fromUtf8(child.text().get());
+        else if (name == "link")
+            list.Link = QString::fromUtf8(child.text().get());
+        else if (name == "file")
+            list.Files.push_back(ReadFileElement(child));
+        else if (name == "basics")
+            for (const pugi::xml_node basic : child.children())
+                list.BasicFiles.push_back(ReadFileElement(basic));
+    }
+    return list;
+}
 
 QString PlainFileName(const QString &AName)
 {

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 struct TFileData
 {
@@ -34,7 +35,34 @@ struct TmtUpdateFolders
     QString AppData;  // {appdata}
 };
 
+// The file list of an update check as the service sends it. The full
+// installer's values and the texts are empty where the list is silent, so
+// that the caller keeps its own.
+struct TServerFileList
+{
+    bool Downgrade = false;
+    std::optional<bool> Forced;
+    std::optional<QString> ForcedPath;
+    std::optional<QString> ForcedName;
+    std::optional<quint32> ForcedSize;
+    std::optional<quint32> ForcedChecksum;
+    std::optional<QString> Title;
+    std::optional<QString> Link;
+    std::vector<TFileData> Files;
+    std::vector<TFileData> BasicFiles;
+};
+
+namespace pugi {
+class xml_node;
+}
+
 namespace mtUpdaterFiles {
+
+// One "file" element of a list: its name, build, destination, path, size and checksum.
+TFileData ReadFileElement(const pugi::xml_node &ANode);
+
+// The list of a reply text; nothing when the text is not well-formed XML.
+std::optional<TServerFileList> ParseServerFileList(const QString &AText);
 
 // The last path element of AName ("/" and "\" both separate); empty when that
 // is empty, "." or "..", so that no name reaches outside its folder.

@@ -31,40 +31,6 @@ using datafield::AppendInt32;
 using datafield::Masked;
 using datafield::ReadInt32;
 
-// The records of a cache file, all or none: a file that does not decipher,
-// inflate or read whole, of another version, or with a way point twice,
-// raises EmtDamagedDataError.
-std::vector<TPTDSECAIndex> DecodeCache(const QByteArray &AFileBytes)
-{
-    // One record for each port that a port data file can hold.
-    constexpr qsizetype kMaxCache = kHeaderSize + kRecordSize * (ptdfile::kMaxPayload / ptdfile::kRecordSize);
-    const QByteArray plain = OpenDataFile(AFileBytes, InstallationSettings::PortDataKey(), kMaxCache);
-    if (plain.size() < kHeaderSize)
-        throw EmtDamagedDataError(QStringLiteral("The SECA index cache is cut short."));
-    if (ReadInt32(plain.constData()) != TPTDSECAIndexThread::kCacheVersion)
-        throw EmtDamagedDataError(QStringLiteral("Different file version."));
-    const std::int32_t count = Masked(ReadInt32(plain.constData() + 4), InstallationSettings::PortDataCountMask());
-    if (count < 0 || (plain.size() - kHeaderSize) / kRecordSize != count || (plain.size() - kHeaderSize) % kRecordSize)
-        throw EmtDamagedDataError(QStringLiteral("The SECA index cache does not hold the records it counts."));
-
-    const quint32 idMask = InstallationSettings::PortDataIDMask();
-    const quint32 wpidMask = InstallationSettings::PortDataWPIDMask();
-    std::vector<TPTDSECAIndex> records(static_cast<std::size_t>(count));
-    std::unordered_set<std::int32_t> wpids;
-    const char *data = plain.constData() + kHeaderSize;
-    for (TPTDSECAIndex &record : records) {
-        record.ID = Masked(ReadInt32(data), idMask);
-        record.WPID = Masked(ReadInt32(data + 4), wpidMask);
-        record.SECA = static_cast<std::uint8_t>(data[8]);
-        record.LocalECA = static_cast<std::uint8_t>(data[9]);
-        record.ChinaLocal = static_cast<std::uint8_t>(data[10]);
-        data += kRecordSize;
-        const std::int32_t wpid = record.WPID;
-        if (!wpids.insert(wpid).second)
-            throw EmtDamagedDataError(QStringLiteral("The SECA index cache lists a way point twice."));
-    }
-    return records;
-}
 
 // Another program may read the file at any moment: it sees the old file or
 // the new one whole, never a file being written.
@@ -116,6 +82,38 @@ bool KeepsAtBerthRule(const _PTD_PORT &APort)
 }
 
 } // namespace
+
+std::vector<TPTDSECAIndex> TPTDSECAIndexThread::DecodeCache(const QByteArray &AFileBytes)
+{
+    // One record for each port that a port data file can hold.
+    constexpr qsizetype kMaxCache = kHeaderSize + kRecordSize * (ptdfile::kMaxPayload / ptdfile::kRecordSize);
+    const QByteArray plain = OpenDataFile(AFileBytes, InstallationSettings::PortDataKey(), kMaxCache);
+    if (plain.size() < kHeaderSize)
+        throw EmtDamagedDataError(QStringLiteral("The SECA index cache is cut short."));
+    if (ReadInt32(plain.constData()) != kCacheVersion)
+        throw EmtDamagedDataError(QStringLiteral("Different file version."));
+    const std::int32_t count = Masked(ReadInt32(plain.constData() + 4), InstallationSettings::PortDataCountMask());
+    if (count < 0 || (plain.size() - kHeaderSize) / kRecordSize != count || (plain.size() - kHeaderSize) % kRecordSize)
+        throw EmtDamagedDataError(QStringLiteral("The SECA index cache does not hold the records it counts."));
+
+    const quint32 idMask = InstallationSettings::PortDataIDMask();
+    const quint32 wpidMask = InstallationSettings::PortDataWPIDMask();
+    std::vector<TPTDSECAIndex> records(static_cast<std::size_t>(count));
+    std::unordered_set<std::int32_t> wpids;
+    const char *data = plain.constData() + kHeaderSize;
+    for (TPTDSECAIndex &record : records) {
+        record.ID = Masked(ReadInt32(data), idMask);
+        record.WPID = Masked(ReadInt32(data + 4), wpidMask);
+        record.SECA = static_cast<std::uint8_t>(data[8]);
+        record.LocalECA = static_cast<std::uint8_t>(data[9]);
+        record.ChinaLocal = static_cast<std::uint8_t>(data[10]);
+        data += kRecordSize;
+        const std::int32_t wpid = record.WPID;
+        if (!wpids.insert(wpid).second)
+            throw EmtDamagedDataError(QStringLiteral("The SECA index cache lists a way point twice."));
+    }
+    return records;
+}
 
 TPTDSECAIndexThread::TPTDSECAIndexThread(const QString &AIndexFileDir, TPTDSECAIndexTable &APTDSECAIndex,
                                          const TmtPGNFile &APGNFile, const TmtPTDFile &APTDFile,

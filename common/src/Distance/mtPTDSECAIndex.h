@@ -13,10 +13,12 @@
 #include "mtCustomPTDSECAIndex.h"
 #include "mtThread.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class TmtPGNFile;
 class TmtPTDFile;
@@ -40,6 +42,10 @@ public:
     // The cache of an index folder: below the per-user application data,
     // "Halvex/Distance/" when the folder is empty.
     static QString CacheFilePath(const QString &AIndexFileDir);
+    // The records of a cache file's bytes, all or none: bytes that do not
+    // decipher, inflate or read whole, of another version, or with a way
+    // point twice, raise EmtDamagedDataError.
+    static std::vector<TPTDSECAIndex> DecodeCache(const QByteArray &AFileBytes);
 
 protected:
     void Execute() override;

@@ -93,7 +93,59 @@ std::vector<T> ToVector(const R &AValues)
     return values;
 }
 
+// A live view of one member of a table's pairs (the keys or the values).
+// std::views::keys and std::views::values would do, but clang 14 cannot
+// instantiate them over libstdc++ 12's ranges, and the tree builds with both.
+template <typename TableIterator, auto Member>
+class MemberView
+{
+public:
+    class iterator
+    {
+    public:
+        using iterator_category = std::forward_iterator_tag;
+        using value_type = std::remove_cvref_t<decltype((*std::declval<TableIterator>()).*Member)>;
+        using difference_type = std::ptrdiff_t;
+        using reference = const value_type &;
+        using pointer = const value_type *;
+
+        iterator() = default;
+        explicit iterator(TableIterator APosition) : FPosition(APosition) {}
+
+        reference operator*() const { return (*FPosition).*Member; }
+        pointer operator->() const { return &**this; }
+        iterator &operator++()
+        {
+            ++FPosition;
+            return *this;
+        }
+        iterator operator++(int)
+        {
+            const iterator old = *this;
+            ++FPosition;
+            return old;
+        }
+        friend bool operator==(const iterator &, const iterator &) = default;
+
+    private:
+        TableIterator FPosition{};
+    };
+
+    MemberView(TableIterator ABegin, TableIterator AEnd) : FBegin(ABegin), FEnd(AEnd) {}
+
+    iterator begin() const { return iterator(FBegin); }
+    iterator end() const { return iterator(FEnd); }
+
+private:
+    TableIterator FBegin;
+    TableIterator FEnd;
+};
+
 } // namespace mtGenericsDetail
+
+// The view holds only the table's iterators, so its iterators outlive it.
+template <typename TableIterator, auto Member>
+inline constexpr bool std::ranges::enable_borrowed_range<mtGenericsDetail::MemberView<TableIterator, Member>> = true;
 
 // A list of elements in order, indexed from 0.
 template <typename T>
@@ -564,8 +616,16 @@ public:
     virtual void SetItems(const K &AKey, const V &AValue) = 0;
     virtual int Count() const = 0;
     // Live views of the keys and of the values, in the table's own order.
-    auto Keys() const { return std::views::keys(Table()); }
-    auto Values() const { return std::views::values(Table()); }
+    auto Keys() const
+    {
+        using View = mtGenericsDetail::MemberView<typename TTable::const_iterator, &TTable::value_type::first>;
+        return View(Table().begin(), Table().end());
+    }
+    auto Values() const
+    {
+        using View = mtGenericsDetail::MemberView<typename TTable::const_iterator, &TTable::value_type::second>;
+        return View(Table().begin(), Table().end());
+    }
     // New lists of the keys and of the values, in the table's own order.
     virtual std::shared_ptr<ImtList<K>> KeyList() const = 0;
     virtual std::shared_ptr<ImtList<V>> ValueList() const = 0;

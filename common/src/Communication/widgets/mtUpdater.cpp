@@ -68,18 +68,6 @@ QByteArray DocumentBytes(const pugi::xml_document &ADocument, const char *AInden
     return QByteArray::fromStdString(out.str());
 }
 
-TFileData ReadFileElement(const pugi::xml_node &ANode)
-{
-    TFileData file;
-    file.Name = QString::fromUtf8(ANode.attribute("name").value());
-    file.Build = ANode.attribute("build").as_int();
-    file.DestDir = QString::fromUtf8(ANode.attribute("destdir").value());
-    file.Path = QString::fromUtf8(ANode.attribute("path").value());
-    file.Size = ANode.attribute("size").as_uint();
-    file.Checksum = ANode.attribute("checksum").as_uint();
-    return file;
-}
-
 } // namespace
 
 TmtUpdater::TmtUpdater(QObject *AOwner) : QObject(AOwner), FForm(std::make_unique<TUpdaterForm>(*this))
@@ -328,38 +316,23 @@ TmtUpdater::TFetchResult TmtUpdater::Fetch(const QString &AType, bool AShowError
 
 void TmtUpdater::ParseList(const QString &AText)
 {
-    pugi::xml_document document;
-    const QByteArray text = AText.toUtf8();
-    if (!document.load_buffer(text.constData(), static_cast<size_t>(text.size())))
+    const std::optional<TServerFileList> list = mtUpdaterFiles::ParseServerFileList(AText);
+    if (!list)
         return;
-    const pugi::xml_node root = document.document_element();
-    FDowngrade = mtUpdaterFiles::ReadBoolText(QString::fromUtf8(root.attribute("downgrade").value()));
+    FDowngrade = list->Downgrade;
     // The full installer's values stay as they were where the list is silent.
-    if (const pugi::xml_attribute forced = root.attribute("forceUpdate"))
-        FForced = mtUpdaterFiles::ReadBoolText(QString::fromUtf8(forced.value()));
-    if (const pugi::xml_attribute path = root.attribute("path"))
-        FForcedPath = QString::fromUtf8(path.value());
-    if (const pugi::xml_attribute name = root.attribute("name"))
-        FForcedName = QString::fromUtf8(name.value());
-    if (const pugi::xml_attribute size = root.attribute("size"))
-        FForcedSize = size.as_uint();
-    if (const pugi::xml_attribute checksum = root.attribute("checksum"))
-        FForcedChecksum = checksum.as_uint();
-    FServerFiles.clear();
-    FServerBasicFiles.clear();
-    for (const pugi::xml_node child : root.children()) {
-        const std::string_view name = child.name();
-        if (name == "title") {
-            FUpdateTitle = QString::fromUtf8(child.text().get());
-            FForm->SetTitle(FUpdateTitle);
-        } else if (name == "link")
-            FMoreInformationLink = QString::fromUtf8(child.text().get());
-        else if (name == "file")
-            FServerFiles.push_back(ReadFileElement(child));
-        else if (name == "basics")
-            for (const pugi::xml_node basic : child.children())
-                FServerBasicFiles.push_back(ReadFileElement(basic));
+    FForced = list->Forced.value_or(FForced);
+    FForcedPath = list->ForcedPath.value_or(FForcedPath);
+    FForcedName = list->ForcedName.value_or(FForcedName);
+    FForcedSize = list->ForcedSize.value_or(FForcedSize);
+    FForcedChecksum = list->ForcedChecksum.value_or(FForcedChecksum);
+    if (list->Title) {
+        FUpdateTitle = *list->Title;
+        FForm->SetTitle(FUpdateTitle);
     }
+    FMoreInformationLink = list->Link.value_or(FMoreInformationLink);
+    FServerFiles = list->Files;
+    FServerBasicFiles = list->BasicFiles;
 }
 
 bool TmtUpdater::CompareSavedList()
@@ -396,7 +369,7 @@ bool TmtUpdater::LoadInstalledList()
     Log(QStringLiteral("--- End Get Current Files Info ---"));
     FInstalledFiles.clear();
     for (const pugi::xml_node file : installed.document_element().children("file")) {
-        FInstalledFiles.push_back(ReadFileElement(file));
+        FInstalledFiles.push_back(mtUpdaterFiles::ReadFileElement(file));
         Log(QStringLiteral("%1 file: %2:%3").arg(FInstalledFiles.size() - 1).arg(FInstalledFiles.back().Name).arg(FInstalledFiles.back().Build));
     }
     Log(QStringLiteral("----------------------------------"));
