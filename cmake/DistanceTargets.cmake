@@ -32,7 +32,8 @@ endfunction()
 # WIDGETS: the suites run in a widget application (tests/support/WidgetTestSupport.h).
 # STANDIN: the suites start the local stand-in service (tests/support/StandinProcess.h).
 # A test carries the label whose capitalised name begins its suite name:
-# suite "GeodesyVincenty" carries label "geodesy". Tests that match no label
+# suite "GeodesyVincenty" carries label "geodesy", suite "PorttableViewCells"
+# label "porttable-view". Tests that match no label
 # still run, under the label "unlabelled", so that none is lost.
 function(distance_add_tests target)
   cmake_parse_arguments(ARG "INSTALLATION;WIDGETS;STANDIN" "" "LINKS;LABELS" ${ARGN})
@@ -60,10 +61,15 @@ function(distance_add_tests target)
 
   set(excluded "")
   foreach(label IN LISTS ARG_LABELS)
-    string(SUBSTRING ${label} 0 1 first)
-    string(SUBSTRING ${label} 1 -1 rest)
-    string(TOUPPER ${first} first)
-    set(prefix "${first}${rest}")
+    # "porttable-view" begins suite names with "PorttableView".
+    string(REPLACE "-" ";" words ${label})
+    set(prefix "")
+    foreach(word IN LISTS words)
+      string(SUBSTRING ${word} 0 1 first)
+      string(SUBSTRING ${word} 1 -1 rest)
+      string(TOUPPER ${first} first)
+      string(APPEND prefix "${first}${rest}")
+    endforeach()
     gtest_discover_tests(${target}
       TEST_FILTER "${prefix}*"
       PROPERTIES LABELS ${label} ENVIRONMENT "${DISTANCE_TEST_ENVIRONMENT}" TIMEOUT 300
