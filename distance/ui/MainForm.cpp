@@ -556,6 +556,8 @@ void TvyMainForm::HandleEndSignIn(QObject *)
         FIsAISManagerFormAutoShown = true;
         TvyRegUtils::SetInteger(QStringLiteral("OpenCountAfterWithAIS"), opened + 1, Key());
     }
+    if (TvyDMService *service = TvyDMService::Instance())
+        service->CustomPortService().LoadCustomPorts();
 }
 
 void TvyMainForm::SignOut()
@@ -573,6 +575,8 @@ void TvyMainForm::SignOut()
         freeRoute->trigger();
     FIceLineTimer->stop();
     FTyphoonTimer->stop();
+    if (TvyDMService *service = TvyDMService::Instance())
+        service->CustomPortService().ClearCustomPorts();
     StartSignIn(false);
 }
 

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QFile>
@@ -234,7 +235,13 @@ TEST_F(MainwindowTest, Screenshots)
 {
     StartProgram();
     Form().show();
-    QCoreApplication::processEvents();
+    // The step after the first show opens the sign-in dialog, which the empty script cancels.
+    const int opened = DialogsOpened();
+    QElapsedTimer clock;
+    clock.start();
+    while (DialogsOpened() == opened && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(DialogsOpened(), opened + 1);
     SaveScreenshot(Form(), QStringLiteral("mainwindow-signed-out"));
     SignInCaptain();
     QCoreApplication::processEvents();

@@ -8,6 +8,7 @@
 #include "InstallationTestSupport.h"
 #include "mtCommunicator.h"
 #include "DMNetwork.h"
+#include "vyCustomPortService.h"
 
 #include <QFile>
 #include <QHostAddress>
@@ -16,6 +17,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
@@ -101,6 +104,11 @@ TEST_F(MainwindowTest, SignedInCaptionLightAndTimers)
     EXPECT_TRUE(Form().CheckUpdateTimer().isActive());
     EXPECT_EQ(Form().Action(QStringLiteral("bbtnSign"))->text(), QStringLiteral("Sign Out"));
     EXPECT_FALSE(Session().SignInResponse().isEmpty());
+    std::vector<std::string> methods;
+    for (const auto &entry : Standin().Requests())
+        methods.push_back(entry.value("method", std::string()));
+    EXPECT_NE(std::find(methods.begin(), methods.end(), "GetCustomPortList"), methods.end())
+        << "the signed-in user's custom ports are fetched";
 
     // Sign-out: the session ends, the timers stop and the dialog opens at once.
     const int before = DialogsOpened();
@@ -113,6 +121,7 @@ TEST_F(MainwindowTest, SignedInCaptionLightAndTimers)
     EXPECT_FALSE(Form().CheckUpdateTimer().isActive()) << "it runs again only after a sign-in";
     EXPECT_EQ(Form().Action(QStringLiteral("bbtnSign"))->text(), QStringLiteral("Sign In"));
     EXPECT_TRUE(Form().Action(QStringLiteral("acSignOut"))->isEnabled());
+    EXPECT_TRUE(TvyDMService::Instance()->CustomPortService().CustomPortArray().empty());
 }
 
 TEST_F(MainwindowTest, AutomaticSignIn)
