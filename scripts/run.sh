@@ -72,7 +72,10 @@ rm -f "$picture"
 echo "run: no display; starting the program under Xvfb"
 # Nobody can answer a message box on the virtual screen: give up after a while.
 status=0
-DISTANCE_SCREENSHOT="$picture" timeout 300 xvfb-run -a -s "-screen 0 1280x800x24" "$bin/distance" "${arguments[@]}" || status=$?
+# The sample user signs in as a person would, so the picture shows the signed-in window.
+sign_in_as=()
+[ -n "$standin" ] && sign_in_as=(DISTANCE_SIGN_IN_AS="captain:harbour")
+env "${sign_in_as[@]}" DISTANCE_SCREENSHOT="$picture" timeout 300 xvfb-run -a -s "-screen 0 1280x800x24" "$bin/distance" "${arguments[@]}" || status=$?
 if [ ! -f "$picture" ]; then
   echo "run: the program wrote no picture of its main window (exit status $status)" >&2
   exit 1

@@ -1,7 +1,10 @@
 #include "mtUtilsForUI.h"
 
 #include "Folders.h"
+#include "LicenseAgreement.h"
 #include "ProcessList.h"
+#include "mtSystemInfo.h"
+#include "vyRegUtils.h"
 
 #include <QApplication>
 #include <QDir>
@@ -9,6 +12,7 @@
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMap>
 #include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
@@ -270,4 +274,30 @@ bool ShellDeleteFile(const QString &APath)
         return QDir(resolved).removeRecursively();
     // A link is removed itself, never what it points at.
     return QFile::remove(target.absoluteFilePath());
+}
+
+bool ConfirmEndUserAgreement(const QString &AProductCode, const QString &AProgramFolder)
+{
+    static const QMap<QString, QString> keys = {{QStringLiteral("DT"), QStringLiteral("Software\\Halvex\\Distance")},
+                                                {QStringLiteral("RK"), QStringLiteral("Software\\Halvex\\Reckoner")},
+                                                {QStringLiteral("QB"), QStringLiteral("Software\\Halvex\\QBX")}};
+    const QString key = keys.value(AProductCode);
+    const QString value = QStringLiteral("License Agreement");
+    if (!TvyRegUtils::ExistsValue(value, key))
+        TvyRegUtils::SetBoolean(value, true, key);
+    if (TvyRegUtils::GetBoolean(value, false, key))
+        return true;
+    TLicenseAgreementForm form;
+    QDir folder(AProgramFolder.isEmpty() ? QCoreApplication::applicationDirPath() : AProgramFolder);
+    if (TmtSystemInfo::IsAdmin() && folder.exists(QStringLiteral("license.rtf")))
+        folder.remove(QStringLiteral("license.rtf"));
+    const QString agreement = folder.filePath(QStringLiteral("end_user_license_agreement.rtf"));
+    if (!QFileInfo::exists(agreement))
+        return false;
+    form.SetLicenseFilePath(agreement);
+    CenterOnPrimaryMonitor(form);
+    if (form.exec() != QDialog::Accepted || !form.Agreed())
+        return false;
+    TvyRegUtils::SetBoolean(value, true, key);
+    return true;
 }

@@ -35,6 +35,13 @@ void ShowMessageBox(const QString &AText, std::uint8_t AKind, QWidget *AOwner = 
 bool AskConfirmation(const QString &AText, TmtFocusType AFocus = ftYes, QWidget *AOwner = nullptr);
 bool AskYesNo(const QString &AText, std::uint8_t AKind, TmtFocusType AFocus = ftYes, QWidget *AOwner = nullptr);
 
+// The end-user agreement step before the main window first shows: true when
+// the agreement counts as accepted for the product ("DT", "RK", "QB"). A
+// missing "License Agreement" value counts as accepted; a False one shows
+// the agreement beside the program (or in AProgramFolder), and without that
+// file the answer is false.
+bool ConfirmEndUserAgreement(const QString &AProductCode, const QString &AProgramFolder = QString());
+
 // True when an open message box shows exactly this body, the box's text
 // trimmed of blanks and control characters at both ends.
 bool IsMessageBoxOpen(const QString &AText);

@@ -158,7 +158,10 @@ TEST(ShellInstance, ProgramShowsItsMainWindow)
     ASSERT_TRUE(program.waitForFinished(kStartMs));
     EXPECT_EQ(program.exitCode(), 0);
     const QImage shown(picture);
-    EXPECT_EQ(shown.size(), QSize(1024, 640));
+    // A first start: 1000 x 730, or as wide as the port table, map margin and side panel need.
+    EXPECT_EQ(shown.height(), 730);
+    EXPECT_GE(shown.width(), 1000);
+    EXPECT_LE(shown.width(), 1010);
     EXPECT_FALSE(QFileInfo::exists(home.DataHome() + QStringLiteral("/Halvex/Distance/Logs")))
         << "without the setting \"Log\" nothing is logged";
     EXPECT_TRUE(QFileInfo(home.DataHome() + QStringLiteral("/Halvex/Distance")).isDir()) << "the per-user folder is made";

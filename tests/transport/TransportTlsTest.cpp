@@ -5,41 +5,12 @@
 
 #include "HttpComponent.h"
 #include "ScopedEnvironment.h"
+#include "SelfSignedCertificate.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
 
 namespace {
-
-QTemporaryDir &CertificateFolder()
-{
-    static QTemporaryDir folder;
-    return folder;
-}
-
-QString CertificateFile()
-{
-    return CertificateFolder().filePath(QStringLiteral("cert.pem"));
-}
-
-QString KeyFile()
-{
-    return CertificateFolder().filePath(QStringLiteral("key.pem"));
-}
-
-// A self-signed certificate for 127.0.0.1 alone.
-void MakeCertificate()
-{
-    QProcess openssl;
-    openssl.start(QStringLiteral("openssl"),
-                  {QStringLiteral("req"), QStringLiteral("-x509"), QStringLiteral("-newkey"), QStringLiteral("ec"),
-                   QStringLiteral("-pkeyopt"), QStringLiteral("ec_paramgen_curve:prime256v1"), QStringLiteral("-nodes"),
-                   QStringLiteral("-days"), QStringLiteral("1"), QStringLiteral("-subj"), QStringLiteral("/CN=127.0.0.1"),
-                   QStringLiteral("-addext"), QStringLiteral("subjectAltName=IP:127.0.0.1"), QStringLiteral("-keyout"),
-                   KeyFile(), QStringLiteral("-out"), CertificateFile()});
-    if (!openssl.waitForFinished(10000) || openssl.exitCode() != 0)
-        throw std::runtime_error("openssl makes no certificate: " + openssl.readAllStandardError().toStdString());
-}
 
 // Trusts the given certificates (none for an empty name) for the life of the object.
 class TrustedCertificates : public ScopedEnvironment

@@ -50,6 +50,7 @@ struct Values
     QString UpdateInstallerPath;
     QString UpdateElevationCommand;
     QStringList SessionFileSenders;
+    QStringList ShipwatchTabAccountIds;
 };
 
 struct Store
@@ -111,6 +112,8 @@ public:
         values.UpdateInstallerPath = ProgramPath("Updates/Installer");
         values.UpdateElevationCommand = CommandName("Updates/ElevationCommand");
         values.SessionFileSenders = OptionalText("Siblings/SessionFileSenders").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        values.ShipwatchTabAccountIds =
+            OptionalText("Siblings/ShipwatchTabAccountIds").toLower().split(QLatin1Char(';'), Qt::SkipEmptyParts);
         return values;
     }
 
@@ -435,4 +438,9 @@ QString InstallationSettings::UpdateElevationCommand()
 QStringList InstallationSettings::SessionFileSenders()
 {
     return Get(&Values::SessionFileSenders);
+}
+
+QStringList InstallationSettings::ShipwatchTabAccountIds()
+{
+    return Get(&Values::ShipwatchTabAccountIds);
 }

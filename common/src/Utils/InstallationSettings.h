@@ -114,4 +114,7 @@ public:
     // [Siblings] SessionFileSenders: the program file names, separated by
     // ";", of the sibling programs that may hand this program a saved session.
     static QStringList SessionFileSenders();
+    // [Siblings] ShipwatchTabAccountIds: the account ids, lower case and
+    // separated by ";", whose users see the fleet-tracking sibling's tab.
+    static QStringList ShipwatchTabAccountIds();
 };

@@ -1,0 +1,255 @@
+// The main window: the first-show placement, the recently selected ports
+// file, the notifications it reacts to, the commands that decide something
+// themselves, and pictures of the window and its menus.
+
+#include "MainwindowTestSupport.h"
+
+#include "DMService.h"
+#include "DMSession.h"
+#include "TemporaryHome.h"
+#include "mtMsgBox.h"
+#include "vyDistanceService.h"
+#include "vyOption.h"
+#include "mtUtils.h"
+#include "vyRegUtils.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMenuBar>
+#include <QFile>
+#include <QMenu>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Key()
+{
+    return DistanceRegistryKey();
+}
+
+void WriteFile(const QString &APath, const QByteArray &AContent)
+{
+    QFile file(APath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(AContent);
+}
+
+// The window's picture with the menu drawn where it opened.
+void SaveWithMenu(TvyMainForm &AForm, QMenu &AMenu, const QString &AName)
+{
+    AForm.menuBar();
+    AMenu.popup(AForm.mapToGlobal(QPoint(4 + 60 * 0, AForm.menuWidget()->height())));
+    QCoreApplication::processEvents();
+    QImage picture = AForm.grab().toImage();
+    {
+        QPainter painter(&picture);
+        painter.drawPixmap(AForm.mapFromGlobal(AMenu.pos()), AMenu.grab());
+    }
+    const QDir folder(QStringLiteral(SHELL_SCREENSHOT_DIR));
+    QDir().mkpath(folder.path());
+    EXPECT_TRUE(picture.save(folder.filePath(AName + QStringLiteral(".png")), "PNG"));
+    AMenu.hide();
+}
+
+} // namespace
+
+TEST(MainwindowPlacement, FirstShowGeometry)
+{
+    const TemporaryHome home;
+    const TmtMonitorList monitors = {{QRect(0, 0, 1920, 1080), true}, {QRect(1920, 0, 1280, 1024), false}};
+    // An empty registry: 1000 x 730 centred on the primary monitor.
+    EXPECT_EQ(TvyMainForm::FirstShowGeometry(monitors), QRect(460, 175, 1000, 730));
+
+    TvyRegUtils::SetFloat(QStringLiteral("Left"), 2100.5, Key());
+    TvyRegUtils::SetFloat(QStringLiteral("Top"), 40.5, Key());
+    TvyRegUtils::SetInteger(QStringLiteral("Width"), 900, Key());
+    TvyRegUtils::SetInteger(QStringLiteral("Height"), 600, Key());
+    EXPECT_EQ(TvyMainForm::FirstShowGeometry(monitors), QRect(2100, 40, 900, 600)) << "halves round to even";
+
+    // The second monitor is gone: the window comes back onto the primary one.
+    const QRect back = TvyMainForm::FirstShowGeometry({{QRect(0, 0, 1920, 1080), true}});
+    EXPECT_TRUE(QRect(0, 0, 1920, 1080).contains(back.topLeft())) << back.x() << "," << back.y();
+    EXPECT_EQ(back.size(), QSize(900, 600));
+}
+
+TEST(MainwindowRecentPorts, FileRoundTrip)
+{
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("RecentlySelectedPorts.hxrsp"));
+    ASSERT_TRUE(TvyMainForm::WriteRecentlySelectedPorts(file, {12, 7, 9, -3}));
+    QFile in(file);
+    ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+    EXPECT_EQ(in.readAll(), QByteArray("12\r\n7\r\n9\r\n-3\r\n"));
+    EXPECT_EQ(TvyMainForm::ReadRecentlySelectedPorts(file), (QList<int>{12, 7, 9, -3}));
+
+    ASSERT_TRUE(TvyMainForm::WriteRecentlySelectedPorts(file, {}));
+    EXPECT_TRUE(TvyMainForm::ReadRecentlySelectedPorts(file).isEmpty());
+    WriteFile(file, "4\r\n5\r\nharbour\r\n6\r\n");
+    EXPECT_EQ(TvyMainForm::ReadRecentlySelectedPorts(file), (QList<int>{4, 5})) << "the ids before a bad line stay";
+    EXPECT_TRUE(TvyMainForm::ReadRecentlySelectedPorts(folder.filePath(QStringLiteral("none"))).isEmpty());
+}
+
+TEST(MainwindowCoordinates, FileTable)
+{
+    const QTemporaryDir folder;
+    const QString file = folder.filePath(QStringLiteral("points.csv"));
+    struct TCase
+    {
+        const char *Name;
+        QByteArray Content;
+        bool Valid;
+        int Count;
+    };
+    const std::vector<TCase> cases = {{"commas and blanks", "35.5,139.75\n-33.9 151.2\n\"1.5\", \"103.8\"\n", true, 3},
+                                      {"empty line", "35.5,139.75\n\n1.0,2.0\n", false, 0},
+                                      {"single value", "35.5\n", false, 0},
+                                      {"not a number", "north,east\n", false, 0},
+                                      {"outside the double range", "1e999,2\n", false, 0}};
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        WriteFile(file, c.Content);
+        if (!c.Valid) {
+            EXPECT_ANY_THROW(TvyMainForm::ReadCoordinatesFile(file));
+            continue;
+        }
+        const QList<TvyrCoordinates> points = TvyMainForm::ReadCoordinatesFile(file);
+        ASSERT_EQ(points.size(), c.Count);
+        EXPECT_NEAR(points[1].Latitude, -33.9, 1e-9);
+        EXPECT_NEAR(points[1].Longitude, 151.2, 1e-9);
+        EXPECT_EQ(points[2].TimeGap, 0.0);
+    }
+}
+
+TEST_F(MainwindowTest, StartUpAndShutDown)
+{
+    const QList<int> recent = {12, 7, 9};
+    StartProgram();
+    EXPECT_FALSE(Form().isVisible());
+    EXPECT_TRUE(Form().Action(QStringLiteral("acAlignRight"))->isChecked()) << "the side panel starts on the right";
+    EXPECT_EQ(Map().PortFontSize, 10);
+    EXPECT_EQ(Form().StatusPanel(1).text(), QStringLiteral("Coordinates"));
+    EXPECT_FALSE(Form().Action(QStringLiteral("acVesselManager"))->isEnabled()) << "its window comes later";
+    EXPECT_FALSE(TvyRegUtils::GetBoolean(QStringLiteral("ShowWeather"), true, Key()));
+    Form().CursorPointChanged(QStringLiteral("35-30.00N"), QStringLiteral("139-45.00E"), 1500000);
+    EXPECT_EQ(Form().StatusPanel(1).text(), QStringLiteral("35-30.00N 139-45.00E"));
+    EXPECT_TRUE(Form().StatusPanel(4).text().isEmpty()) << "altitude only in admin mode";
+
+    Map().Latitude = 35.5;
+    Map().AltitudeValue = 1234567;
+    Form().close();
+    EXPECT_EQ(TvyRegUtils::GetInteger(QStringLiteral("Altitude"), 0, Key()), 1234567);
+    EXPECT_NEAR(TvyRegUtils::GetFloat(QStringLiteral("CenterLatitude"), 0, Key()), 35.5, 1e-9);
+    EXPECT_FALSE(TvyRegUtils::GetBoolean(QStringLiteral("Maximized"), true, Key()));
+}
+
+TEST_F(MainwindowTest, PortFontSizeSnaps)
+{
+    StartProgram();
+    const std::vector<std::pair<int, int>> sizes = {{12, 10}, {13, 13}, {14, 13}, {15, 15}, {9, 10}};
+    for (const auto &[given, snapped] : sizes) {
+        Form().ApplyPortFontSize(given);
+        EXPECT_EQ(Map().PortFontSize, snapped) << given;
+        EXPECT_EQ(TvyRegUtils::GetInteger(QStringLiteral("PortFontSize"), 0, Key()), given) << "the given size is kept";
+    }
+}
+
+TEST_F(MainwindowTest, WeatherClearBeforeZoom)
+{
+    StartProgram();
+    // Cancel with "Do not show again." ticked: no zoom, and the choice is still stored.
+    Map().Weather = true;
+    {
+        MsgBoxAnswerer boxes([](TmtMsgBoxForm &AForm) { AForm.findChild<QCheckBox *>()->setChecked(true); });
+        Form().ZoomExecute(true);
+        ASSERT_EQ(boxes.Bodies.size(), 1);
+        EXPECT_EQ(boxes.Bodies[0], QStringLiteral("Once select \"Zoom in / Out\",  weather will be cleared.\r\nDo you wish to continue?"));
+    }
+    EXPECT_TRUE(Map().Calls.isEmpty());
+    EXPECT_TRUE(TvyRegUtils::GetBoolean(QStringLiteral("ConfirmZoomForWeather"), false, Key()));
+    // Stored True: cleared without a question.
+    {
+        MsgBoxAnswerer boxes;
+        Form().ZoomExecute(false);
+        EXPECT_TRUE(boxes.Bodies.isEmpty());
+    }
+    EXPECT_EQ(Map().Calls, (QStringList{QStringLiteral("ClearWeather"), QStringLiteral("ZoomOut")}));
+    // The wheel zooms only while no modal window is open.
+    EXPECT_TRUE(Form().HandleWheel(-120));
+    EXPECT_EQ(Map().Calls.last(), QStringLiteral("ZoomOut"));
+}
+
+TEST_F(MainwindowTest, RequestDistanceOutcomes)
+{
+    StartProgram();
+    // Not signed in: the dialog opens, and without a session nothing is sent.
+    int opened = DialogsOpened();
+    Form().Action(QStringLiteral("acGetDistance"))->trigger();
+    EXPECT_EQ(DialogsOpened(), opened + 1);
+    EXPECT_EQ(Standin().Requests().size(), 0u);
+
+    SignInCaptain();
+    // Fewer than two ports: no message.
+    MsgBoxAnswerer boxes;
+    const qsizetype before = Ui().Messages().size();
+    Form().Action(QStringLiteral("acGetDistance"))->trigger();
+    EXPECT_TRUE(boxes.Bodies.isEmpty());
+    EXPECT_EQ(Ui().Messages().size(), before);
+    EXPECT_FALSE(TvyOption::GetInstance().IsShipNet());
+}
+
+TEST_F(MainwindowTest, NotificationsAndTableOptions)
+{
+    StartProgram();
+    Form().UpdateState(vyessGetDistanceStarted);
+    EXPECT_FALSE(Form().isEnabled());
+    Form().UpdateState(vyessGetDistanceCommunicateDone);
+    EXPECT_TRUE(Form().isEnabled());
+
+    TvyDistanceService &table = TvyDMService::Instance()->ActiveDistanceService();
+    table.ChangeAntiPiracyType(5);
+    Form().UpdateState(vyessPortTableOptionChanged);
+    EXPECT_EQ(Form().StatusPanel(3).text(), mtUtils::GetAntiPiracyRouteTypeStr(5, true));
+    EXPECT_FALSE(Form().StatusPanel(2).text().isEmpty());
+
+    // Removing the "Local ECA" mark removes China territorial waters too and disables its entry.
+    TvyOption::GetInstance().ApplyShowLocalECAArea(true);
+    TvyOption::GetInstance().ApplyShowChinaLocalECA(true);
+    QAction *localEca = Form().ViewMenu().findChild<QAction *>(QStringLiteral("bbtnLocalECA"));
+    ASSERT_NE(localEca, nullptr);
+    localEca->trigger();
+    EXPECT_FALSE(TvyOption::GetInstance().ShowLocalECAArea());
+    EXPECT_FALSE(TvyOption::GetInstance().ShowChinaLocalECA());
+    QAction *china = Form().ViewMenu().findChild<QAction *>(QStringLiteral("bbtnChinaLocalECA"));
+    ASSERT_NE(china, nullptr);
+    EXPECT_FALSE(china->isEnabled());
+}
+
+TEST_F(MainwindowTest, Screenshots)
+{
+    StartProgram();
+    Form().show();
+    // The step after the first show opens the sign-in dialog, which the empty script cancels.
+    const int opened = DialogsOpened();
+    QElapsedTimer clock;
+    clock.start();
+    while (DialogsOpened() == opened && clock.elapsed() < 5000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    EXPECT_EQ(DialogsOpened(), opened + 1);
+    SaveScreenshot(Form(), QStringLiteral("mainwindow-signed-out"));
+    SignInCaptain();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(Form().StatusLightGreen());
+    EXPECT_TRUE(Form().StatusPanel(0).text().contains(QStringLiteral("#1a9a1a"))) << Form().StatusPanel(0).text().toStdString();
+    SaveScreenshot(Form(), QStringLiteral("mainwindow-signed-in"));
+    SaveWithMenu(Form(), Form().FileMenu(), QStringLiteral("mainwindow-menu-file"));
+    SaveWithMenu(Form(), Form().ViewMenu(), QStringLiteral("mainwindow-menu-view"));
+    SaveWithMenu(Form(), Form().ToolsMenu(), QStringLiteral("mainwindow-menu-tools"));
+    Form().hide();
+}
