@@ -25,6 +25,9 @@ integrity_of() {
 }
 
 mkdir -p "$cache/tarballs" "$unpack"
+# Builds in several folders may fill the same cache at once.
+exec 9>"$cache/.lock"
+flock 9
 for entry in "${packages[@]}"; do
   read -r name version integrity <<<"$entry"
   tarball="$cache/tarballs/$(echo "${name#@}" | tr / -)-$version.tgz"

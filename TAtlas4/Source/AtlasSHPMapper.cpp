@@ -30,6 +30,19 @@ bool IsSupportedShapeType(std::int32_t AType)
     return AType == stPoint || AType == stPolyLine || AType == stPolygon || AType == stMultiPoint;
 }
 
+// DDToGlobeUnits rounds the exact product of the degrees and the units per
+// degree. A plain double product is off by far less than 1e-6 units here, so
+// wherever its fraction is not that close to one half it rounds the same way;
+// only those rare near-ties take the exact (and much slower) path. Shapefiles
+// hold hundreds of thousands of points, and this is most of their cost.
+std::int32_t ShapeGlobeUnits(double ADegrees)
+{
+    const double units = ADegrees * kGlobeUnitsPerDegree;
+    if (std::fabs(units - std::floor(units) - 0.5) > 1.0e-6)
+        return static_cast<std::int32_t>(units < 0 ? units - 0.5 : units + 0.5);
+    return DDToGlobeUnits(ADegrees);
+}
+
 [[maybe_unused]] const bool gRegistered = (RegisterAtlasSHPReader(), true);
 
 } // namespace
@@ -231,12 +244,14 @@ bool TAtlasSHPReader::MapNextObject(QIODevice &AStream, std::int32_t AIndex)
 
 TPointLL TAtlasSHPReader::ToPointLL(double AX, double AY) const
 {
-    const double longitude = AX / FLongXDivisor + FLongXShift;
-    const double latitude = AY / FLatYDivisor + FLatYShift;
+    // Most files are in degrees: no division then.
+    const double longitude = (FLongXDivisor == 1.0 ? AX : AX / FLongXDivisor) + FLongXShift;
+    const double latitude = (FLatYDivisor == 1.0 ? AY : AY / FLatYDivisor) + FLatYShift;
     if (!std::isfinite(longitude) || !std::isfinite(latitude) || std::fabs(latitude) > 90.0
-        || std::fabs(longitude) > 1.0e6)
+        || std::fabs(longitude) > 360.0)
         Damaged(QStringLiteral("the point (%1, %2) is no position").arg(AX).arg(AY));
-    return DDToPointLL(longitude, latitude);
+    // PointLL wraps the longitude as DDToPointLL does.
+    return PointLL(ShapeGlobeUnits(longitude), ShapeGlobeUnits(latitude));
 }
 
 void TAtlasSHPReader::ReadPoints(TSHPRecordCursor &ACursor, TGeoDataObject &AObject, bool AParts) const

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 constexpr double kTolerance = 1e-9;
@@ -140,6 +142,30 @@ TEST_F(ShapefilesReader, DivisorsAndShiftsScaleTheStoredCoordinates)
     reader.SetActive(true);
     ExpectPoint(reader.GetObject(0).GetCentroid(), 13.34, -45.5);
     EXPECT_THROW(reader.SetLatYDivisor(0), EAtlasException);
+}
+
+TEST_F(ShapefilesReader, CoordinatesBecomeTheSameGlobeUnitsAsTheEngineConversion)
+{
+    // Decimal fractions, exact halves of a globe unit and their neighbours.
+    const std::vector<double> degrees = {10.1, -33.868820, 179.999999, -180.0, 0.5 / kGlobeUnitsPerDegree,
+                                         2.5 / kGlobeUnitsPerDegree, std::nextafter(2.5 / kGlobeUnitsPerDegree, 1.0),
+                                         -7.5 / kGlobeUnitsPerDegree, 45.0 + 0.5 / kGlobeUnitsPerDegree};
+    TShpFixture shp;
+    shp.AddMultiPoint([&] {
+        std::vector<TFixturePoint> points;
+        for (const double value : degrees)
+            points.push_back({value, value / 2});
+        return points;
+    }());
+    WriteBytes(Path("exact.shp"), shp.Bytes());
+    auto reader = Open("exact.shp");
+    const TPointStore &chain = Object(*reader, 0).Chains().GetChain(0);
+    ASSERT_EQ(chain.Count(), static_cast<std::int32_t>(degrees.size()));
+    for (std::size_t i = 0; i < degrees.size(); ++i) {
+        const TPointLL expected = DDToPointLL(degrees[i], degrees[i] / 2);
+        EXPECT_EQ(chain.GetLL(static_cast<std::int32_t>(i)).iLongX, expected.iLongX) << degrees[i];
+        EXPECT_EQ(chain.GetLL(static_cast<std::int32_t>(i)).iLatY, expected.iLatY) << degrees[i];
+    }
 }
 
 TEST_F(ShapefilesReader, OtherShapeTypesAreSkippedAndCountedAndTitlesStayWithTheirRows)
