@@ -10,6 +10,7 @@ packages=(
   libcpp-httplib-dev libzip-dev
   libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev
   xvfb xauth xdg-utils
+  gdal-bin libshp-dev
 )
 
 missing=()
@@ -18,6 +19,12 @@ for package in "${packages[@]}"; do
     missing+=("$package")
   fi
 done
+
+# npm fetches the public map data; a Node.js installed from elsewhere that
+# brings its own npm is used as it is.
+if ! command -v npm >/dev/null 2>&1; then
+  missing+=(npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

@@ -1,0 +1,417 @@
+#include "AtlasSHPMapper.h"
+
+#include "AtlasFileNames.h"
+#include "AtlasObjects.h"
+#include "SaveFile.h"
+
+#include <QBuffer>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr std::int32_t kFileCode = 9994;
+constexpr std::int32_t kVersion = 1000;
+constexpr std::int64_t kMainHeaderSize = 100;
+constexpr std::int64_t kRecordHeaderSize = 8;
+constexpr std::int64_t kBoxSize = 32;
+constexpr std::int64_t kPointSize = 16;
+constexpr std::uint16_t kMetaDataMagic = 259;
+constexpr std::int64_t kMetaDataItemSize = 8;
+
+enum TShapeType : std::int32_t { stPoint = 1, stPolyLine = 3, stPolygon = 5, stMultiPoint = 8 };
+
+bool IsSupportedShapeType(std::int32_t AType)
+{
+    return AType == stPoint || AType == stPolyLine || AType == stPolygon || AType == stMultiPoint;
+}
+
+[[maybe_unused]] const bool gRegistered = (RegisterAtlasSHPReader(), true);
+
+} // namespace
+
+// Reads one record of the mapped file, never past the record's end: every
+// read is checked first, and a read that does not fit names the record.
+class TSHPRecordCursor
+{
+public:
+    TSHPRecordCursor(const std::uint8_t *AMemory, std::int64_t AStart, std::int64_t AEnd, const TAtlasSHPReader &AReader)
+        : FMemory(AMemory), FPosition(AStart), FStart(AStart), FEnd(AEnd), FReader(AReader)
+    {
+    }
+
+    std::int64_t Left() const { return FEnd - FPosition; }
+    void Require(std::int64_t ABytes, const QString &AWhat) const
+    {
+        if (ABytes < 0 || ABytes > Left()) {
+            throw EAtlasException(QStringLiteral("Invalid SHP file %1: the record at offset %2 is too short for %3")
+                                      .arg(FReader.FileName(), QString::number(FStart), AWhat));
+        }
+    }
+    void Skip(std::int64_t ABytes, const QString &AWhat)
+    {
+        Require(ABytes, AWhat);
+        FPosition += ABytes;
+    }
+    std::int32_t Integer(const QString &AWhat)
+    {
+        Require(4, AWhat);
+        const std::int32_t value = qFromLittleEndian<std::int32_t>(FMemory + FPosition);
+        FPosition += 4;
+        return value;
+    }
+    // Unchecked: callers Require the points first.
+    double Double()
+    {
+        const double value = qFromLittleEndian<double>(FMemory + FPosition);
+        FPosition += 8;
+        return value;
+    }
+    std::int64_t Start() const { return FStart; }
+
+private:
+    const std::uint8_t *FMemory;
+    std::int64_t FPosition;
+    std::int64_t FStart;
+    std::int64_t FEnd;
+    const TAtlasSHPReader &FReader;
+};
+
+void RegisterAtlasSHPReader()
+{
+    RegisterGlobeClass<TAtlasSHPReader, TAtlasObjectSource, TCustomAtlas4 *>(QStringLiteral("TAtlasSHPReader"));
+}
+
+TAtlasSHPReader::TAtlasSHPReader(TCustomAtlas4 *AParentGlobe) : TAtlasFileReader(AParentGlobe)
+{
+}
+
+TAtlasSHPReader::~TAtlasSHPReader()
+{
+    // Closing here, while this class still exists, releases the files.
+    SetActive(false);
+}
+
+void TAtlasSHPReader::SetFileName(const QString &AFileName)
+{
+    const QString local = LocalPathOf(AFileName);
+    TAtlasFileReader::SetFileName(local);
+    if (!FileName().isEmpty() || local.trimmed().isEmpty())
+        return;
+    const QString found = FindFileIgnoringCase(local);
+    if (!found.isEmpty())
+        TAtlasFileReader::SetFileName(found);
+}
+
+void TAtlasSHPReader::SetLongXDivisor(double AValue)
+{
+    if (AValue == 0.0 || !std::isfinite(AValue))
+        throw EAtlasException(QStringLiteral("TAtlasSHPReader: invalid LongXDivisor %1").arg(AValue));
+    FLongXDivisor = AValue;
+}
+
+void TAtlasSHPReader::SetLatYDivisor(double AValue)
+{
+    if (AValue == 0.0 || !std::isfinite(AValue))
+        throw EAtlasException(QStringLiteral("TAtlasSHPReader: invalid LatYDivisor %1").arg(AValue));
+    FLatYDivisor = AValue;
+}
+
+void TAtlasSHPReader::SetTitleColumn(std::int32_t AValue)
+{
+    if (AValue == FTitleColumn)
+        return;
+    FTitleColumn = AValue;
+    UnloadObjects();
+}
+
+void TAtlasSHPReader::Damaged(const QString &AWhat) const
+{
+    throw EAtlasException(QStringLiteral("Invalid SHP file %1: %2").arg(FileName(), AWhat));
+}
+
+bool TAtlasSHPReader::InternalOpen()
+{
+    const QString file = FileName();
+    if (file.isEmpty() || !QFileInfo(file).isFile())
+        return false;
+    SetName(QFileInfo(file).fileName());
+    try {
+        bool indexed = ReadMetaDataCache();
+        SHPStream = std::make_unique<TMemoryMapStream>(file);
+        const QString dbf = FindCompanionFile(file, QStringLiteral("dbf"));
+        if (!dbf.isEmpty())
+            FDBF = std::make_unique<TAtlasDBFReader>(dbf);
+        if (indexed && !IndexMatchesFiles()) {
+            // A cache that does not fit the files it describes is stale.
+            SetCount(0);
+            FDataItems.clear();
+            QFile::remove(MetaDataFilename(file));
+            indexed = false;
+        }
+        if (!indexed) {
+            MapDataFile(*SHPStream);
+            SaveMetaData();
+        }
+    } catch (...) {
+        ReleaseFiles();
+        throw;
+    }
+    return TAtlasFileReader::InternalOpen();
+}
+
+bool TAtlasSHPReader::InternalClose()
+{
+    ReleaseFiles();
+    return TAtlasFileReader::InternalClose();
+}
+
+void TAtlasSHPReader::ReleaseFiles()
+{
+    SetCount(0);
+    FDataItems.clear();
+    FDBF.reset();
+    SHPStream.reset();
+}
+
+bool TAtlasSHPReader::ReadHeader(QIODevice &AStream)
+{
+    FDataItems.clear();
+    FSkippedRecords = 0;
+    FRecordsSeen = 0;
+    if (SHPStream->Size() < kMainHeaderSize)
+        Damaged(QStringLiteral("the file of %1 bytes is shorter than its 100-byte header").arg(SHPStream->Size()));
+    const std::uint8_t *memory = SHPStream->Memory();
+    if (qFromBigEndian<std::int32_t>(memory) != kFileCode)
+        throw EAtlasException(QStringLiteral("Invalid SHP file ") + FileName());
+    if (qFromLittleEndian<std::int32_t>(memory + 28) != kVersion)
+        throw EAtlasException(QStringLiteral("Invalid SHP file version ") + FileName());
+    AStream.seek(kMainHeaderSize);
+    return true;
+}
+
+bool TAtlasSHPReader::MapNextObject(QIODevice &AStream, std::int32_t AIndex)
+{
+    const std::uint8_t *memory = SHPStream->Memory();
+    const std::int64_t size = SHPStream->Size();
+    std::int64_t position = AStream.pos();
+    while (position < size) {
+        if (size - position < kRecordHeaderSize + 4)
+            Damaged(QStringLiteral("%1 bytes after the last record at offset %2").arg(size - position).arg(position));
+        // The content length counts 16-bit words after the record header.
+        const std::int64_t words = qFromBigEndian<std::int32_t>(memory + position + 4);
+        const std::int64_t end = position + kRecordHeaderSize + 2 * words;
+        if (words < 2 || end > size)
+            Damaged(QStringLiteral("the record at offset %1 announces %2 bytes, the file ends after %3")
+                        .arg(position)
+                        .arg(2 * words)
+                        .arg(size - position - kRecordHeaderSize));
+        if (end > std::numeric_limits<std::int32_t>::max())
+            Damaged(QStringLiteral("the record at offset %1 lies beyond 2 GB").arg(position));
+        ++FRecordsSeen;
+        const std::int32_t type = qFromLittleEndian<std::int32_t>(memory + position + kRecordHeaderSize);
+        if (!IsSupportedShapeType(type)) {
+            ++FSkippedRecords;
+            position = end;
+            continue;
+        }
+        if (static_cast<std::size_t>(AIndex) >= FDataItems.size())
+            FDataItems.resize(static_cast<std::size_t>(AIndex) + 1);
+        FDataItems[static_cast<std::size_t>(AIndex)] = {static_cast<std::int32_t>(position), FDBF ? FRecordsSeen : 0};
+        AStream.seek(end);
+        return true;
+    }
+    AStream.seek(size);
+    return false;
+}
+
+TPointLL TAtlasSHPReader::ToPointLL(double AX, double AY) const
+{
+    const double longitude = AX / FLongXDivisor + FLongXShift;
+    const double latitude = AY / FLatYDivisor + FLatYShift;
+    if (!std::isfinite(longitude) || !std::isfinite(latitude) || std::fabs(latitude) > 90.0
+        || std::fabs(longitude) > 1.0e6)
+        Damaged(QStringLiteral("the point (%1, %2) is no position").arg(AX).arg(AY));
+    return DDToPointLL(longitude, latitude);
+}
+
+void TAtlasSHPReader::ReadPoints(TSHPRecordCursor &ACursor, TGeoDataObject &AObject, bool AParts) const
+{
+    ACursor.Skip(kBoxSize, QStringLiteral("its bounding box"));
+    const std::int32_t parts = AParts ? ACursor.Integer(QStringLiteral("its part count")) : 1;
+    const std::int32_t points = ACursor.Integer(QStringLiteral("its point count"));
+    if (parts < 0 || points < 0 || (parts == 0 && points > 0))
+        Damaged(QStringLiteral("the record at offset %1 has %2 parts and %3 points").arg(ACursor.Start()).arg(parts).arg(points));
+    const QString what = QStringLiteral("%1 parts and %2 points").arg(parts).arg(points);
+    ACursor.Require((AParts ? 4 * static_cast<std::int64_t>(parts) : 0) + kPointSize * points, what);
+    std::vector<std::int32_t> starts(static_cast<std::size_t>(parts), 0);
+    for (std::int32_t k = 0; AParts && k < parts; ++k) {
+        const std::int32_t start = ACursor.Integer(what);
+        const std::int32_t previous = k == 0 ? 0 : starts[static_cast<std::size_t>(k) - 1];
+        if ((k == 0 && start != 0) || start < previous || start > points)
+            Damaged(QStringLiteral("part %1 of the record at offset %2 starts at point %3 of %4")
+                        .arg(k)
+                        .arg(ACursor.Start())
+                        .arg(start)
+                        .arg(points));
+        starts[static_cast<std::size_t>(k)] = start;
+    }
+    TChainStore &chains = AObject.Chains();
+    for (std::int32_t k = 0; k < parts; ++k) {
+        const std::int32_t first = starts[static_cast<std::size_t>(k)];
+        const std::int32_t last = k + 1 < parts ? starts[static_cast<std::size_t>(k) + 1] : points;
+        TPointStore &chain = chains.GetChain(k);
+        chain.SetCount(last - first);
+        for (std::int32_t i = first; i < last; ++i) {
+            const double x = ACursor.Double();
+            const double y = ACursor.Double();
+            chain.PutLL(i - first, ToPointLL(x, y));
+        }
+    }
+}
+
+std::unique_ptr<TAtlasObject> TAtlasSHPReader::LoadObject(std::int32_t AIndex, bool)
+{
+    if (SHPStream == nullptr || AIndex < 0 || static_cast<std::size_t>(AIndex) >= FDataItems.size())
+        return nullptr;
+    const TSHPDataItem &item = FDataItems[static_cast<std::size_t>(AIndex)];
+    const std::uint8_t *memory = SHPStream->Memory();
+    const std::int64_t size = SHPStream->Size();
+    const std::int64_t start = item.FileOffset;
+    if (start < kMainHeaderSize || size - start < kRecordHeaderSize + 4)
+        Damaged(QStringLiteral("no record at offset %1").arg(start));
+    const std::int64_t end = start + kRecordHeaderSize + 2 * std::int64_t{qFromBigEndian<std::int32_t>(memory + start + 4)};
+    if (end > size || end < start + kRecordHeaderSize + 4)
+        Damaged(QStringLiteral("the record at offset %1 does not fit the file").arg(start));
+    if (FDBF)
+        FDBF->SetRecordID(item.DBFRecord);
+
+    TSHPRecordCursor cursor(memory, start + kRecordHeaderSize, end, *this);
+    const std::int32_t type = cursor.Integer(QStringLiteral("its shape type"));
+    auto object = std::make_unique<TGeoDataObject>(this);
+    switch (type) {
+    case stPoint: {
+        cursor.Require(kPointSize, QStringLiteral("a point"));
+        const double x = cursor.Double();
+        const double y = cursor.Double();
+        object->SetCentroid(ToPointLL(x, y));
+        break;
+    }
+    case stPolyLine:
+    case stPolygon:
+        ReadPoints(cursor, *object, true);
+        object->SetClosed(type == stPolygon);
+        break;
+    case stMultiPoint: ReadPoints(cursor, *object, false); break;
+    default: return nullptr;
+    }
+    if (FDBF) {
+        object->SetTitle(FTitleColumn == -1 ? QStringLiteral("New Object") : FDBF->GetString(FTitleColumn));
+        object->SetID(item.DBFRecord);
+    }
+    return object;
+}
+
+void TAtlasSHPReader::SaveMetaData()
+{
+    const QString name = MetaDataFilename(FileName());
+    if (name.isEmpty() || QFileInfo::exists(name))
+        return;
+    auto buffer = std::make_unique<QBuffer>();
+    buffer->open(QIODevice::WriteOnly);
+    QBuffer &bytes = *buffer;
+    TAtlasStreamWriter writer(std::move(buffer));
+    writer.WriteWord(kMetaDataMagic);
+    WriteMetaData(writer);
+    writer.WriteDouble(FLongXDivisor);
+    writer.WriteDouble(FLatYDivisor);
+    writer.WriteDouble(FLongXShift);
+    writer.WriteDouble(FLatYShift);
+    writer.WriteInteger(FTitleColumn);
+    writer.WriteInteger(Count());
+    for (std::int32_t i = 0; i < Count(); ++i) {
+        writer.WriteInteger(FDataItems[static_cast<std::size_t>(i)].FileOffset);
+        writer.WriteInteger(FDataItems[static_cast<std::size_t>(i)].DBFRecord);
+    }
+    QString error;
+    // The cache only saves time: without it the next activation indexes again.
+    if (!plat::WriteWhole(name, bytes.data(), &error))
+        Globe().ProgressMessage(TProgressMessage::pmError,
+                                QStringLiteral("Unable to write the map metadata %1: %2").arg(name, error));
+}
+
+void TAtlasSHPReader::LoadMetaData()
+{
+    ReadMetaDataCache();
+}
+
+bool TAtlasSHPReader::ReadMetaDataCache()
+{
+    const QString name = MetaDataFilename(FileName());
+    if (name.isEmpty() || !QFileInfo(name).isFile())
+        return false;
+    const QDateTime cacheTime = QFileInfo(name).lastModified();
+    const QDateTime fileTime = QFileInfo(FileName()).lastModified();
+    if (cacheTime.isValid() && fileTime.isValid() && cacheTime < fileTime)
+        return false;
+    const std::optional<QByteArray> contents = plat::ReadWhole(name);
+    if (!contents)
+        return false;
+    QBuffer buffer;
+    buffer.setData(*contents);
+    buffer.open(QIODevice::ReadOnly);
+    TAtlasStreamReader reader(buffer);
+    try {
+        if (reader.ReadWord() != kMetaDataMagic) {
+            QFile::remove(name);
+            return false;
+        }
+        ReadMetaData(reader);
+        const double divisorX = static_cast<double>(reader.ReadDouble());
+        const double divisorY = static_cast<double>(reader.ReadDouble());
+        const double shiftX = static_cast<double>(reader.ReadDouble());
+        const double shiftY = static_cast<double>(reader.ReadDouble());
+        const std::int32_t titleColumn = reader.ReadInteger();
+        const std::int32_t items = reader.ReadInteger();
+        if (items != Count())
+            throw EAtlasException(QStringLiteral("the index does not match the objects"));
+        reader.RequireAvailable(items, kMetaDataItemSize, "index items");
+        std::vector<TSHPDataItem> index(static_cast<std::size_t>(items));
+        for (TSHPDataItem &item : index) {
+            item.FileOffset = reader.ReadInteger();
+            item.DBFRecord = reader.ReadInteger();
+        }
+        SetLongXDivisor(divisorX);
+        SetLatYDivisor(divisorY);
+        FLongXShift = shiftX;
+        FLatYShift = shiftY;
+        if (FTitleColumn == -1)
+            FTitleColumn = titleColumn;
+        FDataItems = std::move(index);
+        FSkippedRecords = 0;
+    } catch (const EAtlasException &) {
+        // A damaged cache is rebuilt from the shapefile.
+        SetCount(0);
+        FDataItems.clear();
+        QFile::remove(name);
+        return false;
+    }
+    return true;
+}
+
+bool TAtlasSHPReader::IndexMatchesFiles() const
+{
+    const std::int64_t size = SHPStream->Size();
+    const std::int32_t records = FDBF ? FDBF->RecordCount() : 0;
+    for (const TSHPDataItem &item : FDataItems) {
+        if (item.FileOffset < kMainHeaderSize || item.FileOffset > size - kRecordHeaderSize - 4)
+            return false;
+        if (FDBF ? (item.DBFRecord < 1 || item.DBFRecord > records) : item.DBFRecord != 0)
+            return false;
+    }
+    return true;
+}
