@@ -10,6 +10,7 @@
 #include <QRegularExpression>
 
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -568,4 +569,27 @@ bool TAtlasMIFReader::IndexMatchesFiles() const
             return false;
     }
     return true;
+}
+
+void TAtlasMIFReader::LoadEnvironment(const AtlasXML_Element *AElement)
+{
+    if (AElement == nullptr)
+        return;
+    TAtlasFileReader::LoadEnvironment(AElement);
+    FMIFCoordSys = AElement->AttributeByName(QStringLiteral("MIFCoordSys"), FMIFCoordSys);
+    FMIDDelimiter = AElement->AttributeByName(QStringLiteral("MIDDelimiter"), FMIDDelimiter);
+    const std::int64_t column = AElement->IntAttributeByName(QStringLiteral("TitleColumn"), 0);
+    if (column < std::numeric_limits<std::int32_t>::min() || column > std::numeric_limits<std::int32_t>::max())
+        throw EAtlasException(QStringLiteral("Environment value %1 of TitleColumn is out of range").arg(column));
+    FTitleColumn = static_cast<std::int32_t>(column);
+    SetActive(true);
+}
+
+std::unique_ptr<AtlasXML_Element> TAtlasMIFReader::SaveEnvironment()
+{
+    auto element = TAtlasFileReader::SaveEnvironment();
+    element->AddAttribute(QStringLiteral("MIFCoordSys"), FMIFCoordSys);
+    element->AddAttribute(QStringLiteral("MIDDelimiter"), FMIDDelimiter);
+    element->AddIntAttribute(QStringLiteral("TitleColumn"), FTitleColumn);
+    return element;
 }

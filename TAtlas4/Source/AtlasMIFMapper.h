@@ -49,6 +49,11 @@ public:
     const TAtlasFont *Font() const { return aFont.get(); }
     const TAtlasFont *TitleFont() const { return aTitleFont.get(); }
 
+    // The file reader's element with the coordinate system, delimiter and
+    // title column; loading activates the source.
+    void LoadEnvironment(const AtlasXML_Element *AElement) override;
+    std::unique_ptr<AtlasXML_Element> SaveEnvironment() override;
+
     void SaveMetaData() override;
     void LoadMetaData() override;
 
