@@ -7,6 +7,7 @@
 #include "CustomAtlas4.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
 #include <typeinfo>
 
@@ -477,4 +478,111 @@ void TAtlasFont::ReadProperties(TAtlasStreamReader &AReader)
     SetFontAngle(AReader.ReadSmallInt());
     FStyle = static_cast<std::uint8_t>(AReader.ReadShortInt());
     SetFontName(AReader.ReadShortString());
+}
+
+namespace {
+
+// An ordinal read from the environment must name a member of its enumeration.
+template <class TEnum>
+TEnum EnvironmentOrdinal(const AtlasXML_Element &AElement, const char *AName, TEnum ADefault, int ALast)
+{
+    const std::int64_t value = AElement.IntAttributeByName(QLatin1String(AName), static_cast<int>(ADefault));
+    if (value < 0 || value > ALast)
+        throw EAtlasException(QStringLiteral("Environment value %1 of %2 is out of range").arg(value).arg(QLatin1String(AName)));
+    return static_cast<TEnum>(value);
+}
+
+TAtlasUnitTypes EnvironmentUnit(const AtlasXML_Element &AElement, TAtlasUnitTypes ADefault)
+{
+    return StrToUnits(AElement.AttributeByName(QStringLiteral("Unit"), UnitsToStr(ADefault)));
+}
+
+TColor EnvironmentColor(const AtlasXML_Element &AElement, const char *AName, TColor ADefault)
+{
+    return StringToColor(AElement.AttributeByName(QLatin1String(AName), ColorToString(ADefault)));
+}
+
+std::int32_t EnvironmentInt32(const AtlasXML_Element &AElement, const char *AName, std::int32_t ADefault)
+{
+    const std::int64_t value = AElement.IntAttributeByName(QLatin1String(AName), ADefault);
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        throw EAtlasException(QStringLiteral("Environment value %1 of %2 is out of range").arg(value).arg(QLatin1String(AName)));
+    return static_cast<std::int32_t>(value);
+}
+
+} // namespace
+
+void TAtlasPen::LoadEnvironment(const AtlasXML_Element *AElement)
+{
+    if (AElement == nullptr)
+        return;
+    const TColor color = EnvironmentColor(*AElement, "Color", FPenColor);
+    const TPenStyle style = EnvironmentOrdinal(*AElement, "Style", FPenStyle, static_cast<int>(TPenStyle::psAlternate));
+    const std::int32_t width = EnvironmentInt32(*AElement, "Width", FPenWidth);
+    const TAtlasUnitTypes unit = EnvironmentUnit(*AElement, FPenUnit);
+    FPenColor = color;
+    FPenStyle = style;
+    FPenWidth = width;
+    FPenUnit = unit;
+}
+
+std::unique_ptr<AtlasXML_Element> TAtlasPen::SaveEnvironment()
+{
+    auto element = std::make_unique<AtlasXML_Element>();
+    element->AddAttribute(QStringLiteral("Color"), ColorToString(FPenColor));
+    element->AddIntAttribute(QStringLiteral("Style"), static_cast<int>(FPenStyle));
+    element->AddIntAttribute(QStringLiteral("Width"), FPenWidth);
+    element->AddAttribute(QStringLiteral("Unit"), UnitsToStr(FPenUnit));
+    return element;
+}
+
+void TAtlasBrush::LoadEnvironment(const AtlasXML_Element *AElement)
+{
+    if (AElement == nullptr)
+        return;
+    const TColor color = EnvironmentColor(*AElement, "Color", FBrushColor);
+    const TColor background = EnvironmentColor(*AElement, "BkColor", color);
+    const TAtlasBrushStyle style = EnvironmentOrdinal(*AElement, "Style", FBrushStyle, kLastBrushStyle);
+    FBrushColor = color;
+    FBrushBkColor = background;
+    FBrushStyle = style;
+}
+
+std::unique_ptr<AtlasXML_Element> TAtlasBrush::SaveEnvironment()
+{
+    auto element = std::make_unique<AtlasXML_Element>();
+    element->AddAttribute(QStringLiteral("Color"), ColorToString(FBrushColor));
+    element->AddAttribute(QStringLiteral("BkColor"), ColorToString(FBrushBkColor));
+    element->AddIntAttribute(QStringLiteral("Style"), static_cast<int>(FBrushStyle));
+    return element;
+}
+
+void TAtlasFont::LoadEnvironment(const AtlasXML_Element *AElement)
+{
+    if (AElement == nullptr)
+        return;
+    const QString name = AElement->AttributeByName(QStringLiteral("Name"), FFontName);
+    const TColor color = EnvironmentColor(*AElement, "Color", FFontColor);
+    const std::uint8_t style = EnvironmentOrdinal(*AElement, "Style", FStyle, 0xFF);
+    const std::int32_t size = EnvironmentInt32(*AElement, "Size", FFontSize);
+    const std::int32_t angle = EnvironmentInt32(*AElement, "Angle", FFontAngle);
+    const TAtlasUnitTypes unit = EnvironmentUnit(*AElement, FFontUnit);
+    FFontName = name;
+    FFontColor = color;
+    FStyle = style;
+    FFontSize = size;
+    FFontAngle = angle;
+    FFontUnit = unit;
+}
+
+std::unique_ptr<AtlasXML_Element> TAtlasFont::SaveEnvironment()
+{
+    auto element = std::make_unique<AtlasXML_Element>();
+    element->AddAttribute(QStringLiteral("Name"), FFontName);
+    element->AddAttribute(QStringLiteral("Color"), ColorToString(FFontColor));
+    element->AddIntAttribute(QStringLiteral("Style"), FStyle);
+    element->AddIntAttribute(QStringLiteral("Size"), FFontSize);
+    element->AddIntAttribute(QStringLiteral("Angle"), FFontAngle);
+    element->AddAttribute(QStringLiteral("Unit"), UnitsToStr(FFontUnit));
+    return element;
 }

@@ -8,7 +8,7 @@
 
 #include "AtlasBrushPatterns.h"
 #include "AtlasColors.h"
-#include "AtlasRoot.h"
+#include "AtlasENVPersistent.h"
 #include "AtlasSysUtils.h"
 #include "FontStyles.h"
 
@@ -62,7 +62,7 @@ inline constexpr int kStockWhiteBrush = 0;
 inline constexpr int kStockBlackPen = 7;
 inline constexpr int kStockSystemFont = 13;
 
-class TAtlasAttribute : public TAtlasRoot
+class TAtlasAttribute : public TAtlasENVPersistent
 {
 public:
     TAtlasAttribute() = default;
@@ -106,6 +106,11 @@ class TAtlasPen : public TAtlasAttribute
 public:
     QString ClassName() const override { return QStringLiteral("TAtlasPen"); }
 
+    // Attributes are read with the current values as defaults and stored
+    // without rebuilding a device object that exists.
+    void LoadEnvironment(const AtlasXML_Element *AElement) override;
+    std::unique_ptr<AtlasXML_Element> SaveEnvironment() override;
+
     void Define(TColor AColor, TPenStyle AStyle, std::int32_t AWidth, TAtlasUnitTypes AUnit);
     void Assign(const TAtlasPen &ASource);
     std::unique_ptr<TAtlasAttribute> Clone() const override;
@@ -144,6 +149,9 @@ class TAtlasBrush : public TAtlasAttribute
 public:
     QString ClassName() const override { return QStringLiteral("TAtlasBrush"); }
 
+    void LoadEnvironment(const AtlasXML_Element *AElement) override;
+    std::unique_ptr<AtlasXML_Element> SaveEnvironment() override;
+
     // The background colour becomes the colour too.
     void Define(TColor AColor, TAtlasBrushStyle AStyle);
     // Copies colour, background colour and style; the alpha stays.
@@ -178,6 +186,9 @@ class TAtlasFont : public TAtlasAttribute
 {
 public:
     QString ClassName() const override { return QStringLiteral("TAtlasFont"); }
+
+    void LoadEnvironment(const AtlasXML_Element *AElement) override;
+    std::unique_ptr<AtlasXML_Element> SaveEnvironment() override;
 
     void Define(const QString &AName, TColor AColor, std::int32_t ASize, TAtlasUnitTypes AUnit,
                 std::int32_t AAngle, TFontStyles AStyle);

@@ -5,6 +5,7 @@
 // the system colour), which ColorToRGB resolves to the classic desktop scheme.
 
 #include <QColor>
+#include <QString>
 
 #include <cstdint>
 
@@ -22,6 +23,13 @@ inline constexpr TColor clYellow = 0x00FFFF;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
+
+// The class library's name of a standard colour ("clRed"), else "$" and the
+// eight-digit hexadecimal value.
+QString ColorToString(TColor AColor);
+// Reads either form back (a name ignoring case, "$" hexadecimal or a decimal
+// number); raises EAtlasException for other text.
+TColor StringToColor(const QString &AText);
 
 // The RGB value of a colour; a system colour outside the table gives black.
 TColor ColorToRGB(TColor AColor);

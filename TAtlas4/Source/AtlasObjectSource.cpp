@@ -467,3 +467,37 @@ bool TAtlasFileReader::MapDataFile(QIODevice &AStream)
     Globe().ProgressMessage(TProgressMessage::pmEnd, QStringLiteral("Finished"));
     return header;
 }
+
+void TAtlasObjectSource::LoadEnvironment(const AtlasXML_Element *)
+{
+}
+
+std::unique_ptr<AtlasXML_Element> TAtlasObjectSource::SaveEnvironment()
+{
+    auto element = std::make_unique<AtlasXML_Element>();
+    element->AddAttribute(QStringLiteral("Class"), ClassName());
+    return element;
+}
+
+void TAtlasFileReader::LoadEnvironment(const AtlasXML_Element *AElement)
+{
+    if (AElement == nullptr)
+        return;
+    QString name = AElement->AttributeByName(QStringLiteral("Filename"), FFileName);
+    const QString directory = Globe().DataDirectory();
+    if (QFileInfo(name).isRelative() && !directory.isEmpty())
+        name = QDir(directory).filePath(name);
+    SetFileName(name);
+    TAtlasObjectSource::LoadEnvironment(AElement);
+}
+
+std::unique_ptr<AtlasXML_Element> TAtlasFileReader::SaveEnvironment()
+{
+    auto element = TAtlasObjectSource::SaveEnvironment();
+    const QString directory = Globe().DataDirectory();
+    const QString file = QFileInfo(FFileName).absoluteFilePath();
+    element->AddAttribute(QStringLiteral("Filename"),
+                          directory.isEmpty() || FFileName.isEmpty() ? FFileName
+                                                                     : QDir(QFileInfo(directory).absoluteFilePath()).relativeFilePath(file));
+    return element;
+}

@@ -6,6 +6,7 @@
 // slots hold. A file reader keeps light records and loads objects from its
 // file on demand, so that the map's cache can unload them again.
 
+#include "AtlasENVPersistent.h"
 #include "AtlasObject.h"
 #include "CustomAtlas4.h"
 
@@ -28,7 +29,7 @@ public:
     virtual void ObjectSourceDetached(TAtlasObjectSource *ASource) = 0;
 };
 
-class TAtlasObjectSource : public TAtlasRoot
+class TAtlasObjectSource : public TAtlasENVPersistent
 {
 public:
     // The map must not be nil.
@@ -97,6 +98,10 @@ public:
     std::int32_t SubscriberCount() const { return static_cast<std::int32_t>(FSubscribers.size()); }
     virtual void NotifySubscribers(TObjectSourceNotification ANotification, TAtlasObject *AObject);
 
+    // The element names the class; loading reads nothing of its own.
+    void LoadEnvironment(const AtlasXML_Element *AElement) override;
+    std::unique_ptr<AtlasXML_Element> SaveEnvironment() override;
+
     virtual void SaveMetaData() {}
     virtual void LoadMetaData() {}
     virtual void WriteMetaData(TAtlasStreamWriter &AWriter);
@@ -143,6 +148,11 @@ public:
     // Builds the object table from the stream, with progress messages to the
     // map; the result is that of ReadHeader.
     bool MapDataFile(QIODevice &AStream);
+
+    // Adds the file name relative to the map's data directory; loading
+    // resolves it through the map (the current name as default).
+    void LoadEnvironment(const AtlasXML_Element *AElement) override;
+    std::unique_ptr<AtlasXML_Element> SaveEnvironment() override;
 
 protected:
     virtual bool ReadHeader(QIODevice &AStream);
