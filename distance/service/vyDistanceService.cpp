@@ -79,22 +79,12 @@ void TvyDistanceService::CalculatePortTable(bool ACalculateDistance)
     if (!FCalculator->EuEtsCalculationData())
         FCalculator->SetStoredEuEtsPrices(TvyEuEtsPriceStore::Load());
     const TvyrPortTableData data = FCalculator->Calculate(ACalculateDistance, PortItemArray(), FFirstDepartureTime);
-    StoreEuEtsPrices(FCalculator->EuEtsPrices());
+    FEuEtsPriceStore.Store(FCalculator->EuEtsPrices());
     FRows.Assign(data.ItemArray);
     FTotal = data.Total;
     Notify(vyessPortTableCalculated);
     for (const TvyeSubjectState state : deferred)
         Notify(state);
-}
-
-void TvyDistanceService::StoreEuEtsPrices(const TvyrEuEtsPrices &APrices)
-{
-    // A calculation that leaves the prices as they were (every one after an
-    // edit of the table) does not touch the settings store.
-    if (FStoredEuEtsPrices == APrices)
-        return;
-    TvyEuEtsPriceStore::Store(APrices);
-    FStoredEuEtsPrices = APrices;
 }
 
 void TvyDistanceService::ResetRow(int AIndex)

@@ -39,7 +39,7 @@
 #include "DelphiNumerics.h"
 #include "mtCustomPTDFile.h"
 #include "vyObserver.h"
-#include "vyPortTableCalculator.h"
+#include "vyEuEtsPriceStore.h"
 #include "vyPortTableOptionsStore.h"
 #include "vyPortTableRows.h"
 #include "vyRPHistoryManager.h"
@@ -54,7 +54,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -290,12 +289,10 @@ private:
 
     bool SyncECAOptions();
     void OnOptionChanged(TvyeSubjectState AState);
-    void StoreEuEtsPrices(const TvyrEuEtsPrices &APrices);
 
     int FServiceIndex = 0;
     std::unique_ptr<TvyPortTableCalculator> FCalculator;
-    // The EU ETS prices as this table last stored them.
-    std::optional<TvyrEuEtsPrices> FStoredEuEtsPrices;
+    TvyEuEtsPriceStore FEuEtsPriceStore;
     TvyPortTableRows FRows;
     std::shared_ptr<IvyPortTableTotal> FTotal;
     delphi::TDateTime FFirstDepartureTime = delphi::kUnsetDateTime;

@@ -58,9 +58,12 @@ TvyrEuEtsPrices TvyEuEtsPriceStore::Load()
 
 void TvyEuEtsPriceStore::Store(const TvyrEuEtsPrices &APrices)
 {
+    if (FLastStored == APrices)
+        return;
     plat::RegistryBatch batch(plat::RegistryRoot::CurrentUser);
     StorePrice(kEURPriceValue, APrices.EURPrice);
     StorePrice(kExchangeRateValue, APrices.ExchangeRate);
     StoreFloat(kUSDPriceValue, APrices.USDPrice);
     batch.Commit();
+    FLastStored = APrices;
 }

@@ -8,14 +8,18 @@
 
 #include "vyPortTableCalculator.h"
 
+#include <optional>
+
 class TvyEuEtsPriceStore
 {
 public:
-    TvyEuEtsPriceStore() = delete;
-
     static TvyrEuEtsPrices Load();
     // A value that already holds the price is not written again, since each
     // write replaces the whole settings file on disk; a value of another
-    // kind is replaced.
-    static void Store(const TvyrEuEtsPrices &APrices);
+    // kind is replaced. Prices equal to the ones this store last stored do
+    // not touch the settings at all, as after every edit of a table.
+    void Store(const TvyrEuEtsPrices &APrices);
+
+private:
+    std::optional<TvyrEuEtsPrices> FLastStored;
 };

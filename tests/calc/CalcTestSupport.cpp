@@ -119,6 +119,6 @@ TvyrPortTableData CalcTest::Calculate(bool ACalculateDistance, delphi::TDateTime
     if (!FCalculator.EuEtsCalculationData())
         FCalculator.SetStoredEuEtsPrices(TvyEuEtsPriceStore::Load());
     TvyrPortTableData data = FCalculator.Calculate(ACalculateDistance, FRows, AFirstDepartureTime);
-    TvyEuEtsPriceStore::Store(FCalculator.EuEtsPrices());
+    FPriceStore.Store(FCalculator.EuEtsPrices());
     return data;
 }

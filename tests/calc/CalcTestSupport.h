@@ -10,6 +10,7 @@
 #include "TemporaryHome.h"
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
+#include "vyEuEtsPriceStore.h"
 #include "vyPortTableCalculator.h"
 
 #include <gtest/gtest.h>
@@ -79,5 +80,6 @@ protected:
     TemporaryHome FHome;
     TvyPortTableOptions FOptions;
     TvyPortTableCalculator FCalculator;
+    TvyEuEtsPriceStore FPriceStore;
     TvyPortTableItemArray FRows;
 };
