@@ -5,6 +5,8 @@
 #include <QDate>
 #include <QMouseEvent>
 
+#include <algorithm>
+
 namespace {
 
 using MapcontrolPaint = MapFixture;
@@ -68,6 +70,29 @@ TEST_F(MapcontrolPaint, AbandonedRenderCompletesOnTheNextPaint)
     EXPECT_EQ(drawn, 600);
     EXPECT_EQ(renders, 1);
     EXPECT_FALSE(Map.RedrawPending());
+}
+
+TEST_F(MapcontrolPaint, CacheOverItsCapacityUnloadsTheLeastRecentlyUsedObjects)
+{
+    TAtlasLayer &layer = NewLayer();
+    std::vector<TGeoDataObject *> areas;
+    for (int i = 0; i < 40; ++i) {
+        TGeoDataObject &area = Area(layer, -40 + i, -20, -30 + i, 20, -2);
+        area.ObjectState.setFlag(osDiscardable, true);
+        area.MRU = Map.NextMRU();
+        areas.push_back(&area);
+    }
+    Map.SetCacheCapacity(0);
+    const std::int64_t everything = Map.UpdateTotalMemoryInUse();
+    ASSERT_GT(everything, 2048) << "the objects fill more than two kilobytes";
+    Map.SetCacheCapacity(2);
+    EXPECT_LT(Map.UpdateTotalMemoryInUse(), 2048 * 3 / 4) << "reduced below 75 % of the capacity";
+    std::vector<TAtlasObject *> loaded;
+    layer.Objects().ListActiveObjects(loaded);
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded.back(), areas.back()) << "the most recently used object stays";
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), areas.front()), 0) << "the least recently used goes";
+    EXPECT_EQ(layer.Objects().Count(), 40) << "unloaded objects keep their slots";
 }
 
 using MapcontrolView = MapFixture;

@@ -29,7 +29,8 @@ QString MapShotUsage()
         "usage: mapshot --out FILE.png [--projection flat|mercator|sphere] [--size WxH]\n"
         "               [--center LON,LAT] [--altitude NM] [--time YYYY-MM-DDTHH:MM:SSZ] [--no-night]\n"
         "               [--locate FILE]\n"
-        "  --altitude  the view's altitude in nautical miles (default: the whole map fits)\n"
+        "  --altitude  the view's altitude in nautical miles as the map counts it, 1 / (scale x tan 50 degrees)\n"
+        "              with the scale in pixels a globe unit (default: the whole map fits)\n"
         "  --time      the UTC time of the night shading (default: now)\n"
         "  --locate    a file of lines \"LON LAT\"; prints \"X Y\" of each on the picture, or \"-1 -1\"\n");
 }
