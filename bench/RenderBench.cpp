@@ -8,10 +8,13 @@
 // and the wall clock of a busy machine varies far more).
 
 #include "AtlasProjections.h"
+#include "MapRenderScene.h"
 #include "AtlasTestMap.h"
 #include "TimeReporter.h"
 
 #include <benchmark/benchmark.h>
+
+#include <QApplication>
 
 #include <cmath>
 #include <cstdio>
@@ -171,8 +174,29 @@ private:
 
 int main(int argc, char **argv)
 {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
     TRenderScene scene;
+    const char *models[][2] = {{"Flat", "TCartesianPrj"}, {"Mercator", "TMercatorPrj"}, {"Sphere", "TSphericalPrj"}};
+    std::vector<std::unique_ptr<maprender::TMapRenderScene>> maps;
+    for (const auto &model : models) {
+        maps.push_back(std::make_unique<maprender::TMapRenderScene>(QString::fromLatin1(model[1])));
+        maprender::TMapRenderScene *map = maps.back().get();
+        const std::string name = model[0];
+        benchmark::RegisterBenchmark(("MapFull" + name).c_str(), [map](benchmark::State &AState) {
+            for (auto _ : AState)
+                map->FullRender();
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("MapPan" + name).c_str(), [map](benchmark::State &AState) {
+            for (auto _ : AState)
+                map->PanStep();
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("MapFloor" + name).c_str(), [map](benchmark::State &AState) {
+            for (auto _ : AState)
+                map->DrawFloor();
+        })->Unit(benchmark::kMillisecond);
+    }
 
     benchmark::RegisterBenchmark("CanvasAliased", [&](benchmark::State &AState) {
         for (auto _ : AState)
@@ -205,5 +229,17 @@ int main(int argc, char **argv)
     };
     line("Aliased:", "CanvasAliased", "FloorAliased");
     line("Anti-aliased:", "CanvasAntialiased", "FloorAntialiased");
+    std::printf("\nWhole map: %d polygon layers of %d points, %d point objects, %dx%d\n", maprender::kPolygonLayers,
+                maprender::kAreasPerLayer * maprender::kPointsPerArea, maprender::kPointObjects, maprender::kWidth,
+                maprender::kHeight);
+    for (const auto &model : models) {
+        const std::string name = model[0];
+        const double full = reporter.FCPUTimes["MapFull" + name];
+        const double pan = reporter.FCPUTimes["MapPan" + name];
+        const double floor = reporter.FCPUTimes["MapFloor" + name];
+        std::printf("%-9s full render %8.2f ms, pan step %8.2f ms, floor %8.2f ms (processor time), "
+                    "pan ratio %.2f\n",
+                    model[0], full, pan, floor, floor > 0 ? pan / floor : 0.0);
+    }
     return 0;
 }

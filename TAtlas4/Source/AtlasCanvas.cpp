@@ -208,7 +208,7 @@ bool TAtlasCanvas::ResizeProjection(std::int32_t AWidth, std::int32_t AHeight)
             f = largest / 2147483647.0L;
         projection.SetXOrigin(RoundToInt(AWidth / 2.0L + f * (projection.XOrigin() - oldWidth / 2.0L) / scale));
         projection.SetYOrigin(RoundToInt(AHeight / 2.0L + f * (projection.YOrigin() - oldHeight / 2.0L) / scale));
-        FGlobe.SetViewRect({0, 0, RoundToInt(AWidth / f), RoundToInt(AHeight / f)});
+        FGlobe.StoreViewRect({0, 0, RoundToInt(AWidth / f), RoundToInt(AHeight / f)});
         projection.StoreScaleAndAltitude(f, RoundToInt(1.0L / (f * AltitudeTangent())));
         projection.ProjectionModel().PropertyChanged(ppScaleFactor);
     }
@@ -366,6 +366,14 @@ void TAtlasCanvas::ApplySelection(bool AAntialiased)
     FDC->setBackground(FSelection.BackgroundColor);
     FDC->setFont(FSelection.Font.Font);
     FSelectionApplied = true;
+}
+
+QPainter *TAtlasCanvas::PreparedDC()
+{
+    if (!FDC)
+        return nullptr;
+    ApplySelection(false);
+    return FDC;
 }
 
 // --- polygons and polylines -------------------------------------------------

@@ -87,6 +87,8 @@ public:
 
     // The off-screen bitmap, 24-bit colour, and the painter drawn into.
     const QImage &BufferBMP() const { return FBufferBMP; }
+    // The same image for code that writes its pixels straight.
+    QImage &BufferImage() { return FBufferBMP; }
     QPainter *DC() const { return FDC; }
     void SetDC(QPainter *APainter);
 
@@ -135,6 +137,9 @@ public:
     void SetTextColor(const QColor &AColor);
     // The brush the painter fills with for the current selection.
     QBrush DeviceBrush() const;
+    // The painter with the whole selection handed to it, aliased; null when
+    // the canvas has nothing to draw on.
+    QPainter *PreparedDC();
 
     // Attribute bookkeeping: handles are numbered per canvas, and an attribute
     // that rendered here is told when the canvas goes.

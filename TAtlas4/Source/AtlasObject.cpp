@@ -246,3 +246,7 @@ std::int32_t TAtlasObject::LLInObjectMER(const TPointLL &APoint, std::int32_t AT
     }
     return longitude >= west && longitude < east ? 3 : 0;
 }
+
+void TAtlasObject::Render(TCustomAtlas4 &, TAtlasObjectStateSet)
+{
+}

@@ -10,6 +10,7 @@
 #include <memory>
 
 class TAtlasObjectSource;
+class TCustomAtlas4;
 
 // The light record an object source keeps per object.
 class TAtlasObjectData : public TAtlasRoot
@@ -109,6 +110,8 @@ public:
     virtual void WriteProperties(TAtlasStreamWriter &AWriter);
     virtual void ReadProperties(TAtlasStreamReader &AReader);
     virtual void RedrawObject();
+    // Draws the object without a presenter; nothing at this level.
+    virtual void Render(TCustomAtlas4 &AGlobe, TAtlasObjectStateSet AState);
     virtual void SelectedChanged();
     virtual void FixupReferences() {}
     virtual bool LLInObject(const TPointLL &APoint, std::int32_t ATolerance);

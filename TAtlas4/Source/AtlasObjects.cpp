@@ -1,7 +1,9 @@
 #include "AtlasObjects.h"
 
 #include "AtlasChainRecord.h"
+#include "AtlasCanvas.h"
 #include "AtlasObjectSource.h"
+#include "AtlasProjection.h"
 
 namespace {
 
@@ -311,4 +313,27 @@ void TBitmapObject::ReadProperties(TAtlasStreamReader &AReader)
     const QString fileName = AReader.ReadShortString();
     SetCentroid(PointLL(longitude, latitude));
     SetBMPFilename(fileName);
+}
+
+void TGeoDataObject::Render(TCustomAtlas4 &AGlobe, TAtlasObjectStateSet AState)
+{
+    TAtlasCanvas &canvas = AGlobe.GlobeCanvas();
+    const bool selected = AState.testFlag(osSelected);
+    canvas.DefPen().RenderAttribute(canvas, selected);
+    if (Closed())
+        canvas.DefBrush().RenderAttribute(canvas, selected);
+    if (FChains.Count() > 0) {
+        canvas.RenderChainStore(FChains, AState, canvas.DefPen().PenWidth(), false, 128);
+        return;
+    }
+    QPoint xy;
+    if (!canvas.Projection().PointLLToXY(GetCentroid(), xy))
+        return;
+    if (QPainter *dc = canvas.PreparedDC())
+        dc->drawEllipse(QRect(xy.x() - 2, xy.y() - 2, 3, 3));
+}
+
+void TBitmapObject::Render(TCustomAtlas4 &AGlobe, TAtlasObjectStateSet)
+{
+    AGlobe.GlobeCanvas().RenderTextureMap(FTextureMap);
 }

@@ -31,6 +31,9 @@ public:
     void SetCentroid(const TPointLL &ACentroid) override;
     TMER GetObjectMER() override;
     void RedrawObject() override;
+    // The canvas's default pen (and brush when closed): the chains, or a
+    // small circle at the centroid when there are none.
+    void Render(TCustomAtlas4 &AGlobe, TAtlasObjectStateSet AState) override;
     bool LLInObject(const TPointLL &APoint, std::int32_t ATolerance) override;
     void WriteProperties(TAtlasStreamWriter &AWriter) override;
     void ReadProperties(TAtlasStreamReader &AReader) override;
@@ -74,6 +77,8 @@ public:
     void Assign(TAtlasObjectData &ASource) override;
     std::int64_t ObjectInstanceSize() const override;
     TMER GetObjectMER() override;
+    // The texture, whatever the presenter.
+    void Render(TCustomAtlas4 &AGlobe, TAtlasObjectStateSet AState) override;
     bool LLInObject(const TPointLL &APoint, std::int32_t ATolerance) override;
     void WriteProperties(TAtlasStreamWriter &AWriter) override;
     void ReadProperties(TAtlasStreamReader &AReader) override;

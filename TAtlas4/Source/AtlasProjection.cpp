@@ -256,7 +256,7 @@ void TAtlasProjection::ApplyScaleFactor(long double AValue)
         SetXOrigin(RoundToInt(width / 2 + AValue * (FiXOrigin - width / 2) / FScaleFactor));
         SetYOrigin(RoundToInt(height / 2 + AValue * (FiYOrigin - height / 2) / FScaleFactor));
         FiAltitude = AltitudeOf(AValue);
-        FGlobe.SetViewRect({0, 0, RoundToInt(width / AValue), RoundToInt(height / AValue)});
+        FGlobe.StoreViewRect({0, 0, RoundToInt(width / AValue), RoundToInt(height / AValue)});
         FScaleFactor = AValue;
         FProjectionModel->PropertyChanged(ppScaleFactor);
         FGlobe.RedrawLayers();

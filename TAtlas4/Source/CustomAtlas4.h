@@ -20,6 +20,8 @@
 
 class TAtlasBrush;
 class TAtlasCanvas;
+class TAtlasLayer;
+class TAtlasLayerStore;
 class TAtlasObject;
 class TAtlasPen;
 class TAtlasProjection;
@@ -103,7 +105,10 @@ public:
     virtual std::int32_t MaxTextHeight() const = 0;
     virtual std::int32_t MinTextHeight() const = 0;
     const TRect &ViewRect() const { return FViewRect; }
+    // A zoom request: the view is scaled so that the rectangle fills it.
     virtual void SetViewRect(const TRect &ARect) = 0;
+    // Keeps the view's extent after the projection changed its scale.
+    void StoreViewRect(const TRect &ARect) { FViewRect = ARect; }
 
     virtual std::int32_t ClientWidth() const = 0;
     virtual std::int32_t ClientHeight() const = 0;
@@ -117,16 +122,45 @@ public:
     virtual void RenderLine(const TPointLL &AFromLL, const TPointLL &AToLL, std::int32_t ASteps,
                             bool AUseGDIPlus) = 0;
 
+    // The map's layers, bottom first, and its global presenters. A map that
+    // is going away holds no layer store any more.
+    TAtlasLayerStore &Layers() const { return *FLayerStore; }
+    bool HasLayerStore() const { return FLayerStore != nullptr; }
+    // Puts a new layer on top of the store, then tells the map.
+    void LayerCreated(TAtlasLayer *ALayer);
+    // Tells the map, then takes the layer out of the store.
+    void LayerFreed(TAtlasLayer *ALayer);
+    // Milliseconds between progressive screen updates of a long render; 0 none.
+    std::int32_t PeriodicUpdateTime() const { return FPeriodicUpdateTime; }
+    void SetPeriodicUpdateTime(std::int32_t AValue) { FPeriodicUpdateTime = AValue; }
+    // Shows the partly rendered off-screen image during a long render.
+    virtual void ShowProgressiveImage() {}
+    // Repaints the window from the kept image without rendering the layers.
+    virtual void InvalidateWindow() {}
+
+    // Set while the running paint is to be abandoned; layers stop at their
+    // next check.
+    bool PaintAbort = false;
+    // Asked by the layer loop at its checks; a map may set PaintAbort here.
+    virtual bool PollPaintAbort() { return PaintAbort; }
+
     TAtlasNotifyEvent OnZoomed;
     TAtlasNotifyEvent OnPanned;
     // Raised each time an object source loads an object from its data.
     std::function<void(TCustomAtlas4 *ASender, TAtlasObject *AObject)> OnObjectCreate;
+    // Draws objects that have no presenter.
+    std::function<void(TCustomAtlas4 *ASender, TAtlasObject *AObject, TAtlasObjectStateSet AState)> OnObjectRender;
 
 protected:
     TAtlasOptionsSet FGlobeOptions = goCache3DPoints | goDoubleBuffered;
     std::int32_t FiLatitudeStep = 15;
     std::int32_t FiLongitudeStep = 15;
     TRect FViewRect;
+    std::int32_t FPeriodicUpdateTime = 0;
+
+    // Frees every layer while the derived map can still answer; derived
+    // destructors call it first.
+    void DestroyLayerStore();
 
 private:
     TDevicePointBuffer FPointBuffer;
@@ -138,4 +172,5 @@ private:
     std::unique_ptr<TAtlasBrush> FTransparentBrush;
     std::unique_ptr<TTextureData> FBackgroundTextureMap;
     std::unique_ptr<TAtlasProjection> FProjection;
+    std::unique_ptr<TAtlasLayerStore> FLayerStore;
 };

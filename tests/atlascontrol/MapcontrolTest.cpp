@@ -1,0 +1,225 @@
+#include "GlobeUtils.h"
+#include "MapFixture.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QMouseEvent>
+
+#include <algorithm>
+
+namespace {
+
+using MapcontrolPaint = MapFixture;
+
+TEST_F(MapcontrolPaint, PaintUsesTheKeptImageUntilTheMapChanges)
+{
+    int renders = 0;
+    Map.OnRender = [&](TAtlas4 *) { ++renders; };
+    TAtlasLayer &layer = NewLayer();
+    Area(layer, -40, -20, -20, 20, -2);
+    const QImage first = Paint();
+    EXPECT_EQ(renders, 1);
+    EXPECT_FALSE(Map.RedrawPending());
+    const QImage second = Paint();
+    EXPECT_EQ(renders, 1) << "the second paint copies the kept image";
+    EXPECT_EQ(first, second);
+    layer.SetVisible(false);
+    const QImage third = Paint();
+    EXPECT_EQ(renders, 2);
+    EXPECT_NE(third, first);
+}
+
+TEST_F(MapcontrolPaint, AnimatedLayersAreDrawnOverTheKeptImageOnEveryPaint)
+{
+    TAtlasLayer &moving = NewLayer();
+    moving.SetAnimated(true);
+    auto *pen = new TPolygonPresenter(&Map, 1);
+    pen->PolyPen().Define(clBlue, TPenStyle::psSolid, 1, TAtlasUnitTypes::Pixel);
+    pen->PolyBrush().Define(clBlue, TAtlasBrushStyle::bsSolid);
+    moving.Presenters().Add(std::unique_ptr<TAtlasPresenter>(pen));
+    Area(moving, -10, -10, 10, 10, 1);
+    Paint();
+    const QImage image = Paint();
+    EXPECT_EQ(image.pixelColor(XY(0, 0)), QColor(Qt::blue));
+    EXPECT_EQ(Map.GlobeCanvas().BufferBMP().pixelColor(XY(0, 0)), kWhite) << "the kept image has no animated layer";
+}
+
+TEST_F(MapcontrolPaint, AbandonedRenderCompletesOnTheNextPaint)
+{
+    Map.SetGlobeOptions(Map.GlobeOptions() | goInterruptable);
+    TAtlasLayer &layer = NewLayer();
+    for (int i = 0; i < 600; ++i)
+        Area(layer, -40 + i % 60, -20, -30 + i % 60, 20, 999);
+    int drawn = 0;
+    bool abandonOnce = true;
+    Map.OnObjectRender = [&](TCustomAtlas4 *AMap, TAtlasObject *, TAtlasObjectStateSet) {
+        ++drawn;
+        if (abandonOnce && drawn == 10) {
+            abandonOnce = false;
+            AMap->PaintAbort = true;
+        }
+    };
+    int renders = 0;
+    Map.OnRender = [&](TAtlas4 *) { ++renders; };
+    Paint();
+    EXPECT_LT(drawn, 600) << "the loop stops at its next check";
+    EXPECT_EQ(renders, 0) << "an abandoned render raises no render event";
+    EXPECT_TRUE(Map.RedrawPending()) << "and asks for a new paint";
+    drawn = 0;
+    Paint();
+    EXPECT_EQ(drawn, 600);
+    EXPECT_EQ(renders, 1);
+    EXPECT_FALSE(Map.RedrawPending());
+}
+
+TEST_F(MapcontrolPaint, CacheOverItsCapacityUnloadsTheLeastRecentlyUsedObjects)
+{
+    TAtlasLayer &layer = NewLayer();
+    std::vector<TGeoDataObject *> areas;
+    for (int i = 0; i < 40; ++i) {
+        TGeoDataObject &area = Area(layer, -40 + i, -20, -30 + i, 20, -2);
+        area.ObjectState.setFlag(osDiscardable, true);
+        area.MRU = Map.NextMRU();
+        areas.push_back(&area);
+    }
+    Map.SetCacheCapacity(0);
+    const std::int64_t everything = Map.UpdateTotalMemoryInUse();
+    ASSERT_GT(everything, 2048) << "the objects fill more than two kilobytes";
+    Map.SetCacheCapacity(2);
+    EXPECT_LT(Map.UpdateTotalMemoryInUse(), 2048 * 3 / 4) << "reduced below 75 % of the capacity";
+    std::vector<TAtlasObject *> loaded;
+    layer.Objects().ListActiveObjects(loaded);
+    ASSERT_FALSE(loaded.empty());
+    EXPECT_EQ(loaded.back(), areas.back()) << "the most recently used object stays";
+    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), areas.front()), 0) << "the least recently used goes";
+    EXPECT_EQ(layer.Objects().Count(), 40) << "unloaded objects keep their slots";
+}
+
+using MapcontrolView = MapFixture;
+
+void SendMouse(TAtlas4 &AMap, QEvent::Type AType, QPoint AAt, Qt::MouseButton AButton)
+{
+    const Qt::MouseButtons held = AType == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(AButton);
+    QMouseEvent event(AType, QPointF(AAt), AMap.mapToGlobal(QPointF(AAt)), AButton, held, Qt::NoModifier);
+    QCoreApplication::sendEvent(&AMap, &event);
+}
+
+TEST_F(MapcontrolView, ZoomRectangleOfTenPixelsZoomsAndSmallerDoesNot)
+{
+    struct TCase
+    {
+        QPoint From, To;
+        bool Zooms;
+    };
+    for (const TCase &c : {TCase{{100, 40}, {109, 90}, false}, TCase{{100, 40}, {110, 50}, true},
+                           TCase{{150, 90}, {120, 60}, false}}) {
+        Map.Projection().SetScaleFactor(1.0L / kGlobeUnitsPerDegree);
+        Map.Projection().SetCenterXY(QPoint(180, 90));
+        const long double before = Map.Projection().ScaleFactor();
+        SendMouse(Map, QEvent::MouseButtonPress, c.From, Qt::RightButton);
+        EXPECT_TRUE(Map.Zooming());
+        SendMouse(Map, QEvent::MouseMove, c.To, Qt::RightButton);
+        SendMouse(Map, QEvent::MouseButtonRelease, c.To, Qt::RightButton);
+        EXPECT_FALSE(Map.Zooming());
+        EXPECT_EQ(Map.Projection().ScaleFactor() > before, c.Zooms) << c.To.x() << "," << c.To.y();
+    }
+}
+
+TEST_F(MapcontrolView, ZoomedRectangleFillsTheCanvas)
+{
+    Map.SetViewRect({DDToGlobeUnits(100.0), DDToGlobeUnits(40.0), DDToGlobeUnits(36.0), DDToGlobeUnits(18.0)});
+    EXPECT_NEAR(static_cast<double>(Map.Projection().ScaleFactor() * kGlobeUnitsPerDegree), 10.0, 1e-9);
+    TPointLL centre;
+    ASSERT_TRUE(Map.Projection().DeviceXYToLL(180, 90, centre));
+    EXPECT_NEAR(GlobeUnitsToDD(centre.iLongX), 100 + 18 - 180, 0.2) << "device frame x 118 is 62 W";
+    Map.SetViewRect({0, 0, 10, 10});
+    EXPECT_EQ(Map.Projection().ScaleFactor(), 3.0L) << "never more than 3 pixels a globe unit";
+}
+
+TEST_F(MapcontrolView, PlacingTheViewByPositionObjectAndExtent)
+{
+    Map.LocateToLL(DDToGlobeUnits(10.0), DDToGlobeUnits(20.0));
+    EXPECT_EQ(XY(10, 20), QPoint(180, 90));
+
+    TAtlasLayer &layer = NewLayer();
+    TGeoDataObject &area = Area(layer, -60, -30, -40, -10, -2);
+    Map.LocateToObject(&area);
+    EXPECT_EQ(XY(-50, -20), QPoint(180, 90));
+
+    LocateToObjectMER(Map, area);
+    EXPECT_NEAR(static_cast<double>(Map.Projection().ScaleFactor() * kGlobeUnitsPerDegree), 9.0, 1e-6)
+        << "20 x 20 degrees in a 360 x 180 canvas";
+    EXPECT_EQ(XY(-50, -20), QPoint(180, 90));
+
+    TAtlasPOZ saved;
+    Map.GetPOZ(saved);
+    Map.PanViewXY(DDToGlobeUnits(5.0), 0);
+    EXPECT_NE(XY(-50, -20), QPoint(180, 90));
+    Map.SetPOZ(saved);
+    EXPECT_EQ(XY(-50, -20), QPoint(180, 90));
+    EXPECT_DOUBLE_EQ(static_cast<double>(Map.GlobeUnitsTo(90000, TAtlasUnitTypes::NauticalMile)), 1.0);
+}
+
+TEST_F(MapcontrolView, ScrollClicksPanByPartsOfThePage)
+{
+    Map.SetViewRect({DDToGlobeUnits(100.0), DDToGlobeUnits(40.0), DDToGlobeUnits(72.0), DDToGlobeUnits(36.0)});
+    const TScrollInfo bar = Map.VerticalScroll();
+    ASSERT_GT(bar.Page, 0);
+    const std::int32_t y = Map.Projection().YOrigin();
+    Map.Scroll(Qt::Vertical, TScrollCode::LineDown);
+    EXPECT_NEAR(Map.Projection().YOrigin(), y - (bar.Page / 20) * Map.Projection().ScaleFactor(), 1.0);
+    const std::int32_t y2 = Map.Projection().YOrigin();
+    Map.Scroll(Qt::Vertical, TScrollCode::PageDown);
+    EXPECT_NEAR(Map.Projection().YOrigin(), y2 - (bar.Page / 2) * Map.Projection().ScaleFactor(), 1.0);
+}
+
+using MapcontrolNightShading = MapFixture;
+
+double DateTimeValue(int AYear, int AMonth, int ADay, double AHours)
+{
+    return static_cast<double>(QDate(1899, 12, 30).daysTo(QDate(AYear, AMonth, ADay))) + AHours / 24.0;
+}
+
+TEST_F(MapcontrolNightShading, ShadesTheSideAwayFromTheSun)
+{
+    struct TCase
+    {
+        double Hours;
+        double SunLongitude;
+        double NightLongitude;
+    };
+    for (const TCase &c : {TCase{12.0, 0.0, 179.0}, TCase{0.0, 180.0, 0.0}}) {
+        TPointLL sun;
+        Map.OnRender = [&](TAtlas4 *AMap) {
+            sun = AMap->RenderDIBShadow(DateTimeValue(2026, 12, 21, c.Hours), 0x808080, 0xC0C0C0, 1);
+        };
+        Map.RedrawLayers();
+        const QImage image = Paint();
+        EXPECT_NEAR(std::abs(GlobeUnitsToDD(sun.iLongX)), c.SunLongitude, 1e-9) << c.Hours;
+        EXPECT_NEAR(GlobeUnitsToDD(sun.iLatY), -23.431, 0.01) << "the southern tropic on 21 December";
+        const double dayLongitude = c.SunLongitude == 180.0 ? 179.0 : c.SunLongitude;
+        EXPECT_EQ(image.pixelColor(XY(dayLongitude, 0)), kWhite) << c.Hours << ": day keeps its colour";
+        EXPECT_EQ(image.pixelColor(XY(c.NightLongitude, 0)), QColor(191, 191, 191))
+            << c.Hours << ": night is half way to the night colour";
+        EXPECT_EQ(image.pixelColor(XY(c.SunLongitude == 0.0 ? 0.0 : 179.0, 80)), QColor(191, 191, 191))
+            << "the arctic has no day in December";
+    }
+}
+
+TEST_F(MapcontrolNightShading, DensityOneTouchesEveryNightPixelOnce)
+{
+    Map.OnRender = [](TAtlas4 *AMap) {
+        AMap->RenderDIBShadow(DateTimeValue(2026, 6, 21, 12.0), 0x000000, 0x000000, 1);
+    };
+    const QImage image = Paint();
+    int night = 0, other = 0;
+    for (int x = 0; x < 360; ++x) {
+        const QColor pixel = image.pixelColor(x, 90);
+        night += pixel == QColor(127, 127, 127);
+        other += pixel != QColor(127, 127, 127) && pixel != kWhite && pixel != QColor(191, 191, 191);
+    }
+    EXPECT_GT(night, 150) << "about half the equator is in the night";
+    EXPECT_EQ(other, 0) << "no pixel is shaded twice";
+}
+
+} // namespace
