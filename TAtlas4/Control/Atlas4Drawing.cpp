@@ -127,7 +127,7 @@ void TAtlas4::RenderGreatCircleLine(const TPointLL &AFromLL, const TPointLL &ATo
 {
     const TV3D a = PointLLToV3D(AFromLL);
     const TV3D b = PointLLToV3D(AToLL);
-    const long double between = ArcCos(std::clamp(V3DDot(a, b), -1.0L, 1.0L));
+    const long double between = atlas::ArcCos(std::clamp(V3DDot(a, b), -1.0L, 1.0L));
     long double angle = between;
     if (ACircleType == TGreatCircle::gcLongest)
         angle = 2.0L * kPi - between;

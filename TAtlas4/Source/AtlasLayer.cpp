@@ -293,7 +293,7 @@ void TAtlasLayer::RenderTitle(TAtlasObject &AObject, TAtlasPresenter &APresenter
         return;
     TAtlasCanvas &canvas = FGlobe->GlobeCanvas();
     TAtlasFont &font = APresenter.TitleFont();
-    if (canvas.FontRenderHeight(font.FontSize(), font.FontUnit()) < IntMax(2, FGlobe->MinTextHeight()))
+    if (canvas.FontRenderHeight(font.FontSize(), font.FontUnit()) < atlas::IntMax(2, FGlobe->MinTextHeight()))
         return;
     std::int32_t offset = APresenter.TitleOffset();
     if (font.FontUnit() != TAtlasUnitTypes::Pixel)

@@ -151,7 +151,7 @@ std::int32_t TPointPresenter::DeviceSize(TAtlasCanvas &ACanvas) const
 {
     std::int32_t size = ACanvas.ScaleUnitsToDevice(FiPointSize, FPointUnit);
     if (FiMaxPointSize != 0)
-        size = IntMin(size, RoundToInt(static_cast<long double>(FiMaxPointSize) * ACanvas.CanvasPixelsPerInch() /
+        size = atlas::IntMin(size, RoundToInt(static_cast<long double>(FiMaxPointSize) * ACanvas.CanvasPixelsPerInch() /
                                        ACanvas.ScreenPixelsPerInch()));
     return size;
 }
@@ -252,7 +252,7 @@ bool TPointPresenter::LLInObject(TCustomAtlas4 &AGlobe, const TPointLL &APoint, 
     const TPointLL c = AObject.GetCentroid();
     std::int32_t s = AGlobe.GlobeCanvas().GlobeUnitsFrom(FiPointSize, FPointUnit);
     if (FiMaxPointSize != 0)
-        s = IntMin(s, RoundToInt(FiMaxPointSize / AGlobe.Projection().ScaleFactor()));
+        s = atlas::IntMin(s, RoundToInt(FiMaxPointSize / AGlobe.Projection().ScaleFactor()));
     const std::int32_t r = s / 2;
     return LLInMER(APoint, MER(c.iLongX - r, c.iLatY - r, 2 * r, 2 * r));
 }
