@@ -16,7 +16,21 @@ const QString CountryLayerName = QStringLiteral("Country");
 
 } // namespace
 
-TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner) : FOwner(AOwner) {}
+TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
+    : FOwner(AOwner), FDistanceOptions(std::make_unique<TmtGlobeDistanceOptions>(AOwner)),
+      FNavigationOptions(std::make_unique<TmtGlobeNavigationOptions>(AOwner)),
+      FTyphoonOptions(std::make_unique<TmtGlobeTyphoonOptions>(AOwner)),
+      FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner))
+{
+}
+
+TmtGlobeProperties::~TmtGlobeProperties()
+{
+    FDistanceOptions.reset();
+    FNavigationOptions.reset();
+    FTyphoonOptions.reset();
+    FSHWOptions.reset();
+}
 
 TmtGlobe::TmtGlobe(QWidget *AParent) : TAtlas4(AParent), FProperties(std::make_unique<TmtGlobeProperties>(*this))
 {

@@ -8,6 +8,10 @@
 // the view gives it, and read back by the main window the next time.
 
 #include "Atlas4.h"
+#include "mtGlobeDistanceOptions.h"
+#include "mtGlobeNavigationOptions.h"
+#include "mtGlobeSHWOptions.h"
+#include "mtGlobeTyphoonOptions.h"
 #include "mtTypesForGlobe.h"
 
 #include <QString>
@@ -18,11 +22,14 @@ class TAtlasLayer;
 class TAtlasPresenter;
 class TmtGlobe;
 
-// Settings of one map that its views set; the control creates and frees it.
+// Settings of one map that its views set; the control creates and frees it,
+// and it creates and frees the map's option objects.
 class TmtGlobeProperties
 {
 public:
     explicit TmtGlobeProperties(TmtGlobe &AOwner);
+    // Frees the option objects in the order they were made.
+    ~TmtGlobeProperties();
     TmtGlobeProperties(const TmtGlobeProperties &) = delete;
     TmtGlobeProperties &operator=(const TmtGlobeProperties &) = delete;
 
@@ -36,8 +43,17 @@ public:
     bool AdminMode() const { return FAdminMode; }
     void SetAdminMode(bool AValue) { FAdminMode = AValue; }
 
+    TmtGlobeDistanceOptions &DistanceOptions() const { return *FDistanceOptions; }
+    TmtGlobeNavigationOptions &NavigationOptions() const { return *FNavigationOptions; }
+    TmtGlobeTyphoonOptions &TyphoonOptions() const { return *FTyphoonOptions; }
+    TmtGlobeSHWOptions &SHWOptions() const { return *FSHWOptions; }
+
 private:
     TmtGlobe &FOwner;
+    std::unique_ptr<TmtGlobeDistanceOptions> FDistanceOptions;
+    std::unique_ptr<TmtGlobeNavigationOptions> FNavigationOptions;
+    std::unique_ptr<TmtGlobeTyphoonOptions> FTyphoonOptions;
+    std::unique_ptr<TmtGlobeSHWOptions> FSHWOptions;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
