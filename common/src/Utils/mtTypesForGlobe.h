@@ -20,6 +20,9 @@ struct TGeoPoint
     friend constexpr bool operator==(const TGeoPoint &, const TGeoPoint &) = default;
 };
 
+// The unit in which a map shows distances.
+enum class TdtDistanceUnit : std::uint8_t { NM, MI, KM };
+
 // A position with two integer gaps; the map's view state carries three of these.
 struct TGeoPointEx
 {
