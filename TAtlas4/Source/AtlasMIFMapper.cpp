@@ -22,7 +22,6 @@ constexpr std::int32_t kIndexGrowth = 64;
 constexpr std::int32_t kPointLineBytes = 4;
 // The shortest section: its count line and one point line.
 constexpr std::int32_t kSectionBytes = 2 + kPointLineBytes;
-constexpr std::int32_t kPointPresenterSize = 6;
 
 [[maybe_unused]] const bool gRegistered = (RegisterAtlasMIFReader(), true);
 
