@@ -32,9 +32,11 @@ namespace {
 
 using TSeeds = std::multimap<QString, QByteArray>;
 
+// The installed port data and area files; none holds more than a port data file may.
 QByteArray Installed(const char *AName, const QByteArray &AKey)
 {
-    return OpenDataFile(TmtDataFile::ReadFileBytes(QDir(fuzzsupport::InstallationDir()).filePath(QString::fromLatin1(AName))), AKey);
+    return OpenDataFile(TmtDataFile::ReadFileBytes(QDir(fuzzsupport::InstallationDir()).filePath(QString::fromLatin1(AName))), AKey,
+                        ptdfile::kMaxPayload);
 }
 
 QByteArray Int32(qint32 AValue)

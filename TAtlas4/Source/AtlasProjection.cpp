@@ -99,7 +99,13 @@ void TAtlasProjection::SetProjectionModel(std::unique_ptr<TCustomProjectionModel
 {
     bool haveCentre = false;
     QPoint centre;
-    if (!AModel || typeid(*AModel) != typeid(*FProjectionModel)) {
+    bool sameModel = false;
+    if (AModel) {
+        const TCustomProjectionModel &next = *AModel;
+        const TCustomProjectionModel &current = *FProjectionModel;
+        sameModel = typeid(next) == typeid(current);
+    }
+    if (!sameModel) {
         haveCentre = FProjectionModel->XYToLL(FGlobe.ClientWidth() / 2, FGlobe.ClientHeight() / 2, 0);
         centre = FGlobe.PointBuffer()[0];
     }
