@@ -250,7 +250,7 @@ void TvyMainForm::CreateViewMenu()
         QAction *entry = fontSize->addAction(QString::fromLatin1(caption));
         entry->setCheckable(true);
         entry->setData(size);
-        connect(entry, &QAction::triggered, this, [this, size] {
+        connect(entry, &QAction::triggered, this, [this, size = size] {
             TmtProgressBar progress;
             progress.Title = QStringLiteral("Map Loading..");
             progress.Show(this);
@@ -333,7 +333,7 @@ void TvyMainForm::CreateToolsMenu()
         entry->setCheckable(true);
         entry->setData(type);
         FAntiPiracyGroup->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, type] { Guarded([&] { ChangeAntiPiracyType(std::uint8_t(type)); }); });
+        connect(entry, &QAction::triggered, this, [this, type = type] { Guarded([&] { ChangeAntiPiracyType(std::uint8_t(type)); }); });
     }
     FToolsMenu->addSeparator();
     FToolsMenu->addMenu(QStringLiteral("Vessel"))->addAction(Action(QStringLiteral("acVesselManager")));
