@@ -272,7 +272,7 @@ TEST(ShellMsgBox, PicturesOfTheFourKinds)
         const QImage picture = TmtMsgBoxForm::KindPicture(kind).toImage();
         EXPECT_EQ(picture.size(), QSize(64, 64));
         EXPECT_GT(qAlpha(picture.pixel(32, 40)), 0) << name.toStdString();
-        WhenMsgBoxShows([name](TmtMsgBoxForm &AForm) {
+        WhenMsgBoxShows([name = name](TmtMsgBoxForm &AForm) {
             SaveScreenshot(AForm, QStringLiteral("msgbox-") + name);
             AForm.close();
         });
