@@ -102,7 +102,7 @@ TEST_F(PorttableEntryTyping, DeleteInARowWithAPortAsksAndNoKeepsThePort)
     Active().SetPort(1, std::make_shared<TvyPortData>(InstalledPorts().GetPort(QStringLiteral("Hamburg"))));
     for (const auto &[answer, kept] : {std::pair{2, true}, std::pair{1, false}}) {
         QString asked;
-        AnswerNextModal<TmtMsgBoxForm>([&asked, answer](TmtMsgBoxForm &ABox) {
+        AnswerNextModal<TmtMsgBoxForm>([&asked, answer = answer](TmtMsgBoxForm &ABox) {
             asked = ABox.BodyText();
             MsgBoxButton(ABox, answer).click();
         });
