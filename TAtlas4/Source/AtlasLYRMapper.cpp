@@ -198,10 +198,7 @@ void TAtlasLYRStreamReader::SaveMetaData()
         writer.WriteShortInt(FDataItems[static_cast<std::size_t>(i)].ClassIndex);
         writer.WriteInteger(FDataItems[static_cast<std::size_t>(i)].Position);
     }
-    QString error;
-    if (!plat::WriteWhole(name, bytes.data(), &error))
-        Globe().ProgressMessage(TProgressMessage::pmError,
-                                QStringLiteral("Unable to write the map metadata %1: %2").arg(name, error));
+    CommitMetaDataCache(name, bytes.data());
 }
 
 void TAtlasLYRStreamReader::LoadMetaData()

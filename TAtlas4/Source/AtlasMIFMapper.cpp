@@ -494,11 +494,7 @@ void TAtlasMIFReader::SaveMetaData()
         writer.WriteInteger(FDataItems[static_cast<std::size_t>(i)].MIFOffset);
         writer.WriteInteger(FDataItems[static_cast<std::size_t>(i)].MIDPosition);
     }
-    QString error;
-    // The cache only saves time: without it the next activation indexes again.
-    if (!plat::WriteWhole(name, bytes.data(), &error))
-        Globe().ProgressMessage(TProgressMessage::pmError,
-                                QStringLiteral("Unable to write the map metadata %1: %2").arg(name, error));
+    CommitMetaDataCache(name, bytes.data());
 }
 
 void TAtlasMIFReader::LoadMetaData()

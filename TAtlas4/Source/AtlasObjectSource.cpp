@@ -1,5 +1,7 @@
 #include "AtlasObjectSource.h"
 
+#include "SaveFile.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -435,6 +437,14 @@ QString TAtlasObjectSource::MetaDataFilename(const QString &AName) const
 void TAtlasFileReader::SetFileName(const QString &AFileName)
 {
     FFileName = Globe().ResolveFilename(AFileName);
+}
+
+void TAtlasFileReader::CommitMetaDataCache(const QString &AName, const QByteArray &ABytes)
+{
+    QString error;
+    if (!plat::WriteWhole(AName, ABytes, &error))
+        Globe().ProgressMessage(TProgressMessage::pmError,
+                                QStringLiteral("Unable to write the map metadata %1: %2").arg(AName, error));
 }
 
 bool TAtlasFileReader::ReadHeader(QIODevice &)

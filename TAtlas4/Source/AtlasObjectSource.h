@@ -158,6 +158,10 @@ protected:
     virtual bool ReadHeader(QIODevice &AStream);
     // Indexes the next object of the stream as AIndex; false at the end.
     virtual bool MapNextObject(QIODevice &AStream, std::int32_t AIndex);
+    // Writes a metadata cache whole. The cache only saves time: a failure is
+    // reported through the map's progress message and the next activation
+    // indexes again.
+    void CommitMetaDataCache(const QString &AName, const QByteArray &ABytes);
 
 private:
     QString FFileName;

@@ -352,11 +352,7 @@ void TAtlasSHPReader::SaveMetaData()
         writer.WriteInteger(FDataItems[static_cast<std::size_t>(i)].FileOffset);
         writer.WriteInteger(FDataItems[static_cast<std::size_t>(i)].DBFRecord);
     }
-    QString error;
-    // The cache only saves time: without it the next activation indexes again.
-    if (!plat::WriteWhole(name, bytes.data(), &error))
-        Globe().ProgressMessage(TProgressMessage::pmError,
-                                QStringLiteral("Unable to write the map metadata %1: %2").arg(name, error));
+    CommitMetaDataCache(name, bytes.data());
 }
 
 void TAtlasSHPReader::LoadMetaData()
