@@ -1,6 +1,7 @@
 #include "AtlasLYRMapper.h"
 
 #include "AtlasObject.h"
+#include "AtlasPresenter.h"
 #include "SaveFile.h"
 
 #include <QBuffer>
@@ -98,6 +99,7 @@ bool TAtlasLYRStreamReader::InternalClose()
     SetCount(0);
     FDataItems.clear();
     FObjectClasses.clear();
+    Presenters().Clear();
     SetLYRStream(nullptr);
     return TAtlasFileReader::InternalClose();
 }
@@ -114,19 +116,25 @@ bool TAtlasLYRStreamReader::ReadHeader(QIODevice &AStream)
     FObjectClasses.clear();
     iObjCount = 0;
     reader.ReadRect();
+    Presenters().Clear();
     if (reader.Remaining() == 0)
         return true;
-    const qint64 groupStart = AStream.pos();
-    const std::int32_t groupCount = reader.ReadInteger();
+    std::int32_t groupCount = reader.ReadInteger();
+    while (groupCount > 0 && reader.Remaining() > 0) {
+        const qint64 groupStart = AStream.pos() - static_cast<qint64>(sizeof(std::int32_t));
+        const QString className = reader.ReadShortString();
+        if (IsObjectClass(className)) {
+            // This group opens the object section: read it again as such.
+            AStream.seek(groupStart);
+            return true;
+        }
+        ReadPresenterRecords(reader, className, groupCount);
+        if (reader.Remaining() == 0)
+            return true;
+        groupCount = reader.ReadInteger();
+    }
     if (groupCount < 0)
         Damaged(QStringLiteral("a group of %1 records").arg(groupCount));
-    if (groupCount == 0 || reader.Remaining() == 0)
-        return true;
-    const QString className = reader.ReadShortString();
-    if (!IsObjectClass(className))
-        throw EAtlasException(QStringLiteral("Class %1 cannot be created here").arg(className));
-    // This group opens the object section: read it again as such.
-    AStream.seek(groupStart);
     return true;
 }
 

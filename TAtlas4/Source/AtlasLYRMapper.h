@@ -9,9 +9,8 @@
 //
 // Every group count is checked against what is left of the stream before it
 // is used: a damaged file raises EAtlasException naming the file, and the
-// source stays inactive and empty. The presenter section is read only as far
-// as its classes are map-object classes: a presenter group raises the class
-// registry's error, since presenters are not read from streams here.
+// source stays inactive and empty. The presenter groups become the source's
+// presenters, which the layers draw its objects with.
 
 #include "AtlasMMStream.h"
 #include "AtlasObjectSource.h"

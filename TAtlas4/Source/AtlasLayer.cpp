@@ -183,7 +183,9 @@ bool TAtlasLayer::IsLayerMERVisible() const
 
 TAtlasPresenter *TAtlasLayer::FindPresenter(std::int32_t AID) const
 {
-    return FPresenters->ByID(AID, true);
+    if (TAtlasPresenter *presenter = FPresenters->ByID(AID, true))
+        return presenter;
+    return FObjects != nullptr ? FObjects->Presenters().ByID(AID, false) : nullptr;
 }
 
 TAtlasObjectStateSet TAtlasLayer::UpdateObjectState(std::int32_t AIndex)

@@ -2,6 +2,7 @@
 
 #include "AtlasFileNames.h"
 #include "AtlasMIFStyles.h"
+#include "AtlasPresenters.h"
 #include "SaveFile.h"
 
 #include <QBuffer>
@@ -281,8 +282,10 @@ std::unique_ptr<TAtlasObject> TAtlasMIFReader::ReadPointObject(const QStringList
     auto object = std::make_unique<TGeoDataObject>(this);
     object->SetCentroid(ReadPoint(Token(ATokens, 2), Token(ATokens, 3)));
     object->SetTitle(CurrentMIDLine);
-    if (ANewObject)
+    if (ANewObject) {
         ReadNonEmptyLine();
+        object->SetPresenterID(MatchPointPresenter(nullptr));
+    }
     return object;
 }
 
@@ -298,6 +301,7 @@ std::unique_ptr<TAtlasObject> TAtlasMIFReader::ReadLineObject(const QStringList 
         ReadNonEmptyLine();
         if (StartsWithKeyword(CurrentMIFLine, "Pen"))
             TakePenClause();
+        object->SetPresenterID(MatchPolyPresenter<TPolylinePresenter>());
     }
     return object;
 }
@@ -328,6 +332,7 @@ std::unique_ptr<TAtlasObject> TAtlasMIFReader::ReadPlineObject(const QStringList
                 break;
         }
         aBrush->Define(clBlack, TAtlasBrushStyle::bsSolid);
+        object->SetPresenterID(MatchPolyPresenter<TPolylinePresenter>());
     }
     return object;
 }
@@ -350,6 +355,7 @@ std::unique_ptr<TAtlasObject> TAtlasMIFReader::ReadRegionObject(const QStringLis
             else
                 break;
         }
+        object->SetPresenterID(MatchPolyPresenter<TPolygonPresenter>());
     }
     return object;
 }
@@ -376,8 +382,41 @@ std::unique_ptr<TAtlasObject> TAtlasMIFReader::ReadTextObject(bool ANewObject)
         aPen->Define(clBlack, TPenStyle::psSolid, 1, TAtlasUnitTypes::Pixel);
         aBrush->Define(clBlack, TAtlasBrushStyle::bsSolid);
         aFont->Define(QStringLiteral("Arial"), clBlack, 9, TAtlasUnitTypes::Pixel, 0, {});
+        object->SetPresenterID(MatchPointPresenter(aTitleFont.get()));
     }
     return object;
+}
+
+std::int32_t TAtlasMIFReader::MatchPointPresenter(const TAtlasFont *ATitleFont)
+{
+    constexpr std::int32_t kMarkSize = 6;
+    const std::int32_t id = TPointPresenter::FindMatch(Presenters(), aPen.get(), aBrush.get(), aFont.get(), ATitleFont,
+                                                       TPointPresenterType::ppCircle, TAtlasUnitTypes::Pixel, kMarkSize,
+                                                       QString());
+    if (id != 0)
+        return id;
+    auto presenter = std::make_unique<TPointPresenter>(&Globe(), 0);
+    presenter->PointPen().Assign(*aPen);
+    presenter->PointBrush().Assign(*aBrush);
+    presenter->PointFont().Assign(*aFont);
+    if (ATitleFont != nullptr)
+        presenter->TitleFont().Assign(*ATitleFont);
+    presenter->SetPointType(TPointPresenterType::ppCircle);
+    presenter->SetPointUnit(TAtlasUnitTypes::Pixel);
+    presenter->SetPointSize(kMarkSize);
+    return Presenters().Add(std::move(presenter));
+}
+
+template <class TPresenterClass>
+std::int32_t TAtlasMIFReader::MatchPolyPresenter()
+{
+    const std::int32_t id = TPolyPresenter::FindMatch<TPresenterClass>(Presenters(), aPen.get(), aBrush.get(), nullptr);
+    if (id != 0)
+        return id;
+    auto presenter = std::make_unique<TPresenterClass>(&Globe(), 0);
+    presenter->PolyPen().Assign(*aPen);
+    presenter->PolyBrush().Assign(*aBrush);
+    return Presenters().Add(std::move(presenter));
 }
 
 QStringList TAtlasMIFReader::ClauseValues(const QString &ALine) const

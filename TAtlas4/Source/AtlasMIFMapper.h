@@ -92,6 +92,11 @@ private:
     bool TakePenClause();
     bool TakeBrushClause();
     void TakeFontClause();
+    // The ID of a presenter of the source that draws with the current style,
+    // made and added when none does yet.
+    std::int32_t MatchPointPresenter(const TAtlasFont *ATitleFont);
+    template <class TPresenterClass>
+    std::int32_t MatchPolyPresenter();
     // The values inside the clause's parentheses.
     QStringList ClauseValues(const QString &ALine) const;
     std::int32_t ClauseInteger(const QString &AText) const;

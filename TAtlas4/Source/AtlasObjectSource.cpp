@@ -1,5 +1,7 @@
 #include "AtlasObjectSource.h"
 
+#include "AtlasPresenter.h"
+
 #include "SaveFile.h"
 
 #include <QCoreApplication>
@@ -22,6 +24,7 @@ TAtlasObjectSource::TAtlasObjectSource(TCustomAtlas4 *AGlobe) : FGlobe(AGlobe)
 {
     if (FGlobe == nullptr)
         throw EAtlasException(QStringLiteral("TAtlasObjectSource.Create passed nil Parent"));
+    FPresenters = std::make_unique<TAtlasPresenterStore>(FGlobe);
     FGlobe->Notify(TAtlasNotification::gnObjectSourceCreate, this);
 }
 
@@ -383,8 +386,12 @@ void TAtlasObjectSource::NotifySubscribers(TObjectSourceNotification ANotificati
 void TAtlasObjectSource::WriteMetaData(TAtlasStreamWriter &AWriter)
 {
     SetStreamVersion(kCurrentStreamVersion);
-    // Presenters that came with the data have no store here yet: none are written.
-    AWriter.WriteInteger(0);
+    AWriter.WriteInteger(FPresenters->Count());
+    for (std::int32_t i = 0; i < FPresenters->Count(); ++i) {
+        const TAtlasPresenter &presenter = FPresenters->GetPresenter(i);
+        AWriter.WriteShortString(presenter.ClassName());
+        presenter.WriteProperties(AWriter);
+    }
     AWriter.WriteInteger(FiCount);
     for (std::int32_t i = 0; i < FiCount; ++i) {
         AWriter.WriteMER(GetMER(i));
@@ -397,11 +404,9 @@ void TAtlasObjectSource::ReadMetaData(TAtlasStreamReader &AReader)
 {
     SetStreamVersion(kCurrentStreamVersion);
     const std::int32_t presenters = AReader.ReadInteger();
-    if (presenters != 0) {
-        throw EAtlasException(
-            QStringLiteral("Map metadata with %1 presenters cannot be read: presenter records are not supported")
-                .arg(presenters));
-    }
+    AReader.RequireAvailable(presenters, 1, "presenters");
+    for (std::int32_t i = 0; i < presenters; ++i)
+        ReadPresenterRecords(AReader, AReader.ReadShortString(), 1);
     const std::int32_t count = AReader.ReadInteger();
     AReader.RequireAvailable(count, kMetaDataRecordSize, "objects");
     SetCount(count);
@@ -414,6 +419,25 @@ void TAtlasObjectSource::ReadMetaData(TAtlasStreamReader &AReader)
         if (AReader.ReadBoolean())
             record->ObjectState |= osClosed;
         SetObjectData(i, std::move(record));
+    }
+}
+
+void TAtlasObjectSource::ReadPresenterRecords(TAtlasStreamReader &AReader, const QString &AClassName,
+                                              std::int32_t ACount)
+{
+    const auto create = [&] {
+        return CreateGlobeObject<TAtlasPresenter, TCustomAtlas4 *, std::int32_t>(AClassName, FGlobe, 0);
+    };
+    // A class that is no presenter is refused by its name before the count
+    // is weighed; a record takes at least a byte, so a count beyond what is
+    // left is damage, not a reason to allocate.
+    std::unique_ptr<TAtlasPresenter> presenter = create();
+    AReader.RequireAvailable(ACount, 1, "presenters");
+    for (std::int32_t i = 0; i < ACount; ++i) {
+        if (i > 0)
+            presenter = create();
+        presenter->ReadProperties(AReader);
+        FPresenters->Add(std::move(presenter));
     }
 }
 

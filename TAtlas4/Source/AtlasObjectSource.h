@@ -15,6 +15,8 @@
 #include <memory>
 #include <vector>
 
+class TAtlasPresenterStore;
+
 enum class TObjectSourceNotification : std::uint8_t {
     osnOpen, osnClose, osnAdd, osnDelete, osnRedraw, osnSelectedChanged, osnCreate, osnFree,
 };
@@ -78,6 +80,8 @@ public:
     virtual void SetValue(std::int32_t AIndex, double AValue);
     // (0, 0, 1, 1) for an empty source.
     virtual TMER ObjectsMER();
+    // Presenters that came with the data; layers fall back to them.
+    TAtlasPresenterStore &Presenters() const { return *FPresenters; }
 
     // Takes ownership of the object into a new last slot; ignored while the
     // source is loading an object (the load places it) and for an object
@@ -106,6 +110,9 @@ public:
     virtual void LoadMetaData() {}
     virtual void WriteMetaData(TAtlasStreamWriter &AWriter);
     virtual void ReadMetaData(TAtlasStreamReader &AReader);
+    // ACount records of the registered presenter class, each added to
+    // Presenters with the ID its record holds.
+    void ReadPresenterRecords(TAtlasStreamReader &AReader, const QString &AClassName, std::int32_t ACount);
     // The cache file of a data file under the map's metadata location;
     // empty for a blank name and for smdDiscard.
     virtual QString MetaDataFilename(const QString &AName) const;
@@ -124,6 +131,7 @@ private:
     bool FActive = false;
     bool FNoCache = false;
     TCustomAtlas4 *FGlobe = nullptr;
+    std::unique_ptr<TAtlasPresenterStore> FPresenters;
     std::int32_t FiCount = 0;
     std::vector<std::unique_ptr<TAtlasObjectData>> FObjectArray;
     std::vector<TAtlasSourceSubscriber *> FSubscribers;

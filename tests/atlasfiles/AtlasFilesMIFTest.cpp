@@ -1,5 +1,6 @@
 #include "AtlasMIFMapper.h"
 #include "AtlasMIFStyles.h"
+#include "AtlasPresenters.h"
 #include "AtlasTestGlobe.h"
 #include "TestFiles.h"
 
@@ -179,6 +180,37 @@ TEST_F(AtlasFilesMIF, ClausesGiveTheirPensAndBrushes)
     ASSERT_EQ(polygons.Chains().Count(), 2);
     EXPECT_NEAR(Degrees(polygons.Chains().GetChain(1).GetLL(2).iLongX), 6, 1e-6);
     EXPECT_EQ(polygons.Title(), "New Polygon");
+}
+
+TEST_F(AtlasFilesMIF, ObjectsOfOneStyleShareAPresenterOfTheirKindThroughTheCache)
+{
+    FGlobe.Location = TSaveMetaDataLocation::smdWithDataFile;
+    const QByteArray redRegion = "Region 1\n 4\n0 0\n0 1\n1 1\n0 0\n    Pen (2,2,16711680)\n    Brush (2,255)\n";
+    const QByteArray body = redRegion + redRegion + "Region 1\n 4\n5 5\n5 6\n6 6\n5 5\n    Pen (1,2,255)\n"
+                            "Line 1 2 3 4\n    Pen (2,2,16711680)\nPoint 7 8\n    Symbol (35,0,12)\nPoint 9 9\n"
+                            "Text\n    \"Mark\"\n    1 50 2 51\n";
+    const QString file = Write("styles", QByteArray(kHeader) + body);
+    const std::vector<std::int32_t> expected = {1, 1, 2, 3, 4, 4, 5};
+    for (const char *opening : {"mapped", "from the cache"}) {
+        SCOPED_TRACE(opening);
+        auto reader = Open(file);
+        ASSERT_EQ(reader->Count(), 7);
+        for (std::int32_t i = 0; i < reader->Count(); ++i)
+            EXPECT_EQ(reader->GetObject(i).PresenterID(), expected[static_cast<std::size_t>(i)]) << i;
+        ASSERT_EQ(reader->Presenters().Count(), 5);
+        const auto *red = dynamic_cast<TPolygonPresenter *>(reader->Presenters().ByID(1, false));
+        ASSERT_NE(red, nullptr);
+        EXPECT_EQ(red->PolyPen().PenColor(), clRed);
+        EXPECT_EQ(red->PolyBrush().BrushColor(), clBlue);
+        // The same pen on a line is a polyline presenter of its own.
+        EXPECT_NE(dynamic_cast<TPolylinePresenter *>(reader->Presenters().ByID(3, false)), nullptr);
+        const auto *mark = dynamic_cast<TPointPresenter *>(reader->Presenters().ByID(4, false));
+        ASSERT_NE(mark, nullptr);
+        EXPECT_EQ(mark->PointSize(), 6);
+        EXPECT_EQ(mark->PointType(), TPointPresenterType::ppCircle);
+        // A text is a point presenter that carries the text's title font.
+        EXPECT_EQ(reader->Presenters().ByID(5, false)->TitleFont().FontUnit(), TAtlasUnitTypes::Meter);
+    }
 }
 
 TEST_F(AtlasFilesMIF, TextTakesItsTitleFontAndAngle)
