@@ -1,8 +1,8 @@
 #pragma once
 
 // The program's display and routing options: one process-wide subject
-// (GetInstance) whose values live under "Software\Halvex\Distance" of
-// HKEY_CURRENT_USER, named as the options unless said otherwise.
+// (GetInstance) whose values live under "Software\Halvex\Distance" of the
+// current user's registry, named as the options unless said otherwise.
 //
 // Writing an option through its setter only keeps the value: the options
 // dialog sets them all and ends with Save. The Apply operations of map and

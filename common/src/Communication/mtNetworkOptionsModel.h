@@ -55,7 +55,7 @@ public:
     TmtNetworkOptionsModel(const TmtNetworkOptionsModel &) = delete;
     TmtNetworkOptionsModel &operator=(const TmtNetworkOptionsModel &) = delete;
 
-    // The product's key under HKEY_CURRENT_USER; set before Load.
+    // The product's key in the current user's registry; set before Load.
     const QString &REG_KEY() const { return FREG_KEY; }
     void SetREG_KEY(const QString &AValue) { FREG_KEY = AValue; }
 
