@@ -128,7 +128,7 @@ void TvyDMLibrary::PrepareUpdater()
     // The program file of this installation, in place of the Windows one.
     FUpdater->SetExeFile(QFileInfo(plat::Folders::ExecutableFile()).fileName());
     FUpdater->SetExeParameter(QStringLiteral("/s"));
-    TmtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions();
+    ImtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions();
     FUpdater->SetAutoUpdate(options && options->AutoDownloadProduct());
     FUpdater->SetAutoUpdateAndShowInstall(true);
     FUpdater->SetCommunicateInfo(options ? options->CommunicateInfo() : nullptr);
