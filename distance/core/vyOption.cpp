@@ -4,7 +4,7 @@
 #include "RegistryBatch.h"
 #include "SettingsTable.h"
 #include "mtCustomUtils.h"
-#include "mtNetworkOptions.h"
+#include "mtNetworkOptionsModel.h"
 #include "vyRegUtils.h"
 
 #include <algorithm>
@@ -71,13 +71,13 @@ TvyOption &TvyOption::GetInstance()
     return instance;
 }
 
-void TvyOption::Initialize(TmtNetworkOptions *ANetworkOptions)
+void TvyOption::Initialize(ImtNetworkOptions *ANetworkOptions)
 {
     FNetworkOptions = ANetworkOptions;
     PrepareNetworkOptions();
 }
 
-TmtNetworkOptions &TvyOption::RequireNetworkOptions() const
+ImtNetworkOptions &TvyOption::RequireNetworkOptions() const
 {
     if (!FNetworkOptions)
         throw std::logic_error("the option object is used before Initialize");
@@ -86,7 +86,7 @@ TmtNetworkOptions &TvyOption::RequireNetworkOptions() const
 
 void TvyOption::PrepareNetworkOptions()
 {
-    TmtNetworkOptions &options = RequireNetworkOptions();
+    ImtNetworkOptions &options = RequireNetworkOptions();
     options.SetShowAuthSchemesOnAdmin(false);
     options.SetChanged(false);
     options.SetREG_KEY_Product(kOptionKey);
@@ -167,7 +167,7 @@ void TvyOption::Load()
 
 void TvyOption::Save()
 {
-    TmtNetworkOptions &networkOptions = RequireNetworkOptions();
+    ImtNetworkOptions &networkOptions = RequireNetworkOptions();
     // One write of the settings file for the options before the network
     // settings; those keep their values only once each is stored, so they are
     // stored one by one.

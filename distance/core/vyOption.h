@@ -1,8 +1,8 @@
 #pragma once
 
 // The program's display and routing options: one process-wide subject
-// (GetInstance) whose values live under "Software\Halvex\Distance" of
-// HKEY_CURRENT_USER, named as the options unless said otherwise.
+// (GetInstance) whose values live under "Software\Halvex\Distance" of the
+// current user's registry, named as the options unless said otherwise.
 //
 // Writing an option through its setter only keeps the value: the options
 // dialog sets them all and ends with Save. The Apply operations of map and
@@ -21,7 +21,7 @@
 #include <cstdint>
 #include <span>
 
-class TmtNetworkOptions;
+class ImtNetworkOptions;
 
 class TvyOption : public TvySubject
 {
@@ -34,7 +34,7 @@ public:
 
     // Keeps the network options control and prepares it (which loads its
     // settings). Must run before Load and Save.
-    void Initialize(TmtNetworkOptions *ANetworkOptions);
+    void Initialize(ImtNetworkOptions *ANetworkOptions);
     // Reads every stored option; sends nothing.
     void Load();
     // Writes every stored option but DisplayTimeType, saves the network
@@ -44,7 +44,7 @@ public:
     // Save walk them.
     static std::span<const TSetting<TvyOption>> Settings();
 
-    TmtNetworkOptions *NetworkOptions() const { return FNetworkOptions; }
+    ImtNetworkOptions *NetworkOptions() const { return FNetworkOptions; }
     bool AdminMode() const;
 
     // "TMercatorPrj", "TSphericalPrj" or "TCartesianPrj". Apply sends
@@ -200,10 +200,10 @@ public:
 
 private:
     void PrepareNetworkOptions();
-    TmtNetworkOptions &RequireNetworkOptions() const;
+    ImtNetworkOptions &RequireNetworkOptions() const;
     void StoreAndNotify(bool &AField, bool AValue, const char *AName, TvyeSubjectState AState);
 
-    TmtNetworkOptions *FNetworkOptions = nullptr;
+    ImtNetworkOptions *FNetworkOptions = nullptr;
     QString FProjectionClass;
     TmtMapSkin FMapSkin = msOriginal;
     bool FShowCountryNames = false;

@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-// The program's own key under HKEY_CURRENT_USER.
+// The program's own key in the current user's registry.
 inline constexpr char kDistanceRegistryKey[] = "Software\\Halvex\\Distance";
 
 inline QString DistanceRegistryKey()

@@ -5,10 +5,7 @@
 #include "mtCustomUtils.h"
 #include "vyUtils.h"
 
-#include <QAbstractSpinBox>
-#include <QComboBox>
 #include <QDateTime>
-#include <QLineEdit>
 #include <QLocale>
 #include <QStringList>
 #include <QUrl>
@@ -234,15 +231,4 @@ bool TvyViewUtils::IsNumberString(const QString &AValue)
 {
     return !AValue.isEmpty()
         && std::all_of(AValue.begin(), AValue.end(), [](QChar AChar) { return AChar >= u'0' && AChar <= u'9'; });
-}
-
-QString TvyViewUtils::GetEditingText(const QWidget *AEdit)
-{
-    if (const auto *lineEdit = qobject_cast<const QLineEdit *>(AEdit))
-        return lineEdit->text();
-    if (const auto *comboBox = qobject_cast<const QComboBox *>(AEdit))
-        return comboBox->isEditable() ? comboBox->currentText() : QString();
-    if (const auto *spinBox = qobject_cast<const QAbstractSpinBox *>(AEdit))
-        return spinBox->text();
-    return {};
 }

@@ -3,7 +3,8 @@
 // The texts that windows, reports and shell commands show for the program's
 // data: ports, positions, times at a time gap, distance units, routing-point
 // history entries, route variants and server choices; and the few
-// conversions that go with them.
+// conversions that go with them. The text being typed in an editor is read
+// beside the windows (vyViewUtilsForUI.h).
 //
 // Times are held in UTC; a time gap is an offset from UTC coded as
 // hours.minutes (5.30 is 5 h 30 min, -3.45 is minus 3 h 45 min).
@@ -16,8 +17,6 @@
 #include <QString>
 
 #include <cstdint>
-
-class QWidget;
 
 class TvyViewUtils
 {
@@ -69,7 +68,4 @@ public:
 
     // True for a text of the digits 0 to 9 only, at least one.
     static bool IsNumberString(const QString &AValue);
-    // The text being typed in an editor, before it is taken over; empty for
-    // a control that is no text editor, or none.
-    static QString GetEditingText(const QWidget *AEdit);
 };

@@ -55,11 +55,11 @@ void TmtGlobe::WriteViewState() const
     if (key.isEmpty())
         return;
     const TAtlasProjection &projection = Projection();
-    RegWriteInteger(key, QStringLiteral("Altitude"), projection.Altitude(), HKEY_CURRENT_USER);
+    RegWriteInteger(key, QStringLiteral("Altitude"), projection.Altitude(), RegCurrentUser);
     RegWriteFloat(key, QStringLiteral("CenterLatitude"), static_cast<double>(projection.CenterLatitude()),
-                  HKEY_CURRENT_USER);
+                  RegCurrentUser);
     RegWriteFloat(key, QStringLiteral("CenterLongitude"), static_cast<double>(projection.CenterLongitude()),
-                  HKEY_CURRENT_USER);
+                  RegCurrentUser);
 }
 
 void TmtGlobe::AddGlobeLayer(const QString &ALayerName, bool AVisibleLayer, bool AVisibleShowTitle)

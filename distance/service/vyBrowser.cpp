@@ -3,7 +3,7 @@
 #include "InternetAccess.h"
 #include "mtCommunicator.h"
 #include "mtCustomUtils.h"
-#include "mtNetworkOptions.h"
+#include "mtNetworkOptionsModel.h"
 #include "mtProgramInformation.h"
 #include "mtSignIn.h"
 #include "mtURL.h"
@@ -19,7 +19,7 @@ QString TvyBrowser::GetHalvexURL(const QString &AURL)
 {
     if (!FCommunicator || !FProgramInfo || !FSession)
         throw std::logic_error("the browser has no single-sign-on client, program information or session");
-    TmtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions();
+    ImtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions();
     const PmtCommunicateInfo record = options ? options->CommunicateInfo() : nullptr;
     return TmtURL::GetHalvexUrl(AURL, FCommunicator->PRODUCT_CODE(), FProgramInfo->ProgramInfo().FileVersion,
                                 FSession->UserID(), FCommunicator->GetSSID(), record && record->AlternativeServer(),

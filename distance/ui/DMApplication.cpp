@@ -5,6 +5,7 @@
 #include "Folders.h"
 #include "InstallationSettings.h"
 #include "SilentAbort.h"
+#include "StartUpError.h"
 #include "Ui.h"
 #include "krLog.h"
 #include "mtError.h"
@@ -279,8 +280,19 @@ void TvyDMApplication::FinishApplication()
     TvyRegUtils::DeleteValue(QStringLiteral("hProg"), DistanceRegistryKey());
 }
 
+void TvyDMApplication::ShowStartUpError(const EmtStartUpError &AError)
+{
+    plat::Ui &ui = plat::Ui::Instance();
+    ui.ShowMessageBox(AError.Message(), plat::MessageKind::Error, nullptr);
+    ui.TerminateApplication();
+}
+
 void TvyDMApplication::HandleApplicationException(QObject *ASender, const std::exception &AException)
 {
+    if (const auto *startUp = dynamic_cast<const EmtStartUpError *>(&AException)) {
+        ShowStartUpError(*startUp);
+        return;
+    }
     if (const auto *exception = dynamic_cast<const EmtException *>(&AException)) {
         if (exception->Level() != mteElNone)
             exception->ShowMessage(nullptr);

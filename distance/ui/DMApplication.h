@@ -20,6 +20,7 @@
 #include <functional>
 #include <memory>
 
+class EmtStartUpError;
 class QEvent;
 class QWidget;
 class TmtSplash;
@@ -56,7 +57,13 @@ public:
     // Initialize has returned, and the main window is never shown) or, after
     // start-up, ends the program in order at once.
     void Finalize();
+    // A start-up error (StartUpError.h) is shown and ends the program, however
+    // far it came; the others by their level, or through the handler that was
+    // installed before this module.
     void HandleApplicationException(QObject *ASender, const std::exception &AException);
+    // Shows the start-up error's message as an error, then asks the
+    // application to end.
+    static void ShowStartUpError(const EmtStartUpError &AError);
 
     TEvent OnInitialize;
     TEvent OnFinalize;

@@ -6,6 +6,7 @@
 #include "Folders.h"
 #include "InstallationSettings.h"
 #include "SilentAbort.h"
+#include "StartUpError.h"
 #include "Ui.h"
 #include "krLog.h"
 #include "mtNetworkOptions.h"
@@ -31,8 +32,9 @@ TvyDMLibrary *&Module()
 
 const QString kClassName = QStringLiteral("TvyDMLibrary");
 
-// False when the port data could not be read; a failure that was already
-// shown to the user (the silent abort) is not shown again.
+// False when the port data could not be read. A start-up error is shown here
+// and asks the program to end; a failure that was already shown to the user
+// (the silent abort, or a start-up error that ends as one) is not shown again.
 bool LoadPortData(TmtPTDFile &AFile, bool &AAlreadyShown)
 {
     AAlreadyShown = false;
@@ -40,6 +42,9 @@ bool LoadPortData(TmtPTDFile &AFile, bool &AAlreadyShown)
     try {
         return TmtPTDFileUpdate::LoadAndSetPortList(AFile, network ? &network->mtCommunicatorforPort() : nullptr,
                                                     TvyOption::GetInstance().ShowFullCountryName());
+    } catch (const EmtStartUpError &error) {
+        TvyDMApplication::ShowStartUpError(error);
+        AAlreadyShown = error.End() == EmtStartUpError::TEnd::SilentAbort;
     } catch (const EAbort &) {
         AAlreadyShown = true;
     } catch (const std::exception &exception) {
@@ -123,7 +128,7 @@ void TvyDMLibrary::PrepareUpdater()
     // The program file of this installation, in place of the Windows one.
     FUpdater->SetExeFile(QFileInfo(plat::Folders::ExecutableFile()).fileName());
     FUpdater->SetExeParameter(QStringLiteral("/s"));
-    TmtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions();
+    ImtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions();
     FUpdater->SetAutoUpdate(options && options->AutoDownloadProduct());
     FUpdater->SetAutoUpdateAndShowInstall(true);
     FUpdater->SetCommunicateInfo(options ? options->CommunicateInfo() : nullptr);

@@ -57,7 +57,7 @@ QString TvyDMNetwork::GetCUID()
 
 void TvyDMNetwork::Initialize()
 {
-    if (TmtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions())
+    if (ImtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions())
         FConnectionTest->SetNetworkOptionsModel(&options->Model());
     FConnectionTest->SetCommunicatorforTest(&mtCommunicatorforTest());
     SetConnectorSettings();
@@ -72,7 +72,7 @@ void TvyDMNetwork::SetConnectorSettings()
 
 void TvyDMNetwork::ApplyConnectorSettings(TmtCommunicator &ACommunicator, const QString &ACUID) const
 {
-    TmtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions();
+    ImtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions();
     ACommunicator.SetCommunicateInfo(options ? options->CommunicateInfo() : nullptr);
     TvyDMSession *session = TvyDMSession::Instance();
     ACommunicator.SetSignInModel(session ? &session->mtSignIn() : nullptr);

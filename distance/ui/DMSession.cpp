@@ -107,7 +107,7 @@ void TvyDMSession::Initialize()
     FSignIn->SetPRODUCT_BUILD(TvyDMApplication::ProgramInfo().FileVersion);
     FSignIn->SetDialogFactory(TSignInForm::Factory());
     FSignIn->SetActive(true);
-    if (TmtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions())
+    if (ImtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions())
         FSignIn->SetNetworkOptionsModel(&options->Model());
 }
 
@@ -224,7 +224,7 @@ bool TvyDMSession::SignInGuarded()
     if (!CheckInternetConnected(true))
         return false;
     TvyDMNetwork &network = *TvyDMNetwork::Instance();
-    if (const TmtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions()) {
+    if (const ImtNetworkOptions *options = TvyOption::GetInstance().NetworkOptions()) {
         const TmtNetworkOptionsModel &model = options->Model();
         if (model.UseATCPConn() && model.AuthSchemes() == 0)
             network.mtConnectionTest().ConnectTestForProxyCheckWebPage();

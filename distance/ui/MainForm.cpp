@@ -11,6 +11,7 @@
 #include "SaveFile.h"
 #include "krDelayedProcessor.h"
 #include "krLog.h"
+#include "mtNetworkOptions.h"
 #include "mtPTDFile.h"
 #include "mtSignIn.h"
 #include "mtUtils.h"

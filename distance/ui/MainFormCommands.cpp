@@ -426,7 +426,7 @@ void TvyMainForm::CreateToolBar()
     ip->setDefaultWidget(FIP);
     FAdminMenu->addAction(ip);
     connect(FIP, &QLineEdit::textEdited, this, [](const QString &AText) {
-        if (TmtNetworkOptions *options = Option().NetworkOptions())
+        if (ImtNetworkOptions *options = Option().NetworkOptions())
             options->Model().SetUserDefineIP(AText.trimmed());
         if (TvyDMNetwork *network = TvyDMNetwork::Instance())
             network->SetConnectorSettings();
@@ -464,7 +464,7 @@ void TvyMainForm::RefreshAdminTools()
     Action(QStringLiteral("bbtnAllRoutingPoints"))->setVisible(admin);
     if (!admin)
         return;
-    if (TmtNetworkOptions *options = Option().NetworkOptions()) {
+    if (ImtNetworkOptions *options = Option().NetworkOptions()) {
         const int server = int(options->Model().ServiceServer());
         const int entry = server == 0 ? 0 : server == 1 ? 5 : server - 1;
         FServerGroup->actions().at(qBound(0, entry, 5))->setChecked(true);
@@ -481,7 +481,7 @@ void TvyMainForm::ShowServerType()
 
 void TvyMainForm::ChooseServer(int AServer)
 {
-    TmtNetworkOptions *options = Option().NetworkOptions();
+    ImtNetworkOptions *options = Option().NetworkOptions();
     if (options == nullptr)
         return;
     int server = AServer;

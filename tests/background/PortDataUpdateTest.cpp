@@ -6,6 +6,7 @@
 
 #include "InstallationSettings.h"
 #include "SilentAbort.h"
+#include "StartUpError.h"
 #include "Ui.h"
 #include "mtCommunicator.h"
 #include "mtPTDFile.h"
@@ -303,17 +304,22 @@ TEST_F(BackgroundPortDataUpdate, StartUpWithoutAnyFileDownloadsOne)
     EXPECT_TRUE(FUi->Messages().isEmpty());
 }
 
-TEST_F(BackgroundPortDataUpdate, StartUpWithoutAnyFileAndNoDownloadEndsTheProgram)
+// The start-up error is the program's start-up to show; the update shows nothing.
+TEST_F(BackgroundPortDataUpdate, StartUpWithoutAnyFileAndNoDownloadRaisesAStartUpError)
 {
     for (const nlohmann::json &served : {nlohmann::json{{"status", 404}}, File(FLargeFile, 200000)}) {
         FUi->Clear();
         Serve({{"/getDistancePortFile.php", served}});
         TmtPTDFile ports;
-        EXPECT_FALSE(TmtPTDFileUpdate::LoadAndSetPortList(ports, &FCommunicator, false));
-        ASSERT_EQ(FUi->Messages().size(), 1);
-        EXPECT_EQ(FUi->Messages()[0].Text, QStringLiteral("Failed to load port data file.\r\nPlease restart \"Halvex Distance\""));
-        EXPECT_EQ(FUi->Messages()[0].Kind, plat::MessageKind::Error);
-        EXPECT_EQ(FUi->TerminateRequests(), 1);
+        try {
+            TmtPTDFileUpdate::LoadAndSetPortList(ports, &FCommunicator, false);
+            ADD_FAILURE() << "no start-up error";
+        } catch (const EmtStartUpError &error) {
+            EXPECT_EQ(error.Message(), QStringLiteral("Failed to load port data file.\r\nPlease restart \"Halvex Distance\""));
+            EXPECT_EQ(error.End(), EmtStartUpError::TEnd::FailedResult);
+        }
+        EXPECT_TRUE(FUi->Messages().isEmpty());
+        EXPECT_EQ(FUi->TerminateRequests(), 0);
         EXPECT_FALSE(QFileInfo::exists(TmtPTDFileUpdate::UserFilePath())) << "a broken download is not kept";
         EXPECT_TRUE(NoTemporaryFile());
     }

@@ -30,7 +30,7 @@ void MainwindowTest::SetUp()
 {
     ServiceClientTest::SetUp();
     // The machine's own network state plays no part in these tests.
-    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, true, HKEY_CURRENT_USER);
+    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, true, RegCurrentUser);
 }
 
 void MainwindowTest::TearDown()

@@ -120,9 +120,9 @@ TEST(MtglobeViewState, WrittenWhenTheMapGoesAndReadBack)
         globe.Projection().SetCenterLongitude(139.75L);
         ASSERT_NEAR(static_cast<double>(globe.GetCenterPoint().Latitude), 35.5, 1e-6);
     }
-    EXPECT_EQ(RegReadInteger(ProductKey, QStringLiteral("Altitude"), -1, HKEY_CURRENT_USER), 5000);
-    EXPECT_NEAR(RegReadFloat(ProductKey, QStringLiteral("CenterLatitude"), 0.0, HKEY_CURRENT_USER), 35.5, 1e-6);
-    EXPECT_NEAR(RegReadFloat(ProductKey, QStringLiteral("CenterLongitude"), 0.0, HKEY_CURRENT_USER), 139.75, 1e-6);
+    EXPECT_EQ(RegReadInteger(ProductKey, QStringLiteral("Altitude"), -1, RegCurrentUser), 5000);
+    EXPECT_NEAR(RegReadFloat(ProductKey, QStringLiteral("CenterLatitude"), 0.0, RegCurrentUser), 35.5, 1e-6);
+    EXPECT_NEAR(RegReadFloat(ProductKey, QStringLiteral("CenterLongitude"), 0.0, RegCurrentUser), 139.75, 1e-6);
 }
 
 TEST(MtglobeViewState, NothingIsWrittenWithoutAKey)
@@ -132,8 +132,8 @@ TEST(MtglobeViewState, NothingIsWrittenWithoutAKey)
         TmtGlobe globe;
         globe.Projection().SetAltitude(5000);
     }
-    EXPECT_FALSE(RegValueExists(ProductKey, QStringLiteral("Altitude"), HKEY_CURRENT_USER));
-    EXPECT_FALSE(RegKeyExists(ProductKey, HKEY_CURRENT_USER));
+    EXPECT_FALSE(RegValueExists(ProductKey, QStringLiteral("Altitude"), RegCurrentUser));
+    EXPECT_FALSE(RegKeyExists(ProductKey, RegCurrentUser));
 }
 
 TEST(MtglobeUnits, DistanceUnitGivesTheEngineUnit)

@@ -4,7 +4,7 @@
 #include "InstallationSettings.h"
 #include "RC4.h"
 #include "RecordingPrinter.h"
-#include "SilentAbort.h"
+#include "StartUpError.h"
 #include "ZlibCodec.h"
 #include "aes256.h"
 #include "krLog.h"
@@ -247,15 +247,26 @@ TEST_F(PortsFile, ATailThatNamesNoListLeavesTheEuEtsListEmpty)
     }
 }
 
-TEST_F(PortsFile, AMissingFileIsShownAndEndsTheApplication)
+// The message of the start-up error a load raises; empty when it raises none.
+QString StartUpErrorOf(TmtPTDFile &APorts, const QString &APath)
+{
+    try {
+        APorts.LoadFromFile(APath, false);
+    } catch (const EmtStartUpError &error) {
+        EXPECT_EQ(error.End(), EmtStartUpError::TEnd::SilentAbort);
+        return error.Message();
+    }
+    return {};
+}
+
+// The file shows nothing itself: the program's start-up shows the error and ends.
+TEST_F(PortsFile, AMissingFileRaisesAStartUpError)
 {
     const QString path = File(QStringLiteral("absent.ptd"));
     TmtPTDFile ports;
-    EXPECT_THROW(ports.LoadFromFile(path, false), EAbort);
-    ASSERT_EQ(TestUi().Messages().size(), 1);
-    EXPECT_EQ(TestUi().Messages().front().Text, QStringLiteral("Cannot open file ") + path);
-    EXPECT_EQ(TestUi().Messages().front().Kind, plat::MessageKind::Error);
-    EXPECT_EQ(TestUi().TerminateRequests(), 1);
+    EXPECT_EQ(StartUpErrorOf(ports, path), QStringLiteral("Cannot open file ") + path);
+    EXPECT_TRUE(TestUi().Messages().isEmpty());
+    EXPECT_EQ(TestUi().TerminateRequests(), 0);
 }
 
 // Holds the file the way another program does that wants it to itself.
@@ -311,14 +322,12 @@ TEST_F(PortsFile, GivesUpOnAFileHeldForThreeSeconds)
     QElapsedTimer timer;
     timer.start();
     TmtPTDFile ports;
-    EXPECT_THROW(ports.LoadFromFile(path, false), EAbort);
+    EXPECT_EQ(StartUpErrorOf(ports, path),
+              QStringLiteral("We cannot load initial file.  Please try again after several minutes."));
     EXPECT_GE(timer.elapsed(), 3000);
     EXPECT_LT(timer.elapsed(), 5000);
-    ASSERT_EQ(TestUi().Messages().size(), 1);
-    EXPECT_EQ(TestUi().Messages().front().Text,
-              QStringLiteral("We cannot load initial file.  Please try again after several minutes."));
-    EXPECT_EQ(TestUi().Messages().front().Kind, plat::MessageKind::Error);
-    EXPECT_EQ(TestUi().TerminateRequests(), 1);
+    EXPECT_TRUE(TestUi().Messages().isEmpty());
+    EXPECT_EQ(TestUi().TerminateRequests(), 0);
     EXPECT_EQ(ports.PortCount(), 0);
 }
 

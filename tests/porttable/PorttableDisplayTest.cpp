@@ -5,12 +5,8 @@
 #include "vyUtils.h"
 #include "vyViewUtils.h"
 
-#include <QComboBox>
 #include <QDateTime>
-#include <QLabel>
-#include <QLineEdit>
 #include <QLocale>
-#include <QSpinBox>
 
 #include <cstring>
 
@@ -194,26 +190,6 @@ TEST_F(PorttableDisplay, NumberTexts)
     };
     for (const auto &c : cases)
         EXPECT_EQ(TvyViewUtils::IsNumberString(QString::fromUtf8(c.Text)), c.Expected) << c.Text;
-}
-
-TEST_F(PorttableDisplay, EditingTextOfEditors)
-{
-    QLineEdit line;
-    line.setText(QStringLiteral("Rotter"));
-    QComboBox editable;
-    editable.setEditable(true);
-    editable.setEditText(QStringLiteral("Ham"));
-    QComboBox fixed;
-    fixed.addItem(QStringLiteral("Chosen"));
-    QSpinBox spin;
-    spin.setValue(42);
-    QLabel label(QStringLiteral("Label"));
-    EXPECT_EQ(TvyViewUtils::GetEditingText(&line), QStringLiteral("Rotter"));
-    EXPECT_EQ(TvyViewUtils::GetEditingText(&editable), QStringLiteral("Ham"));
-    EXPECT_TRUE(TvyViewUtils::GetEditingText(&fixed).isEmpty());
-    EXPECT_EQ(TvyViewUtils::GetEditingText(&spin), QStringLiteral("42"));
-    EXPECT_TRUE(TvyViewUtils::GetEditingText(&label).isEmpty());
-    EXPECT_TRUE(TvyViewUtils::GetEditingText(nullptr).isEmpty());
 }
 
 TEST_F(PorttableDisplay, CustomPortRules)

@@ -228,7 +228,7 @@ TEST_F(RoutefilesRDML, ShipwatchFileMatchesItsGoldenTextAndStartsTheProgram)
     WriteText(program, QStringLiteral("#!/bin/sh\nprintf '%s' \"$1\" > '%1.part' && mv '%1.part' '%1'\n").arg(started));
     QFile::setPermissions(program, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     RegWriteString(QString::fromLatin1(kShipwatchAISRegistryKey), QStringLiteral("InstallDir"),
-                   FilePath(QStringLiteral("watch")), HKEY_CURRENT_USER);
+                   FilePath(QStringLiteral("watch")), RegCurrentUser);
 
     TmtrAISVessel vessel;
     vessel.ID = 9876543210LL;

@@ -58,7 +58,7 @@ TEST_F(SessionConnectionTest, PassesOnTheChosenServer)
     EXPECT_TRUE(advice.isEmpty());
     EXPECT_EQ(SentMethods(), (std::vector<std::string>{"GET /HXSystem/connection_test.jsp", "CheckNetwork"}));
     EXPECT_EQ(Record().ConnectionServerType, mtcstMainServer);
-    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Alternative Server Expired Date"), HKEY_CURRENT_USER));
+    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Alternative Server Expired Date"), RegCurrentUser));
     // The hourglass was shown and put back.
     EXPECT_GT(Ui().BusyCursorsBegun(), 0);
     EXPECT_EQ(Ui().BusyCursorDepth(), 0);
@@ -75,9 +75,9 @@ TEST_F(SessionConnectionTest, FallsBackToTheAlternativeServer)
     // Every client shares the record, so all of them use the alternative now.
     EXPECT_EQ(Record().ConnectionServerType, mtcstAlterServer1);
     EXPECT_EQ(FNetworkModel->AutoAlterServerType(), mtcstAlterServer1);
-    EXPECT_EQ(RegReadInteger(kProductKey, QStringLiteral("AutoAlterServerType"), 0, HKEY_CURRENT_USER), 2);
+    EXPECT_EQ(RegReadInteger(kProductKey, QStringLiteral("AutoAlterServerType"), 0, RegCurrentUser), 2);
     const double expiry = RegReadFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), 0.0,
-                                       HKEY_CURRENT_USER);
+                                       RegCurrentUser);
     EXPECT_NEAR(expiry - before, 7.0, 0.01);
     EXPECT_EQ(SentMethods(), (std::vector<std::string>{"GET /HXSystem/connection_test.jsp", "CheckNetwork"}));
 
@@ -99,7 +99,7 @@ TEST_F(SessionConnectionTest, FixedChoiceTriesOnlyThatServer)
     EXPECT_TRUE(Standin().Requests().empty());
     EXPECT_EQ(Record().ConnectionServerType, mtcstMainServer);
     EXPECT_EQ(FNetworkModel->AutoAlterServerType(), mtcstMainServer);
-    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Alternative Server Expired Date"), HKEY_CURRENT_USER));
+    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Alternative Server Expired Date"), RegCurrentUser));
     EXPECT_EQ(Ui().BusyCursorDepth(), 0);
 }
 
@@ -180,7 +180,7 @@ TEST_F(SessionConnectionTest, ProxySchemeProbe)
     FNetworkModel->BuildCommunicateInfo();
     FTest.ConnectTestForProxyCheckWebPage();
     EXPECT_EQ(FNetworkModel->AuthSchemesReal(), 0);
-    EXPECT_EQ(RegReadInteger(kNetworkSharedKey, QStringLiteral("AuthSchemesReal"), -1, HKEY_CURRENT_USER), 0);
+    EXPECT_EQ(RegReadInteger(kNetworkSharedKey, QStringLiteral("AuthSchemesReal"), -1, RegCurrentUser), 0);
     EXPECT_TRUE(Standin().Requests().empty());
     EXPECT_FALSE(Proxy().Requests().empty());
     EXPECT_EQ(Ui().BusyCursorDepth(), 0);

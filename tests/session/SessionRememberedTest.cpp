@@ -16,13 +16,13 @@ const QString kOlderKey = QStringLiteral("Software\\Halvex Service");
 
 QByteArray StoredBinary(const QString &AKey, const QString &AName)
 {
-    return RegReadBytes(AKey, AName, HKEY_CURRENT_USER);
+    return RegReadBytes(AKey, AName, RegCurrentUser);
 }
 
 void WriteOlder(const QString &AName, const QString &AText, const QByteArray &AKeyText)
 {
     const QByteArray sealed = Rc4CryptBuffer(AKeyText, ToAnsi(AText));
-    RegWriteBinary(kOlderKey, AName, sealed.constData(), static_cast<int>(sealed.size()), HKEY_CURRENT_USER);
+    RegWriteBinary(kOlderKey, AName, sealed.constData(), static_cast<int>(sealed.size()), RegCurrentUser);
 }
 
 QByteArray StoreFileBytes()
@@ -75,11 +75,11 @@ TEST_F(SessionRemembered, TypedValuesAreRememberedProtected)
 TEST_F(SessionRemembered, ValuesNotRememberedAreDeleted)
 {
     FSignIn->SignInClicked(QStringLiteral("captain"), QStringLiteral("harbour"), true, true, false);
-    ASSERT_TRUE(RegValueExists(kProductKey, QStringLiteral("Sign in Password"), HKEY_CURRENT_USER));
+    ASSERT_TRUE(RegValueExists(kProductKey, QStringLiteral("Sign in Password"), RegCurrentUser));
 
     FSignIn->SignInClicked(QStringLiteral("captain"), QStringLiteral("harbour"), false, false, false);
-    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Sign in User"), HKEY_CURRENT_USER));
-    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Sign in Password"), HKEY_CURRENT_USER));
+    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Sign in User"), RegCurrentUser));
+    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Sign in Password"), RegCurrentUser));
 
     // Not remembered: the model keeps what it holds, nothing is read in.
     TmtSignIn model;
@@ -96,15 +96,15 @@ TEST_F(SessionRemembered, OnlyWhileActive)
     model.SetREG_KEY_Product(kProductKey);
     EXPECT_FALSE(model.SaveRememberedValues());
     EXPECT_FALSE(model.LoadRememberedValues());
-    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("RememberID"), HKEY_CURRENT_USER));
+    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("RememberID"), RegCurrentUser));
 }
 
 TEST_F(SessionRemembered, OlderKeyIsTheFallback)
 {
     WriteOlder(QStringLiteral("User"), QStringLiteral(" skipper "), InstallationSettings::SignInUserIDKey());
     WriteOlder(QStringLiteral("Password"), QStringLiteral("anchor"), InstallationSettings::SignInPasswordKey());
-    RegWriteBool(kProductKey, QStringLiteral("RememberID"), true, HKEY_CURRENT_USER);
-    RegWriteBool(kProductKey, QStringLiteral("RememberPassword"), true, HKEY_CURRENT_USER);
+    RegWriteBool(kProductKey, QStringLiteral("RememberID"), true, RegCurrentUser);
+    RegWriteBool(kProductKey, QStringLiteral("RememberPassword"), true, RegCurrentUser);
 
     auto model = NextStart();
     EXPECT_EQ(model->UserID(), QStringLiteral("skipper"));
@@ -121,13 +121,13 @@ TEST_F(SessionRemembered, OlderKeyIsTheFallback)
 
 TEST_F(SessionRemembered, ValuesThatDoNotOpenReadAsEmpty)
 {
-    RegWriteBool(kProductKey, QStringLiteral("RememberID"), true, HKEY_CURRENT_USER);
-    RegWriteBool(kProductKey, QStringLiteral("RememberPassword"), true, HKEY_CURRENT_USER);
+    RegWriteBool(kProductKey, QStringLiteral("RememberID"), true, RegCurrentUser);
+    RegWriteBool(kProductKey, QStringLiteral("RememberPassword"), true, RegCurrentUser);
     // Bytes that are not sealed for this user, and a value of another kind.
     const QByteArray foreign = QByteArray::fromHex("01a1b2c3d4e5f60718293a4b5c6d7e8f90a1b2c3d4e5f607182930");
     RegWriteBinary(kProductKey, QStringLiteral("Sign in User"), foreign.constData(), static_cast<int>(foreign.size()),
-                   HKEY_CURRENT_USER);
-    RegWriteInteger(kProductKey, QStringLiteral("Sign in Password"), 7, HKEY_CURRENT_USER);
+                   RegCurrentUser);
+    RegWriteInteger(kProductKey, QStringLiteral("Sign in Password"), 7, RegCurrentUser);
     WriteOlder(QStringLiteral("User"), QStringLiteral("skipper"), InstallationSettings::SignInUserIDKey());
 
     const auto model = NextStart();

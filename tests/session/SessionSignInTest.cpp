@@ -215,7 +215,7 @@ TEST_F(SessionSignIn, NoReplyIsNoSignIn)
 TEST_F(SessionSignIn, InternetCheckFollowsTheSkipChoiceAndTheDesktop)
 {
     EXPECT_TRUE(CheckInternetConnected(true));
-    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, false, HKEY_CURRENT_USER);
+    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, false, RegCurrentUser);
     const bool connected = plat::InternetConnection::Query().Connected;
     EXPECT_EQ(CheckInternetConnected(true), connected);
     EXPECT_EQ(Ui().Messages().size(), connected ? 0 : 1);

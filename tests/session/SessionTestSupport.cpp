@@ -80,7 +80,7 @@ void SessionTest::SetUp()
 {
     ServiceClientTest::SetUp();
     // The machine's own network state plays no part in these tests.
-    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, true, HKEY_CURRENT_USER);
+    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, true, RegCurrentUser);
     FNetworkModel = std::make_unique<TmtNetworkOptionsModel>();
     FNetworkModel->SetREG_KEY(kProductKey);
     FNetworkModel->Load();

@@ -179,8 +179,8 @@ TEST_F(SettingsNetworkModel, SettingsRoundTripAndThePasswordsNeverLandInTheClear
 
 TEST_F(SettingsNetworkModel, APasswordOfThePlainFormIsReadAndSealedAtTheNextWrite)
 {
-    RegWriteString(kNetworkSharedKey, QStringLiteral("TCPPass"), QStringLiteral("plain-old"), HKEY_CURRENT_USER);
-    RegWriteBinary(kNetworkSharedKey, QStringLiteral("IEPass"), "\x01\x02\x03", 3, HKEY_CURRENT_USER);
+    RegWriteString(kNetworkSharedKey, QStringLiteral("TCPPass"), QStringLiteral("plain-old"), RegCurrentUser);
+    RegWriteBinary(kNetworkSharedKey, QStringLiteral("IEPass"), "\x01\x02\x03", 3, RegCurrentUser);
     FModel.Load();
     EXPECT_EQ(FModel.TCPPass(), QStringLiteral("plain-old"));
     // A sealed value that does not open for this user is taken as empty.
@@ -195,32 +195,32 @@ TEST_F(SettingsNetworkModel, APasswordOfThePlainFormIsReadAndSealedAtTheNextWrit
 
 TEST_F(SettingsNetworkModel, TheAutomaticAlternativeServerHoldsUntilItsExpiryDate)
 {
-    RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), 0, HKEY_CURRENT_USER);
-    RegWriteInteger(kProductKey, QStringLiteral("AutoAlterServerType"), 3, HKEY_CURRENT_USER);
-    RegWriteFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), Now() + 1, HKEY_CURRENT_USER);
+    RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), 0, RegCurrentUser);
+    RegWriteInteger(kProductKey, QStringLiteral("AutoAlterServerType"), 3, RegCurrentUser);
+    RegWriteFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), Now() + 1, RegCurrentUser);
     FModel.Load();
     EXPECT_EQ(FModel.CommunicateInfo()->ConnectionServerType, mtcstAlterServer2);
 
-    RegWriteFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), Now() - 1, HKEY_CURRENT_USER);
+    RegWriteFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), Now() - 1, RegCurrentUser);
     FModel.Load();
     EXPECT_EQ(FModel.CommunicateInfo()->ConnectionServerType, mtcstMainServer);
-    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Alternative Server Expired Date"), HKEY_CURRENT_USER));
-    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("AutoAlterServerType"), HKEY_CURRENT_USER));
+    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("Alternative Server Expired Date"), RegCurrentUser));
+    EXPECT_FALSE(RegValueExists(kProductKey, QStringLiteral("AutoAlterServerType"), RegCurrentUser));
 
     // A stored choice without its expiry date counts for nothing.
-    RegWriteInteger(kProductKey, QStringLiteral("AutoAlterServerType"), 3, HKEY_CURRENT_USER);
+    RegWriteInteger(kProductKey, QStringLiteral("AutoAlterServerType"), 3, RegCurrentUser);
     FModel.Load();
     EXPECT_EQ(FModel.AutoAlterServerType(), mtcstMainServer);
 
     // The connection test's choice lasts seven days, and a chosen server overrides it.
     const delphi::TDateTime before = Now();
     FModel.SetAutoAlterServerType(mtcstAlterServer1);
-    const double expiry = RegReadFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), 0, HKEY_CURRENT_USER);
+    const double expiry = RegReadFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), 0, RegCurrentUser);
     EXPECT_GE(expiry, before + 7);
     EXPECT_LE(expiry, Now() + 7);
     FModel.Load();
     EXPECT_EQ(FModel.CommunicateInfo()->ConnectionServerType, mtcstAlterServer1);
-    RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), 1, HKEY_CURRENT_USER);
+    RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), 1, RegCurrentUser);
     FModel.Load();
     EXPECT_EQ(FModel.CommunicateInfo()->ConnectionServerType, mtcstMainServer);
 }
@@ -230,18 +230,18 @@ TEST_F(SettingsNetworkModel, TheAutomaticAlternativeServerHoldsUntilItsExpiryDat
 TEST_F(SettingsNetworkModel, AStoredOrdinalWithoutAMemberGivesTheDefault)
 {
     for (const std::int32_t stored : {-1, 6, 255, 256, 257}) {
-        RegWriteInteger(kProductKey, QStringLiteral("ServiceServer"), stored, HKEY_CURRENT_USER);
-        RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), stored, HKEY_CURRENT_USER);
-        RegWriteInteger(kProductKey, QStringLiteral("AutoAlterServerType"), stored, HKEY_CURRENT_USER);
-        RegWriteFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), Now() + 1, HKEY_CURRENT_USER);
+        RegWriteInteger(kProductKey, QStringLiteral("ServiceServer"), stored, RegCurrentUser);
+        RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), stored, RegCurrentUser);
+        RegWriteInteger(kProductKey, QStringLiteral("AutoAlterServerType"), stored, RegCurrentUser);
+        RegWriteFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), Now() + 1, RegCurrentUser);
         FModel.Load();
         EXPECT_EQ(FModel.ServiceServer(), mtNetTypeServiceServer) << stored;
         EXPECT_EQ(FModel.ConnectionServerType(), mtcstAuto) << stored;
         EXPECT_EQ(FModel.AutoAlterServerType(), mtcstAlterServer1) << stored;
         EXPECT_EQ(FModel.CommunicateInfo()->ConnectionServerType, mtcstAlterServer1) << stored;
     }
-    RegWriteInteger(kProductKey, QStringLiteral("ServiceServer"), mtNetTypeTestServer4, HKEY_CURRENT_USER);
-    RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), mtcstAlterServer2, HKEY_CURRENT_USER);
+    RegWriteInteger(kProductKey, QStringLiteral("ServiceServer"), mtNetTypeTestServer4, RegCurrentUser);
+    RegWriteInteger(kProductKey, QStringLiteral("ConnectionServerType"), mtcstAlterServer2, RegCurrentUser);
     FModel.Load();
     EXPECT_EQ(FModel.ServiceServer(), mtNetTypeTestServer4);
     EXPECT_EQ(FModel.ConnectionServerType(), mtcstAlterServer2);
@@ -272,13 +272,13 @@ TEST_F(SettingsNetworkModel, SavingAnUnchangedEditWritesNothing)
 
 TEST_F(SettingsNetworkModel, TheRecordChangesOnlyWhenItIsBuilt)
 {
-    RegWriteInteger(kNetworkSharedKey, QStringLiteral("AuthSchemes"), 0, HKEY_CURRENT_USER);
-    RegWriteInteger(kNetworkSharedKey, QStringLiteral("AuthSchemesReal"), 4, HKEY_CURRENT_USER);
+    RegWriteInteger(kNetworkSharedKey, QStringLiteral("AuthSchemes"), 0, RegCurrentUser);
+    RegWriteInteger(kNetworkSharedKey, QStringLiteral("AuthSchemesReal"), 4, RegCurrentUser);
     FModel.Load();
     EXPECT_EQ(FModel.CommunicateInfo()->ProxyInfo->AuthSchemes, 4);
 
     FModel.SetTCPAddr(QStringLiteral("later.test"));
-    RegWriteBool(kProductKey, QStringLiteral("IP First"), true, HKEY_CURRENT_USER);
+    RegWriteBool(kProductKey, QStringLiteral("IP First"), true, RegCurrentUser);
     EXPECT_EQ(FModel.CommunicateInfo()->ProxyInfo->TCPAddr, QString());
     EXPECT_FALSE(FModel.CommunicateInfo()->IPFirst);
     FModel.CommunicateInfo()->IgnoreSSL = true;

@@ -93,7 +93,7 @@ TEST_F(SettingsNetworkOptions, AFreshUserSeesTheSystemProxyModeAndTheDefaults)
 
 TEST_F(SettingsNetworkOptions, UntilItIsActiveTheControlReadsEmptyAndIgnoresWrites)
 {
-    RegWriteString(kNetworkSharedKey, QStringLiteral("TCPUser"), QStringLiteral("stored"), HKEY_CURRENT_USER);
+    RegWriteString(kNetworkSharedKey, QStringLiteral("TCPUser"), QStringLiteral("stored"), RegCurrentUser);
     TmtNetworkOptions control;
     control.SetREG_KEY_Product(kProductKey);
     control.SetActive(false);
@@ -169,8 +169,8 @@ TEST_F(SettingsNetworkOptions, EditedInputsAreStoredAndShownAgain)
 
 TEST_F(SettingsNetworkOptions, TheSystemModeStoresTheSystemProxyAsShown)
 {
-    RegWriteString(kNetworkSharedKey, QStringLiteral("IEAddr"), QStringLiteral("old.test"), HKEY_CURRENT_USER);
-    RegWriteString(kNetworkSharedKey, QStringLiteral("IEPort"), QStringLiteral("1"), HKEY_CURRENT_USER);
+    RegWriteString(kNetworkSharedKey, QStringLiteral("IEAddr"), QStringLiteral("old.test"), RegCurrentUser);
+    RegWriteString(kNetworkSharedKey, QStringLiteral("IEPort"), QStringLiteral("1"), RegCurrentUser);
     const ScopedEnvironment proxy({{"http_proxy", "http://corporate.test:3128"}});
     const auto control = Activated();
     EXPECT_EQ(control->Frame().edtIEAddr->text(), QStringLiteral("corporate.test"));
@@ -255,7 +255,7 @@ TEST_F(SettingsNetworkOptions, AutoDetectAsksForTheConnectionTestAndKeepsTheReal
 
 TEST_F(SettingsNetworkOptions, ActivatingAgainRefillsAndCountsChanges)
 {
-    RegWriteInteger(kNetworkSharedKey, QStringLiteral("AuthSchemes"), 3, HKEY_CURRENT_USER);
+    RegWriteInteger(kNetworkSharedKey, QStringLiteral("AuthSchemes"), 3, RegCurrentUser);
     const auto control = Activated();
     int tests = 0;
     control->OnNetworkTest = [&](TNetworkOptionsFrame &) { ++tests; };
@@ -263,7 +263,7 @@ TEST_F(SettingsNetworkOptions, ActivatingAgainRefillsAndCountsChanges)
     EXPECT_FALSE(control->Changed());
     EXPECT_EQ(tests, 0);
 
-    RegWriteInteger(kNetworkSharedKey, QStringLiteral("AuthSchemes"), 0, HKEY_CURRENT_USER);
+    RegWriteInteger(kNetworkSharedKey, QStringLiteral("AuthSchemes"), 0, RegCurrentUser);
     control->SetActive(true);
     EXPECT_TRUE(control->Changed());
     EXPECT_EQ(tests, 1);
@@ -291,8 +291,8 @@ TEST_F(SettingsNetworkOptions, PortInputsTakeDigitsOnly)
 
 TEST_F(SettingsNetworkOptions, TheTestRecordHoldsTheInputsAndSavesNothing)
 {
-    RegWriteInteger(kProductKey, QStringLiteral("ServiceServer"), mtNetTypeUserDefineServer, HKEY_CURRENT_USER);
-    RegWriteString(kNetworkSharedKey, QStringLiteral("UserDefineIP"), QStringLiteral("http://mine.test"), HKEY_CURRENT_USER);
+    RegWriteInteger(kProductKey, QStringLiteral("ServiceServer"), mtNetTypeUserDefineServer, RegCurrentUser);
+    RegWriteString(kNetworkSharedKey, QStringLiteral("UserDefineIP"), QStringLiteral("http://mine.test"), RegCurrentUser);
     const auto control = Activated();
     TNetworkOptionsFrame &frame = control->Frame();
     frame.rdoUseATCPConn->setChecked(true);

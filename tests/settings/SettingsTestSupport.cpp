@@ -57,7 +57,7 @@ StoreRefusesWrites::StoreRefusesWrites()
 {
     // A store larger than the limit, whatever the test has written so far.
     RegWriteString(QStringLiteral("Software\\SettingsTests"), QStringLiteral("Padding"),
-                   QString(2048, QLatin1Char('x')), HKEY_CURRENT_USER);
+                   QString(2048, QLatin1Char('x')), RegCurrentUser);
     // Room for the store's lock file, none for the store itself.
     FLimit.emplace(512);
 }

@@ -1,5 +1,6 @@
 // The application and data modules: the single-instance claim, the finish
-// step when start-up is abandoned, the exception handler by error level, the
+// step when start-up is abandoned, the exception handler by error level and
+// for start-up errors, the port data that cannot be read at start-up, the
 // stamping of the service clients and the relay of the active table.
 
 #include "RecordingObserver.h"
@@ -9,22 +10,34 @@
 
 #include "ApplicationEvents.h"
 #include "DMApplication.h"
+#include "DMLibrary.h"
 #include "DMNetwork.h"
 #include "DMService.h"
 #include "DMSession.h"
+#include "InstallationTestSupport.h"
 #include "SilentAbort.h"
+#include "StartUpError.h"
 #include "mtCommunicator.h"
 #include "mtError.h"
+#include "mtPTDFile.h"
+#include "mtPTDFileUpdate.h"
 #include "mtSplash.h"
 #include "vyDistanceService.h"
 #include "vyRegUtils.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 namespace {
 
@@ -140,6 +153,15 @@ TEST(ShellApplication, ExceptionsByLevel)
     ASSERT_EQ(ui.Messages().size(), 1);
     EXPECT_EQ(ui.Messages()[0].Text, QStringLiteral("List index out of bounds"));
     EXPECT_EQ(ui.Messages()[0].Kind, plat::MessageKind::Error);
+    EXPECT_EQ(ui.TerminateRequests(), 0);
+
+    // A start-up error that comes this far still ends the program.
+    ui.Clear();
+    application.HandleApplicationException(nullptr, EmtStartUpError(QStringLiteral("Cannot open file ports.ptd")));
+    ASSERT_EQ(ui.Messages().size(), 1);
+    EXPECT_EQ(ui.Messages()[0].Text, QStringLiteral("Cannot open file ports.ptd"));
+    EXPECT_EQ(ui.Messages()[0].Kind, plat::MessageKind::Error);
+    EXPECT_EQ(ui.TerminateRequests(), 1);
 
     // With one installed before Initialize: it takes the other exceptions,
     // the silent abort included, and nothing is shown.
@@ -165,6 +187,59 @@ TEST(ShellApplication, ExceptionsByLevel)
     plat::ApplicationEvents::OnException()(nullptr, std::runtime_error("after"));
     EXPECT_EQ(earlier.back(), "after");
     plat::ApplicationEvents::SetOnException(nullptr);
+}
+
+// Both port data files are read at start-up; each failure is shown as an
+// error and asks the program to end. A failure of the fallback that finds no
+// file at all also ends the main file's load with a failed result, which
+// start-up reports once more as a warning; a file held by another program
+// ends its load without more.
+TEST(ShellDataModules, PortDataThatCannotBeReadEndsStartUp)
+{
+    const QString failed = QStringLiteral("Failed to load port data file.\r\nPlease restart \"Halvex Distance\"");
+    const QString held = QStringLiteral("We cannot load initial file.  Please try again after several minutes.");
+    struct TCase
+    {
+        const char *Name;
+        bool UserFileHeld;
+        std::vector<std::pair<QString, plat::MessageKind>> Shown;
+    };
+    const std::vector<TCase> cases = {
+        {"no file anywhere and no service client", false,
+         {{failed, plat::MessageKind::Error}, {failed, plat::MessageKind::Warning}, {failed, plat::MessageKind::Error}}},
+        {"the user's file held by another program", true,
+         {{held, plat::MessageKind::Error}, {held, plat::MessageKind::Error}}},
+    };
+    plat::RecordingUi &ui = InstalledRecordingUi();
+    for (const TCase &entry : cases) {
+        SCOPED_TRACE(entry.Name);
+        const TemporaryHome home;
+        const QTemporaryDir noInstalledFile;
+        TmtPTDFileUpdate::UseInstalledFolder(noInstalledFile.path());
+        int holder = -1;
+        if (entry.UserFileHeld) {
+            const QString userFile = TmtPTDFileUpdate::UserFilePath();
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(userFile).absolutePath()));
+            ASSERT_TRUE(QFile::copy(InstalledFile(QStringLiteral("ports.ptd")), userFile));
+            holder = ::open(QFile::encodeName(userFile).constData(), O_RDWR);
+            ASSERT_GE(holder, 0);
+            ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+        }
+        ui.Clear();
+        TvyDMLibrary library;
+        library.Initialize();
+        if (holder >= 0)
+            ::close(holder);
+        TmtPTDFileUpdate::UseInstalledFolder(QString());
+
+        ASSERT_EQ(std::size_t(ui.Messages().size()), entry.Shown.size());
+        for (std::size_t i = 0; i < entry.Shown.size(); ++i) {
+            EXPECT_EQ(ui.Messages()[qsizetype(i)].Text, entry.Shown[i].first) << i;
+            EXPECT_EQ(ui.Messages()[qsizetype(i)].Kind, entry.Shown[i].second) << i;
+        }
+        EXPECT_EQ(ui.TerminateRequests(), 2);
+        EXPECT_EQ(library.mtPTDFile().PortCount(), 0);
+    }
 }
 
 TEST(ShellDataModules, EveryClientStampedAlike)

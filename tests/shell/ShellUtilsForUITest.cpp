@@ -170,7 +170,7 @@ TEST(ShellUtilsForUI, ProcessCountAndLabelWidth)
 TEST(ShellUtilsForUI, OpensOnlyWebAndMailAddresses)
 {
     const TemporaryHome home;
-    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, true, HKEY_CURRENT_USER);
+    RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, true, RegCurrentUser);
     OpenedUrls web(QStringLiteral("https"));
     OpenedUrls mail(QStringLiteral("mailto"));
     OpenedUrls files(QStringLiteral("file"));

@@ -12,7 +12,7 @@
 
 bool CheckInternetConnected(bool AShowMessage)
 {
-    if (RegReadBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, false, HKEY_CURRENT_USER))
+    if (RegReadBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, false, RegCurrentUser))
         return true;
     const plat::InternetConnection::State state = plat::InternetConnection::Query();
     TkrLog::Debug(QStringLiteral("InternetConnected Result[%s] Flags[0x%x]"),

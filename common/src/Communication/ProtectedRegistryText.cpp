@@ -6,16 +6,16 @@
 
 #include <QByteArray>
 
-QString ReadProtectedText(const QString &AKey, const QString &AName, HKEY ARoot)
+QString ReadProtectedText(const QString &AKey, const QString &AName)
 {
-    if (!RegValueExists(AKey, AName, ARoot))
+    if (!RegValueExists(AKey, AName, RegCurrentUser))
         return QString();
     QByteArray sealed;
     try {
-        sealed = RegReadBytes(AKey, AName, ARoot);
+        sealed = RegReadBytes(AKey, AName, RegCurrentUser);
     } catch (const plat::ERegistryException &) {
         QString text;
-        RegReadString(AKey, AName, QString(), text, ARoot);
+        RegReadString(AKey, AName, QString(), text, RegCurrentUser);
         return text;
     }
     if (sealed.isEmpty())
@@ -29,7 +29,7 @@ QString ReadProtectedText(const QString &AKey, const QString &AName, HKEY ARoot)
     return QString::fromUtf8(*opened);
 }
 
-void WriteProtectedText(const QString &AKey, const QString &AName, const QString &AText, HKEY ARoot)
+void WriteProtectedText(const QString &AKey, const QString &AName, const QString &AText)
 {
     QByteArray sealed;
     if (!AText.isEmpty()) {
@@ -39,5 +39,5 @@ void WriteProtectedText(const QString &AKey, const QString &AName, const QString
                                .arg(AName));
         sealed = *protectedText;
     }
-    RegWriteBinary(AKey, AName, sealed.constData(), static_cast<int>(sealed.size()), ARoot);
+    RegWriteBinary(AKey, AName, sealed.constData(), static_cast<int>(sealed.size()), RegCurrentUser);
 }

@@ -51,7 +51,7 @@ TSetting<TmtNetworkOptionsModel> ProtectedText(const char *AName)
     return {AName, AName, QString(),
             [](TmtNetworkOptionsModel &AModel, const TSettingsStore &AStore,
                const TSetting<TmtNetworkOptionsModel> &ASetting) {
-                AModel.*AMember = ReadProtectedText(AStore.Key(), QLatin1String(ASetting.Name), HKEY_CURRENT_USER);
+                AModel.*AMember = ReadProtectedText(AStore.Key(), QLatin1String(ASetting.Name));
             },
             nullptr, [](const TmtNetworkOptionsModel &AModel) { return QVariant(AModel.*AMember); }};
 }
@@ -234,7 +234,7 @@ void TmtNetworkOptionsModel::SetIEUser(const QString &AValue)
 
 void TmtNetworkOptionsModel::SetIEPass(const QString &AValue)
 {
-    WriteProtectedText(kNetworkSharedKey, QLatin1String(kIEPass), AValue, HKEY_CURRENT_USER);
+    WriteProtectedText(kNetworkSharedKey, QLatin1String(kIEPass), AValue);
     FIEPass = AValue;
 }
 
@@ -264,7 +264,7 @@ void TmtNetworkOptionsModel::SetTCPUser(const QString &AValue)
 
 void TmtNetworkOptionsModel::SetTCPPass(const QString &AValue)
 {
-    WriteProtectedText(kNetworkSharedKey, QLatin1String(kTCPPass), AValue, HKEY_CURRENT_USER);
+    WriteProtectedText(kNetworkSharedKey, QLatin1String(kTCPPass), AValue);
     FTCPPass = AValue;
 }
 

@@ -55,7 +55,7 @@ public:
     TmtNetworkOptionsModel(const TmtNetworkOptionsModel &) = delete;
     TmtNetworkOptionsModel &operator=(const TmtNetworkOptionsModel &) = delete;
 
-    // The product's key under HKEY_CURRENT_USER; set before Load.
+    // The product's key in the current user's registry; set before Load.
     const QString &REG_KEY() const { return FREG_KEY; }
     void SetREG_KEY(const QString &AValue) { FREG_KEY = AValue; }
 
@@ -150,4 +150,26 @@ private:
     std::int32_t FAuthSchemes = 0;
     std::int32_t FAuthSchemesReal = 0;
     QString FUserDefineIP;
+};
+
+// The network options control (the frame of inputs over this model, in the
+// widgets library) as the option object and the service code hold it, so
+// that they need no widget: made active it loads the settings into its
+// inputs; SaveSettings stores the inputs through the model.
+class ImtNetworkOptions
+{
+public:
+    virtual ~ImtNetworkOptions() = default;
+
+    virtual void SetActive(bool AValue) = 0;
+    virtual void SetChanged(bool AValue) = 0;
+    virtual void SetREG_KEY_Product(const QString &AValue) = 0;
+    virtual void SetShowAuthSchemesOnAdmin(bool AValue) = 0;
+    virtual void SaveSettings() = 0;
+
+    virtual bool AdminMode() const = 0;
+    virtual bool AutoDownloadProduct() const = 0;
+    // While active, the model's record, rebuilt; otherwise null.
+    virtual PmtCommunicateInfo CommunicateInfo() = 0;
+    virtual TmtNetworkOptionsModel &Model() const = 0;
 };

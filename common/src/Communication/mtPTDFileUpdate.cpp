@@ -2,7 +2,7 @@
 
 #include "InstallationSettings.h"
 #include "SilentAbort.h"
-#include "Ui.h"
+#include "StartUpError.h"
 #include "krFileUtils.h"
 #include "krLog.h"
 #include "mtCommunicator.h"
@@ -181,13 +181,13 @@ bool TmtPTDFileUpdate::LoadAndSetPortList(TmtPTDFile &APTDFile, TmtCommunicator 
     } catch (const EAbort &) {
         // Whoever aborted has told the user already.
         throw;
+    } catch (const EmtStartUpError &) {
+        // It carries its own message to the user.
+        throw;
     } catch (const std::exception &exception) {
         TkrLog::Warn(exception, QStringLiteral("LoadAndSetPortList"), kUpdateClassName);
-        plat::Ui::Instance().ShowMessageBox(
-            QStringLiteral("Failed to load port data file.\r\nPlease restart \"Halvex Distance\""),
-            plat::MessageKind::Error, nullptr);
-        plat::Ui::Instance().TerminateApplication();
-        return false;
+        throw EmtStartUpError(QStringLiteral("Failed to load port data file.\r\nPlease restart \"Halvex Distance\""),
+                              EmtStartUpError::TEnd::FailedResult);
     }
 }
 
@@ -203,6 +203,9 @@ bool TmtPTDFileUpdate::UpdatePortList(TmtPTDFile &APTDFile, TmtCommunicator *ACo
         ReplaceFile(temporary, UserFilePath());
         return Load(APTDFile, UserFilePath(), AShowFullCountryName);
     } catch (const EAbort &) {
+        QFile::remove(temporary);
+        throw;
+    } catch (const EmtStartUpError &) {
         QFile::remove(temporary);
         throw;
     } catch (const std::exception &exception) {

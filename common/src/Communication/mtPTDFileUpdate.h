@@ -36,13 +36,17 @@ public:
     // With a per-user file: the installed file replaces it when newer, then
     // it is read; errors reach the caller. Without one: the installed file is
     // copied, or else one is downloaded through ACommunicator, and read; any
-    // error then shows "Failed to load port data file." and asks the
-    // application to end. The result is the load's, false when nothing was read.
+    // error then raises EmtStartUpError "Failed to load port data file." that
+    // ends as a failed result. The result is the load's, false when nothing
+    // was read. The start-up errors of the load itself reach the caller as
+    // they are.
     static bool LoadAndSetPortList(TmtPTDFile &APTDFile, TmtCommunicator *ACommunicator, bool AShowFullCountryName);
 
     // Downloads the port data file from the service, or from the file host
     // when the service gives no file larger than kSmallestPortFile; a file
     // that reads whole replaces the per-user file and is loaded. False, with
-    // the per-user file and the loaded data as they were, on any failure.
+    // the per-user file and the loaded data as they were, on any failure but
+    // a start-up error of the load (a file held by another program), which
+    // reaches the caller.
     static bool UpdatePortList(TmtPTDFile &APTDFile, TmtCommunicator *ACommunicator, bool AShowFullCountryName);
 };

@@ -33,7 +33,7 @@ const QString kOlderPassword = QStringLiteral("Password");
 QString ReadRemembered(const QString &AKey, const QString &AName)
 {
     try {
-        return ReadProtectedText(AKey, AName, HKEY_CURRENT_USER).trimmed();
+        return ReadProtectedText(AKey, AName).trimmed();
     } catch (const plat::ERegistryException &error) {
         TkrLog::Warn(error, QStringLiteral("The remembered value \"%s\" cannot be read"), {AName}, kLogName);
         return QString();
@@ -43,10 +43,10 @@ QString ReadRemembered(const QString &AKey, const QString &AName)
 // A value of the older key: the ANSI text enciphered with RC4 under the key text.
 QString ReadOlder(const QString &AName, const QByteArray &AKeyText)
 {
-    if (!RegValueExists(kOlderKey, AName, HKEY_CURRENT_USER))
+    if (!RegValueExists(kOlderKey, AName, RegCurrentUser))
         return QString();
     try {
-        const QByteArray bytes = RegReadBytes(kOlderKey, AName, HKEY_CURRENT_USER);
+        const QByteArray bytes = RegReadBytes(kOlderKey, AName, RegCurrentUser);
         if (bytes.isEmpty())
             return QString();
         return FromAnsi(Rc4CryptBuffer(AKeyText, bytes)).trimmed();
@@ -60,9 +60,9 @@ void WriteRemembered(const QString &AKey, const QString &AName, const QString &A
 {
     const QString text = AText.trimmed();
     if (text.isEmpty())
-        RegDeleteValue(AKey, AName, HKEY_CURRENT_USER);
+        RegDeleteValue(AKey, AName, RegCurrentUser);
     else
-        WriteProtectedText(AKey, AName, text, HKEY_CURRENT_USER);
+        WriteProtectedText(AKey, AName, text);
 }
 
 bool NameIs(const pugi::xml_node &ANode, const char *AName)
@@ -113,9 +113,9 @@ bool TmtSignIn::LoadRememberedValues()
 {
     if (!FActive)
         return false;
-    FRememberID = RegReadBool(FRegKeyProduct, kRememberID, false, HKEY_CURRENT_USER);
-    FRememberPassword = RegReadBool(FRegKeyProduct, kRememberPassword, false, HKEY_CURRENT_USER);
-    FSignInAuto = RegReadBool(FRegKeyProduct, kSignInAuto, false, HKEY_CURRENT_USER);
+    FRememberID = RegReadBool(FRegKeyProduct, kRememberID, false, RegCurrentUser);
+    FRememberPassword = RegReadBool(FRegKeyProduct, kRememberPassword, false, RegCurrentUser);
+    FSignInAuto = RegReadBool(FRegKeyProduct, kSignInAuto, false, RegCurrentUser);
     if (FRememberID) {
         FUserID = ReadRemembered(FRegKeyProduct, kSignInUser);
         if (FUserID.isEmpty())
@@ -133,9 +133,9 @@ bool TmtSignIn::SaveRememberedValues()
 {
     if (!FActive)
         return false;
-    RegWriteBool(FRegKeyProduct, kRememberID, FRememberID, HKEY_CURRENT_USER);
-    RegWriteBool(FRegKeyProduct, kRememberPassword, FRememberPassword, HKEY_CURRENT_USER);
-    RegWriteBool(FRegKeyProduct, kSignInAuto, FSignInAuto, HKEY_CURRENT_USER);
+    RegWriteBool(FRegKeyProduct, kRememberID, FRememberID, RegCurrentUser);
+    RegWriteBool(FRegKeyProduct, kRememberPassword, FRememberPassword, RegCurrentUser);
+    RegWriteBool(FRegKeyProduct, kSignInAuto, FSignInAuto, RegCurrentUser);
     WriteRemembered(FRegKeyProduct, kSignInUser, FRememberID ? FUserID : QString());
     WriteRemembered(FRegKeyProduct, kSignInPassword, FRememberPassword ? FPassword : QString());
     return true;

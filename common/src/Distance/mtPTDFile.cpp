@@ -1,8 +1,7 @@
 #include "mtPTDFile.h"
 
 #include "DelphiFormat.h"
-#include "SilentAbort.h"
-#include "Ui.h"
+#include "StartUpError.h"
 #include "krLog.h"
 #include "mtDataErrors.h"
 #include "mtPortSource.h"
@@ -71,9 +70,9 @@ bool TmtPTDFile::CreateFile(const QString &ASourcePath, const QString &AFileName
 bool TmtPTDFile::LoadFromFile(const QString &AFileName, bool AAES256Encrypt)
 {
     if (!QFileInfo::exists(AFileName))
-        FailStartUp(QStringLiteral("Cannot open file %1").arg(AFileName));
+        throw EmtStartUpError(QStringLiteral("Cannot open file %1").arg(AFileName));
     if (!WaitWhileFileInUse(AFileName))
-        FailStartUp(QStringLiteral("We cannot load initial file.  Please try again after several minutes."));
+        throw EmtStartUpError(QStringLiteral("We cannot load initial file.  Please try again after several minutes."));
 
     try {
         // Everything that can fail happens before the loaded data is touched.
@@ -103,14 +102,6 @@ bool TmtPTDFile::WaitWhileFileInUse(const QString &AFileName) const
         QThread::msleep(kPollMilliseconds);
     }
     return true;
-}
-
-void TmtPTDFile::FailStartUp(const QString &AMessage) const
-{
-    plat::Ui &ui = plat::Ui::Instance();
-    ui.ShowMessageBox(AMessage, plat::MessageKind::Error, nullptr);
-    ui.TerminateApplication();
-    Abort();
 }
 
 void TmtPTDFile::UnLoad()

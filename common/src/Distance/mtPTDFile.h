@@ -58,10 +58,10 @@ public:
     bool CreateFile(const QString &ASourcePath, const QString &AFileName, bool AOverwrite) override;
 
     // Waits up to three seconds while another program holds the file, then
-    // reads it whole. A missing file or one held too long is shown as an
-    // error, the application is asked to end, and the load ends with the
-    // silent abort (EAbort). A file that is refused or damaged raises
-    // EmtDataError; the data of the previous load then stays as it was.
+    // reads it whole. A missing file or one held too long raises
+    // EmtStartUpError (the program cannot go on without its gazetteer), which
+    // ends the load as the silent abort. A file that is refused or damaged
+    // raises EmtDataError; the data of the previous load then stays as it was.
     bool LoadFromFile(const QString &AFileName, bool AAES256Encrypt) override;
     // Also empties the countries, the EU ETS names and the sorted lists.
     void UnLoad() override;
@@ -99,7 +99,6 @@ public:
 
 private:
     bool WaitWhileFileInUse(const QString &AFileName) const;
-    [[noreturn]] void FailStartUp(const QString &AMessage) const;
     void Index(ptdfile::TmtPTDContent &&AContent);
     // The countries a record joins besides its own, through the alias rules.
     struct TCountryMembership

@@ -17,7 +17,7 @@
 #include <span>
 #include <type_traits>
 
-// One key under HKEY_CURRENT_USER. Every value name gets ASuffix appended
+// One key of the current user's registry. Every value name gets ASuffix appended
 // (the port tables store their options as "DefaultKnots1", "DefaultKnots2").
 // A missing value gives the default; a value of another kind raises
 // plat::ERegistryException, as the registry procedures do.

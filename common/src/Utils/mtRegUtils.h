@@ -21,6 +21,13 @@ inline constexpr HKEY HKEY_CLASSES_ROOT = plat::RegistryRoot::ClassesRoot;
 inline constexpr HKEY HKEY_CURRENT_USER = plat::RegistryRoot::CurrentUser;
 inline constexpr HKEY HKEY_LOCAL_MACHINE = plat::RegistryRoot::LocalMachine;
 
+// The roots under the names by which the rest of the system passes them, so
+// that the Windows constants above stay inside this unit: the user's settings
+// (read and written), and the machine's facts and file-type commands (read only).
+inline constexpr HKEY RegCurrentUser = HKEY_CURRENT_USER;
+inline constexpr HKEY RegLocalMachine = HKEY_LOCAL_MACHINE;
+inline constexpr HKEY RegClassesRoot = HKEY_CLASSES_ROOT;
+
 std::unique_ptr<plat::Registry> RegCreate(HKEY ARoot);
 
 QStringList RegGetValueNames(const QString &AKey, HKEY ARoot);

@@ -28,7 +28,7 @@ QString ReadMachineString(const QString &AKey, const QString &AName)
 {
     QString value;
     try {
-        RegReadString(AKey, AName, QString(), value, HKEY_LOCAL_MACHINE);
+        RegReadString(AKey, AName, QString(), value, RegLocalMachine);
     } catch (const plat::ERegistryException &) {
         return QString();
     }
@@ -38,7 +38,7 @@ QString ReadMachineString(const QString &AKey, const QString &AName)
 std::int32_t ReadMachineInteger(const QString &AKey, const QString &AName)
 {
     try {
-        return RegReadInteger(AKey, AName, 0, HKEY_LOCAL_MACHINE);
+        return RegReadInteger(AKey, AName, 0, RegLocalMachine);
     } catch (const plat::ERegistryException &) {
         return 0;
     }
@@ -183,11 +183,11 @@ QString TmtSystemInfo::GetResolution()
 QString TmtSystemInfo::GetIEVersion()
 {
     const QString key = QStringLiteral("SOFTWARE\\Microsoft\\Internet Explorer");
-    if (!RegKeyExists(key, HKEY_LOCAL_MACHINE))
+    if (!RegKeyExists(key, RegLocalMachine))
         return QString();
     QString version = QStringLiteral("MSIE ") + ReadMachineString(key, QStringLiteral("Version")).trimmed();
     const QString settings = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\Internet Settings");
-    if (RegValueExists(settings, QStringLiteral("MinorVersion"), HKEY_LOCAL_MACHINE))
+    if (RegValueExists(settings, QStringLiteral("MinorVersion"), RegLocalMachine))
         version += QLatin1Char(' ') + ReadMachineString(settings, QStringLiteral("MinorVersion"));
     return version;
 }
@@ -195,7 +195,7 @@ QString TmtSystemInfo::GetIEVersion()
 double TmtSystemInfo::GetMSOfficeVersionNumber()
 {
     const QString key = QStringLiteral("Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\OUTLOOK.EXE");
-    if (!RegValueExists(key, QStringLiteral("Path"), HKEY_LOCAL_MACHINE))
+    if (!RegValueExists(key, QStringLiteral("Path"), RegLocalMachine))
         return 0;
     const QString path = ReadMachineString(key, QStringLiteral("Path"));
     if (path.isEmpty())
@@ -243,10 +243,10 @@ bool TmtSystemInfo::QBXSupportedOutlook()
 QString TmtSystemInfo::GetOfficeBit()
 {
     QStringList releases;
-    RegGetKeyNames(kOfficeKey, releases, HKEY_LOCAL_MACHINE);
+    RegGetKeyNames(kOfficeKey, releases, RegLocalMachine);
     for (qsizetype i = releases.size() - 1; i >= 0; --i) {
         const QString outlook = kOfficeKey + releases.at(i) + QStringLiteral("\\Outlook");
-        if (!RegValueExists(outlook, QStringLiteral("Bitness"), HKEY_LOCAL_MACHINE))
+        if (!RegValueExists(outlook, QStringLiteral("Bitness"), RegLocalMachine))
             continue;
         const QString bitness = ReadMachineString(outlook, QStringLiteral("Bitness"));
         if (bitness == QLatin1String("x86"))

@@ -41,9 +41,9 @@ QString GetSessionsJson(const QString &AUserID)
 {
     const QString key = GetSessionRegKey(AUserID);
     nlohmann::ordered_json sessions = nlohmann::ordered_json::array();
-    for (const QString &productCode : RegGetValueNames(key, HKEY_CURRENT_USER)) {
+    for (const QString &productCode : RegGetValueNames(key, RegCurrentUser)) {
         QString sessionID;
-        RegReadString(key, productCode, QString(), sessionID, HKEY_CURRENT_USER);
+        RegReadString(key, productCode, QString(), sessionID, RegCurrentUser);
         sessions.push_back({{"productCode", productCode.toStdString()}, {"sessionId", sessionID.toStdString()}});
     }
     return QString::fromStdString(sessions.dump());
@@ -51,7 +51,7 @@ QString GetSessionsJson(const QString &AUserID)
 
 void SaveSession(const QString &AUserID, const QString &AProductCode, const QString &ASessionID)
 {
-    RegWriteString(GetSessionRegKey(AUserID), AProductCode, ASessionID, HKEY_CURRENT_USER);
+    RegWriteString(GetSessionRegKey(AUserID), AProductCode, ASessionID, RegCurrentUser);
 }
 
 QString XmlStringEncode(const QString &AText)

@@ -25,7 +25,7 @@ namespace mtUtils {
 // Raised by StrToFloatAny and CreateXMLDocumentFromStr for text they cannot read.
 using delphi::EConvertError;
 
-// The session store under HKEY_CURRENT_USER "Software\Halvex\Halvex Common\Session\":
+// The session store in the current user's registry, "Software\Halvex\Halvex Common\Session\":
 // one sub-key per user, named by the sealed user id, with one string value per
 // product code holding that product's current session id.
 QString GetSessionRegKey(const QString &AUserID);

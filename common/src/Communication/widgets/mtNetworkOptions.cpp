@@ -81,7 +81,7 @@ void TmtNetworkOptions::FillFrame()
     frame.cbConnectionServerType->setCurrentIndex(FModel->ConnectionServerType());
     frame.cbkAutodownloadProduct->setChecked(FModel->AutoDownloadProduct());
     frame.cbSkipNetworkCheck->setChecked(
-        RegReadBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, false, HKEY_CURRENT_USER));
+        RegReadBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, false, RegCurrentUser));
 }
 
 void TmtNetworkOptions::ConnectInputs()
@@ -181,7 +181,7 @@ void TmtNetworkOptions::SaveSettings()
     FModel->SetConnectionServerType(static_cast<TmtConnectionServerType>(frame.cbConnectionServerType->currentIndex()));
     FModel->SetAutoDownloadProduct(frame.cbkAutodownloadProduct->isChecked());
     RegWriteBool(kNetworkSharedKey, kIgnoreInternetConnectedValue, frame.cbSkipNetworkCheck->isChecked(),
-                 HKEY_CURRENT_USER);
+                 RegCurrentUser);
     FModel->BuildCommunicateInfo();
 }
 

@@ -4,7 +4,8 @@
 // over the settings model (mtNetworkOptionsModel.h). Activating it loads the
 // settings into the inputs; SaveSettings stores the inputs; the inputs can
 // also be handed unsaved to the connection test (CommunicateInfoforTest).
-// Until it is active the control reads as empty and ignores writes.
+// Until it is active the control reads as empty and ignores writes. The option
+// object and the service code hold it as ImtNetworkOptions.
 
 #include "mtNetworkOptionsModel.h"
 #include "mtTypes.h"
@@ -18,7 +19,7 @@
 
 class TNetworkOptionsFrame;
 
-class TmtNetworkOptions : public QWidget
+class TmtNetworkOptions : public QWidget, public ImtNetworkOptions
 {
 public:
     explicit TmtNetworkOptions(QWidget *AOwner = nullptr);
@@ -27,27 +28,27 @@ public:
     // Setting it true loads the settings and fills the inputs, then makes the
     // control active (so filling sets no Changed); false has no effect.
     bool Active() const { return FActive; }
-    void SetActive(bool AValue);
+    void SetActive(bool AValue) override;
     // Set by any change of an input while active; the owner clears it.
     bool Changed() const { return FChanged; }
-    void SetChanged(bool AValue) { FChanged = AValue; }
+    void SetChanged(bool AValue) override { FChanged = AValue; }
     // The product's key, handed to the model; set before Active.
     const QString &REG_KEY_Product() const { return FREG_KEY_Product; }
-    void SetREG_KEY_Product(const QString &AValue);
+    void SetREG_KEY_Product(const QString &AValue) override;
     // Shows the combo of the scheme actually in use.
     bool ShowAuthSchemesOnAdmin() const { return FShowAuthSchemesOnAdmin; }
-    void SetShowAuthSchemesOnAdmin(bool AValue);
+    void SetShowAuthSchemesOnAdmin(bool AValue) override;
 
     // Stores every input through the model (each value is written at once),
     // then "IgnoreInternetConnected" from "Skip network check", and rebuilds
     // the connection record. Nothing when not active. A write the store
     // refuses raises, and the values not yet written keep their old values.
-    void SaveSettings();
+    void SaveSettings() override;
 
     // The model's values while active; writing goes through the model (and so
     // to the registry). While not active they read false, 0 or empty and
     // writing does nothing.
-    bool AdminMode() const;
+    bool AdminMode() const override;
     TmtNetworkType ServiceServer() const;
     void SetServiceServer(TmtNetworkType AValue);
     TmtConnectionServerType ConnectionServerType() const;
@@ -71,11 +72,11 @@ public:
     // Writing it also moves the combo of the scheme in use.
     std::int32_t AuthSchemesReal() const;
     void SetAuthSchemesReal(std::int32_t AValue);
-    bool AutoDownloadProduct() const;
+    bool AutoDownloadProduct() const override;
     void SetAutoDownloadProduct(bool AValue);
 
     // While active, the model's record, rebuilt; otherwise null.
-    PmtCommunicateInfo CommunicateInfo();
+    PmtCommunicateInfo CommunicateInfo() override;
     // While active, a record of the current inputs, nothing saved; otherwise
     // null. It lives as long as the control.
     PmtCommunicateInfo CommunicateInfoforTest();
@@ -99,7 +100,7 @@ public:
     QString SupportPageURL() const;
 
     TNetworkOptionsFrame &Frame() const { return *FFrame; }
-    TmtNetworkOptionsModel &Model() const { return *FModel; }
+    TmtNetworkOptionsModel &Model() const override { return *FModel; }
 
     // Fired when "Auto Detect" is chosen while active, so that the owner runs
     // the connection test that finds a working scheme.
