@@ -295,8 +295,9 @@ long double TmtGlobe::GetDistanceLL(const TPointLL &AFromLL, const TPointLL &ATo
                       : TmtGlobeCalcUtil::GetGreatCircleDistance(fromLon, fromLat, toLon, toLat, AUnits);
 }
 
-// Equal device positions would give no direction: the second point is moved
-// one pixel towards where its geographic position lies.
+// The screen direction from point 1 to point 2. Equal device positions would
+// give none: the second point is moved one pixel towards where its
+// geographic position lies.
 double TmtGlobe::GetAngle(double APoint1_Longitude, double APoint1_Latitude, double APoint2_Longitude,
                           double APoint2_Latitude) const
 {
@@ -311,7 +312,7 @@ double TmtGlobe::GetAngle(double APoint1_Longitude, double APoint1_Latitude, dou
     if (xy1.y() == xy2.y())
         xy2.ry() += APoint1_Latitude + 90 >= APoint2_Latitude + 90 ? -1 : 1;
     const double c = static_cast<double>(
-        delphi::Round(std::atan2(xy1.y() - xy2.y(), xy1.x() - xy2.x()) * 180.0 / 3.14159265358979323846));
+        delphi::Round(std::atan2(xy2.y() - xy1.y(), xy2.x() - xy1.x()) * 180.0 / 3.14159265358979323846));
     return c <= 0 ? std::fabs(c) : 360 - c;
 }
 
