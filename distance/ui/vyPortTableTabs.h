@@ -81,7 +81,8 @@ public:
     static constexpr int kDesignPanelHeight = 236;
     static constexpr QPoint kGetDistanceDesignPosition{8, 217};
 
-    // Places the controls on the port panel at their fixed positions.
+    // Places the controls on the port panel at their fixed positions; the
+    // window that holds the panel moves "Simple Estimation" beside its tab strip.
     explicit TvyPortPanelControls(QWidget *APortPanel);
 
     // The table the controls act on; borrowed.

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPainter>
 #include <QPushButton>
@@ -64,9 +65,11 @@ protected:
         return Grid().model()->index(ARow, AColumn).data(Qt::DisplayRole).toString();
     }
 
-    // The main window, with a dialog drawn over it where it shows.
-    void Picture(const QString &AName, QWidget *ADialog = nullptr) const
+    // The main window, with a dialog drawn over it where it shows; the name
+    // says on which platform ("offscreen", or "xcb" under Xvfb).
+    void Picture(const QString &AStep, QWidget *ADialog = nullptr) const
     {
+        const QString name = QStringLiteral("mainwindow-road-%1-%2").arg(QGuiApplication::platformName(), AStep);
         QImage picture = Form().grab().toImage();
         if (ADialog != nullptr) {
             QPainter painter(&picture);
@@ -74,7 +77,7 @@ protected:
         }
         const QDir folder(QStringLiteral(SHELL_SCREENSHOT_DIR));
         QDir().mkpath(folder.path());
-        EXPECT_TRUE(picture.save(folder.filePath(AName + QStringLiteral(".png")), "PNG")) << AName.toStdString();
+        EXPECT_TRUE(picture.save(folder.filePath(name + QStringLiteral(".png")), "PNG")) << name.toStdString();
     }
 
     // The sign-in dialog opens inside the step after the first show and runs
@@ -104,7 +107,7 @@ protected:
             password->setFocus();
             password->selectAll();
             QTest::keyClicks(password, APassword);
-            Picture(QStringLiteral("mainwindow-road-1-sign-in"), dialog);
+            Picture(QStringLiteral("1-sign-in"), dialog);
             QTimer::singleShot(0, button, [button] { QTest::mouseClick(button, Qt::LeftButton); });
         });
         user->start();
@@ -158,18 +161,18 @@ TEST_F(MainwindowRoad, SignInFillThreeRowsAndGetTheDistances)
     EXPECT_TRUE(Form().StatusLightGreen());
     Form().activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
-    Picture(QStringLiteral("mainwindow-road-2-signed-in"));
+    Picture(QStringLiteral("2-signed-in"));
 
-    ChoosePort(0, QStringLiteral("ROT"), 0, QStringLiteral("Rotterdam (NL)"), QStringLiteral("mainwindow-road-3-rot"));
-    ChoosePort(1, QStringLiteral("SIN"), 1, QStringLiteral("Singapore (SG)"), QStringLiteral("mainwindow-road-4-sin"));
-    ChoosePort(2, QStringLiteral("SHANG"), 0, QStringLiteral("Shanghai (CN)"), QStringLiteral("mainwindow-road-5-shang"));
-    Picture(QStringLiteral("mainwindow-road-6-three-rows"));
+    ChoosePort(0, QStringLiteral("ROT"), 0, QStringLiteral("Rotterdam (NL)"), QStringLiteral("3-rot"));
+    ChoosePort(1, QStringLiteral("SIN"), 1, QStringLiteral("Singapore (SG)"), QStringLiteral("4-sin"));
+    ChoosePort(2, QStringLiteral("SHANG"), 0, QStringLiteral("Shanghai (CN)"), QStringLiteral("5-shang"));
+    Picture(QStringLiteral("6-three-rows"));
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_F9);
     TvyDistanceService &table = TvyDMService::Instance()->ActiveDistanceService();
     ASSERT_EQ(table.ResponseCode(), 100) << "F9 asks the service: " << table.ResponseMessage().toStdString();
     EXPECT_TRUE(Form().isEnabled()) << "the window is enabled again after the request";
-    Picture(QStringLiteral("mainwindow-road-7-distances"));
+    Picture(QStringLiteral("7-distances"));
 
     // Europe to the Far East through Suez, then up the China coast.
     const double toSingapore = table.PortItemArray()[1]->GetDistanceData().Distance;
