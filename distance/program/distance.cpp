@@ -12,6 +12,7 @@
 #include "DMSession.h"
 #include "InstallationSettings.h"
 #include "MainForm.h"
+#include "MainFormPresenters.h"
 #include "NavigationFormulaForm.h"
 #include "OptionForm.h"
 #include "PrintPreviewForm.h"
@@ -20,9 +21,6 @@
 #include "ScreenshotOnStart.h"
 #include "SimpleEstimationForm.h"
 #include "VesselManagerForm.h"
-#include "vyPortTableDialogs.h"
-#include "vyPortTableFrame.h"
-#include "vyPortTablePresenter.h"
 #include "krLog.h"
 #include "mtUtilsForUI.h"
 #include "vyApplication.h"
@@ -55,29 +53,6 @@ private:
     std::vector<std::unique_ptr<QObject>> FObjects;
 };
 
-// The main window's port table presenter: the port table frame the window
-// holds, with its port name entry and dialogs, driven by the active table.
-class TMainFormPortTablePresenter : public IvyMainFormPortTablePresenter
-{
-public:
-    explicit TMainFormPortTablePresenter(TvyMainForm &AForm)
-        : FPresenter(nullptr, InstalledFrame(AForm), nullptr, nullptr, &TvyDMLibrary::Instance()->mtPTDFile(),
-                     *TvyDMService::Instance())
-    {
-    }
-
-    void Refresh() override { FPresenter.Refresh(); }
-
-private:
-    static TvyPortTableFrame &InstalledFrame(TvyMainForm &AForm)
-    {
-        InstallPortTableEntry(AForm.PortTableFrame());
-        return AForm.PortTableFrame();
-    }
-
-    TvyPortTablePresenter FPresenter;
-};
-
 } // namespace
 
 int main(int argc, char *argv[])
@@ -101,8 +76,7 @@ int main(int argc, char *argv[])
         owned.Create<TvyDMLibrary>();
         owned.Create<TvyDMSession>();
         owned.Create<TvyDMService>();
-        TvyMainForm::SetPortTablePresenterFactory(
-            [](TvyMainForm &AForm) { return std::make_unique<TMainFormPortTablePresenter>(AForm); });
+        TvyMainForm::SetPortTablePresenterFactory(MakeMainFormPortTablePresenter);
         TvyMainForm &mainForm = owned.Create<TvyMainForm>();
         SetApplicationMainForm(&mainForm);
         owned.Create<TvyOptionForm>();

@@ -21,6 +21,7 @@
 #include "vyDistanceService.h"
 #include "vyPortListFile.h"
 #include "mtcxButton.h"
+#include "mtcxLabel.h"
 #include "vyMainFormMap.h"
 #include "vyOption.h"
 #include "vyPanel.h"
@@ -84,6 +85,10 @@ TvyMainForm::TvyMainForm(QWidget *AOwner, std::unique_ptr<IvyMainFormMap> AMap)
           std::vector<plat::MemData::Field>{{TvyPortListFile::kPortInfoField, TvyPortListFile::kPortInfoSize}}))
 {
     setObjectName(QStringLiteral("TvyMainForm"));
+    // The windows were laid out for Tahoma. Where it is not installed the
+    // metric twin of Arial, whose widths come near Tahoma's, stands in for it
+    // rather than the wider default face, so that the fixed widths hold their texts.
+    QFont::insertSubstitution(QStringLiteral("Tahoma"), QStringLiteral("Liberation Sans"));
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     setFont(font);
@@ -128,8 +133,7 @@ TvyMainForm::~TvyMainForm()
     // The map is the window's own member, not its Qt child: it goes after this body.
     FMap->Widget().removeEventFilter(this);
     FMap->Widget().setParent(nullptr);
-    const QList<int> ids = FRecentlySelectedPortIDs + FPortTableFrame->RecentlySelectedPortIDList();
-    if (FAttached && !WriteRecentlySelectedPorts(RecentlySelectedPortsFile(), ids))
+    if (FAttached && !WriteRecentlySelectedPorts(RecentlySelectedPortsFile(), FPortTableFrame->RecentlySelectedPortIDList()))
         TkrLog::Warn(QStringLiteral("The recently selected ports were not saved"), QStringLiteral("MainForm"));
     FPortTablePresenter.reset();
     DetachObservers();
@@ -196,7 +200,6 @@ void TvyMainForm::CreateLayout()
 
     FPortTable = new TvyPanel(FMapPortTable);
     FPortTable->setObjectName(QStringLiteral("pnPortTable"));
-    FPortTable->setFixedHeight(236);
     auto *portTable = new QVBoxLayout(FPortTable);
     portTable->setContentsMargins(0, 0, 0, 0);
     portTable->setSpacing(0);
@@ -215,6 +218,9 @@ void TvyMainForm::CreateLayout()
     portTable->addWidget(FPortTableFrame, 1);
     FPortPanelControls = new TvyPortPanelControls(FPortTable);
     FPortPanelControls->OnGetDistance = [this](QObject *) { RequestDistance(false); };
+    PlacePortPanelControls(*portTab);
+    FPortTableFrame->installEventFilter(this);
+    vyPortTableFrameResize();
     mapPortTable->addWidget(FPortTable);
     FMap->Widget().installEventFilter(this);
     middle->addWidget(FMapPortTable, 1);
@@ -232,6 +238,26 @@ void TvyMainForm::CreateLayout()
     backgroundLayout->addLayout(middle, 1);
 
     FWaitingView = new TmtWaitingView(this);
+}
+
+void TvyMainForm::PlacePortPanelControls(QHBoxLayout &APortTabLayout)
+{
+    TmtcxButton &estimation = FPortPanelControls->SimpleEstimationButton();
+    estimation.setParent(FPortTab);
+    estimation.setFixedWidth(120);
+    APortTabLayout.addWidget(&estimation);
+    // "Get Distance (F9)" lies on the left end of the table's footer strip:
+    // the strip's own commands begin after it.
+    const QWidget &getDistance = FPortPanelControls->GetDistanceLabel();
+    QLayout *footer = FPortTableFrame->BottomStrip().layout();
+    QMargins margins = footer->contentsMargins();
+    margins.setLeft(getDistance.x() + getDistance.width() + footer->spacing());
+    footer->setContentsMargins(margins);
+}
+
+void TvyMainForm::vyPortTableFrameResize()
+{
+    FPortTable->setFixedHeight(FPortTableFrame->height() + FPortTab->height());
 }
 
 void TvyMainForm::CreateStatusBar()
@@ -351,7 +377,7 @@ void TvyMainForm::InitializeMainWindow(TvyDMApplication &ASender)
     ApplyAlign(TvyRegUtils::GetBoolean(QStringLiteral("AlignLeft"), false, Key()));
     if (TvyDMLibrary *library = TvyDMLibrary::Instance())
         FPortTableFrame->SetPTD(&library->mtPTDFile());
-    FRecentlySelectedPortIDs = ReadRecentlySelectedPorts(RecentlySelectedPortsFile());
+    FPortTableFrame->SetRecentlySelectedPortIDList(ReadRecentlySelectedPorts(RecentlySelectedPortsFile()));
     if (FPortTablePresenter)
         FPortTablePresenter->Refresh();
     if (TvyDMService *service = TvyDMService::Instance()) {
@@ -467,6 +493,8 @@ bool TvyMainForm::eventFilter(QObject *AWatched, QEvent *AEvent)
 {
     if (AWatched == &FMap->Widget() && AEvent->type() == QEvent::FocusIn)
         FPortTableFrame->setFocus();
+    if (AWatched == FPortTableFrame && AEvent->type() == QEvent::Resize)
+        vyPortTableFrameResize();
     return QMainWindow::eventFilter(AWatched, AEvent);
 }
 

@@ -23,6 +23,7 @@
 
 class QAction;
 class QActionGroup;
+class QHBoxLayout;
 class QLabel;
 class QLineEdit;
 class QMenu;
@@ -125,7 +126,6 @@ public:
     QWidget &SideInfoFrame() const { return *FSideInfoFrame; }
     QWidget &pnPortTable() const;
     IvyMainFormPortTablePresenter *PortTablePresenter() const { return FPortTablePresenter.get(); }
-    const QList<int> &RecentlySelectedPortIDs() const { return FRecentlySelectedPortIDs; }
     bool AISManagerFormAutoShown() const { return FIsAISManagerFormAutoShown; }
 
     // The step 500 ms after the first show, with the program's arguments.
@@ -141,6 +141,9 @@ protected:
 
 private:
     void CreateLayout();
+    void PlacePortPanelControls(QHBoxLayout &APortTabLayout);
+    // The port-table panel follows the height of the frame it holds.
+    void vyPortTableFrameResize();
     void CreateStatusBar();
     void CreateActions();
     void CreateFileMenu();
@@ -178,7 +181,6 @@ private:
     bool FFirstShown = false;
     bool FAttached = false;
     bool FStatusLightGreen = false;
-    QList<int> FRecentlySelectedPortIDs;
     QHash<QString, QAction *> FActions;
     QList<QLabel *> FStatusPanels;
     QHash<QAction *, std::function<bool()>> FViewOptionGetters;

@@ -34,9 +34,9 @@ QLineEdit *NumberField(QWidget *AParent, const char *AName, int AMaxLength = 3)
     return field;
 }
 
-QComboBox *DirectionBox(QWidget *AParent, const char *AName, int AAxis)
+TmtcxComboBox *DirectionBox(QWidget *AParent, const char *AName, int AAxis)
 {
-    auto *box = new QComboBox(AParent);
+    auto *box = new TmtcxComboBox(AParent);
     box->setObjectName(QString::fromLatin1(AName));
     box->addItems(AAxis == 0 ? QStringList{QStringLiteral("N"), QStringLiteral("S")}
                              : QStringList{QStringLiteral("E"), QStringLiteral("W")});
@@ -168,6 +168,22 @@ TmtCoordinateEdit::TmtCoordinateEdit(QWidget *AParent, bool ASaveEditorType)
             connect(box, &QComboBox::activated, this, [this, axis](int AIndex) { DirectionChosen(axis, AIndex); });
         }
     }
+    for (int page = etDMS; page <= etDecimal; ++page) {
+        QList<QList<QWidget *>> rows;
+        for (std::size_t axis = 0; axis < 2; ++axis) {
+            const auto &dms = FFrame->DMS[axis];
+            const auto &dm = FFrame->DM[axis];
+            const auto &decimal = FFrame->Decimal[axis];
+            // The hidden further digits take no part.
+            if (page == etDMS)
+                rows.append({dms.Deg, dms.Min, dms.Sec, dms.Dir});
+            else if (page == etDM)
+                rows.append({dm.Deg, dm.Min, dm.MinDec, dm.Dir});
+            else
+                rows.append({decimal.Value, decimal.Dir});
+        }
+        SetNeighbours(rows);
+    }
     FFrame->pcCoordinate->installEventFilter(this);
     connect(FFrame->pcCoordinate, &QTabWidget::currentChanged, this, &TmtCoordinateEdit::PageChanging);
     const QString key = DistanceRegistryKey();
@@ -178,6 +194,29 @@ TmtCoordinateEdit::TmtCoordinateEdit(QWidget *AParent, bool ASaveEditorType)
             FFrame->pcCoordinate->setCurrentIndex(page);
     }
     FSetActivePage = true;
+}
+
+void TmtCoordinateEdit::SetNeighbours(const QList<QList<QWidget *>> &ARows)
+{
+    QList<QWidget *> chain;
+    for (const QList<QWidget *> &row : ARows)
+        chain += row;
+    for (qsizetype row = 0; row < ARows.size(); ++row) {
+        for (qsizetype column = 0; column < ARows[row].size(); ++column) {
+            QWidget *field = ARows[row][column];
+            const qsizetype place = chain.indexOf(field);
+            TFocusControl neighbours;
+            neighbours.FocusControlOnEnter.reset();
+            neighbours.mtLeft = place > 0 ? chain[place - 1] : nullptr;
+            neighbours.mtRight = place + 1 < chain.size() ? chain[place + 1] : nullptr;
+            neighbours.mtUp = row > 0 ? ARows[row - 1].value(column) : nullptr;
+            neighbours.mtDown = row + 1 < ARows.size() ? ARows[row + 1].value(column) : nullptr;
+            if (auto *box = qobject_cast<TmtcxComboBox *>(field))
+                box->FocusControl() = neighbours;
+            else
+                FNeighbours.insert(field, neighbours);
+        }
+    }
 }
 
 void TmtCoordinateEdit::SetEditorType(TmtCoordinateEditorType AValue)
@@ -403,7 +442,12 @@ bool TmtCoordinateEdit::eventFilter(QObject *AWatched, QEvent *AEvent)
             MoveOn(*static_cast<QWidget *>(AWatched));
             return true;
         }
-        return edit != nullptr && FieldKeyPress(*edit, fieldKind, *key);
+        if (edit == nullptr)
+            return false;
+        if (const auto neighbours = FNeighbours.constFind(edit); neighbours != FNeighbours.constEnd()
+            && HandleEditorNavigationKey(*edit, *neighbours, key->key(), false))
+            return true;
+        return FieldKeyPress(*edit, fieldKind, *key);
     }
     case QEvent::KeyRelease:
         if (edit != nullptr && fieldKind != fkDecimal && static_cast<QKeyEvent *>(AEvent)->text().size() == 1

@@ -7,12 +7,15 @@
 // remembered per user and every change is reported. Signs are never typed:
 // the hemisphere boxes give them (N and E positive).
 
+#include "mtcxComboBox.h"
+#include "mtcxPersistentType.h"
+
+#include <QHash>
 #include <QWidget>
 
 #include <array>
 #include <functional>
 
-class QComboBox;
 class QKeyEvent;
 class QLineEdit;
 class QTabWidget;
@@ -33,17 +36,17 @@ public:
     struct TDMSFields
     {
         QLineEdit *Deg, *Min, *Sec, *SecDec;
-        QComboBox *Dir;
+        TmtcxComboBox *Dir;
     };
     struct TDMFields
     {
         QLineEdit *Deg, *Min, *MinDec, *MinDec1;
-        QComboBox *Dir;
+        TmtcxComboBox *Dir;
     };
     struct TDecimalFields
     {
         QLineEdit *Value;
-        QComboBox *Dir;
+        TmtcxComboBox *Dir;
     };
 
     explicit TCoordinateEditFrame(QWidget *AParent);
@@ -110,9 +113,14 @@ private:
     void FieldPosted(QLineEdit *AField, TFieldKind AKind, int AAxis);
     void DirectionChosen(int AAxis, int AIndex);
     void PageChanging(int ANewPage);
+    // The arrow keys' neighbours on each page: along a row, from the end of
+    // the latitude row on to the longitude row, and up and down a column.
+    void SetNeighbours(const QList<QList<QWidget *>> &ARows);
     static void MoveOn(QWidget &AField);
 
     TCoordinateEditFrame *FFrame;
+    // The neighbours of the number fields (the hemisphere boxes keep their own).
+    QHash<const QObject *, TFocusControl> FNeighbours;
     TmtCoordinateEditorType FEditorType = etDMS;
     bool FSaveEditorType;
     bool FSetChar = false;

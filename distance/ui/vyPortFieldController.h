@@ -49,7 +49,7 @@ public:
     void SetCustomPorts(const TvyCustomPortArray &ACustomPorts) override;
     void SetParentForListBox(QWidget *AParent) override;
     QList<int> RecentlySelectedPortIDList() const override;
-    void SetRecentlySelectedPortIDList(const QList<int> &AValue);
+    void SetRecentlySelectedPortIDList(const QList<int> &AValue) override;
 
 private:
     QLineEdit *Editor(int ARow) const;

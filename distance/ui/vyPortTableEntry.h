@@ -43,6 +43,7 @@ public:
     virtual void SetCustomPorts(const TvyCustomPortArray &ACustomPorts) = 0;
     virtual void SetParentForListBox(QWidget *AParent) = 0;
     virtual QList<int> RecentlySelectedPortIDList() const = 0;
+    virtual void SetRecentlySelectedPortIDList(const QList<int> &AValue) = 0;
 };
 
 // The choice of the ECA options dialog.

@@ -192,7 +192,7 @@ void TvyPortTableFrame::BuildBottomStrip()
     pnBottom->setObjectName(QStringLiteral("pnBottom"));
     auto *layout = new QHBoxLayout(pnBottom);
     layout->setContentsMargins(6, 0, 6, 0);
-    layout->setSpacing(14);
+    layout->setSpacing(10);
     const std::pair<const char *, const char *> commands[] = {{"lbClear", "Clear (F10)"},
                                                               {"lbMoveUp", "Move Up"},
                                                               {"lbMoveDown", "Move Down"},
@@ -287,6 +287,7 @@ void TvyPortTableFrame::SetPortFieldEntry(IvyPortFieldEntry *AEntry)
         return;
     FEntry->SetPTD(FPTD);
     FEntry->SetParentForListBox(FParentForListBox);
+    FEntry->SetRecentlySelectedPortIDList(FRecentlySelectedPortIDList);
 }
 
 void TvyPortTableFrame::SetDialogs(IvyPortTableDialogs *ADialogs)
@@ -319,7 +320,14 @@ int TvyPortTableFrame::FocusedRecordIndex() const
 
 QList<int> TvyPortTableFrame::RecentlySelectedPortIDList() const
 {
-    return FEntry != nullptr ? FEntry->RecentlySelectedPortIDList() : QList<int>();
+    return FEntry != nullptr ? FEntry->RecentlySelectedPortIDList() : FRecentlySelectedPortIDList;
+}
+
+void TvyPortTableFrame::SetRecentlySelectedPortIDList(const QList<int> &AValue)
+{
+    FRecentlySelectedPortIDList = AValue;
+    if (FEntry != nullptr)
+        FEntry->SetRecentlySelectedPortIDList(AValue);
 }
 
 void TvyPortTableFrame::RaiseChangedPort(int AIndex, const std::shared_ptr<IvyPortData> &APort)
@@ -474,6 +482,8 @@ void TvyPortTableFrame::RecomputeHeights()
     pnTop->setGeometry(0, 0, width, kTopHeight);
     FGridBox->setGeometry(0, kTopHeight, width, boxHeight);
     FGrid->setGeometry(0, 0, width, kHeaderHeight + dataHeight);
+    // A hidden grid hears of its new size only when it shows: the footer labels need the widths now.
+    FGrid->FitColumns();
     pnGridLeftLine->setGeometry(0, kHeaderHeight, 1, dataHeight);
     pnGridLeftLine->raise();
     FFooter->setGeometry(0, kHeaderHeight + dataHeight, width, kFooterHeight);

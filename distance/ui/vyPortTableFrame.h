@@ -49,6 +49,8 @@ public:
     void SetParentForListBox(QWidget *AValue);
     int FocusedRecordIndex() const;
     QList<int> RecentlySelectedPortIDList() const;
+    // The ids the main window restored, most recent last, for the suggestion list.
+    void SetRecentlySelectedPortIDList(const QList<int> &AValue);
 
     // What the port field controller reports for a row.
     void RaiseChangedPort(int AIndex, const std::shared_ptr<IvyPortData> &APort);
@@ -194,6 +196,8 @@ private:
     bool FShowPortTimeGap = false;
     bool FShowFullCountryName = false;
     IvyPortFieldEntry *FEntry = nullptr;
+    // Kept here until a port field entry is plugged in.
+    QList<int> FRecentlySelectedPortIDList;
     IvyPortTableDialogs *FDialogs = nullptr;
 
     TvyOnGridPortDataChanged FOnChangedPort;

@@ -15,6 +15,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QRegularExpressionValidator>
+#include <QResizeEvent>
+
+#include <algorithm>
 
 namespace {
 
@@ -22,6 +25,9 @@ constexpr const char *kRowProperty = "portTableRow";
 constexpr const char *kColumnProperty = "portTableColumn";
 constexpr const char *kRowMimeType = "application/x-distance-port-table-row";
 constexpr int kCellButtonWidth = 18;
+// The number and glyph-button columns keep their width whatever the room.
+constexpr int kNarrowColumnWidth = 23;
+constexpr int kPortNameCaptionPadding = 8;
 
 int MaximumLength(int AColumn)
 {
@@ -257,12 +263,8 @@ TvyPortTableGrid::TvyPortTableGrid(TvyPortTableModel &AModel, QWidget *AParent)
     header->setSectionsClickable(false);
     header->setHighlightSections(false);
     header->setMinimumSectionSize(16);
-    for (int column = 0; column < kPortTableColumnCount; ++column) {
-        const int width = PortTableColumnInfo(column).Width;
-        header->setSectionResizeMode(column, width == 0 ? QHeaderView::Stretch : QHeaderView::Fixed);
-        if (width != 0)
-            header->resizeSection(column, width);
-    }
+    header->setSectionResizeMode(QHeaderView::Fixed);
+    FitColumns();
     setDragEnabled(true);
     setAcceptDrops(true);
     viewport()->setAcceptDrops(true);
@@ -273,6 +275,49 @@ TvyPortTableGrid::TvyPortTableGrid(TvyPortTableModel &AModel, QWidget *AParent)
     colours.setColor(QPalette::Highlight, vycolor::Selection);
     colours.setColor(QPalette::HighlightedText, colours.color(QPalette::WindowText));
     setPalette(colours);
+}
+
+int TvyPortTableGrid::MinimumPortNameWidth() const
+{
+    QFont bold = horizontalHeader()->font();
+    bold.setBold(true);
+    const QString caption = QString::fromLatin1(PortTableColumnInfo(cxgcPortName).Caption);
+    return QFontMetrics(bold).horizontalAdvance(caption) + kPortNameCaptionPadding;
+}
+
+void TvyPortTableGrid::FitColumns()
+{
+    const int available = width() - 2 * frameWidth();
+    int othersWidth = 0;
+    int shrinkable = 0;
+    for (int column = 0; column < kPortTableColumnCount; ++column) {
+        const int width = PortTableColumnInfo(column).Width;
+        if (column == cxgcPortName)
+            continue;
+        othersWidth += width;
+        if (width > kNarrowColumnWidth)
+            shrinkable += width;
+    }
+    // Short of room the wide columns give up width in proportion to their
+    // own, so that the port names can still be read.
+    const int missing = MinimumPortNameWidth() - (available - othersWidth);
+    const double scale = missing > 0 && shrinkable > 0 ? std::max(0.5, 1.0 - double(missing) / shrinkable) : 1.0;
+    int used = 0;
+    for (int column = 0; column < kPortTableColumnCount; ++column) {
+        if (column == cxgcPortName)
+            continue;
+        const int design = PortTableColumnInfo(column).Width;
+        const int width = design > kNarrowColumnWidth ? int(design * scale) : design;
+        setColumnWidth(column, width);
+        used += width;
+    }
+    setColumnWidth(cxgcPortName, std::max(0, available - used));
+}
+
+void TvyPortTableGrid::resizeEvent(QResizeEvent *AEvent)
+{
+    QTableView::resizeEvent(AEvent);
+    FitColumns();
 }
 
 int TvyPortTableGrid::FocusedRow() const

@@ -77,10 +77,16 @@ public:
 
     QModelIndex moveCursor(CursorAction ACursorAction, Qt::KeyboardModifiers AModifiers) override;
 
+    // Columns fitted to the width: the port name takes what the others
+    // leave, but never less than its caption needs.
+    void FitColumns();
+    int MinimumPortNameWidth() const;
+
 protected:
     void currentChanged(const QModelIndex &ACurrent, const QModelIndex &APrevious) override;
     void closeEditor(QWidget *AEditor, QAbstractItemDelegate::EndEditHint AHint) override;
     void keyPressEvent(QKeyEvent *AEvent) override;
+    void resizeEvent(QResizeEvent *AEvent) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void startDrag(Qt::DropActions ASupportedActions) override;
     void dragEnterEvent(QDragEnterEvent *AEvent) override;

@@ -2,6 +2,7 @@
 
 #include "DMLibrary.h"
 #include "DMService.h"
+#include "DragDropNoticeForm.h"
 #include "mtError.h"
 #include "vyBrowser.h"
 #include "vyCustomPortService.h"
@@ -10,6 +11,7 @@
 #include "vyPanel.h"
 #include "vyRegUtils.h"
 #include "vyView.h"
+#include "mtUtilsForUI.h"
 
 namespace {
 
@@ -25,6 +27,10 @@ TvyPortTablePresenter::TvyPortTablePresenter(QObject *AOwner, IvyPortTableView &
     , FPortTablePanel(APortTablePanel)
     , FServices(AServices)
 {
+    OnShowDragDropNotice = [] {
+        TvyDragDropNoticeForm notice(ApplicationMainForm());
+        notice.ShowModal();
+    };
     FView.SetPTD(APTD);
     FView.SetDisplayTimeType(TvyOption::GetInstance().DisplayTimeType());
     SetViewEvents();

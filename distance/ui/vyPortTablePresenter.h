@@ -34,7 +34,8 @@ public:
 
     // The main window's custom-port list command.
     std::function<void()> OnCustomPortAction;
-    // The drag-and-drop notice window, shown modally once per user.
+    // The drag-and-drop notice window, shown modally once per user; the
+    // notice window over the main window unless replaced.
     std::function<void()> OnShowDragDropNotice;
 
 private:

@@ -208,11 +208,10 @@ bool TvyPortPanelControls::eventFilter(QObject *AWatched, QEvent *AEvent)
 
 void TvyPortPanelControls::PlaceBottomControls()
 {
-    // At (8, 217) on the panel of its design height, then kept as far from the bottom.
+    // Kept as far from the bottom edge as on the panel of its design height.
     const int shift = FPortPanel->height() - kDesignPanelHeight;
-    lbGetDistance->move(8, 217 + shift);
-    btnSimpleEstimation->move(lbGetDistance->x() + lbGetDistance->width() + 16,
-                              lbGetDistance->y() + (lbGetDistance->height() - btnSimpleEstimation->height()) / 2);
+    lbGetDistance->move(kGetDistanceDesignPosition.x(), kGetDistanceDesignPosition.y() + shift);
+    lbGetDistance->raise();
 }
 
 void TvyPortPanelControls::ShowTableOptions()

@@ -7,6 +7,7 @@
 // change of the active table sets off in the rest of the window (side
 // windows, presenters, option displays) it does on OnPortTabChange.
 
+#include <QPoint>
 #include <QString>
 #include <QWidget>
 
@@ -75,10 +76,13 @@ class TvyPortPanelControls : public QObject
 {
     Q_OBJECT
 public:
-    // The panel height for which the fixed positions were laid out.
-    static constexpr int kDesignPanelHeight = 250;
+    // The panel height for which the fixed positions were laid out, and
+    // where "Get Distance (F9)" sits on it (anchored to the bottom-left corner).
+    static constexpr int kDesignPanelHeight = 236;
+    static constexpr QPoint kGetDistanceDesignPosition{8, 217};
 
-    // Places the controls on the port panel at their fixed positions.
+    // Places the controls on the port panel at their fixed positions; the
+    // window that holds the panel moves "Simple Estimation" beside its tab strip.
     explicit TvyPortPanelControls(QWidget *APortPanel);
 
     // The table the controls act on; borrowed.

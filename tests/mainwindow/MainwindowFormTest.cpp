@@ -11,19 +11,30 @@
 #include "vyDistanceService.h"
 #include "vyOption.h"
 #include "mtUtils.h"
+#include "mtcxButton.h"
+#include "mtcxLabel.h"
+#include "vyPortListBox.h"
+#include "vyPortTableFrame.h"
+#include "vyPortTableGrid.h"
+#include "vyPortTableTabs.h"
 #include "vyRegUtils.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenuBar>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPainter>
+#include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -251,5 +262,73 @@ TEST_F(MainwindowTest, Screenshots)
     SaveWithMenu(Form(), Form().FileMenu(), QStringLiteral("mainwindow-menu-file"));
     SaveWithMenu(Form(), Form().ViewMenu(), QStringLiteral("mainwindow-menu-view"));
     SaveWithMenu(Form(), Form().ToolsMenu(), QStringLiteral("mainwindow-menu-tools"));
+    Form().hide();
+}
+
+TEST_F(MainwindowTest, ThePortPanelReadsAsLaidOut)
+{
+    StartProgram();
+    Form().show();
+    QCoreApplication::processEvents();
+    TvyPortTableFrame &frame = Form().PortTableFrame();
+    EXPECT_EQ(Form().pnPortTable().height(), frame.height() + 27) << "the panel follows the frame";
+    const auto inPanel = [this](const QWidget &AWidget) {
+        return QRect(AWidget.mapTo(&Form().pnPortTable(), QPoint(0, 0)), AWidget.size());
+    };
+    // "Get Distance (F9)" at the left end of the footer strip, clear of the totals row above it
+    // and of the strip's own commands beside it.
+    const QRect getDistance = inPanel(Form().PortPanelControls().GetDistanceLabel());
+    const QRect footer = inPanel(frame.BottomStrip());
+    EXPECT_TRUE(footer.contains(getDistance)) << getDistance.y() << " in " << footer.y() << ".." << footer.bottom();
+    EXPECT_LE(getDistance.right(), inPanel(frame.Label(QStringLiteral("lbClear"))).left());
+    const QRect totals = inPanel(frame.Label(QStringLiteral("lbTotalDistanceBottom")));
+    EXPECT_FALSE(getDistance.intersects(totals));
+    const QRect lastCommand = inPanel(frame.Label(QStringLiteral("lbRemoveRow")));
+    EXPECT_LT(lastCommand.right(), inPanel(frame.PortLocalButton()).left()) << "the footer's commands do not overlap";
+    EXPECT_LE(inPanel(frame.TimeZoneBox()).right(), footer.right()) << "the time-zone box is not cut off";
+    // "Simple Estimation" at the right end of the tab strip, 120 wide.
+    const QWidget &estimation = Form().PortPanelControls().SimpleEstimationButton();
+    EXPECT_EQ(estimation.width(), 120);
+    EXPECT_LE(inPanel(estimation).bottom(), 27);
+    EXPECT_GT(inPanel(estimation).left(), Form().pnPortTable().width() / 2);
+    // The port names can be read at the narrowest table.
+    TvyPortTableGrid &grid = frame.Grid();
+    EXPECT_GE(grid.columnWidth(cxgcPortName), grid.MinimumPortNameWidth());
+    int columns = 0;
+    for (int column = 0; column < kPortTableColumnCount; ++column)
+        columns += grid.columnWidth(column);
+    EXPECT_LE(columns, grid.width()) << "no column is cut off at the right";
+    SaveScreenshot(Form(), QStringLiteral("mainwindow-port-panel"));
+    Form().hide();
+}
+
+TEST_F(MainwindowTest, TheRecentPortsReachThePortEntry)
+{
+    // Sharjah chosen last: it leads the list although it sorts after Shanghai and Shantou.
+    const QList<int> recent = {10411, 10312};
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(TvyMainForm::RecentlySelectedPortsFile()).path()));
+    ASSERT_TRUE(TvyMainForm::WriteRecentlySelectedPorts(TvyMainForm::RecentlySelectedPortsFile(), recent));
+    StartWholeProgram();
+    TvyPortTableFrame &frame = Form().PortTableFrame();
+    EXPECT_EQ(frame.RecentlySelectedPortIDList(), recent);
+    Form().show();
+    // The list opens only while a window of the program is active.
+    Form().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&Form()));
+    TvyPortTableGrid &grid = frame.Grid();
+    grid.setFocus();
+    grid.FocusCell(0, cxgcPortName);
+    QTest::keyClick(&grid, 'S');
+    auto *editor = qobject_cast<QLineEdit *>(grid.indexWidget(grid.model()->index(0, cxgcPortName)));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("HA"));
+    auto *list = Form().findChild<TvyPortListBox *>();
+    ASSERT_TRUE(list != nullptr && list->isVisible());
+    ASSERT_GE(list->count(), 3);
+    EXPECT_TRUE(list->item(0)->text().startsWith(QStringLiteral("Sharjah"))) << list->item(0)->text().toStdString();
+    EXPECT_TRUE(list->item(1)->text().startsWith(QStringLiteral("Shanghai"))) << list->item(1)->text().toStdString();
+    QTest::keyClick(editor, Qt::Key_Down);
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(frame.RecentlySelectedPortIDList(), (QList<int>{10312, 10411})) << "the chosen port moves to the end";
     Form().hide();
 }

@@ -5,8 +5,10 @@
 #include "DMNetwork.h"
 #include "DMService.h"
 #include "DMSession.h"
+#include "MainFormPresenters.h"
 #include "OptionForm.h"
 #include "mtNetworkOptionsModel.h"
+#include "mtPTDFileUpdate.h"
 #include "mtRegUtils.h"
 #include "mtUtilsForUI.h"
 
@@ -36,6 +38,8 @@ void MainwindowTest::SetUp()
 void MainwindowTest::TearDown()
 {
     FForm.reset();
+    TvyMainForm::SetPortTablePresenterFactory(nullptr);
+    TmtPTDFileUpdate::UseInstalledFolder(QString());
     FOptionForm.reset();
     FService.reset();
     FSession.reset();
@@ -47,19 +51,32 @@ void MainwindowTest::TearDown()
 
 void MainwindowTest::StartProgram()
 {
+    auto map = std::make_unique<RecordingMap>();
+    FMap = map.get();
+    CreateProgram(std::move(map));
+    ScriptSignIn(nullptr);
+}
+
+void MainwindowTest::StartWholeProgram()
+{
+    // The port data file lies beside the program, not beside the tests.
+    TmtPTDFileUpdate::UseInstalledFolder(QStringLiteral(DISTANCE_INSTALLATION_DIR));
+    TvyMainForm::SetPortTablePresenterFactory(MakeMainFormPortTablePresenter);
+    CreateProgram(nullptr);
+}
+
+void MainwindowTest::CreateProgram(std::unique_ptr<IvyMainFormMap> AMap)
+{
     FApplication = std::make_unique<TvyDMApplication>();
     ASSERT_EQ(FApplication->DataModuleCreate({QStringLiteral("distance")}), TvyDMApplication::TStart::FirstInstance);
     FNetwork = std::make_unique<TvyDMNetwork>();
     FLibrary = std::make_unique<TvyDMLibrary>();
     FSession = std::make_unique<TvyDMSession>();
     FService = std::make_unique<TvyDMService>();
-    auto map = std::make_unique<RecordingMap>();
-    FMap = map.get();
-    FForm = std::make_unique<TvyMainForm>(nullptr, std::move(map));
+    FForm = std::make_unique<TvyMainForm>(nullptr, std::move(AMap));
     SetApplicationMainForm(FForm.get());
     FOptionForm = std::make_unique<TvyOptionForm>();
     FForm->InitializeMainWindow(*FApplication);
-    ScriptSignIn(nullptr);
 }
 
 void MainwindowTest::ScriptSignIn(ScriptedSignInDialog::TScript AScript)

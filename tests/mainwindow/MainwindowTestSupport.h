@@ -104,6 +104,9 @@ protected:
 
     // The modules, the window and its start-up step.
     void StartProgram();
+    // The same as the program block makes them: the window's own map area,
+    // the port table presenter and the real sign-in dialog.
+    void StartWholeProgram();
     // The dialog runs the script each time it opens; none cancels it.
     void ScriptSignIn(ScriptedSignInDialog::TScript AScript);
     // The dialog's Sign In with these values.
@@ -117,6 +120,8 @@ protected:
     int DialogsOpened() const { return FDialogsOpened; }
 
 private:
+    void CreateProgram(std::unique_ptr<IvyMainFormMap> AMap);
+
     std::unique_ptr<TvyDMApplication> FApplication;
     std::unique_ptr<TvyDMNetwork> FNetwork;
     std::unique_ptr<TvyDMLibrary> FLibrary;

@@ -161,3 +161,48 @@ TEST(PorttableEntryCoordinatesDialog, TheZoneFollowsTheLongitudeUntilTheUserTouc
     form.SetTimeZone(5.45);
     EXPECT_EQ(form.TimeZoneBox().currentText(), QStringLiteral(" GMT+05:45"));
 }
+
+TEST_F(PorttableEntryCoordinateEdit, TheArrowKeysWalkToTheNeighbouringFields)
+{
+    const auto &lat = Frame().DMS[0];
+    const auto &lon = Frame().DMS[1];
+    struct TCase
+    {
+        const char *Name;
+        QWidget *From;
+        QString Text;
+        int Caret;
+        Qt::Key Key;
+        QWidget *To;
+    };
+    const std::vector<TCase> cases = {
+        {"right at the end", lat.Deg, QStringLiteral("35"), 2, Qt::Key_Right, lat.Min},
+        {"right inside the text stays", lat.Deg, QStringLiteral("35"), 1, Qt::Key_Right, lat.Deg},
+        {"left at the start", lat.Sec, QStringLiteral("12"), 0, Qt::Key_Left, lat.Min},
+        {"left inside the text stays", lat.Sec, QStringLiteral("12"), 1, Qt::Key_Left, lat.Sec},
+        {"down a column", lat.Min, QStringLiteral("30"), 1, Qt::Key_Down, lon.Min},
+        {"up a column", lon.Deg, QStringLiteral("139"), 3, Qt::Key_Up, lat.Deg},
+        {"on to the hemisphere", lat.Sec, QString(), 0, Qt::Key_Right, lat.Dir},
+        {"from the end of the latitude row to the longitude", lat.Dir, QString(), 0, Qt::Key_Right, lon.Deg},
+        {"back from the longitude to the latitude row", lon.Deg, QString(), 0, Qt::Key_Left, lat.Dir},
+        {"between the hemisphere boxes", lat.Dir, QString(), 0, Qt::Key_Down, lon.Dir},
+        {"no neighbour above the first row", lat.Deg, QString(), 0, Qt::Key_Up, lat.Deg},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(c.Name);
+        if (auto *edit = qobject_cast<QLineEdit *>(c.From)) {
+            edit->setText(c.Text);
+            edit->setCursorPosition(c.Caret);
+        }
+        c.From->setFocus();
+        ASSERT_EQ(Focused(), c.From);
+        QTest::keyClick(c.From, c.Key);
+        EXPECT_EQ(Focused(), c.To);
+    }
+    EXPECT_EQ(lat.Dir->currentText(), QStringLiteral("N")) << "the arrows move the focus, not the hemisphere";
+
+    FEdit->SetEditorType(etDecimal);
+    Frame().Decimal[0].Value->setFocus();
+    QTest::keyClick(Frame().Decimal[0].Value, Qt::Key_Down);
+    EXPECT_EQ(Focused(), Frame().Decimal[1].Value) << "the decimal page walks the same way";
+}

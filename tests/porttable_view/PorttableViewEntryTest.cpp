@@ -48,6 +48,7 @@ public:
     void SetCustomPorts(const TvyCustomPortArray &ACustomPorts) override { CustomPorts = ACustomPorts; }
     void SetParentForListBox(QWidget *AParent) override { ListParent = AParent; }
     QList<int> RecentlySelectedPortIDList() const override { return {42, 7}; }
+    void SetRecentlySelectedPortIDList(const QList<int> &) override {}
 
     int TakenKey = -1;
     QStringList Calls;
