@@ -2,10 +2,22 @@
 
 #include "AtlasColors.h"
 #include "AtlasLayer.h"
+#include "AtlasObjects.h"
 #include "AtlasObjectSource.h"
 #include "AtlasPresenters.h"
 #include "AtlasProjection.h"
+#include "mtGlobeCalcUtil.h"
+#include "mtGlobeINL.h"
+#include "mtGlobeIWL.h"
+#include "mtGlobeJWC.h"
+#include "mtGlobeLoadLineZone.h"
+#include "mtGlobePiracy.h"
+#include "mtGlobePolarCode.h"
+#include "mtGlobeRiskAreas.h"
+#include "mtGlobeSECA.h"
 #include "mtRegUtils.h"
+
+#include <cmath>
 
 namespace {
 
@@ -20,7 +32,15 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
     : FOwner(AOwner), FDistanceOptions(std::make_unique<TmtGlobeDistanceOptions>(AOwner)),
       FNavigationOptions(std::make_unique<TmtGlobeNavigationOptions>(AOwner)),
       FTyphoonOptions(std::make_unique<TmtGlobeTyphoonOptions>(AOwner)),
-      FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner))
+      FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner)),
+      FSECA(std::make_unique<TmtGlobeSECA>(AOwner)),
+      FLoadLineZone(std::make_unique<TmtGlobeLoadLineZone>(AOwner)),
+      FPiracy(std::make_unique<TmtGlobePiracy>(AOwner)), FJWC(std::make_unique<TmtGlobeJWC>(AOwner)),
+      FJWCSAFE(std::make_unique<TmtGlobeJWCSAFE>(AOwner)), FINL(std::make_unique<TmtGlobeINL>(AOwner)),
+      FINLInUSA(std::make_unique<TmtGlobeINLInUSA>(AOwner)), FIWL(std::make_unique<TmtGlobeIWL>(AOwner)),
+      FIWLInUSA(std::make_unique<TmtGlobeIWLInUSA>(AOwner)), FHRA(std::make_unique<TmtGlobeHRA>(AOwner)),
+      FERZ(std::make_unique<TmtGlobeERZ>(AOwner)), FWOA(std::make_unique<TmtGlobeWOA>(AOwner)),
+      FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner))
 {
 }
 
@@ -30,6 +50,19 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FNavigationOptions.reset();
     FTyphoonOptions.reset();
     FSHWOptions.reset();
+    FSECA.reset();
+    FLoadLineZone.reset();
+    FPiracy.reset();
+    FJWC.reset();
+    FJWCSAFE.reset();
+    FINL.reset();
+    FINLInUSA.reset();
+    FIWL.reset();
+    FIWLInUSA.reset();
+    FHRA.reset();
+    FERZ.reset();
+    FWOA.reset();
+    FPolarCode.reset();
 }
 
 TmtGlobe::TmtGlobe(QWidget *AParent) : TAtlas4(AParent), FProperties(std::make_unique<TmtGlobeProperties>(*this))
@@ -136,6 +169,30 @@ void TmtGlobe::CreateTempPresenter()
     presenter->TitleFont().SetFontSize(10);
     presenter->TitleFont().SetFontColor(clBlack);
     country->Presenters().Add(std::move(presenter));
+}
+
+void TmtGlobe::DrawRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL)
+{
+    if (!GeoObject)
+        return;
+    const long double distance = TmtGlobeCalcUtil::GetDistanceLLToLL(FromLL, ToLL, true, GetDistanceGlobeUnitTypes(), 0);
+    TPointStore &chain = GeoObject->Chains().GetChain(0);
+    chain.Add(FromLL);
+    const auto steps = static_cast<std::int64_t>(std::ceil(distance / 10.0L));
+    for (std::int64_t k = 1; k <= steps; ++k)
+        chain.Add(TmtGlobeCalcUtil::GetRhumblinePoint(FromLL, ToLL, static_cast<long double>(k) / steps));
+    chain.Add(ToLL);
+}
+
+void TmtGlobe::SetGlbeViewForAltitude()
+{
+    const std::uint32_t altitude = GetAltitude();
+    VisibleLayer(QStringLiteral("ERZAreaText"), FProperties->ERZ().Visible());
+    VisibleLayer(QStringLiteral("HRAAreaText"), FProperties->HRA().Visible() && altitude < 160000);
+    VisibleLayer(QStringLiteral("WOAAreaText"), FProperties->WOA().Visible() && altitude < 55000);
+    VisibleLayer(QStringLiteral("LocalECAAreaText"), FProperties->SECA().LocalECAVisible() && altitude < 40000);
+    VisibleLayer(QStringLiteral("ChinaLocalECAAreaText"),
+                 FProperties->SECA().ChinaLocalECAVisible() && altitude < 110000);
 }
 
 TGeoPointEx TmtGlobe::GetCenterPoint() const

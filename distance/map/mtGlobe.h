@@ -16,11 +16,28 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class TAtlasLayer;
+class TAtlasObject;
 class TAtlasPresenter;
+class TGeoDataObject;
 class TmtGlobe;
+// Area overlays.
+class TmtGlobeSECA;
+class TmtGlobeLoadLineZone;
+class TmtGlobePiracy;
+class TmtGlobeJWC;
+class TmtGlobeJWCSAFE;
+class TmtGlobeINL;
+class TmtGlobeINLInUSA;
+class TmtGlobeIWL;
+class TmtGlobeIWLInUSA;
+class TmtGlobeHRA;
+class TmtGlobeERZ;
+class TmtGlobeWOA;
+class TmtGlobePolarCode;
 
 // Settings of one map that its views set; the control creates and frees it,
 // and it creates and frees the map's option objects.
@@ -48,12 +65,41 @@ public:
     TmtGlobeTyphoonOptions &TyphoonOptions() const { return *FTyphoonOptions; }
     TmtGlobeSHWOptions &SHWOptions() const { return *FSHWOptions; }
 
+    // Area overlays.
+    TmtGlobeSECA &SECA() const { return *FSECA; }
+    TmtGlobeLoadLineZone &LoadLineZone() const { return *FLoadLineZone; }
+    TmtGlobePiracy &Piracy() const { return *FPiracy; }
+    TmtGlobeJWC &JWC() const { return *FJWC; }
+    TmtGlobeJWCSAFE &JWCSAFE() const { return *FJWCSAFE; }
+    TmtGlobeINL &INL() const { return *FINL; }
+    TmtGlobeINLInUSA &INLInUSA() const { return *FINLInUSA; }
+    TmtGlobeIWL &IWL() const { return *FIWL; }
+    TmtGlobeIWLInUSA &IWLInUSA() const { return *FIWLInUSA; }
+    TmtGlobeHRA &HRA() const { return *FHRA; }
+    TmtGlobeERZ &ERZ() const { return *FERZ; }
+    TmtGlobeWOA &WOA() const { return *FWOA; }
+    TmtGlobePolarCode &PolarCode() const { return *FPolarCode; }
+
 private:
     TmtGlobe &FOwner;
     std::unique_ptr<TmtGlobeDistanceOptions> FDistanceOptions;
     std::unique_ptr<TmtGlobeNavigationOptions> FNavigationOptions;
     std::unique_ptr<TmtGlobeTyphoonOptions> FTyphoonOptions;
     std::unique_ptr<TmtGlobeSHWOptions> FSHWOptions;
+    // Area overlays.
+    std::unique_ptr<TmtGlobeSECA> FSECA;
+    std::unique_ptr<TmtGlobeLoadLineZone> FLoadLineZone;
+    std::unique_ptr<TmtGlobePiracy> FPiracy;
+    std::unique_ptr<TmtGlobeJWC> FJWC;
+    std::unique_ptr<TmtGlobeJWCSAFE> FJWCSAFE;
+    std::unique_ptr<TmtGlobeINL> FINL;
+    std::unique_ptr<TmtGlobeINLInUSA> FINLInUSA;
+    std::unique_ptr<TmtGlobeIWL> FIWL;
+    std::unique_ptr<TmtGlobeIWLInUSA> FIWLInUSA;
+    std::unique_ptr<TmtGlobeHRA> FHRA;
+    std::unique_ptr<TmtGlobeERZ> FERZ;
+    std::unique_ptr<TmtGlobeWOA> FWOA;
+    std::unique_ptr<TmtGlobePolarCode> FPolarCode;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
@@ -83,6 +129,18 @@ public:
     // that layer must exist.
     virtual void CreateTempPresenter();
     void RearrangeLayer() {}
+
+    // Appends to chain 0 of the object the start, the points every 10 map
+    // distance units along the rhumb line, and the end; nothing for nil.
+    void DrawRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
+    // The level-of-detail rules of the area labels: "ERZAreaText" as the
+    // ERZ switch, "HRAAreaText" below 160,000 and "WOAAreaText" below 55,000
+    // with their switches, the local ECA labels below 40,000 and China's
+    // below 110,000 with theirs.
+    void SetGlbeViewForAltitude();
+
+    // Raised by a click on the piracy icon.
+    std::function<void(TmtGlobe *, TAtlasObject *)> OnPiracyIconClick;
 
     TGeoPointEx GetCenterPoint() const;
     TAtlasUnitTypes GetDistanceGlobeUnitTypes() const;
