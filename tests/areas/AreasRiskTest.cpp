@@ -47,7 +47,7 @@ TEST_F(AreasRisk, ThePiracyIconRaisesTheMapsEvent)
 
     TAtlasObject *clicked = nullptr;
     piracy.ObjectClickForPiracyIcon(&icon);
-    Globe.OnPiracyIconClick = [&clicked](TmtGlobe *, TAtlasObject *AObject) { clicked = AObject; };
+    Globe.OnPiracyIconClick = [&clicked](QObject *, TAtlasObject *AObject) { clicked = AObject; };
     piracy.ObjectClickForPiracyIcon(&icon);
     EXPECT_EQ(clicked, &icon);
 }

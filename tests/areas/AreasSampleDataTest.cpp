@@ -4,14 +4,7 @@
 #include "AreaLayerFixture.h"
 #include "AtlasCanvas.h"
 #include "AtlasProjection.h"
-#include "mtGlobeINL.h"
-#include "mtGlobeIWL.h"
-#include "mtGlobeJWC.h"
-#include "mtGlobeLoadLineZone.h"
-#include "mtGlobePiracy.h"
-#include "mtGlobePolarCode.h"
-#include "mtGlobeRiskAreas.h"
-#include "mtGlobeSECA.h"
+#include "mtGlobeAreaFiles.h"
 #include "mtPGNFile.h"
 
 #include <QPainter>
@@ -21,27 +14,7 @@ namespace {
 class AreasSampleData : public AreaLayerFixture
 {
 protected:
-    // The view's order; the base-map shapefiles between them are not set.
-    void SetUpAsTheView()
-    {
-        TmtGlobeProperties &p = Globe.Properties();
-        p.LoadLineZone().SetFilePath(InstalledFile(QStringLiteral("llz.dat")));
-        p.Piracy().SetFilePath(InstalledFile(QStringLiteral("piracy.pgn")));
-        p.SECA().SetPGNFile(&FLent);
-        p.SECA().SetFilePath(InstalledFile(QStringLiteral("seca2.pgn")));
-        p.SECA().SetLocalECAFilePath(InstalledFile(QStringLiteral("localeca.pgn")));
-        p.SECA().SetChinaLocalECAFilePath(InstalledFile(QStringLiteral("localeca2.pgn")));
-        p.JWC().SetFilePath(InstalledFile(QStringLiteral("jwc.pgn")));
-        p.ERZ().SetFilePath(InstalledFile(QStringLiteral("erz.pgn")));
-        p.HRA().SetFilePath(InstalledFile(QStringLiteral("hra.pgn")));
-        p.WOA().SetFilePath(InstalledFile(QStringLiteral("woa.pgn")));
-        p.IWL().SetFilePath(InstalledFile(QStringLiteral("iwl.pgn")));
-        p.INL().SetFilePath(InstalledFile(QStringLiteral("inl.pgn")));
-        p.JWCSAFE().SetFilePath(InstalledFile(QStringLiteral("jwcsafe.pgn")));
-        p.INLInUSA().SetFilePath(InstalledFile(QStringLiteral("inlinusa.pgn")));
-        p.IWLInUSA().SetFilePath(InstalledFile(QStringLiteral("iwlinusa.pgn")));
-        p.PolarCode().SetFilePath(InstalledFile(QStringLiteral("polar.pgn")));
-    }
+    void SetUpAsTheView() { SetAreaFilePaths(Globe.Properties(), InstallationDir(), &FLent); }
 
     TmtPGNFile FLent;
 };
@@ -94,14 +67,7 @@ TEST_F(AreasSampleData, APictureOfEveryAreaLayer)
     projection.SetScaleFactor(static_cast<long double>(width) / 360.0L / kGlobeUnitsPerDegree);
     Globe.SetGraticuleDrawMode(TGraticuleDraw::gdNone);
     SetUpAsTheView();
-    TmtGlobeProperties &p = Globe.Properties();
-    p.SECA().SetChinaLocalECAVisible(true);
-    p.LoadLineZone().SetVisible(true);
-    for (TmtGlobeAreaLayer *layer : std::initializer_list<TmtGlobeAreaLayer *>{&p.HRA(), &p.ERZ(), &p.WOA(), &p.INL(),
-                                                                               &p.PolarCode()})
-        layer->SetVisible(true);
-    Globe.VisibleLayer(QStringLiteral("IWLArea"), true);
-    Globe.VisibleLayer(QStringLiteral("IWLInUSAArea"), true);
+    ShowEveryAreaLayer(Globe.Properties());
 
     QImage image(width, height, QImage::Format_RGB32);
     QPainter painter(&image);
@@ -109,11 +75,11 @@ TEST_F(AreasSampleData, APictureOfEveryAreaLayer)
     painter.end();
     EXPECT_TRUE(image.save(QStringLiteral(AREAS_SNAPSHOT), "PNG"));
 
-    // The Mediterranean is washed in the ECA's green, the Gulf of Guinea
-    // zone's pen colour lies on its border.
+    // The Mediterranean is washed in the ECA's green over the pastel of its
+    // load line zone.
     const auto at = [&](double ALong, double ALat) {
         return image.pixelColor(qRound((ALong + 180.0) * width / 360.0), qRound((90.0 - ALat) * height / 180.0));
     };
     const QColor sea = at(18.0, 35.0);
-    EXPECT_GT(sea.green(), sea.red()) << "the ECA's green over the zone's pastel";
+    EXPECT_GT(sea.green(), sea.red());
 }
