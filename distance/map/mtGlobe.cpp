@@ -5,6 +5,13 @@
 #include "AtlasObjectSource.h"
 #include "AtlasPresenters.h"
 #include "AtlasProjection.h"
+#include "mtGlobeCountry.h"
+#include "mtGlobeCountryName.h"
+#include "mtGlobeLake.h"
+#include "mtGlobeOceanDepth.h"
+#include "mtGlobeRiver.h"
+#include "mtGlobeTheSeas.h"
+#include "mtGlobeViewOptions.h"
 #include "mtRegUtils.h"
 
 namespace {
@@ -20,7 +27,11 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
     : FOwner(AOwner), FDistanceOptions(std::make_unique<TmtGlobeDistanceOptions>(AOwner)),
       FNavigationOptions(std::make_unique<TmtGlobeNavigationOptions>(AOwner)),
       FTyphoonOptions(std::make_unique<TmtGlobeTyphoonOptions>(AOwner)),
-      FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner))
+      FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner)),
+      FCountry(std::make_unique<TmtGlobeCountry>(AOwner)), FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
+      FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
+      FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
+      FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner))
 {
 }
 
@@ -30,6 +41,13 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FNavigationOptions.reset();
     FTyphoonOptions.reset();
     FSHWOptions.reset();
+    FCountry.reset();
+    FRiver.reset();
+    FLake.reset();
+    FOceanDepth.reset();
+    FTheSeas.reset();
+    FCountryName.reset();
+    FViewOptions.reset();
 }
 
 TmtGlobe::TmtGlobe(QWidget *AParent) : TAtlas4(AParent), FProperties(std::make_unique<TmtGlobeProperties>(*this))

@@ -21,6 +21,14 @@
 class TAtlasLayer;
 class TAtlasPresenter;
 class TmtGlobe;
+// Base map, labels and view options.
+class TmtGlobeCountry;
+class TmtGlobeRiver;
+class TmtGlobeLake;
+class TmtGlobeOceanDepth;
+class TmtGlobeTheSeas;
+class TmtGlobeCountryName;
+class TmtGlobeViewOptions;
 
 // Settings of one map that its views set; the control creates and frees it,
 // and it creates and frees the map's option objects.
@@ -48,12 +56,29 @@ public:
     TmtGlobeTyphoonOptions &TyphoonOptions() const { return *FTyphoonOptions; }
     TmtGlobeSHWOptions &SHWOptions() const { return *FSHWOptions; }
 
+    // Base map, labels and view options.
+    TmtGlobeCountry &Country() const { return *FCountry; }
+    TmtGlobeRiver &River() const { return *FRiver; }
+    TmtGlobeLake &Lake() const { return *FLake; }
+    TmtGlobeOceanDepth &OceanDepth() const { return *FOceanDepth; }
+    TmtGlobeTheSeas &TheSeas() const { return *FTheSeas; }
+    TmtGlobeCountryName &CountryName() const { return *FCountryName; }
+    TmtGlobeViewOptions &ViewOptions() const { return *FViewOptions; }
+
 private:
     TmtGlobe &FOwner;
     std::unique_ptr<TmtGlobeDistanceOptions> FDistanceOptions;
     std::unique_ptr<TmtGlobeNavigationOptions> FNavigationOptions;
     std::unique_ptr<TmtGlobeTyphoonOptions> FTyphoonOptions;
     std::unique_ptr<TmtGlobeSHWOptions> FSHWOptions;
+    // Base map, labels and view options.
+    std::unique_ptr<TmtGlobeCountry> FCountry;
+    std::unique_ptr<TmtGlobeRiver> FRiver;
+    std::unique_ptr<TmtGlobeLake> FLake;
+    std::unique_ptr<TmtGlobeOceanDepth> FOceanDepth;
+    std::unique_ptr<TmtGlobeTheSeas> FTheSeas;
+    std::unique_ptr<TmtGlobeCountryName> FCountryName;
+    std::unique_ptr<TmtGlobeViewOptions> FViewOptions;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
@@ -88,11 +113,29 @@ public:
     TAtlasUnitTypes GetDistanceGlobeUnitTypes() const;
     std::uint32_t GetAltitude() const;
 
+    // Zoom and level of detail: every zoom ends in ZoomedEvent, which
+    // recentres the projection origin and re-applies the altitude rules.
+    void SetAltitude(std::int32_t AAltitude);
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomOutToFullExtend();
+    // Fits the view to the objects of a layer ("WayPoints" when empty),
+    // centred on the side of the date line that the route runs across.
+    void ZoomToRoutes(const QString &ALayer_Name);
+    void ZoomedEvent();
+    void SetGlbeViewForAltitude();
+    void DoOnZoomed(TAtlas4 *ASender) override;
+
 protected:
     std::int32_t FSHWFrameIndex = 0;
 
 private:
     void WriteViewState() const;
+    // Zoom and level of detail.
+    std::int32_t GetFullExtentAltitude();
+    void CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, long double ALongitude);
+    void ApplyCountryLevel(std::int32_t AAltitude);
+    void ApplyLabelTitles(std::int32_t AAltitude);
 
     std::unique_ptr<TmtGlobeProperties> FProperties;
 };
