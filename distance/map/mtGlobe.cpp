@@ -11,17 +11,24 @@
 #include "mtCustomUtils.h"
 #include "mtFakeLayer.h"
 #include "mtGlobeCalcUtil.h"
+#include "mtGlobeCountry.h"
+#include "mtGlobeCountryName.h"
 #include "mtGlobeCursors.h"
 #include "mtGlobeFonts.h"
 #include "mtGlobeINL.h"
 #include "mtGlobeIWL.h"
 #include "mtGlobeJWC.h"
+#include "mtGlobeLake.h"
 #include "mtGlobeLoadLineZone.h"
+#include "mtGlobeOceanDepth.h"
 #include "mtGlobePiracy.h"
 #include "mtGlobePolarCode.h"
 #include "mtGlobeRiskAreas.h"
+#include "mtGlobeRiver.h"
 #include "mtGlobeSECA.h"
+#include "mtGlobeTheSeas.h"
 #include "mtGlobeUtils.h"
+#include "mtGlobeViewOptions.h"
 #include "mtRegUtils.h"
 #include "mtToolTips.h"
 
@@ -54,7 +61,11 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
       FINLInUSA(std::make_unique<TmtGlobeINLInUSA>(AOwner)), FIWL(std::make_unique<TmtGlobeIWL>(AOwner)),
       FIWLInUSA(std::make_unique<TmtGlobeIWLInUSA>(AOwner)), FHRA(std::make_unique<TmtGlobeHRA>(AOwner)),
       FERZ(std::make_unique<TmtGlobeERZ>(AOwner)), FWOA(std::make_unique<TmtGlobeWOA>(AOwner)),
-      FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner))
+      FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner)),
+      FCountry(std::make_unique<TmtGlobeCountry>(AOwner)), FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
+      FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
+      FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
+      FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner))
 {
 }
 
@@ -78,6 +89,13 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FERZ.reset();
     FWOA.reset();
     FPolarCode.reset();
+    FCountry.reset();
+    FRiver.reset();
+    FLake.reset();
+    FOceanDepth.reset();
+    FTheSeas.reset();
+    FCountryName.reset();
+    FViewOptions.reset();
 }
 
 TmtGlobe::TmtGlobe(QWidget *AParent)
@@ -219,15 +237,14 @@ void TmtGlobe::DrawRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, 
     chain.Add(ToLL);
 }
 
-void TmtGlobe::SetGlbeViewForAltitude()
+void TmtGlobe::ApplyAreaTextRules(std::int32_t AAltitude)
 {
-    const std::uint32_t altitude = GetAltitude();
     VisibleLayer(QStringLiteral("ERZAreaText"), FProperties->ERZ().Visible());
-    VisibleLayer(QStringLiteral("HRAAreaText"), FProperties->HRA().Visible() && altitude < 160000);
-    VisibleLayer(QStringLiteral("WOAAreaText"), FProperties->WOA().Visible() && altitude < 55000);
-    VisibleLayer(QStringLiteral("LocalECAAreaText"), FProperties->SECA().LocalECAVisible() && altitude < 40000);
+    VisibleLayer(QStringLiteral("HRAAreaText"), FProperties->HRA().Visible() && AAltitude < 160000);
+    VisibleLayer(QStringLiteral("WOAAreaText"), FProperties->WOA().Visible() && AAltitude < 55000);
+    VisibleLayer(QStringLiteral("LocalECAAreaText"), FProperties->SECA().LocalECAVisible() && AAltitude < 40000);
     VisibleLayer(QStringLiteral("ChinaLocalECAAreaText"),
-                 FProperties->SECA().ChinaLocalECAVisible() && altitude < 110000);
+                 FProperties->SECA().ChinaLocalECAVisible() && AAltitude < 110000);
 }
 
 TGeoPointEx TmtGlobe::GetCenterPoint() const

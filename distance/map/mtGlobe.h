@@ -58,6 +58,14 @@ struct TLineData
     std::int32_t PortIdx = -1;
 };
 using PLineData = TLineData *;
+// Base map, labels and view options.
+class TmtGlobeCountry;
+class TmtGlobeRiver;
+class TmtGlobeLake;
+class TmtGlobeOceanDepth;
+class TmtGlobeTheSeas;
+class TmtGlobeCountryName;
+class TmtGlobeViewOptions;
 
 // Settings of one map that its views set; the control creates and frees it,
 // and it creates and frees the map's option objects.
@@ -102,6 +110,15 @@ public:
     TmtGlobeWOA &WOA() const { return *FWOA; }
     TmtGlobePolarCode &PolarCode() const { return *FPolarCode; }
 
+    // Base map, labels and view options.
+    TmtGlobeCountry &Country() const { return *FCountry; }
+    TmtGlobeRiver &River() const { return *FRiver; }
+    TmtGlobeLake &Lake() const { return *FLake; }
+    TmtGlobeOceanDepth &OceanDepth() const { return *FOceanDepth; }
+    TmtGlobeTheSeas &TheSeas() const { return *FTheSeas; }
+    TmtGlobeCountryName &CountryName() const { return *FCountryName; }
+    TmtGlobeViewOptions &ViewOptions() const { return *FViewOptions; }
+
 private:
     TmtGlobe &FOwner;
     std::unique_ptr<TmtGlobeDistanceOptions> FDistanceOptions;
@@ -123,6 +140,14 @@ private:
     std::unique_ptr<TmtGlobeERZ> FERZ;
     std::unique_ptr<TmtGlobeWOA> FWOA;
     std::unique_ptr<TmtGlobePolarCode> FPolarCode;
+    // Base map, labels and view options.
+    std::unique_ptr<TmtGlobeCountry> FCountry;
+    std::unique_ptr<TmtGlobeRiver> FRiver;
+    std::unique_ptr<TmtGlobeLake> FLake;
+    std::unique_ptr<TmtGlobeOceanDepth> FOceanDepth;
+    std::unique_ptr<TmtGlobeTheSeas> FTheSeas;
+    std::unique_ptr<TmtGlobeCountryName> FCountryName;
+    std::unique_ptr<TmtGlobeViewOptions> FViewOptions;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
@@ -160,11 +185,6 @@ public:
     // Appends to chain 0 of the object the start, the points every 10 map
     // distance units along the rhumb line, and the end; nothing for nil.
     void DrawRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
-    // The level-of-detail rules of the area labels: "ERZAreaText" as the
-    // ERZ switch, "HRAAreaText" below 160,000 and "WOAAreaText" below 55,000
-    // with their switches, the local ECA labels below 40,000 and China's
-    // below 110,000 with theirs.
-    void SetGlbeViewForAltitude();
 
     TGeoPointEx GetCenterPoint() const;
     TAtlasUnitTypes GetDistanceGlobeUnitTypes() const;
@@ -230,6 +250,19 @@ public:
     // The layer of an object's source; nil for an object in no layer.
     static TAtlasLayer *LayerOf(const TAtlasObject &AObject);
 
+    // Zoom and level of detail: every zoom ends in ZoomedEvent, which
+    // recentres the projection origin and re-applies the altitude rules.
+    void SetAltitude(std::int32_t AAltitude);
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomOutToFullExtend();
+    // Fits the view to the objects of a layer ("WayPoints" when empty),
+    // centred on the side of the date line that the route runs across.
+    void ZoomToRoutes(const QString &ALayer_Name);
+    void ZoomedEvent();
+    void SetGlbeViewForAltitude();
+    void DoOnZoomed(TAtlas4 *ASender) override;
+
 protected:
     // Hint for the port under the pointer; nothing shows for a hidden or
     // missing presenter, or a port of id 0 or below.
@@ -261,6 +294,16 @@ private:
     void SelectPortCommand(bool ADetails) const;
     void AddWaypointCommand() const;
     void DeleteWaypointCommand() const;
+    // Zoom and level of detail.
+    std::int32_t GetFullExtentAltitude();
+    void CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, long double ALongitude);
+    void ApplyCountryLevel(std::int32_t AAltitude);
+    void ApplyLabelTitles(std::int32_t AAltitude);
+    // The level-of-detail rules of the area labels: "ERZAreaText" as the
+    // ERZ switch, "HRAAreaText" below 160,000 and "WOAAreaText" below 55,000
+    // with their switches, the local ECA labels below 40,000 and China's
+    // below 110,000 with theirs.
+    void ApplyAreaTextRules(std::int32_t AAltitude);
 
     std::unique_ptr<TmtGlobeProperties> FProperties;
     // Lives in the owner's window; the owner may free it first.

@@ -6,6 +6,7 @@
 #include "AtlasProjection.h"
 #include "AtlasProjectionModel.h"
 #include "AtlasProjections.h"
+#include "MapShotLayers.h"
 #include "MapShotOptions.h"
 
 #include <QApplication>
@@ -95,6 +96,8 @@ int main(int argc, char *argv[])
         map.resize(options.Size);
         map.GlobeCanvas().SizeBMP(options.Size.width(), options.Size.height(), map.GlobeCanvas().ScreenPixelsPerInch());
         PlaceView(map, options);
+        for (int position = 0; position < options.Layers.size(); ++position)
+            AddFileLayer(map, options.Layers[position], position);
         if (options.Night) {
             const double when = ToDateTimeValue(options.Time);
             map.OnRender = [when](TAtlas4 *AMap) { AMap->RenderDIBShadow(when, 0x808080, 0xC0C0C0, 1); };
