@@ -5,6 +5,7 @@
 #include "AtlasObjectSource.h"
 #include "AtlasPresenters.h"
 #include "AtlasProjection.h"
+#include "mtGlobePort.h"
 #include "mtRegUtils.h"
 
 namespace {
@@ -20,7 +21,8 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
     : FOwner(AOwner), FDistanceOptions(std::make_unique<TmtGlobeDistanceOptions>(AOwner)),
       FNavigationOptions(std::make_unique<TmtGlobeNavigationOptions>(AOwner)),
       FTyphoonOptions(std::make_unique<TmtGlobeTyphoonOptions>(AOwner)),
-      FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner))
+      FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner)),
+      FPort(std::make_unique<TmtGlobePort>(AOwner))
 {
 }
 
@@ -30,6 +32,7 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FNavigationOptions.reset();
     FTyphoonOptions.reset();
     FSHWOptions.reset();
+    FPort.reset();
 }
 
 TmtGlobe::TmtGlobe(QWidget *AParent) : TAtlas4(AParent), FProperties(std::make_unique<TmtGlobeProperties>(*this))
@@ -116,7 +119,7 @@ void TmtGlobe::ClearLayer(const QString &ALayerName)
     if (!objects)
         return;
     for (std::int32_t index = objects->Count() - 1; index >= 0; --index)
-        objects->Delete(&objects->GetObject(index));
+        FreeMapObject(objects->GetObject(index));
 }
 
 void TmtGlobe::CreateTempPresenter()

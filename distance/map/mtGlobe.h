@@ -10,6 +10,7 @@
 #include "Atlas4.h"
 #include "mtGlobeDistanceOptions.h"
 #include "mtGlobeNavigationOptions.h"
+#include "mtGlobeRouteRecords.h"
 #include "mtGlobeSHWOptions.h"
 #include "mtGlobeTyphoonOptions.h"
 #include "mtTypesForGlobe.h"
@@ -20,7 +21,10 @@
 
 class TAtlasLayer;
 class TAtlasPresenter;
+class TGeoDataObject;
 class TmtGlobe;
+class TmtGlobePort;
+struct _PTD_PORT;
 
 // Settings of one map that its views set; the control creates and frees it,
 // and it creates and frees the map's option objects.
@@ -47,6 +51,7 @@ public:
     TmtGlobeNavigationOptions &NavigationOptions() const { return *FNavigationOptions; }
     TmtGlobeTyphoonOptions &TyphoonOptions() const { return *FTyphoonOptions; }
     TmtGlobeSHWOptions &SHWOptions() const { return *FSHWOptions; }
+    TmtGlobePort &Port() const { return *FPort; }
 
 private:
     TmtGlobe &FOwner;
@@ -54,6 +59,7 @@ private:
     std::unique_ptr<TmtGlobeNavigationOptions> FNavigationOptions;
     std::unique_ptr<TmtGlobeTyphoonOptions> FTyphoonOptions;
     std::unique_ptr<TmtGlobeSHWOptions> FSHWOptions;
+    std::unique_ptr<TmtGlobePort> FPort;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
@@ -88,11 +94,42 @@ public:
     TAtlasUnitTypes GetDistanceGlobeUnitTypes() const;
     std::uint32_t GetAltitude() const;
 
+    // --- routes, routing points and selected ports ---
+    // The class presenter of the port's Priority ("PortClass20" outside 1 to
+    // 35); 0 while no "PortClass1" exists.
+    std::int32_t GetPresenterIDByPort(const _PTD_PORT *APort) const;
+    // Marks a selected port on "SelectedPorts" and returns the mark's object
+    // id; while the mark stands the port's own marks on "Ports" are not drawn.
+    std::int32_t AddSelectedPort(_PTD_PORT *Port, const QString &Title, long double Lat, long double Lon,
+                                 bool AISPoint, bool LocateObject);
+    // An id below 1 or of no mark changes nothing.
+    void DeleteSelectedPort(std::int32_t PortObjectID);
+    void ClearSelectRoutingPoints();
+    // Frees the legs, way points and records of the route drawn with that
+    // presenter on "Route", and the presenter, then repaints.
+    void ClearRoute(std::int32_t PresenterID);
+    // Append to chain 0 of the object the line from one map point to the
+    // other with a point every 10 of the map distance unit; nothing for nil.
+    void DrawRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
+    void DrawGreatCircleLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
+    void DrawRouteLineForOption(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
+                                bool Rhumbline);
+    // Rhumb lines from veer point to veer point every VeerPointInterval of
+    // the map distance unit along the great circle (a dragged leg).
+    void DrawVeerRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
+                           std::int32_t VeerPointInterval);
+    TmtGlobeRouteRecords &RouteRecords() { return FRouteRecords; }
+    // Every road by which the control frees an object of its own goes here,
+    // so that no record, selection or drag keeps pointing at it.
+    void FreeMapObject(TAtlasObject &AObject);
+
 protected:
     std::int32_t FSHWFrameIndex = 0;
 
 private:
     void WriteViewState() const;
+    void RestorePortMarks(std::int32_t APortID);
 
     std::unique_ptr<TmtGlobeProperties> FProperties;
+    TmtGlobeRouteRecords FRouteRecords;
 };
