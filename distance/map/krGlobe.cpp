@@ -8,6 +8,7 @@
 #include "mtCustomPTDFile.h"
 #include "mtCustomUtils.h"
 #include "mtGlobeCalcUtil.h"
+#include "mtGlobeForDistancePointImage.h"
 #include "mtGlobePort.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtGlobeUtils.h"
@@ -43,21 +44,6 @@ void ApplyFont(TAtlasFont &AFont, const TmtrGlobeFont &ASource)
     AFont.SetFontSize(ASource.Size);
     AFont.SetFontStyle(ASource.Style);
     AFont.SetFontUnit(ASource.UnitType);
-}
-
-// A copy that the presenter shows: pictures without an alpha channel lose
-// the colour of their bottom-left pixel, as transparent bitmaps do.
-QImage *TransparentCopy(const QImage &AImage)
-{
-    auto *copy = new QImage(AImage.convertToFormat(QImage::Format_ARGB32));
-    if (AImage.hasAlphaChannel() || copy->isNull())
-        return copy;
-    const QRgb key = copy->pixel(0, copy->height() - 1);
-    for (int y = 0; y < copy->height(); ++y)
-        for (int x = 0; x < copy->width(); ++x)
-            if (copy->pixel(x, y) == key)
-                copy->setPixel(x, y, qRgba(0, 0, 0, 0));
-    return copy;
 }
 
 // Longitudes of exactly -90 and +90 move 1e-7 degrees outwards before they
@@ -102,7 +88,10 @@ std::int32_t FirstPresenterID(const TAtlasLayer &ALayer)
 
 } // namespace
 
-TkrGlobe::TkrGlobe(QWidget *AParent) : TmtGlobe(AParent) {}
+TkrGlobe::TkrGlobe(QWidget *AParent) : TmtGlobe(AParent)
+{
+    OnRouteChanged = [this](QObject *, TAtlasObject *AGlobeObject) { WayPointMoved(AGlobeObject); };
+}
 
 // Pictures given to point presenters are freed with the layer that holds them.
 TkrGlobe::~TkrGlobe()
@@ -201,7 +190,7 @@ void TkrGlobe::DrawPoints(const std::vector<_WAYPOINT> &APoints, const QString &
     presenter->SetTitleOutline(ATitleFont.TitleOutline);
     presenter->SetPointSize(APointImage ? APointImage->width() : 0);
     if (APointImage && !APointImage->isNull()) {
-        presenter->SetImage(TransparentCopy(*APointImage));
+        presenter->SetImage(new QImage(TransparentPictureCopy(*APointImage)));
         FPictureLayers.insert(ALayerName);
     }
     const std::int32_t presenterID = layer->Presenters().Add(std::move(presenter));
@@ -608,6 +597,33 @@ void TkrGlobe::DoOnObjectClick(TAtlas4 *ASender, TAtlasObject *AObject)
     if (layerName == RoutingPointsLayer)
         RoutingPointClick(AObject);
     TmtGlobe::DoOnObjectClick(ASender, AObject);
+}
+
+void TkrGlobe::ShowHint(const QString &AHintStr)
+{
+    TmtToolTips *hint = PortHint();
+    if (!hint)
+        return;
+    hint->raise();
+    hint->ShowToolTips(AHintStr, Qt::black);
+    if (!hint->isVisible())
+        hint->show();
+}
+
+void TkrGlobe::ShowPortHint(TAtlasObject *AGlobeObject)
+{
+    TmtGlobe::ShowPortHint(AGlobeObject);
+    const TAtlasLayer *layer = AGlobeObject ? LayerOf(*AGlobeObject) : nullptr;
+    const TAtlasPresenter *presenter = layer ? layer->FindPresenter(AGlobeObject->PresenterID()) : nullptr;
+    if (presenter && !presenter->Hidden() && PortHint())
+        PortHint()->raise();
+}
+
+void TkrGlobe::CreateTempPresenter()
+{
+    TmtGlobe::CreateTempPresenter();
+    if (PortHint())
+        PortHint()->raise();
 }
 
 void TkrGlobe::RenderDescription()

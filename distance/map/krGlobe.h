@@ -115,30 +115,36 @@ public:
     // at; borrowed, none draws no stretch.
     void SetECAPolygonFile(TmtPGNFile *AFile) { FECAPolygonFile = AFile; }
 
+    // The hint window shows the text in black, in front of the map.
+    void ShowHint(const QString &AHintStr);
+
     // --- mouse ---
-    // A routing point of "RoutingPoints" was clicked.
-    void RoutingPointClick(TAtlasObject *GlobeObject);
-    // A press handed over by the mouse handling; raises OnMouseDownOnMap and
-    // starts dragging the custom-port marker.
-    void MapMouseDown(Qt::MouseButton Button, std::int32_t X, std::int32_t Y);
-    // A dragged way point of a drawn route was dropped.
+    // A routing point of "RoutingPoints" was clicked: the view hears of it
+    // instead of the map's own routing-point form.
+    void RoutingPointClick(TAtlasObject *GlobeObject) override;
+    // Every press: raises OnMouseDownOnMap and starts dragging the
+    // custom-port marker.
+    void MapMouseDown(Qt::MouseButton Button, std::int32_t X, std::int32_t Y) override;
+    // A dragged way point of a drawn route was dropped (the map's
+    // OnRouteChanged): the view hears where it lies now.
     void WayPointMoved(TAtlasObject *AObject);
     void DoOnObjectClick(TAtlas4 *ASender, TAtlasObject *AObject) override;
     void DoOnRender(TAtlas4 *ASender) override;
+    void CreateTempPresenter() override;
 
-    std::function<void(TkrGlobe *ASender, _PTD_PORT *APort)> OnRoutingPointClick;
-    std::function<void(TkrGlobe *ASender, const _WAYPOINT &AWayPoint)> OnWayPointMoved;
-    std::function<void(TkrGlobe *ASender, std::int32_t AValue)> OnPointClick;
-    std::function<void(TkrGlobe *ASender, const QString &ALayer, std::int32_t AObjectID)> OnMouseMoveOnObject;
-    std::function<void(TkrGlobe *ASender, const TGeoPoint &APoint)> OnEditableCustomPointChange;
-    std::function<void(TkrGlobe *ASender, long double ALat, long double ALon)> OnMouseDownOnMap;
-    std::function<void(TkrGlobe *ASender)> OnCanNotChangeRoutingPoint;
+    TAtlasPortClickEvent OnRoutingPointClick;
+    std::function<void(QObject *ASender, const _WAYPOINT &AWayPoint)> OnWayPointMoved;
+    std::function<void(QObject *ASender, std::int32_t AValue)> OnPointClick;
+    std::function<void(QObject *ASender, const QString &ALayer, std::int32_t AObjectID)> OnMouseMoveOnObject;
+    std::function<void(QObject *ASender, const TGeoPoint &APoint)> OnEditableCustomPointChange;
+    std::function<void(QObject *ASender, long double ALat, long double ALon)> OnMouseDownOnMap;
 
     // The map point under the pointer, refreshed at every move.
     const TPointLL &CurrentPointLL() const { return FCurrentPointLL; }
     TAtlasObject *DragObject() const { return FDragObject; }
 
 protected:
+    void ShowPortHint(TAtlasObject *AGlobeObject) override;
     void mousePressEvent(QMouseEvent *AEvent) override;
     void mouseMoveEvent(QMouseEvent *AEvent) override;
     void mouseReleaseEvent(QMouseEvent *AEvent) override;
@@ -165,5 +171,4 @@ private:
     TAtlasPen FCirclePen;
     TPointLL FCurrentPointLL;
     QPoint FClickPosition;
-    TAtlasObject *FDragObject = nullptr;
 };

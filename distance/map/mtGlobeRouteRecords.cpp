@@ -1,6 +1,10 @@
 #include "mtGlobeRouteRecords.h"
 
 #include "AtlasObject.h"
+#include "mtGlobe.h"
+
+TmtGlobeRouteRecords::TmtGlobeRouteRecords() = default;
+TmtGlobeRouteRecords::~TmtGlobeRouteRecords() = default;
 
 TLineData &TmtGlobeRouteRecords::AddLine(TAtlasObject &ALeg)
 {

@@ -17,21 +17,16 @@
 #include <unordered_map>
 
 class TAtlasObject;
-struct TmtVoyageData2;
-
-// The record of one leg object.
-struct TLineData
-{
-    TAtlasObject *FromPoint = nullptr; // the way-point object where the leg starts
-    TAtlasObject *ToPoint = nullptr;   // the way-point object where it ends
-    TmtVoyageData2 *Voyage = nullptr;  // none for the routes of a port table
-    bool IsSHW = false;
-    std::int32_t PortIdx = -1;
-};
+struct TLineData; // mtGlobe.h
 
 class TmtGlobeRouteRecords
 {
 public:
+    TmtGlobeRouteRecords();
+    ~TmtGlobeRouteRecords();
+    TmtGlobeRouteRecords(const TmtGlobeRouteRecords &) = delete;
+    TmtGlobeRouteRecords &operator=(const TmtGlobeRouteRecords &) = delete;
+
     // A new record for the object, set as its user object.
     TLineData &AddLine(TAtlasObject &ALeg);
     TPointData &AddPoint(TAtlasObject &AWayPoint);

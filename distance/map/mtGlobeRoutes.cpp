@@ -45,20 +45,13 @@ _PTD_PORT *PortOf(TAtlasObjectSource &AObjects, std::int32_t AIndex)
 
 } // namespace
 
-std::int32_t TmtGlobe::GetPresenterIDByPort(const _PTD_PORT *APort) const
-{
-    if (!GetPresenter(QStringLiteral("PortClass1")))
-        return 0;
-    const std::int32_t priority = APort ? APort->Priority : 0;
-    const std::int32_t portClass = priority >= 1 && priority <= 35 ? priority : 20;
-    const TAtlasPresenter *presenter = GetPresenter(QStringLiteral("PortClass%1").arg(portClass));
-    return presenter ? presenter->PresenterID() : 0;
-}
-
 void TmtGlobe::FreeMapObject(TAtlasObject &AObject)
 {
     FRouteRecords.Forget(AObject);
     Layers().ForgetObject(&AObject);
+    for (TAtlasObject **kept : {&FSelectedPort, &FSelectedWaypoint, &FSelectedLine, &FDragObject})
+        if (*kept == &AObject)
+            *kept = nullptr;
     if (TAtlasObjectSource *source = AObject.Parent())
         source->Delete(&AObject).reset();
 }

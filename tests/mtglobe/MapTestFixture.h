@@ -1,13 +1,14 @@
 #pragma once
 
 // What the route and port-layer suites share: the working layers they draw
-// on, with presenters like the ones the working-layer object makes, and a
-// port data file of the suite's own records.
+// on, and a port data file of the suite's own records.
 
 #include "AtlasLayer.h"
 #include "AtlasPresenters.h"
 #include "mtCustomPTDFile.h"
 #include "mtGlobe.h"
+
+#include <QImage>
 
 #include <cstring>
 #include <memory>
@@ -15,42 +16,25 @@
 
 namespace maptest {
 
-struct TLayerSpec
+inline QImage Picture(int ASize, Qt::GlobalColor AColor)
 {
-    const char *Name;
-    bool Visible;
-    bool Titles;
-};
-
-// Bottom to top, with the flags of the working layers.
-inline constexpr TLayerSpec WorkingLayers[] = {
-    {"Route", true, true},           {"SECARoute", true, true},     {"Typhoon", true, true},
-    {"Ports", true, true},           {"MouseOverPort", true, true}, {"AllRoutingPoints", false, true},
-    {"RoutingPoints", true, false},  {"WayPoints", false, false},   {"SelectRoutingPoints", true, false},
-    {"SelectedPorts", true, true},   {"AISPoint", true, true},      {"EditableCustomPort", true, true},
-};
-
-inline TPointPresenter &AddPresenter(TmtGlobe &AGlobe, const QString &ALayer, const QString &AName)
-{
-    auto presenter = std::make_unique<TPointPresenter>(&AGlobe, 0);
-    presenter->SetName(AName);
-    presenter->SetTitleAlignment(TTitleAlignment::taTop);
-    TPointPresenter &kept = *presenter;
-    AGlobe.GetLayer(ALayer)->Presenters().Add(std::move(presenter));
-    return kept;
+    QImage picture(ASize, ASize, QImage::Format_ARGB32);
+    picture.fill(AColor);
+    return picture;
 }
 
-// The class presenters go from "PortClass35" (id 1) down to "PortClass1"
-// (id 35), hidden until the altitude rule shows them.
+// The working layers switched on, with pictures for their point presenters
+// (the views give them from their form resources).
 inline void AddWorkingLayers(TmtGlobe &AGlobe)
 {
-    for (const TLayerSpec &layer : WorkingLayers)
-        AGlobe.AddGlobeLayer(QString::fromLatin1(layer.Name), layer.Visible, layer.Titles);
-    for (int portClass = 35; portClass >= 1; --portClass)
-        AddPresenter(AGlobe, QStringLiteral("Ports"), QStringLiteral("PortClass%1").arg(portClass)).SetHidden(true);
-    for (const char *name : {"MouseOverPort", "AllRoutingPoints", "RoutingPoints", "WayPoints", "SelectRoutingPoints",
-                             "SelectedPorts", "EditableCustomPort"})
-        AddPresenter(AGlobe, QString::fromLatin1(name), QString::fromLatin1(name));
+    TmtGlobeForDistancePointImage &images = AGlobe.Properties().ForDistanceLayer().PointImages();
+    images.SetPort(Picture(6, Qt::blue));
+    images.SetSECAPort(Picture(6, Qt::green));
+    images.SetSelectedPort(Picture(10, Qt::red));
+    images.SetWaypoint(Picture(4, Qt::white));
+    images.SetRoutingPoint(Picture(8, Qt::yellow));
+    images.SetSelectedRoutingPoint(Picture(10, Qt::yellow));
+    AGlobe.Properties().ForDistanceLayer().SetActive(true);
 }
 
 inline _PTD_PORT Record(qint32 AID, qint32 AWPID, const char *AName, qint32 APriority, char ANameType, double ALon,

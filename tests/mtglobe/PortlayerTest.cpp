@@ -61,6 +61,7 @@ TEST_F(PortlayerMap, PortsByClassMostImportantLast)
                          Record(5, 15, "Nowhere", 0, 'P', 1, 1), Record(0, 16, "Strait (RP)", 0, 'R', 2, 2),
                          Record(1, 11, "Lion City", 7, 'A', 103.8, 1.3), Record(6, 17, "Rotterdam", 3, 'P', 4, 52)});
     Port().SetPTDFile(&ports);
+    Port().SetPortViewForAltitude(1000);
 
     TAtlasObjectSource &placed = Objects("Ports");
     QStringList names, classes;
@@ -68,7 +69,7 @@ TEST_F(PortlayerMap, PortsByClassMostImportantLast)
         names << placed.GetObject(index).Title();
         classes << PresenterNameOf("Ports", index);
     }
-    // The titles are the names at the altitude of a fresh map (every class named).
+    // At this altitude every class is named.
     EXPECT_EQ(names, (QStringList{"Big Port", "Singapore Harbour", "Yokohama", "Rotterdam", "singapore"}));
     EXPECT_EQ(classes, (QStringList{"PortClass35", "PortClass7", "PortClass2", "PortClass1", "PortClass1"}));
     EXPECT_EQ(static_cast<int>(ports.GetPortByIndex(3)->Priority), 1) << "the load writes the class back into the record";
@@ -99,7 +100,7 @@ TEST_F(PortlayerMap, ClassesShowAndNamesFollowTheAltitude)
     };
     const TCase cases[] = {
         {2000001, true, true, true, {"", "", "A"}},   {2000000, false, true, true, {"", "", "A"}},
-        {550000, false, true, true, {"", "", "A"}},   {549999, false, false, true, {"", "B", "A"}},
+        {550000, false, false, true, {"", "", "A"}},   {549999, false, false, true, {"", "B", "A"}},
         {1000, false, false, false, {"C", "B", "A"}}, {1999, false, false, true, {"C", "B", "A"}},
     };
     for (const TCase &entry : cases) {

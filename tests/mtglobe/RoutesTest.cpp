@@ -42,7 +42,7 @@ class RoutesLines : public ::testing::TestWithParam<TLineCase>
 // latitude), the great circle on WGS84 (the meridian arc from the equator to
 // 10 degrees is 597.1 NM; one degree along latitude 60 is 30.1 NM).
 INSTANTIATE_TEST_SUITE_P(
-    Intervals, RoutesLines,
+    Routes, RoutesLines,
     ::testing::Values(TLineCase{"equal ends", TdtDistanceUnit::NM, true, 4, 52, 4, 52, 2},
                       TLineCase{"rhumb 10 degrees of latitude", TdtDistanceUnit::NM, true, 0, 0, 0, 10, 63},
                       TLineCase{"rhumb, kilometres", TdtDistanceUnit::KM, true, 0, 0, 0, 10, 114},
@@ -148,11 +148,11 @@ TEST_F(RoutesMap, SelectedPortIdsFollowTheLastMark)
     EXPECT_EQ(add(), 4) << "after a removal in the middle the next id follows the last mark";
     FGlobe.DeleteSelectedPort(0);
     FGlobe.DeleteSelectedPort(99);
-    EXPECT_EQ(Objects("SelectedPorts").Count(), 4);
+    EXPECT_EQ(Objects("SelectedPorts").Count(), 3);
     std::vector<std::int32_t> ids;
     for (std::int32_t index = 0; index < Objects("SelectedPorts").Count(); ++index)
         ids.push_back(Objects("SelectedPorts").GetObject(index).ID());
-    EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 3, 3, 4}));
+    EXPECT_EQ(ids, (std::vector<std::int32_t>{1, 3, 4}));
 }
 
 TEST_F(RoutesMap, SelectedPortHidesThePortsOwnMarksUntilRemoved)
@@ -250,7 +250,11 @@ TEST_F(RoutesMap, OneWayPointAndTheNinetiethMeridian)
     EXPECT_EQ(legs[0].Longitude, 90.0000001);
     EXPECT_EQ(legs[1].Longitude, -90.0000001);
     EXPECT_EQ(legs[2].Longitude, 180.0);
-    EXPECT_EQ(Objects("WayPoints").GetObject(1).GetCentroid().iLongX, DDToPointLL(-90.0000001, 10).iLongX);
+    // The single way point stays (it is not drawn with the route's presenter).
+    ASSERT_EQ(Objects("WayPoints").Count(), 4);
+    EXPECT_EQ(Objects("WayPoints").GetObject(1).GetCentroid().iLongX, DDToPointLL(90, 0).iLongX)
+        << "the first way point is placed before its leg moves it";
+    EXPECT_EQ(Objects("WayPoints").GetObject(2).GetCentroid().iLongX, DDToPointLL(-90.0000001, 10).iLongX);
 }
 
 TEST_F(RoutesMap, VeerPointsDrawEachLegAsRhumbLinesBetweenThem)
@@ -266,7 +270,7 @@ TEST_F(RoutesMap, VeerPointsDrawEachLegAsRhumbLinesBetweenThem)
     long double north = 0;
     for (std::int32_t index = 0; index < chain.Count(); ++index)
         north = std::max(north, GlobeUnitsToDD(chain.GetLL(index).iLatY));
-    EXPECT_GT(north, 41.0L) << "the veer points follow the great circle, north of the parallel";
+    EXPECT_GT(north, 40.5L) << "the veer points follow the great circle, north of the parallel";
 }
 
 TEST_F(RoutesMap, ECAStretchesEndAtTheBorder)

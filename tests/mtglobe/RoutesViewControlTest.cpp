@@ -21,6 +21,8 @@ protected:
     RoutesViewControl()
     {
         FGlobe.resize(720, 360);
+        // The control follows the pointer only while it is shown.
+        FGlobe.show();
         FGlobe.GlobeCanvas().SizeBMP(720, 360, FGlobe.GlobeCanvas().ScreenPixelsPerInch());
         FGlobe.Projection().SetProjectionClass(QStringLiteral("TCartesianPrj"));
         FGlobe.Projection().SetCenterXY(QPoint(360, 180));
@@ -92,7 +94,7 @@ TEST_F(RoutesViewControl, CirclesAndTheCustomPortMarker)
     EXPECT_EQ(FGlobe.AddCircle(TGeoPoint::Create(0, 0), 50, 2, clBlue), 2);
 
     std::vector<TGeoPoint> reported;
-    FGlobe.OnEditableCustomPointChange = [&](TkrGlobe *, const TGeoPoint &APoint) { reported.push_back(APoint); };
+    FGlobe.OnEditableCustomPointChange = [&](QObject *, const TGeoPoint &APoint) { reported.push_back(APoint); };
     FGlobe.RemoveEditableCustomPort();
     FGlobe.DrawEditableCustomPort(TGeoPoint::Create(20, 30), QStringLiteral("MY PORT"), 11);
     EXPECT_EQ(reported, (std::vector<TGeoPoint>{{-999, -999}, {-999, -999}, {20, 30}}));
@@ -117,9 +119,9 @@ TEST_F(RoutesViewControl, CirclesAndTheCustomPortMarker)
 TEST_F(RoutesViewControl, ClickOnADictionaryPointUnlessThePressWasADrag)
 {
     std::vector<std::int32_t> clicked;
-    FGlobe.OnPointClick = [&](TkrGlobe *, std::int32_t AID) { clicked.push_back(AID); };
+    FGlobe.OnPointClick = [&](QObject *, std::int32_t AID) { clicked.push_back(AID); };
     std::vector<QString> over;
-    FGlobe.OnMouseMoveOnObject = [&](TkrGlobe *, const QString &ALayer, std::int32_t) { over.push_back(ALayer); };
+    FGlobe.OnMouseMoveOnObject = [&](QObject *, const QString &ALayer, std::int32_t) { over.push_back(ALayer); };
     const std::int32_t typhoon =
         FGlobe.DrawPoint(QStringLiteral("Typhoon"), TGeoPoint::Create(120, 20), QString(), FFont,
                          TTitleAlignment::taTop, clRed, 10);
@@ -156,7 +158,7 @@ TEST_F(RoutesViewControl, FocusMarksOnePositionAndMovedWayPointsAreReported)
     legs[1].Longitude = 10;
     FGlobe.DrawLines(legs, clRed, 1, false, false);
     std::vector<_WAYPOINT> moved;
-    FGlobe.OnWayPointMoved = [&](TkrGlobe *, const _WAYPOINT &AWayPoint) { moved.push_back(AWayPoint); };
+    FGlobe.OnWayPointMoved = [&](QObject *, const _WAYPOINT &AWayPoint) { moved.push_back(AWayPoint); };
     TAtlasObject &end = FGlobe.GetLayer(QStringLiteral("WayPoints"))->Objects().GetObject(1);
     end.SetCentroid(DDToPointLL(11, 1));
     FGlobe.WayPointMoved(&end);
