@@ -2,6 +2,7 @@
 // given positions fall on it.
 
 #include "Atlas4.h"
+#include "MapShotLayers.h"
 #include "MapShotOptions.h"
 #include "MapShotView.h"
 
@@ -22,6 +23,8 @@ int main(int argc, char *argv[])
     try {
         TAtlas4 map;
         PlaceMapShotView(map, options);
+        for (int position = 0; position < options.Layers.size(); ++position)
+            AddFileLayer(map, options.Layers[position], position);
         ShadeMapShotNight(map, options);
         if (!WriteMapShot(map, options))
             return 1;
