@@ -1,23 +1,18 @@
 #include "DistanceMapScene.h"
 
-#include "AtlasLayer.h"
-#include "AtlasPresenters.h"
-#include "AtlasSHPMapper.h"
 #include "InstallationSettings.h"
 #include "krGlobe.h"
+#include "mtGlobePointPictures.h"
 #include "mtGlobePort.h"
 #include "vyTypes.h"
 #include "vyRDMLUtil.h"
 
 #include <QDir>
-#include <QPainter>
 #include <QThread>
 
 namespace {
 
 constexpr TColor RouteColor = 0x0000C0;
-constexpr TColor LandColor = 0xB4DCE6;
-constexpr TColor CoastColor = 0x7F9FA6;
 
 // The way the view sets up the polygon file it lends the map: the IMO areas,
 // then the local ones, then China's.
@@ -27,19 +22,6 @@ void LoadECAPolygons(TmtPGNFile &AAreas, const QDir &AInstallation)
     AAreas.LoadFromFile(AInstallation.filePath(QStringLiteral("localeca.pgn")), TmtPGNFile::kLocalECA, false);
     AAreas.LoadFromFile(AInstallation.filePath(QStringLiteral("seca2.pgn")), TmtPGNFile::kIMOECA, false);
     AAreas.SetSECAType(TmtPGNFile::kIMOECA);
-}
-
-// A round mark of the colour, with a dark rim, on a transparent square.
-QImage Mark(int ASize, const QColor &AFill)
-{
-    QImage image(ASize, ASize, QImage::Format_ARGB32);
-    image.fill(Qt::transparent);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(40, 40, 40), 1));
-    painter.setBrush(AFill);
-    painter.drawEllipse(QRectF(0.5, 0.5, ASize - 1.0, ASize - 1.0));
-    return image;
 }
 
 } // namespace
@@ -61,32 +43,11 @@ TDistanceMapScene::TDistanceMapScene(TkrGlobe &AMap, const QString &AInstallatio
 
 TDistanceMapScene::~TDistanceMapScene() { FMap.Properties().Port().SetPTDFile(nullptr); }
 
-void TDistanceMapScene::AddLandLayer(const QString &AShapefile)
-{
-    auto reader = std::make_unique<TAtlasSHPReader>(&FMap);
-    reader->SetFileName(AShapefile);
-    reader->SetActive(true);
-    auto *layer = new TAtlasLayer(&FMap);
-    layer->SetName(QStringLiteral("Country"));
-    layer->SetShowTitles(false);
-    auto presenter = std::make_unique<TPolygonPresenter>(&FMap, 1);
-    presenter->PolyBrush().Define(LandColor, TAtlasBrushStyle::bsSolid);
-    presenter->PolyPen().Define(CoastColor, TPenStyle::psSolid, 1, TAtlasUnitTypes::Pixel);
-    layer->Presenters().Add(std::move(presenter));
-    layer->SetObjects(reader.get());
-    FSources.push_back(std::move(reader));
-}
-
 void TDistanceMapScene::ActivateWorkingLayers()
 {
-    TmtGlobeForDistancePointImage &images = FMap.Properties().ForDistanceLayer().PointImages();
-    images.SetPort(Mark(7, QColor(30, 60, 160)));
-    images.SetSECAPort(Mark(7, QColor(0, 150, 60)));
-    images.SetSelectedPort(Mark(13, QColor(230, 40, 40)));
-    images.SetWaypoint(Mark(5, Qt::white));
-    images.SetRoutingPoint(Mark(9, QColor(255, 130, 0)));
-    images.SetSelectedRoutingPoint(Mark(13, QColor(255, 130, 0)));
-    FMap.Properties().ForDistanceLayer().SetActive(true);
+    TmtGlobeForDistanceLayer &working = FMap.Properties().ForDistanceLayer();
+    mtGlobePointPictures::GiveAll(working.PointImages());
+    working.SetActive(true);
 }
 
 void TDistanceMapScene::ShowPorts()

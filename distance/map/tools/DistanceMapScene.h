@@ -2,8 +2,8 @@
 
 // The program's map as its distance map view sets it up, for the tools that
 // look at it without the program: the installation's port data file with
-// the SECA port index computed over its ECA polygons, the countries, the
-// port layer and the route lines of a route file.
+// the SECA port index computed over its ECA polygons, the working layers,
+// the port layer and the route lines of a route file.
 
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
@@ -13,10 +13,8 @@
 #include <QString>
 #include <QStringList>
 
-#include <memory>
 #include <vector>
 
-class TAtlasObjectSource;
 class TkrGlobe;
 
 class TDistanceMapScene
@@ -30,8 +28,6 @@ public:
     TDistanceMapScene(const TDistanceMapScene &) = delete;
     TDistanceMapScene &operator=(const TDistanceMapScene &) = delete;
 
-    // A shapefile of land areas under everything else.
-    void AddLandLayer(const QString &AShapefile);
     // The working layers the routes and ports are drawn on.
     void ActivateWorkingLayers();
     // Every port and routing point of the port data file, the ports inside
@@ -51,5 +47,4 @@ private:
     TmtPTDFile FPorts;
     TmtPGNFile FAreas;
     TmtPTDSECAIndex FIndex;
-    std::vector<std::unique_ptr<TAtlasObjectSource>> FSources;
 };
