@@ -23,6 +23,7 @@
 #include "mtGlobeOceanDepth.h"
 #include "mtGlobePiracy.h"
 #include "mtGlobePolarCode.h"
+#include "mtGlobePort.h"
 #include "mtGlobeRiskAreas.h"
 #include "mtGlobeRiver.h"
 #include "mtGlobeSECA.h"
@@ -65,7 +66,8 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
       FCountry(std::make_unique<TmtGlobeCountry>(AOwner)), FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
       FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
       FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
-      FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner))
+      FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner)),
+      FPort(std::make_unique<TmtGlobePort>(AOwner))
 {
 }
 
@@ -75,6 +77,7 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FNavigationOptions.reset();
     FTyphoonOptions.reset();
     FSHWOptions.reset();
+    FPort.reset();
     FForDistanceLayer.reset();
     FSECA.reset();
     FLoadLineZone.reset();
@@ -202,7 +205,7 @@ void TmtGlobe::ClearLayer(const QString &ALayerName)
     if (!objects)
         return;
     for (std::int32_t index = objects->Count() - 1; index >= 0; --index)
-        objects->Delete(&objects->GetObject(index));
+        FreeMapObject(objects->GetObject(index));
 }
 
 void TmtGlobe::CreateTempPresenter()
@@ -222,19 +225,6 @@ void TmtGlobe::CreateTempPresenter()
     presenter->TitleFont().SetFontSize(10);
     presenter->TitleFont().SetFontColor(clBlack);
     country->Presenters().Add(std::move(presenter));
-}
-
-void TmtGlobe::DrawRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL)
-{
-    if (!GeoObject)
-        return;
-    const long double distance = TmtGlobeCalcUtil::GetDistanceLLToLL(FromLL, ToLL, true, GetDistanceGlobeUnitTypes(), 0);
-    TPointStore &chain = GeoObject->Chains().GetChain(0);
-    chain.Add(FromLL);
-    const auto steps = static_cast<std::int64_t>(std::ceil(distance / 10.0L));
-    for (std::int64_t k = 1; k <= steps; ++k)
-        chain.Add(TmtGlobeCalcUtil::GetRhumblinePoint(FromLL, ToLL, static_cast<long double>(k) / steps));
-    chain.Add(ToLL);
 }
 
 void TmtGlobe::ApplyAreaTextRules(std::int32_t AAltitude)
@@ -366,8 +356,9 @@ long double TmtGlobe::GetDistanceLL(const TPointLL &AFromLL, const TPointLL &ATo
                       : TmtGlobeCalcUtil::GetGreatCircleDistance(fromLon, fromLat, toLon, toLat, AUnits);
 }
 
-// Equal device positions would give no direction: the second point is moved
-// one pixel towards where its geographic position lies.
+// The screen direction from point 1 to point 2. Equal device positions would
+// give none: the second point is moved one pixel towards where its
+// geographic position lies.
 double TmtGlobe::GetAngle(double APoint1_Longitude, double APoint1_Latitude, double APoint2_Longitude,
                           double APoint2_Latitude) const
 {
@@ -382,7 +373,7 @@ double TmtGlobe::GetAngle(double APoint1_Longitude, double APoint1_Latitude, dou
     if (xy1.y() == xy2.y())
         xy2.ry() += APoint1_Latitude + 90 >= APoint2_Latitude + 90 ? -1 : 1;
     const double c = static_cast<double>(
-        delphi::Round(std::atan2(xy1.y() - xy2.y(), xy1.x() - xy2.x()) * 180.0 / 3.14159265358979323846));
+        delphi::Round(std::atan2(xy2.y() - xy1.y(), xy2.x() - xy1.x()) * 180.0 / 3.14159265358979323846));
     return c <= 0 ? std::fabs(c) : 360 - c;
 }
 

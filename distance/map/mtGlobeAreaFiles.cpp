@@ -29,6 +29,7 @@ void SetAreaFilePaths(TmtGlobeProperties &AProperties, const QString &AFolder, T
     AProperties.IWL().SetFilePath(path("iwl.pgn"));
     AProperties.INL().SetFilePath(path("inl.pgn"));
     AProperties.JWCSAFE().SetFilePath(path("jwcsafe.pgn"));
+    AProperties.SECA().SetFilePathForSECAInUAS(path("layers/secainusa.shp"));
     AProperties.INLInUSA().SetFilePath(path("inlinusa.pgn"));
     AProperties.IWLInUSA().SetFilePath(path("iwlinusa.pgn"));
     AProperties.PolarCode().SetFilePath(path("polar.pgn"));

@@ -4,9 +4,9 @@
 // the distance map view gives them, which is the order they stack in:
 // "llz.dat", "piracy.pgn", the lent polygon file object, "seca2.pgn",
 // "localeca.pgn", "localeca2.pgn", "jwc.pgn", "erz.pgn", "hra.pgn",
-// "woa.pgn", "iwl.pgn", "inl.pgn", "jwcsafe.pgn", "inlinusa.pgn",
-// "iwlinusa.pgn", "polar.pgn". The base-map shapefiles that the view sets
-// between them are not set here.
+// "woa.pgn", "iwl.pgn", "inl.pgn", "jwcsafe.pgn", "layers/secainusa.shp",
+// "inlinusa.pgn", "iwlinusa.pgn", "polar.pgn". The base-map shapefiles that
+// the view sets between them are not set here.
 
 #include <QString>
 

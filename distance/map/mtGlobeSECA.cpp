@@ -1,10 +1,14 @@
 #include "mtGlobeSECA.h"
 
 #include "AtlasLayer.h"
+#include "AtlasObjects.h"
 #include "AtlasPresenters.h"
+#include "OpenGlobeFileReader.h"
 #include "mtCustomUtils.h"
 #include "mtGlobe.h"
 #include "mtPGNFile.h"
+
+#include <QFileInfo>
 
 // What tells the three polygon files apart.
 struct TmtGlobeSECA::TECAKind
@@ -176,6 +180,40 @@ void TmtGlobeSECA::AddECALabel(const TECAKind &AKind, const TmtAreaLabel &ALabel
     if (TmtCustomUtils::IsInIgnoredLocalECA(ALabel.Longitude, ALabel.Latitude))
         return;
     AddAreaLabel(AKind.TextLayer, QStringLiteral("\r\n") + ALabel.Text, ALabel.Latitude, ALabel.Longitude);
+}
+
+void TmtGlobeSECA::SetFilePathForSECAInUAS(const QString &AValue)
+{
+    FFilePathForSECAInUAS = AValue;
+    if (FFilePathForSECAInUAS.trimmed().isEmpty())
+        return;
+    GlobeModel().AddGlobeLayer(SECAInUSALayer, FVisible, true);
+    if (TAtlasLayer *layer = GlobeModel().GetLayer(SECAInUSALayer))
+        AddAreaPresenter(*layer, SECAInUSALayer, clGreen);
+    const qsizetype slash = FFilePath.lastIndexOf(QLatin1Char('/'));
+    const QString shapeFile = (slash < 0 ? QString() : FFilePath.left(slash)) + QStringLiteral("/layers/secainusa.shp");
+    if (!QFileInfo(shapeFile).isFile())
+        return;
+    const QString attributes = shapeFile.left(shapeFile.size() - 4) + QStringLiteral(".dbf");
+    LoadWithRetry({shapeFile, attributes}, [this](const QString &AName) { ReadSECAInUSA(AName); });
+}
+
+// The objects get the id of "SECAArea52", the first presenter of its own
+// layer; so they are drawn by the first presenter of this layer.
+void TmtGlobeSECA::ReadSECAInUSA(const QString &AShapeFile)
+{
+    TAtlasLayer *layer = GlobeModel().GetLayer(SECAInUSALayer);
+    const TAtlasPresenter *presenter = GlobeModel().GetPresenter(IMOKind().PresenterPrefix + QString::number(IMOKind().ClassNo));
+    if (!layer || !presenter)
+        return;
+    const std::unique_ptr<TAtlasFileReader> reader = OpenGlobeFileReader(AShapeFile, GlobeModel(), 0, 0);
+    if (!reader)
+        return;
+    for (std::int32_t index = 0; index < reader->Count(); ++index) {
+        auto *area = new TGeoDataObject(&layer->Objects());
+        area->Assign(reader->GetObject(index));
+        area->SetPresenterID(presenter->PresenterID());
+    }
 }
 
 void TmtGlobeSECA::SetVisible(bool AValue)

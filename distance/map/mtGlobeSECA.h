@@ -21,6 +21,9 @@ public:
     void SetVisible(bool AValue) override;
 
     QString FilePathForSECAInUAS() const { return FFilePathForSECAInUAS; }
+    // Only whether the text is blank counts: the shapefile read is
+    // "layers/secainusa.shp" in the folder of FilePath.
+    void SetFilePathForSECAInUAS(const QString &AValue);
     // Lent by the view before the paths are set; not owned. Without it the
     // object's own polygon file object is loaded.
     TmtPGNFile *PGNFile() const { return FPGNFile; }
@@ -55,6 +58,7 @@ private:
     void AddECAPresenters(const TECAKind &AKind);
     void LoadECAAreas(const TECAKind &AKind, const QString &APath);
     void AddECALabel(const TECAKind &AKind, const TmtAreaLabel &ALabel) const;
+    void ReadSECAInUSA(const QString &AShapeFile);
     bool ECAVisible(const TECAKind &AKind) const;
     bool ECATitleVisible(const TECAKind &AKind) const;
 

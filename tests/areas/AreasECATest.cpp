@@ -137,3 +137,24 @@ TEST_F(AreasECA, APathWithoutFileAddsNothingAndASecondLoadDrawsTwice)
     EXPECT_EQ(ObjectCount(QStringLiteral("SECAArea")), 4);
     EXPECT_EQ(PresenterNames(QStringLiteral("SECAArea")), QStringList({"SECAArea52", "SECAArea52"}));
 }
+
+TEST_F(AreasECA, TheUSWatersComeFromTheLayersFolderOfTheIMOFile)
+{
+    SECA().SetFilePathForSECAInUAS(QStringLiteral("  "));
+    EXPECT_EQ(Globe.Layers().Count(), 0);
+
+    // Without the IMO file the folder part is empty: the layer and its
+    // presenter are there, with nothing read into them.
+    SECA().SetFilePathForSECAInUAS(QStringLiteral("secainusa.shp"));
+    EXPECT_EQ(PresenterNames(QStringLiteral("SECAAreaInUSA")), QStringList({"SECAAreaInUSA"}));
+    EXPECT_EQ(ObjectCount(QStringLiteral("SECAAreaInUSA")), 0);
+
+    TmtGlobe installed;
+    installed.Properties().SECA().SetFilePath(InstalledFile(QStringLiteral("seca2.pgn")));
+    installed.Properties().SECA().SetFilePathForSECAInUAS(QStringLiteral("given"));
+    const TAtlasLayer *usa = installed.GetLayer(QStringLiteral("SECAAreaInUSA"));
+    ASSERT_NE(usa, nullptr);
+    ASSERT_GT(usa->ObjectsIfAny()->Count(), 0);
+    EXPECT_EQ(usa->ObjectsIfAny()->GetObject(0).PresenterID(), usa->Presenters().GetPresenter(0).PresenterID())
+        << "the id of the IMO presenter, the first of its layer like this one";
+}

@@ -29,13 +29,14 @@ TEST_F(AreasSampleData, EveryAreaFileReachesTheMapInTheViewsOrder)
                            "SECAArea", "SECAAreaText", "LocalECAArea", "LocalECAAreaText", "ChinaLocalECAArea",
                            "ChinaLocalECAAreaText", "JWCArea", "JWCAreaText", "ERZArea", "ERZAreaText", "HRAArea",
                            "HRAAreaText", "WOAArea", "WOAAreaText", "IWLArea", "IWLAreaText", "INLArea", "INLAreaText",
-                           "JWCSAFEArea", "JWCSAFEAreaText", "INLInUSAArea", "INLInUSAAreaText", "IWLInUSAArea",
+                           "JWCSAFEArea", "JWCSAFEAreaText", "SECAAreaInUSA", "INLInUSAArea", "INLInUSAAreaText", "IWLInUSAArea",
                            "IWLInUSAAreaText", "PolarCode"}));
     const std::map<QString, int> areas{{"LoadLineZone", 37}, {"PiracyArea", 1},   {"SECAArea", 7},
                                        {"LocalECAArea", 4},  {"ChinaLocalECAArea", 4}, {"JWCArea", 22},
                                        {"IWLArea", 20},      {"INLArea", 26},     {"INLInUSAArea", 3},
                                        {"IWLInUSAArea", 3},  {"JWCSAFEArea", 1},  {"HRAArea", 1},
-                                       {"ERZArea", 1},       {"WOAArea", 3},      {"PolarCode", 2}};
+                                       {"ERZArea", 1},       {"WOAArea", 3},      {"PolarCode", 2},
+                                       {"SECAAreaInUSA", 4}};
     for (const auto &[layer, count] : areas)
         EXPECT_EQ(ObjectCount(layer), count) << layer.toStdString();
     const std::map<QString, int> labels{{"LoadLineZoneText", 28}, {"SECAAreaText", 5}, {"LocalECAAreaText", 1},
