@@ -152,7 +152,8 @@ void TmtGlobeSECA::LoadECAAreas(const TECAKind &AKind, const QString &APath)
 {
     TAtlasLayer *area = GlobeModel().GetLayer(AKind.AreaLayer);
     TmtPGNFile &file = FPGNFile ? *FPGNFile : PGNFileModel();
-    if (!area || !LoadPolygonFile(file, APath, AKind.Mode, AKind.China))
+    // The load fills the file object's ECA list even without a layer to draw on.
+    if (!LoadPolygonFile(file, APath, AKind.Mode, AKind.China) || !area)
         return;
     std::optional<qint32> lastClassNo;
     for (int i = 0; i < file.PolyDataCount(); ++i) {
