@@ -17,6 +17,7 @@
 #include "mtGlobeEvents.h"
 #include "mtGlobeForDistanceLayer.h"
 #include "mtGlobeNavigationOptions.h"
+#include "mtGlobeRouteRecords.h"
 #include "mtGlobeSHWOptions.h"
 #include "mtGlobeTyphoonOptions.h"
 #include "mtToolTips.h"
@@ -25,13 +26,32 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
 class TAtlasLayer;
+class TAtlasObject;
 class TAtlasPresenter;
+class TGeoDataObject;
 class TmtFakeLayer;
 class TmtGlobe;
+// Area overlays.
+class TmtGlobeSECA;
+class TmtGlobeLoadLineZone;
+class TmtGlobePiracy;
+class TmtGlobeJWC;
+class TmtGlobeJWCSAFE;
+class TmtGlobeINL;
+class TmtGlobeINLInUSA;
+class TmtGlobeIWL;
+class TmtGlobeIWLInUSA;
+class TmtGlobeHRA;
+class TmtGlobeERZ;
+class TmtGlobeWOA;
+class TmtGlobePolarCode;
+class TmtGlobePort;
+struct _PTD_PORT;
 
 // On leg objects of a drawn route: the way-point objects where the leg starts
 // and ends, and for a monitored voyage its voyage and port-list entry.
@@ -44,6 +64,14 @@ struct TLineData
     std::int32_t PortIdx = -1;
 };
 using PLineData = TLineData *;
+// Base map, labels and view options.
+class TmtGlobeCountry;
+class TmtGlobeRiver;
+class TmtGlobeLake;
+class TmtGlobeOceanDepth;
+class TmtGlobeTheSeas;
+class TmtGlobeCountryName;
+class TmtGlobeViewOptions;
 
 // Settings of one map that its views set; the control creates and frees it,
 // and it creates and frees the map's option objects.
@@ -72,6 +100,31 @@ public:
     TmtGlobeTyphoonOptions &TyphoonOptions() const { return *FTyphoonOptions; }
     TmtGlobeSHWOptions &SHWOptions() const { return *FSHWOptions; }
     TmtGlobeForDistanceLayer &ForDistanceLayer() const { return *FForDistanceLayer; }
+    TmtGlobePort &Port() const { return *FPort; }
+
+    // Area overlays.
+    TmtGlobeSECA &SECA() const { return *FSECA; }
+    TmtGlobeLoadLineZone &LoadLineZone() const { return *FLoadLineZone; }
+    TmtGlobePiracy &Piracy() const { return *FPiracy; }
+    TmtGlobeJWC &JWC() const { return *FJWC; }
+    TmtGlobeJWCSAFE &JWCSAFE() const { return *FJWCSAFE; }
+    TmtGlobeINL &INL() const { return *FINL; }
+    TmtGlobeINLInUSA &INLInUSA() const { return *FINLInUSA; }
+    TmtGlobeIWL &IWL() const { return *FIWL; }
+    TmtGlobeIWLInUSA &IWLInUSA() const { return *FIWLInUSA; }
+    TmtGlobeHRA &HRA() const { return *FHRA; }
+    TmtGlobeERZ &ERZ() const { return *FERZ; }
+    TmtGlobeWOA &WOA() const { return *FWOA; }
+    TmtGlobePolarCode &PolarCode() const { return *FPolarCode; }
+
+    // Base map, labels and view options.
+    TmtGlobeCountry &Country() const { return *FCountry; }
+    TmtGlobeRiver &River() const { return *FRiver; }
+    TmtGlobeLake &Lake() const { return *FLake; }
+    TmtGlobeOceanDepth &OceanDepth() const { return *FOceanDepth; }
+    TmtGlobeTheSeas &TheSeas() const { return *FTheSeas; }
+    TmtGlobeCountryName &CountryName() const { return *FCountryName; }
+    TmtGlobeViewOptions &ViewOptions() const { return *FViewOptions; }
 
 private:
     TmtGlobe &FOwner;
@@ -80,6 +133,29 @@ private:
     std::unique_ptr<TmtGlobeTyphoonOptions> FTyphoonOptions;
     std::unique_ptr<TmtGlobeSHWOptions> FSHWOptions;
     std::unique_ptr<TmtGlobeForDistanceLayer> FForDistanceLayer;
+    // Area overlays.
+    std::unique_ptr<TmtGlobeSECA> FSECA;
+    std::unique_ptr<TmtGlobeLoadLineZone> FLoadLineZone;
+    std::unique_ptr<TmtGlobePiracy> FPiracy;
+    std::unique_ptr<TmtGlobeJWC> FJWC;
+    std::unique_ptr<TmtGlobeJWCSAFE> FJWCSAFE;
+    std::unique_ptr<TmtGlobeINL> FINL;
+    std::unique_ptr<TmtGlobeINLInUSA> FINLInUSA;
+    std::unique_ptr<TmtGlobeIWL> FIWL;
+    std::unique_ptr<TmtGlobeIWLInUSA> FIWLInUSA;
+    std::unique_ptr<TmtGlobeHRA> FHRA;
+    std::unique_ptr<TmtGlobeERZ> FERZ;
+    std::unique_ptr<TmtGlobeWOA> FWOA;
+    std::unique_ptr<TmtGlobePolarCode> FPolarCode;
+    // Base map, labels and view options.
+    std::unique_ptr<TmtGlobeCountry> FCountry;
+    std::unique_ptr<TmtGlobeRiver> FRiver;
+    std::unique_ptr<TmtGlobeLake> FLake;
+    std::unique_ptr<TmtGlobeOceanDepth> FOceanDepth;
+    std::unique_ptr<TmtGlobeTheSeas> FTheSeas;
+    std::unique_ptr<TmtGlobeCountryName> FCountryName;
+    std::unique_ptr<TmtGlobeViewOptions> FViewOptions;
+    std::unique_ptr<TmtGlobePort> FPort;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
@@ -178,6 +254,44 @@ public:
     // The layer of an object's source; nil for an object in no layer.
     static TAtlasLayer *LayerOf(const TAtlasObject &AObject);
 
+    // Zoom and level of detail: every zoom ends in ZoomedEvent, which
+    // recentres the projection origin and re-applies the altitude rules.
+    void SetAltitude(std::int32_t AAltitude);
+    void ZoomIn();
+    void ZoomOut();
+    void ZoomOutToFullExtend();
+    // Fits the view to the objects of a layer ("WayPoints" when empty),
+    // centred on the side of the date line that the route runs across.
+    void ZoomToRoutes(const QString &ALayer_Name);
+    void ZoomedEvent();
+    void SetGlbeViewForAltitude();
+    void DoOnZoomed(TAtlas4 *ASender) override;
+    // --- routes, routing points and selected ports ---
+    // Marks a selected port on "SelectedPorts" and returns the mark's object
+    // id; while the mark stands the port's own marks on "Ports" are not drawn.
+    std::int32_t AddSelectedPort(_PTD_PORT *Port, const QString &Title, long double Lat, long double Lon,
+                                 bool AISPoint, bool LocateObject);
+    // An id below 1 or of no mark changes nothing.
+    void DeleteSelectedPort(std::int32_t PortObjectID);
+    void ClearSelectRoutingPoints();
+    // Frees the legs, way points and records of the route drawn with that
+    // presenter on "Route", and the presenter, then repaints.
+    void ClearRoute(std::int32_t PresenterID);
+    // Append to chain 0 of the object the line from one map point to the
+    // other with a point every 10 of the map distance unit; nothing for nil.
+    void DrawRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
+    void DrawGreatCircleLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
+    void DrawRouteLineForOption(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
+                                bool Rhumbline);
+    // Rhumb lines from veer point to veer point every VeerPointInterval of
+    // the map distance unit along the great circle (a dragged leg).
+    void DrawVeerRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
+                           std::int32_t VeerPointInterval);
+    TmtGlobeRouteRecords &RouteRecords() { return FRouteRecords; }
+    // Every road by which the control frees an object of its own goes here,
+    // so that no record, selection or drag keeps pointing at it.
+    void FreeMapObject(TAtlasObject &AObject);
+
 protected:
     // Hint for the port under the pointer; nothing shows for a hidden or
     // missing presenter, or a port of id 0 or below.
@@ -204,11 +318,22 @@ protected:
 
 private:
     void WriteViewState() const;
+    void RestorePortMarks(std::int32_t APortID);
     TGeoPointEx CornerPoint(const QString &AMapType, bool ABottomRight) const;
     void BuildPopupMenus();
     void SelectPortCommand(bool ADetails) const;
     void AddWaypointCommand() const;
     void DeleteWaypointCommand() const;
+    // Zoom and level of detail.
+    std::int32_t GetFullExtentAltitude();
+    void CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, long double ALongitude);
+    void ApplyCountryLevel(std::int32_t AAltitude);
+    void ApplyLabelTitles(std::int32_t AAltitude);
+    // The level-of-detail rules of the area labels: "ERZAreaText" as the
+    // ERZ switch, "HRAAreaText" below 160,000 and "WOAAreaText" below 55,000
+    // with their switches, the local ECA labels below 40,000 and China's
+    // below 110,000 with theirs.
+    void ApplyAreaTextRules(std::int32_t AAltitude);
 
     std::unique_ptr<TmtGlobeProperties> FProperties;
     // Lives in the owner's window; the owner may free it first.
@@ -217,4 +342,5 @@ private:
     std::unique_ptr<QMenu> FWaypointPopupMenu;
     std::unique_ptr<QMenu> FPolygonMakerPointPopupMenu;
     std::unique_ptr<TmtFakeLayer> FFakeLayer;
+    TmtGlobeRouteRecords FRouteRecords;
 };
