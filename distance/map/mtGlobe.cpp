@@ -175,7 +175,7 @@ void TmtGlobe::CreateTempPresenter()
     presenter->SetTitleAlignment(TTitleAlignment::taNone);
     presenter->TitleFont().SetFontName(QStringLiteral("Roboto"));
     presenter->TitleFont().SetFontSize(10);
-    presenter->TitleFont().SetFontColor(clBlack);
+    presenter->TitleFont().SetFontColor(clWindowText);
     country->Presenters().Add(std::move(presenter));
 }
 

@@ -5,7 +5,10 @@
 // names through which the program's map code meets, empties layers, and
 // remembers where the user left the view: altitude and centre are written to
 // the user's settings store when the control goes away, under the key that
-// the view gives it, and read back by the main window the next time.
+// the view gives it, and read back by the main window the next time. It owns
+// the hint window (in its owner's window), the popup menus of ports and way
+// points and the snapshot overlay, registers the map's cursors and fonts, and
+// tells its views what the user did through events only.
 
 #include "Atlas4.h"
 #include "DelphiNumerics.h"
