@@ -14,6 +14,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <memory>
@@ -57,6 +58,10 @@ public:
 
     explicit TPortRouteScene(TContent AContent)
     {
+        // The SECA port index keeps its cache in the per-user folders: a
+        // benchmark run leaves the user's own alone.
+        static const QTemporaryDir home;
+        qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
         FMap.resize(kWidth, kHeight);
         FMap.GlobeCanvas().SizeBMP(kWidth, kHeight, FMap.GlobeCanvas().ScreenPixelsPerInch());
         TAtlasProjection &projection = FMap.Projection();

@@ -8,6 +8,7 @@
 #include "mtCustomPTDFile.h"
 #include "mtCustomUtils.h"
 #include "mtGlobeCalcUtil.h"
+#include "mtGlobeCursors.h"
 #include "mtGlobeForDistancePointImage.h"
 #include "mtGlobePort.h"
 #include "mtGlobeSECAPolygonUtil.h"
@@ -502,7 +503,10 @@ void TkrGlobe::MapMouseDown(Qt::MouseButton Button, std::int32_t X, std::int32_t
     if (!object || !layer || !layer->Visible() || source != layer->ObjectsIfAny())
         return;
     const TAtlasPresenter *presenter = layer->FindPresenter(object->PresenterID());
-    if (!presenter || presenter->Hidden() || object->Hidden())
+    if (!presenter || presenter->Hidden())
+        return;
+    SetGlobeCursor(crGlobeHandDown);
+    if (object->Hidden())
         return;
     FDragObject = object;
     MouseRotateButton = TAtlasMouseButton::mzbNone;
@@ -540,16 +544,13 @@ void TkrGlobe::mouseMoveEvent(QMouseEvent *AEvent)
         return;
     }
     TAtlasObject *object = Layers().ObjectAtXY(at.x(), at.y());
-    if (!object || !object->Parent() || !OnMouseMoveOnObject)
+    const TAtlasLayer *layer = object ? LayerOf(*object) : nullptr;
+    if (!layer || !layer->Visible())
         return;
-    for (std::int32_t index = 0; index < Layers().Count(); ++index) {
-        const TAtlasLayer &layer = Layers().GetLayer(index);
-        if (layer.ObjectsIfAny() != object->Parent() || !layer.Visible())
-            continue;
-        if (!layer.Name().isEmpty())
-            OnMouseMoveOnObject(this, layer.Name(), object->ID());
-        return;
-    }
+    if (layer->Name() == EditableCustomPortLayer)
+        SetGlobeCursor(crGlobeHand);
+    if (OnMouseMoveOnObject && !layer->Name().isEmpty())
+        OnMouseMoveOnObject(this, layer->Name(), object->ID());
 }
 
 void TkrGlobe::mouseReleaseEvent(QMouseEvent *AEvent)
@@ -584,10 +585,8 @@ void TkrGlobe::DoOnObjectClick(TAtlas4 *ASender, TAtlasObject *AObject)
     if (std::abs(current.x() - FClickPosition.x()) > ClickTolerance ||
         std::abs(current.y() - FClickPosition.y()) > ClickTolerance)
         return;
-    QString layerName;
-    for (std::int32_t index = 0; index < Layers().Count() && layerName.isEmpty(); ++index)
-        if (Layers().GetLayer(index).ObjectsIfAny() == AObject->Parent())
-            layerName = Layers().GetLayer(index).Name();
+    const TAtlasLayer *layer = LayerOf(*AObject);
+    const QString layerName = layer ? layer->Name() : QString();
     static const QSet<QString> PointClickLayers = {QStringLiteral("Typhoon"), QStringLiteral("TyphoonRemainRoute"),
                                                    QStringLiteral("TyphoonPasseRoute"), QStringLiteral("AISPoint")};
     const auto entry = FPointDictionary.find(AObject->ID());

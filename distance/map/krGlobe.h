@@ -111,8 +111,9 @@ public:
                    bool ShowSECA);
     // Frees every route that DrawLines drew, then empties "Route" and "SECARoute".
     void ClearRouteLine();
-    // The area polygon file whose ECA polygons the ECA stretches are split
-    // at; borrowed, none draws no stretch.
+    // The area polygon file whose ECA polygons (of its ECA type) the ECA
+    // stretches are split at: the one the view lends the map's ECA layer.
+    // Borrowed; none draws no stretch.
     void SetECAPolygonFile(TmtPGNFile *AFile) { FECAPolygonFile = AFile; }
 
     // The hint window shows the text in black, in front of the map.

@@ -203,11 +203,7 @@ int main(int argc, char *argv[])
     TProgramOptions programOptions;
     TMapShotOptions options;
     QString error;
-    const bool parsed =
-        TakeProgramOptions(arguments, programOptions, error) && ParseMapShotOptions(arguments, options, error);
-    if (parsed && !options.Locate.isEmpty())
-        error = QStringLiteral("--locate is mapshot's");
-    if (!parsed || !options.Locate.isEmpty()) {
+    if (!TakeProgramOptions(arguments, programOptions, error) || !ParseMapShotOptions(arguments, options, error)) {
         std::fprintf(stderr, "distance-mapshot: %s\n%s", qPrintable(error), qPrintable(ProgramUsage()));
         return 2;
     }
