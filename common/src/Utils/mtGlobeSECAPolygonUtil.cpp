@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr double kPathMargin = 1e-6;
 // The at-berth rule: the member states of the European Union in the order of
 // its protocol, then Turkey, the United Kingdom, Iceland and Norway; and the
 // ports of other countries that keep the rule, by port ID.
-constexpr std::array<const char *, 31> kAtBerthCountries = {
+constexpr std::array<std::string_view, 31> kAtBerthCountries = {
     "BE", "BG", "CZ", "DK", "DE", "EE", "IE", "GR", "ES", "FR", "HR", "IT", "CY", "LV", "LT", "LU",
     "HU", "MT", "NL", "AT", "PL", "PT", "RO", "SI", "SK", "FI", "SE", "TR", "GB", "IS", "NO"};
 constexpr std::array<std::int32_t, 17> kAtBerthPorts = {37614, 42560, 41294, 40337, 37622, 37629,
@@ -359,8 +360,9 @@ bool ListedForAtBerthRule(const TSecaPortFacts &APort)
     if (APort.Remark.toLower().contains("exception at berth"))
         return false;
     const QByteArray country = APort.CountryCode2.toUpper();
-    const bool countryListed = std::any_of(kAtBerthCountries.begin(), kAtBerthCountries.end(),
-                                           [&](const char *ACode) { return country == ACode; });
+    const std::string_view code(country.constData(), static_cast<std::size_t>(country.size()));
+    const bool countryListed =
+        std::find(kAtBerthCountries.begin(), kAtBerthCountries.end(), code) != kAtBerthCountries.end();
     return countryListed || std::find(kAtBerthPorts.begin(), kAtBerthPorts.end(), APort.ID) != kAtBerthPorts.end();
 }
 
