@@ -1,7 +1,10 @@
 // EllipsoidDistance beside GeographicLib's Geodesic::Inverse on the same one
-// million random point pairs: the time of one call of each, and the largest
+// million random point pairs, and again on the same ten thousand nearly
+// antipodal pairs: the time of one call of each, their ratio, and the largest
 // difference of the two distances, by the way EllipsoidDistance found its
 // answer (Vincenty's passes settled, or the azimuth search near the antipode).
+// Run with --benchmark_enable_random_interleaving and --benchmark_repetitions
+// for the ratios.
 
 #include "AtlasSysUtils.h"
 #include "TimeReporter.h"
@@ -159,29 +162,45 @@ int main(int argc, char **argv)
         ->Iterations(kNearAntipodalCount)
         ->Unit(benchmark::kNanosecond);
 
-    std::vector<TDegrees> degrees;
-    degrees.reserve(pairs.size());
-    for (const TPair &pair : pairs)
-        degrees.push_back(Degrees(pair));
-    benchmark::RegisterBenchmark("GeographicLibInverse", [&](benchmark::State &AState) {
+    const auto degreesOf = [](const std::vector<TPair> &APairs) {
+        std::vector<TDegrees> degrees;
+        degrees.reserve(APairs.size());
+        for (const TPair &pair : APairs)
+            degrees.push_back(Degrees(pair));
+        return degrees;
+    };
+    const std::vector<TDegrees> degrees = degreesOf(pairs);
+    const std::vector<TDegrees> nearAntipodalDegrees = degreesOf(nearAntipodal);
+    const auto reference = [&geodesic](benchmark::State &AState, const std::vector<TDegrees> &ADegrees) {
         std::size_t i = 0;
         for (auto _ : AState) {
-            const TDegrees &d = degrees[i];
+            const TDegrees &d = ADegrees[i];
             double distance = 0.0;
             benchmark::DoNotOptimize(geodesic.Inverse(d.FromLat, d.FromLon, d.ToLat, d.ToLon, distance));
             benchmark::DoNotOptimize(distance);
-            i = i + 1 == degrees.size() ? 0 : i + 1;
+            i = i + 1 == ADegrees.size() ? 0 : i + 1;
         }
-    })->Iterations(kPairCount)->Unit(benchmark::kNanosecond);
+    };
+    benchmark::RegisterBenchmark("GeographicLibInverse", reference, std::cref(degrees))
+        ->Iterations(kPairCount)
+        ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("GeographicLibInverseNearlyAntipodal", reference, std::cref(nearAntipodalDegrees))
+        ->Iterations(kNearAntipodalCount)
+        ->Unit(benchmark::kNanosecond);
 
     TTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nEllipsoidDistance: %.1f ns per call\n", reporter.FTimes["EllipsoidDistance"]);
-    std::printf("GeographicLib Geodesic::Inverse: %.1f ns per call\n", reporter.FTimes["GeographicLibInverse"]);
-    std::printf("EllipsoidDistance on nearly antipodal pairs: %.1f ns per call\n",
-                reporter.FTimes["EllipsoidDistanceNearlyAntipodal"]);
+    const auto line = [&reporter](const char *ATitle, const std::string &AOurs, const std::string &AReference) {
+        const double ours = reporter.FTimes[AOurs];
+        const double yardstick = reporter.FTimes[AReference];
+        std::printf("%-24s EllipsoidDistance %8.1f ns, GeographicLib Geodesic::Inverse %8.1f ns, ratio %.2f\n", ATitle,
+                    ours, yardstick, ours / yardstick);
+    };
+    std::printf("\n");
+    line("Random pairs:", "EllipsoidDistance", "GeographicLibInverse");
+    line("Nearly antipodal pairs:", "EllipsoidDistanceNearlyAntipodal", "GeographicLibInverseNearlyAntipodal");
     PrintComparison("1,000,000 random pairs", Compare(pairs, geodesic));
     PrintComparison("10,000 nearly antipodal pairs", Compare(nearAntipodal, geodesic));
 

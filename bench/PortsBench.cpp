@@ -1,30 +1,43 @@
-// Loading a "ports.ptd" of 20,000 synthetic ports (with alternative names,
-// routing points, map and turn pairs and an EU ETS list, written through the
-// file's own writer) and looking up 100,000 names in it: the time of one
-// whole load, sorted display lists included, and of one look-up by name, by
-// port ID and by way point.
+// Loading a "ports.ptd" of 1,000 to 80,000 synthetic ports (with alternative
+// names, routing points, map and turn pairs and an EU ETS list, written
+// through the file's own writer) beside its floor, a plain loop that reads,
+// deciphers, inflates and unmasks the same file and does nothing more; and
+// looking up 100,000 names in the file of 20,000: the time of one whole load,
+// sorted display lists included, and of one look-up by name, by port ID and
+// by way point. The resident memory that a load of 20,000 ports keeps is
+// printed beside the size of its plain records.
 
 #include "InstallationSettings.h"
+#include "RC4.h"
+#include "TimeReporter.h"
 #include "Ui.h"
 #include "mtPTDFile.h"
+#include "mtPTDFormat.h"
 
 #include <QDir>
 #include <QString>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <unistd.h>
+#include <zlib.h>
 
 #include <array>
-#include <memory>
 #include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <memory>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 namespace {
 
 constexpr int kPortCount = 20000;
+constexpr std::array<int, 4> kLoadSizes = {1000, 5000, 20000, 80000};
 constexpr int kAlternativeEvery = 10;
-constexpr int kRoutingPointCount = 400;
 constexpr int kLookupCount = 100000;
 
 // Unique, pronounceable names of two or three words, as real gazetteers hold.
@@ -43,14 +56,21 @@ QString SyntheticName(int AIndex)
     return name + QString::fromLatin1(kinds[AIndex % 6]) + QStringLiteral(" %1").arg(AIndex / 160000);
 }
 
-ptdfile::TmtPTDContent SyntheticContent()
+// One routing point for every fifty ports.
+int RoutingPointCount(int APortCount)
 {
+    return APortCount / 50;
+}
+
+ptdfile::TmtPTDContent SyntheticContent(int APortCount)
+{
+    const int routingPoints = RoutingPointCount(APortCount);
     std::mt19937 random(20240601);
     std::uniform_real_distribution<double> latitude(-70.0, 75.0);
     std::uniform_real_distribution<double> longitude(-180.0, 180.0);
     ptdfile::TmtPTDContent content;
     QStringList euEts;
-    for (int i = 0; i < kPortCount; ++i) {
+    for (int i = 0; i < APortCount; ++i) {
         _PTD_PORT port{};
         port.ID = 10001 + i;
         port.WPID = 20001 + i;
@@ -63,7 +83,7 @@ ptdfile::TmtPTDContent SyntheticContent()
         PTDSetText(port.UNCODE, code + QStringLiteral("ABC"));
         PTDSetText(port.HXCODE, code + QStringLiteral("%1").arg(i % 1000, 3, 10, QLatin1Char('0')));
         port.TimeZone = (i % 25) - 12;
-        port.Priority = 35 - (i * 35) / kPortCount;
+        port.Priority = 35 - (i * 35) / APortCount;
         port.Latitude = latitude(random);
         port.Longitude = longitude(random);
         port.NameType = kPTDNameTypePort;
@@ -77,45 +97,60 @@ ptdfile::TmtPTDContent SyntheticContent()
             content.Ports.push_back(alternative);
         }
     }
-    for (int i = 0; i < kRoutingPointCount; ++i) {
+    for (int i = 0; i < routingPoints; ++i) {
         _PTD_PORT point{};
-        point.WPID = 50001 + i;
+        point.WPID = 500001 + i;
         PTDSetText(point.Name, QStringLiteral("Passage %1 (RP)").arg(i));
         PTDSetText(point.CountryCode2, QStringLiteral("RP"), 2);
         point.Latitude = latitude(random);
         point.Longitude = longitude(random);
         point.NameType = kPTDNameTypeRoutingPoint;
         content.Ports.push_back(point);
-        content.RPMap.push_back({50001 + i, 60001 + 2 * i});
-        content.RPMap.push_back({50001 + i, 60002 + 2 * i});
-        content.TurnPairs.push_back({50001 + i, 50001 + (i + 1) % kRoutingPointCount});
-        content.TurnPairs.push_back({50001 + i, 20001 + i});
+        content.RPMap.push_back({500001 + i, 600001 + 2 * i});
+        content.RPMap.push_back({500001 + i, 600002 + 2 * i});
+        content.TurnPairs.push_back({500001 + i, 500001 + (i + 1) % routingPoints});
+        content.TurnPairs.push_back({500001 + i, 20001 + i});
     }
     content.JsonTail = ptdfile::EncodeEuEtsTail(euEts);
     return content;
 }
 
-// The file, written once for all benchmarks.
-class TSyntheticFile
+// The files, each written once for all benchmarks.
+class TSyntheticFiles
 {
 public:
-    TSyntheticFile()
+    TSyntheticFiles()
     {
         InstallationSettings::UseFile(QDir(QStringLiteral(DISTANCE_INSTALLATION_DIR)).filePath(QStringLiteral("installation.ini")));
         plat::Ui::Install(std::make_unique<plat::RecordingUi>());
-        ptdfile::WriteFile(Path(), SyntheticContent());
     }
 
-    QString Path() const { return FDir.filePath(QStringLiteral("ports.ptd")); }
+    QString Path(int APortCount = kPortCount)
+    {
+        const QString path = FDir.filePath(QStringLiteral("ports%1.ptd").arg(APortCount));
+        if (FRecords.count(APortCount) == 0) {
+            const ptdfile::TmtPTDContent content = SyntheticContent(APortCount);
+            ptdfile::WriteFile(path, content);
+            FRecords[APortCount] = content.Ports.size();
+        }
+        return path;
+    }
+
+    std::size_t Records(int APortCount)
+    {
+        Path(APortCount);
+        return FRecords[APortCount];
+    }
 
 private:
     QTemporaryDir FDir;
+    std::map<int, std::size_t> FRecords;
 };
 
-const TSyntheticFile &SyntheticFile()
+TSyntheticFiles &SyntheticFiles()
 {
-    static const TSyntheticFile file;
-    return file;
+    static TSyntheticFiles files;
+    return files;
 }
 
 // Names as users type them: mixed letter case, a tenth of them unknown.
@@ -138,7 +173,7 @@ std::vector<QString> LookupNames()
 // Into a new object, as at start-up; freeing it is not timed.
 void LoadPorts(benchmark::State &AState)
 {
-    const QString path = SyntheticFile().Path();
+    const QString path = SyntheticFiles().Path(static_cast<int>(AState.range(0)));
     int names = 0;
     int words = 0;
     for (auto _ : AState) {
@@ -153,12 +188,72 @@ void LoadPorts(benchmark::State &AState)
     AState.counters["names"] = names;
     AState.counters["display words"] = words;
 }
-BENCHMARK(LoadPorts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The floor of a load: the file read, deciphered and inflated (into a buffer
+// that doubles), and the records copied out with their IDs unmasked.
+std::vector<_PTD_PORT> PlainRead(const QString &APath, const QByteArray &AKey, const ptdfile::TmtPTDMasks &AMasks)
+{
+    QFile file(APath);
+    if (!file.open(QIODevice::ReadOnly))
+        throw std::runtime_error("cannot open the port data");
+    const QByteArray compressed = Rc4CryptBuffer(AKey, file.readAll());
+    std::vector<char> plain(std::size_t(4) * static_cast<std::size_t>(compressed.size()));
+    z_stream stream{};
+    inflateInit(&stream);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
+    stream.avail_in = static_cast<uInt>(compressed.size());
+    int status = Z_OK;
+    while (status == Z_OK) {
+        if (stream.total_out == plain.size())
+            plain.resize(plain.size() * 2);
+        stream.next_out = reinterpret_cast<Bytef *>(plain.data() + stream.total_out);
+        stream.avail_out = static_cast<uInt>(plain.size() - stream.total_out);
+        status = inflate(&stream, Z_NO_FLUSH);
+    }
+    inflateEnd(&stream);
+    if (status != Z_STREAM_END)
+        throw std::runtime_error("the port data does not inflate");
+    std::int32_t count = 0;
+    std::memcpy(&count, plain.data() + 4, 4);
+    count ^= static_cast<std::int32_t>(AMasks.Count);
+    std::vector<_PTD_PORT> records(static_cast<std::size_t>(count));
+    std::memcpy(static_cast<void *>(records.data()), plain.data() + ptdfile::kHeaderSize, records.size() * sizeof(_PTD_PORT));
+    for (_PTD_PORT &record : records) {
+        record.ID ^= static_cast<std::int32_t>(AMasks.ID);
+        record.WPID ^= static_cast<std::int32_t>(AMasks.WPID);
+    }
+    return records;
+}
+
+void PlainLoadFloor(benchmark::State &AState)
+{
+    const QString path = SyntheticFiles().Path(static_cast<int>(AState.range(0)));
+    const QByteArray key = InstallationSettings::PortDataKey();
+    const ptdfile::TmtPTDMasks masks = ptdfile::TmtPTDMasks::Installed();
+    std::size_t records = 0;
+    for (auto _ : AState) {
+        auto ports = std::make_unique<std::vector<_PTD_PORT>>(PlainRead(path, key, masks));
+        records = ports->size();
+        AState.PauseTiming();
+        ports.reset();
+        AState.ResumeTiming();
+    }
+    AState.counters["records"] = static_cast<double>(records);
+}
+
+void LoadSizes(benchmark::internal::Benchmark *ABenchmark)
+{
+    for (const int size : kLoadSizes)
+        ABenchmark->Arg(size);
+    ABenchmark->Unit(benchmark::kMillisecond)->MinTime(0.5);
+}
+BENCHMARK(LoadPorts)->Apply(LoadSizes);
+BENCHMARK(PlainLoadFloor)->Apply(LoadSizes);
 
 // The sample "ports.ptd" that the build installs, for comparison.
 void LoadInstalledPorts(benchmark::State &AState)
 {
-    SyntheticFile();
+    SyntheticFiles();
     const QString path = QDir(QStringLiteral(DISTANCE_INSTALLATION_DIR)).filePath(QStringLiteral("ports.ptd"));
     int names = 0;
     for (auto _ : AState) {
@@ -173,7 +268,7 @@ BENCHMARK(LoadInstalledPorts)->Unit(benchmark::kMillisecond);
 // Over the loaded data, as an update does: the old records are freed too.
 void ReloadPorts(benchmark::State &AState)
 {
-    const QString path = SyntheticFile().Path();
+    const QString path = SyntheticFiles().Path();
     TmtPTDFile ports;
     ports.LoadFromFile(path, false);
     for (auto _ : AState) {
@@ -181,12 +276,12 @@ void ReloadPorts(benchmark::State &AState)
         benchmark::DoNotOptimize(ports.PortCount());
     }
 }
-BENCHMARK(ReloadPorts)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(ReloadPorts)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
 void LookUpNames(benchmark::State &AState)
 {
     TmtPTDFile ports;
-    ports.LoadFromFile(SyntheticFile().Path(), false);
+    ports.LoadFromFile(SyntheticFiles().Path(), false);
     const std::vector<QString> names = LookupNames();
     int found = 0;
     for (auto _ : AState) {
@@ -205,7 +300,7 @@ BENCHMARK(LookUpNames)->Unit(benchmark::kMillisecond);
 void LookUpIDsAndWayPoints(benchmark::State &AState)
 {
     TmtPTDFile ports;
-    ports.LoadFromFile(SyntheticFile().Path(), false);
+    ports.LoadFromFile(SyntheticFiles().Path(), false);
     std::mt19937 random(11);
     std::uniform_int_distribution<int> port(0, kPortCount - 1);
     std::vector<int> indexes(kLookupCount);
@@ -215,7 +310,7 @@ void LookUpIDsAndWayPoints(benchmark::State &AState)
         int found = 0;
         for (const int index : indexes) {
             found += ports.GetPortByID(10001 + index) != nullptr;
-            found += ports.IsRoutingPoint(60001 + index % (2 * kRoutingPointCount));
+            found += ports.IsRoutingPoint(600001 + index % (2 * RoutingPointCount(kPortCount)));
         }
         benchmark::DoNotOptimize(found);
     }
@@ -225,6 +320,55 @@ void LookUpIDsAndWayPoints(benchmark::State &AState)
 }
 BENCHMARK(LookUpIDsAndWayPoints)->Unit(benchmark::kMillisecond);
 
+// What the process holds in memory, from the kernel's count of its pages.
+std::size_t ResidentBytes()
+{
+    std::ifstream statm("/proc/self/statm");
+    std::size_t pages = 0;
+    std::size_t resident = 0;
+    statm >> pages >> resident;
+    return resident * static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+}
+
+// Loaded in a fresh process before any benchmark ran; what the load freed is
+// handed back to the system first, so that only what it keeps is counted.
+void PrintResidentMemory()
+{
+    const QString path = SyntheticFiles().Path(kPortCount);
+    malloc_trim(0);
+    const std::size_t before = ResidentBytes();
+    TmtPTDFile ports;
+    ports.LoadFromFile(path, false);
+    malloc_trim(0);
+    const std::size_t kept = ResidentBytes() - before;
+    const std::size_t plain = SyntheticFiles().Records(kPortCount) * sizeof(_PTD_PORT);
+    std::printf("Resident memory kept by a load of %d ports: %.1f MB; its plain records %.1f MB; ratio %.2f\n\n",
+                kPortCount, static_cast<double>(kept) / 1e6, static_cast<double>(plain) / 1e6,
+                static_cast<double>(kept) / static_cast<double>(plain));
+}
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    PrintResidentMemory();
+    TTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    std::printf("\n%-8s %9s %12s %12s %8s %14s\n", "ports", "records", "load ms", "floor ms", "ratio", "load us/port");
+    for (const int size : kLoadSizes) {
+        const std::string arg = std::to_string(size);
+        const std::string loadName = std::string("LoadPorts/").append(arg);
+        const std::string floorName = std::string("PlainLoadFloor/").append(arg);
+        if (!reporter.FTimes.count(loadName) || !reporter.FTimes.count(floorName))
+            continue;
+        const double load = reporter.FTimes[loadName];
+        const double floorTime = reporter.FTimes[floorName];
+        std::printf("%-8d %9zu %12.2f %12.2f %8.2f %14.2f\n", size, SyntheticFiles().Records(size), load, floorTime,
+                    load / floorTime, load * 1000.0 / size);
+    }
+    return 0;
+}
+

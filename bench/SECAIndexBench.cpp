@@ -1,9 +1,11 @@
 // A full run of the SECA port index over 20,000 synthetic ports against the
 // sample emission control areas: the worker computes the three flags of every
-// port, merges them into an empty table and writes the cache. The worker is
-// bound to one processor at idle priority, as every worker is, so on a busy
-// machine the wall time holds waits for the processor; "cpu_ms" is the
-// processor time the run took (the process's, almost all of it the worker's).
+// port, merges them into an empty table, reports, and then seals the cache.
+// The worker is bound to one processor at idle priority, as every worker is,
+// so on a busy machine its wall time is mostly waiting for the processor; the
+// figures are the worker's own processor time: until the merged table was
+// reported (what the user waits for, the benchmark's time), and the whole
+// run with the seal of the cache at zlib's best level ("run_ms", "seal_ms").
 // A second figure is the run of an unchanged index, which takes the cache
 // over and writes nothing.
 
@@ -12,6 +14,7 @@
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
 #include "mtPTDFormat.h"
+#include "mtMessage.h"
 #include "mtPTDSECAIndex.h"
 
 #include <QCoreApplication>
@@ -22,10 +25,9 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <exception>
 #include <random>
-#include <thread>
 
 namespace {
 
@@ -78,62 +80,65 @@ struct Setup {
 
 Setup *gSetup = nullptr;
 
-double ProcessCpuMilliseconds()
+double Milliseconds(std::chrono::nanoseconds ATime)
 {
-    timespec now{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+    return std::chrono::duration<double, std::milli>(ATime).count();
 }
 
-void RunToTheEnd(TmtPTDSECAIndex &AIndex)
-{
-    AIndex.ExecuteSECAIndexing();
-    while (AIndex.Indexing())
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    QCoreApplication::processEvents();
-}
+// The completion the worker queues; the thread withdraws it when it ends.
+struct TIgnoredCompletion {
+    void Completed() {}
+};
 
-void Attach(TmtPTDSECAIndex &AIndex)
+struct TRunTimes {
+    double Reported = 0.0;
+    double Run = 0.0;
+};
+
+// One run of the worker to its end, on the table given.
+TRunTimes RunWorker(TPTDSECAIndexTable &ATable)
 {
-    AIndex.SetPTDFile(&gSetup->Ports);
-    AIndex.SetPGNFile(&gSetup->Areas);
-    AIndex.OnIndexingComplete = [](TmtPTDSECAIndex *) {};
+    TIgnoredCompletion completion;
+    TPTDSECAIndexThread worker(QString(), ATable, gSetup->Areas, gSetup->Ports,
+                               TmtMessageMethod(&completion, &TIgnoredCompletion::Completed));
+    worker.Start();
+    worker.WaitFor();
+    if (worker.FatalException())
+        std::rethrow_exception(worker.FatalException());
+    return {Milliseconds(worker.ReportedAfter()), Milliseconds(worker.ProcessorTime())};
 }
 
 void BM_FullIndexRun(benchmark::State &AState)
 {
-    TmtPTDSECAIndex index;
-    Attach(index);
-    double cpu = 0.0;
+    TPTDSECAIndexTable table;
+    double run = 0.0;
+    double seal = 0.0;
     for (auto _ : AState) {
-        AState.PauseTiming();
+        table.Clear();
         QFile::remove(TPTDSECAIndexThread::CacheFilePath(QString()));
-        AState.ResumeTiming();
-        const double started = ProcessCpuMilliseconds();
-        RunToTheEnd(index);
-        cpu += ProcessCpuMilliseconds() - started;
+        const TRunTimes times = RunWorker(table);
+        AState.SetIterationTime(times.Reported / 1e3);
+        run += times.Run;
+        seal += times.Run - times.Reported;
     }
-    AState.counters["ports"] = index.SECAIndexDatas().Count();
-    AState.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    AState.counters["ports"] = table.Count();
+    AState.counters["run_ms"] = benchmark::Counter(run, benchmark::Counter::kAvgIterations);
+    AState.counters["seal_ms"] = benchmark::Counter(seal, benchmark::Counter::kAvgIterations);
 }
 
 void BM_UnchangedIndexRun(benchmark::State &AState)
 {
-    TmtPTDSECAIndex index;
-    Attach(index);
-    RunToTheEnd(index); // writes the cache
-    double cpu = 0.0;
+    TPTDSECAIndexTable table;
+    RunWorker(table); // writes the cache
     for (auto _ : AState) {
-        const double started = ProcessCpuMilliseconds();
-        RunToTheEnd(index);
-        cpu += ProcessCpuMilliseconds() - started;
+        table.Clear();
+        AState.SetIterationTime(RunWorker(table).Run / 1e3);
     }
-    AState.counters["ports"] = index.SECAIndexDatas().Count();
-    AState.counters["cpu_ms"] = benchmark::Counter(cpu, benchmark::Counter::kAvgIterations);
+    AState.counters["ports"] = table.Count();
 }
 
-BENCHMARK(BM_FullIndexRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
-BENCHMARK(BM_UnchangedIndexRun)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(BM_FullIndexRun)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
+BENCHMARK(BM_UnchangedIndexRun)->Unit(benchmark::kMillisecond)->UseManualTime()->MinTime(1.0);
 
 } // namespace
 

@@ -112,6 +112,21 @@ void TPointStore::PutLL(std::int32_t AIndex, const TPointLL &APoint)
         item[2] = APoint.iHeightZ;
 }
 
+void TPointStore::PutLLs(std::int32_t AIndex, const TPointLL *APoints, std::int32_t ACount)
+{
+    Refresh();
+    if (ACount <= 0)
+        return;
+    const std::int32_t stride = Stride();
+    std::int32_t *item = Item(AIndex);
+    for (std::int32_t i = 0; i < ACount; ++i, item += stride) {
+        item[0] = APoints[i].iLongX;
+        item[1] = APoints[i].iLatY;
+        if (stride == 3)
+            item[2] = APoints[i].iHeightZ;
+    }
+}
+
 TPointDD TPointStore::GetDD(std::int32_t AIndex) const
 {
     const TPointLL point = GetLL(AIndex);

@@ -40,6 +40,9 @@ public:
     TPointLL GetLL(std::int32_t AIndex) const;
     // Stores the point as given, without wrapping its longitude.
     void PutLL(std::int32_t AIndex, const TPointLL &APoint);
+    // Stores ACount points from AIndex on, as PutLL stores each, with the 3D
+    // cache dropped once for all of them.
+    void PutLLs(std::int32_t AIndex, const TPointLL *APoints, std::int32_t ACount);
     TPointDD GetDD(std::int32_t AIndex) const;
     void PutDD(std::int32_t AIndex, const TPointDD &APoint);
     TPoint3D Get3D(std::int32_t AIndex) const;

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -37,9 +38,13 @@ bool IsSupportedShapeType(std::int32_t AType)
 // hold hundreds of thousands of points, and this is most of their cost.
 std::int32_t ShapeGlobeUnits(double ADegrees)
 {
+    // Truncation and the fraction it leaves, rather than floor, which the
+    // processors this is built for have no instruction for.
     const double units = ADegrees * kGlobeUnitsPerDegree;
-    if (std::fabs(units - std::floor(units) - 0.5) > 1.0e-6)
-        return static_cast<std::int32_t>(units < 0 ? units - 0.5 : units + 0.5);
+    const auto whole = static_cast<std::int32_t>(units);
+    const double fraction = units - whole;
+    if (std::fabs(std::fabs(fraction) - 0.5) > 1.0e-6)
+        return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
     return DDToGlobeUnits(ADegrees);
 }
 
@@ -276,16 +281,19 @@ void TAtlasSHPReader::ReadPoints(TSHPRecordCursor &ACursor, TGeoDataObject &AObj
         starts[static_cast<std::size_t>(k)] = start;
     }
     TChainStore &chains = AObject.Chains();
+    std::vector<TPointLL> converted;
     for (std::int32_t k = 0; k < parts; ++k) {
         const std::int32_t first = starts[static_cast<std::size_t>(k)];
         const std::int32_t last = k + 1 < parts ? starts[static_cast<std::size_t>(k) + 1] : points;
-        TPointStore &chain = chains.GetChain(k);
-        chain.SetCount(last - first);
-        for (std::int32_t i = first; i < last; ++i) {
+        converted.resize(static_cast<std::size_t>(last - first));
+        for (TPointLL &point : converted) {
             const double x = ACursor.Double();
             const double y = ACursor.Double();
-            chain.PutLL(i - first, ToPointLL(x, y));
+            point = ToPointLL(x, y);
         }
+        TPointStore &chain = chains.GetChain(k);
+        chain.SetCount(last - first);
+        chain.PutLLs(0, converted.data(), last - first);
     }
 }
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -203,6 +204,26 @@ TEST(AtlasGeometryPointStore, TheLent3DCacheFollowsThePoints)
     EXPECT_FALSE(store->Has3DCache());
     EXPECT_EQ(static_cast<const TPoint3D *>(DynArrayItem(fresh, 0))[0], Point3D(0, 0, 0));
     DynArrayFree(fresh);
+}
+
+TEST(AtlasGeometryPointStore, PutLLsStoresAsPutLLDoesWithAndWithoutHeights)
+{
+    const std::vector<TPointLL> points = {PointLLH(1, 2, 3), PointLLH(-4, 5, 6), PointLLH(7, -8, 9)};
+    for (const bool height : {false, true}) {
+        TPointStore store;
+        store.SetStoreHeight(height);
+        store.SetCount(4);
+        store.PutLL(0, PointLLH(10, 10, 10));
+        TDynArrayRecord *lent = store.Point3DArray(true);
+        DynArrayFree(lent);
+        ASSERT_TRUE(store.Has3DCache());
+        store.PutLLs(1, points.data(), static_cast<std::int32_t>(points.size()));
+        EXPECT_FALSE(store.Has3DCache()) << "the cache of the old points is dropped";
+        EXPECT_EQ(store.GetLL(0), PointLLH(10, 10, height ? 10 : 0)) << "the point before is kept";
+        for (std::size_t i = 0; i < points.size(); ++i)
+            EXPECT_EQ(store.GetLL(static_cast<std::int32_t>(i) + 1),
+                      PointLLH(points[i].iLongX, points[i].iLatY, height ? points[i].iHeightZ : 0));
+    }
 }
 
 TEST(AtlasGeometryChainStore, SlotsGrowShrinkMoveAndCarryTheHeightFlag)

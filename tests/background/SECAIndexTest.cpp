@@ -330,6 +330,24 @@ TEST_F(BackgroundSECAIndex, RestartOrStopWithdrawsTheCompletionOfTheRunBefore)
     EXPECT_EQ(FCompletions[&index], 0);
 }
 
+TEST_F(BackgroundSECAIndex, StopAfterTheReportWaitsForTheCacheToBeSaved)
+{
+    const TFlags scratch = FromScratch();
+    ASSERT_TRUE(QFile::remove(CachePath()));
+    TmtPTDSECAIndex index;
+    Attach(index, FPorts);
+    bool stopped = false;
+    index.OnIndexingComplete = [&](TmtPTDSECAIndex *ASender) {
+        ASender->Stop();
+        stopped = true;
+    };
+    index.ExecuteSECAIndexing();
+    ASSERT_TRUE(RunEventLoopUntil([&] { return stopped; }));
+    ASSERT_TRUE(QFileInfo::exists(CachePath())) << "the report came, so the save was not given up";
+    EXPECT_EQ(OpenCache(ReadBytes(CachePath())), scratch);
+    EXPECT_EQ(Flags(index), scratch);
+}
+
 TEST_F(BackgroundSECAIndex, AtBerthRuleAndPolygonListsPerFlag)
 {
     ptdfile::TmtPTDContent content;

@@ -73,12 +73,12 @@ private:
 };
 
 // The at-berth rule's answer for a port, whatever its position: the answer
-// for a list of one polygon that holds no point.
+// for a list of one polygon that holds no point, its set made once.
 bool KeepsAtBerthRule(const _PTD_PORT &APort)
 {
     static const TGeoPolygon noPoints;
-    static const TmtPolygonList noArea{{QStringLiteral("0"), &noPoints}};
-    return IsPortInSeca(noArea, &APort, true, APort.Longitude, APort.Latitude);
+    static const TSecaPolygonSet noArea(noPoints);
+    return IsPortInSeca(noArea, true, SecaPortFactsOf(&APort), true, APort.Longitude, APort.Latitude);
 }
 
 } // namespace
@@ -153,6 +153,7 @@ void TPTDSECAIndexThread::Execute()
             return;
         if (!NotifyUnlessTerminated(FOnIndexingComplete))
             return;
+        FReportedAfter.store(CurrentThreadProcessorTime());
         SaveCache();
     } catch (const std::exception &exception) {
         TkrLog::Warn(exception, QStringLiteral("SECA indexing"), kIndexClassName);
@@ -228,6 +229,11 @@ bool TPTDSECAIndexThread::MergeIndex()
     return changed;
 }
 
+// The table was reported whole, so the save no longer heeds Terminated: the
+// user has the flags already, and a save given up part-way would leave last
+// run's cache to be shown at the next start. Sealing at zlib's best level is
+// most of the run's processor time; it comes after the report, off the path
+// the user waits on, and Stop waits for it.
 void TPTDSECAIndexThread::SaveCache()
 {
     const std::vector<TPTDSECAIndex> entries = FPTDSECAIndex.Entries();
@@ -238,8 +244,6 @@ void TPTDSECAIndexThread::SaveCache()
     AppendInt32(plain, kCacheVersion);
     AppendInt32(plain, Masked(static_cast<std::int32_t>(entries.size()), InstallationSettings::PortDataCountMask()));
     for (const TPTDSECAIndex &entry : entries) {
-        if (Terminated())
-            return;
         AppendInt32(plain, Masked(entry.ID, idMask));
         AppendInt32(plain, Masked(entry.WPID, wpidMask));
         plain.append(static_cast<char>(entry.SECA));
@@ -250,10 +254,7 @@ void TPTDSECAIndexThread::SaveCache()
     const QString path = CacheFilePath(FIndexFileDir);
     if (!QDir().mkpath(QFileInfo(path).absolutePath()))
         throw EmtDataError(QStringLiteral("Cannot create the folder of \"%1\".").arg(path));
-    const QByteArray bytes = SealDataFile(plain, InstallationSettings::PortDataKey());
-    if (Terminated())
-        return;
-    WriteWholeFile(path, bytes);
+    WriteWholeFile(path, SealDataFile(plain, InstallationSettings::PortDataKey()));
 }
 
 TmtPTDSECAIndex::TmtPTDSECAIndex() = default;

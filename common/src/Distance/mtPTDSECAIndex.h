@@ -16,6 +16,8 @@
 #include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -47,6 +49,10 @@ public:
     // point twice, raise EmtDamagedDataError.
     static std::vector<TPTDSECAIndex> DecodeCache(const QByteArray &AFileBytes);
 
+    // The worker's own processor time from its start until the merged table
+    // was reported; zero while it has not been.
+    std::chrono::nanoseconds ReportedAfter() const { return FReportedAfter.load(); }
+
 protected:
     void Execute() override;
 
@@ -63,6 +69,7 @@ private:
     TmtDictionary<std::int32_t, TPTDSECAIndex> FTempPTDSECAIndex;
     TmtMessageMethod FOnIndexingComplete;
     std::function<void()> FOnCacheTaken;
+    std::atomic<std::chrono::nanoseconds> FReportedAfter{std::chrono::nanoseconds(0)};
 };
 
 class TmtPTDSECAIndex : public TmtCustomPTDSECAIndex
@@ -93,7 +100,8 @@ public:
     // std::logic_error when either file is not set.
     void ExecuteSECAIndexing();
     // Stops a run in progress and waits until it has ended; its completion
-    // still waiting is withdrawn.
+    // still waiting is withdrawn. A run that has reported its merged table
+    // is not stopped before its cache is saved: Stop waits for the save.
     void Stop();
     // A run has started and not yet ended.
     bool Indexing() const;

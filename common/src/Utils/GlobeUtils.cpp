@@ -19,6 +19,9 @@ using TReal = double;
 constexpr TReal kLambdaTolerance = 1e-12;
 constexpr int kMaxVincentyPasses = 40;
 constexpr int kMaxSearchSteps = 128;
+// The azimuth search stops when the longitude it reaches misses by no more
+// than this, far below what moves the distance by a micrometre.
+constexpr TReal kAzimuthTolerance = 1e-15;
 constexpr TReal kHalfCircle = kPi;
 
 // An angle in radians from globe units, exact for whole quarter and half turns.
@@ -224,19 +227,45 @@ TEllipsoidInverse SolveByAzimuth(const TEnds &AEnds)
     }
     const TReal lambda12 = std::fabs(AEnds.L);
 
+    // The azimuth is bracketed and the bracket narrowed by regula falsi with
+    // the Illinois step, which settles in a handful of trials where halving
+    // took some fifty; a step that would not fall well inside the bracket,
+    // and every step until both sides have a value, halves it instead.
     TReal low = 0.0;
     TReal high = kHalfCircle;
+    std::optional<TReal> missLow;  // the longitude missed at low, below zero
+    std::optional<TReal> missHigh; // the longitude missed at high, zero or above
+    int lastSide = 0;
+    TReal azimuth = kHalfCircle / 2.0;
+    TAzimuthTrial trial = TrialArc(azimuth, sinBeta1, cosBeta1, sinBeta2, cosBeta2);
     for (int step = 0; step < kMaxSearchSteps; ++step) {
-        const TReal middle = (low + high) / 2.0;
-        if (middle <= low || middle >= high)
+        const TReal miss = trial.Omega12 - LongitudeCorrection(AEnds.F, trial.Arc) - lambda12;
+        if (std::fabs(miss) <= kAzimuthTolerance)
             break;
-        const TAzimuthTrial trial = TrialArc(middle, sinBeta1, cosBeta1, sinBeta2, cosBeta2);
-        if (trial.Omega12 - LongitudeCorrection(AEnds.F, trial.Arc) < lambda12)
-            low = middle;
-        else
-            high = middle;
+        if (miss < 0.0) {
+            low = azimuth;
+            missLow = miss;
+            if (lastSide < 0 && missHigh)
+                *missHigh /= 2.0;
+            lastSide = -1;
+        } else {
+            high = azimuth;
+            missHigh = miss;
+            if (lastSide > 0 && missLow)
+                *missLow /= 2.0;
+            lastSide = 1;
+        }
+        TReal next = (low + high) / 2.0;
+        if (missLow && missHigh) {
+            const TReal falsi = low + (high - low) * (-*missLow / (*missHigh - *missLow));
+            if (falsi > low && falsi < high)
+                next = falsi;
+        }
+        if (next <= low || next >= high)
+            break;
+        azimuth = next;
+        trial = TrialArc(azimuth, sinBeta1, cosBeta1, sinBeta2, cosBeta2);
     }
-    const TAzimuthTrial trial = TrialArc((low + high) / 2.0, sinBeta1, cosBeta1, sinBeta2, cosBeta2);
     return {SeriesDistance(AEnds, trial.Arc), TEllipsoidSolution::AzimuthSearch};
 }
 

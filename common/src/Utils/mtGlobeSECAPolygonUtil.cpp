@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -19,7 +20,7 @@ constexpr double kPathMargin = 1e-6;
 // The at-berth rule: the member states of the European Union in the order of
 // its protocol, then Turkey, the United Kingdom, Iceland and Norway; and the
 // ports of other countries that keep the rule, by port ID.
-constexpr std::array<const char *, 31> kAtBerthCountries = {
+constexpr std::array<std::string_view, 31> kAtBerthCountries = {
     "BE", "BG", "CZ", "DK", "DE", "EE", "IE", "GR", "ES", "FR", "HR", "IT", "CY", "LV", "LT", "LU",
     "HU", "MT", "NL", "AT", "PL", "PT", "RO", "SI", "SK", "FI", "SE", "TR", "GB", "IS", "NO"};
 constexpr std::array<std::int32_t, 17> kAtBerthPorts = {37614, 42560, 41294, 40337, 37622, 37629,
@@ -354,13 +355,39 @@ TGeoPoint PathPoint(const std::vector<TGeoPoint> &APath, double APosition)
 
 // Delphi's string lists compare case-insensitively, and the remark is
 // searched in any letter case; both texts are ASCII.
+char AsciiUpper(char AByte)
+{
+    return AByte >= 'a' && AByte <= 'z' ? static_cast<char>(AByte - 'a' + 'A') : AByte;
+}
+
+// The texts to find are upper-case ASCII; no copies are made, as the SECA
+// index tests every port of a file.
+bool SameIgnoringCase(std::string_view AText, std::string_view AUpper)
+{
+    return AText.size() == AUpper.size()
+        && std::equal(AText.begin(), AText.end(), AUpper.begin(),
+                      [](char AByte, char AUpperByte) { return AsciiUpper(AByte) == AUpperByte; });
+}
+
+bool ContainsIgnoringCase(std::string_view AText, std::string_view AUpper)
+{
+    return std::search(AText.begin(), AText.end(), AUpper.begin(), AUpper.end(), [](char AByte, char AUpperByte) {
+               return AsciiUpper(AByte) == AUpperByte;
+           }) != AText.end();
+}
+
+std::string_view ViewOf(const QByteArray &ABytes)
+{
+    return {ABytes.constData(), static_cast<std::size_t>(ABytes.size())};
+}
+
 bool ListedForAtBerthRule(const TSecaPortFacts &APort)
 {
-    if (APort.Remark.toLower().contains("exception at berth"))
+    if (ContainsIgnoringCase(ViewOf(APort.Remark), "EXCEPTION AT BERTH"))
         return false;
-    const QByteArray country = APort.CountryCode2.toUpper();
+    const std::string_view code = ViewOf(APort.CountryCode2);
     const bool countryListed = std::any_of(kAtBerthCountries.begin(), kAtBerthCountries.end(),
-                                           [&](const char *ACode) { return country == ACode; });
+                                           [code](std::string_view AListed) { return SameIgnoringCase(code, AListed); });
     return countryListed || std::find(kAtBerthPorts.begin(), kAtBerthPorts.end(), APort.ID) != kAtBerthPorts.end();
 }
 

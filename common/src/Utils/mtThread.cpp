@@ -4,6 +4,7 @@
 #include "krLog.h"
 
 #include <chrono>
+#include <ctime>
 #include <stdexcept>
 
 namespace {
@@ -160,7 +161,22 @@ void TmtThread::Run()
         fatal = std::current_exception();
     }
     FThreadStatus->Detach();
+    const std::chrono::nanoseconds processorTime = CurrentThreadProcessorTime();
     const std::lock_guard lock(FStateLock);
     FFatalException = fatal;
+    FProcessorTime = processorTime;
     FFinished = true;
+}
+
+std::chrono::nanoseconds TmtThread::ProcessorTime() const
+{
+    const std::lock_guard lock(FStateLock);
+    return FProcessorTime;
+}
+
+std::chrono::nanoseconds TmtThread::CurrentThreadProcessorTime()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
 }

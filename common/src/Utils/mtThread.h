@@ -14,6 +14,7 @@
 #include <pthread.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -97,6 +98,10 @@ public:
     bool Finished() const;
     // What the body raised, once it has ended; null when it raised nothing.
     std::exception_ptr FatalException() const;
+    // The processor time the body took, once it has ended; zero before.
+    std::chrono::nanoseconds ProcessorTime() const;
+    // The processor time the calling thread has taken so far.
+    static std::chrono::nanoseconds CurrentThreadProcessorTime();
 
 protected:
     // The thread body; the base does nothing.
@@ -125,7 +130,8 @@ private:
     std::mutex FJoinLock; // guards FThread and FStarted
     std::thread FThread;
     bool FStarted = false;
-    mutable std::mutex FStateLock; // guards the two below
+    mutable std::mutex FStateLock; // guards the three below
     bool FFinished = false;
     std::exception_ptr FFatalException;
+    std::chrono::nanoseconds FProcessorTime{0};
 };
