@@ -12,6 +12,7 @@
 #include "mtGlobeCalcUtil.h"
 #include "mtGlobeCursors.h"
 #include "mtGlobeFonts.h"
+#include "mtGlobePort.h"
 #include "mtGlobeUtils.h"
 #include "mtGlobeCountry.h"
 #include "mtGlobeCountryName.h"
@@ -48,7 +49,8 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
       FCountry(std::make_unique<TmtGlobeCountry>(AOwner)), FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
       FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
       FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
-      FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner))
+      FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner)),
+      FPort(std::make_unique<TmtGlobePort>(AOwner))
 {
 }
 
@@ -58,6 +60,7 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FNavigationOptions.reset();
     FTyphoonOptions.reset();
     FSHWOptions.reset();
+    FPort.reset();
     FForDistanceLayer.reset();
     FCountry.reset();
     FRiver.reset();
@@ -172,7 +175,7 @@ void TmtGlobe::ClearLayer(const QString &ALayerName)
     if (!objects)
         return;
     for (std::int32_t index = objects->Count() - 1; index >= 0; --index)
-        objects->Delete(&objects->GetObject(index));
+        FreeMapObject(objects->GetObject(index));
 }
 
 void TmtGlobe::CreateTempPresenter()

@@ -14,6 +14,7 @@
 #include "mtGlobeEvents.h"
 #include "mtGlobeForDistanceLayer.h"
 #include "mtGlobeNavigationOptions.h"
+#include "mtGlobeRouteRecords.h"
 #include "mtGlobeSHWOptions.h"
 #include "mtGlobeTyphoonOptions.h"
 #include "mtToolTips.h"
@@ -27,6 +28,7 @@
 class QMenu;
 class TAtlasLayer;
 class TAtlasPresenter;
+class TGeoDataObject;
 class TmtFakeLayer;
 class TmtGlobe;
 // Base map, labels and view options.
@@ -37,6 +39,8 @@ class TmtGlobeOceanDepth;
 class TmtGlobeTheSeas;
 class TmtGlobeCountryName;
 class TmtGlobeViewOptions;
+class TmtGlobePort;
+struct _PTD_PORT;
 
 // On leg objects of a drawn route: the way-point objects where the leg starts
 // and ends, and for a monitored voyage its voyage and port-list entry.
@@ -77,6 +81,7 @@ public:
     TmtGlobeTyphoonOptions &TyphoonOptions() const { return *FTyphoonOptions; }
     TmtGlobeSHWOptions &SHWOptions() const { return *FSHWOptions; }
     TmtGlobeForDistanceLayer &ForDistanceLayer() const { return *FForDistanceLayer; }
+    TmtGlobePort &Port() const { return *FPort; }
 
     // Base map, labels and view options.
     TmtGlobeCountry &Country() const { return *FCountry; }
@@ -102,6 +107,7 @@ private:
     std::unique_ptr<TmtGlobeTheSeas> FTheSeas;
     std::unique_ptr<TmtGlobeCountryName> FCountryName;
     std::unique_ptr<TmtGlobeViewOptions> FViewOptions;
+    std::unique_ptr<TmtGlobePort> FPort;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
@@ -212,6 +218,31 @@ public:
     void ZoomedEvent();
     void SetGlbeViewForAltitude();
     void DoOnZoomed(TAtlas4 *ASender) override;
+    // --- routes, routing points and selected ports ---
+    // Marks a selected port on "SelectedPorts" and returns the mark's object
+    // id; while the mark stands the port's own marks on "Ports" are not drawn.
+    std::int32_t AddSelectedPort(_PTD_PORT *Port, const QString &Title, long double Lat, long double Lon,
+                                 bool AISPoint, bool LocateObject);
+    // An id below 1 or of no mark changes nothing.
+    void DeleteSelectedPort(std::int32_t PortObjectID);
+    void ClearSelectRoutingPoints();
+    // Frees the legs, way points and records of the route drawn with that
+    // presenter on "Route", and the presenter, then repaints.
+    void ClearRoute(std::int32_t PresenterID);
+    // Append to chain 0 of the object the line from one map point to the
+    // other with a point every 10 of the map distance unit; nothing for nil.
+    void DrawRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
+    void DrawGreatCircleLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
+    void DrawRouteLineForOption(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
+                                bool Rhumbline);
+    // Rhumb lines from veer point to veer point every VeerPointInterval of
+    // the map distance unit along the great circle (a dragged leg).
+    void DrawVeerRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
+                           std::int32_t VeerPointInterval);
+    TmtGlobeRouteRecords &RouteRecords() { return FRouteRecords; }
+    // Every road by which the control frees an object of its own goes here,
+    // so that no record, selection or drag keeps pointing at it.
+    void FreeMapObject(TAtlasObject &AObject);
 
 protected:
     // Hint for the port under the pointer; nothing shows for a hidden or
@@ -239,6 +270,7 @@ protected:
 
 private:
     void WriteViewState() const;
+    void RestorePortMarks(std::int32_t APortID);
     TGeoPointEx CornerPoint(const QString &AMapType, bool ABottomRight) const;
     void BuildPopupMenus();
     void SelectPortCommand(bool ADetails) const;
@@ -257,4 +289,5 @@ private:
     std::unique_ptr<QMenu> FWaypointPopupMenu;
     std::unique_ptr<QMenu> FPolygonMakerPointPopupMenu;
     std::unique_ptr<TmtFakeLayer> FFakeLayer;
+    TmtGlobeRouteRecords FRouteRecords;
 };

@@ -11,6 +11,7 @@
 #include "mtGlobeCountryName.h"
 #include "mtFakeLayer.h"
 #include "mtGlobeDetailLevels.h"
+#include "mtGlobePort.h"
 #include "mtGlobeTheSeas.h"
 
 #include <cmath>
@@ -183,6 +184,7 @@ void TmtGlobe::SetGlbeViewForAltitude()
     const std::int32_t altitude = Projection().Altitude();
     ApplyCountryLevel(altitude);
     ApplyLabelTitles(altitude);
+    FProperties->Port().SetPortViewForAltitude(altitude);
 }
 
 void TmtGlobe::ApplyCountryLevel(std::int32_t AAltitude)

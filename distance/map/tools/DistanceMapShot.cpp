@@ -1,6 +1,8 @@
 // distance-mapshot: renders the program's map without a display into a PNG:
-// base shapefiles drawn as land, and the working layers' point marks
-// (pictures and symbol glyphs) at given positions. PointImagesExample.txt
+// base shapefiles drawn as land, the working layers' point marks (pictures
+// and symbol glyphs) at given positions, the installation's ports on the
+// port layer with their ECA marks, and the legs of a route file with their
+// stretches inside ECAs. Every option of mapshot works as there. PointImagesExample.txt
 // beside this file shows every kind of mark over the English Channel:
 //   distance-mapshot --out marks.png --size 900x600 --center -1,49.5 --altitude 1.1
 //     --no-night --base bin/layers/world.shp --points PointImagesExample.txt
@@ -10,15 +12,19 @@
 #include "AtlasObjects.h"
 #include "AtlasPresenters.h"
 #include "AtlasProjection.h"
+#include "DistanceMapScene.h"
+#include "MapShotLayers.h"
 #include "MapShotOptions.h"
+#include "MapShotView.h"
 #include "OpenGlobeFileReader.h"
-#include "mtGlobe.h"
+#include "krGlobe.h"
 #include "mtGlobePointPictures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <cstdio>
@@ -30,6 +36,9 @@ struct TProgramOptions
 {
     QStringList BaseFiles;
     QString Points;
+    bool Ports = false;
+    QString Route;
+    QString Installation;
 };
 
 QString ProgramUsage()
@@ -38,7 +47,13 @@ QString ProgramUsage()
            QStringLiteral("  --base FILE.shp  a shapefile drawn as land (repeatable, bottom first)\n"
                           "  --points FILE    lines \"KIND LON LAT [TITLE]\", KIND one of port, secaport, waypoint,\n"
                           "                   selectedport, freeroute, routingpoint, selectedroutingpoint,\n"
-                          "                   customport, vessel, forecast\n");
+                          "                   customport, vessel, forecast\n"
+                          "  --ports          every port and routing point of the installed ports.ptd on the port\n"
+                          "                   layer, the ports inside emission control areas marked\n"
+                          "  --route FILE     the legs of a route file (.rdml) as the port table draws them, their\n"
+                          "                   stretches inside emission control areas in green\n"
+                          "  --installation DIR  the folder of installation.ini, ports.ptd and the area files\n"
+                          "                   (default: ../bin beside this tool, where the build puts them)\n");
 }
 
 // Takes the program's own options out of the arguments.
@@ -46,7 +61,13 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
 {
     for (qsizetype i = 0; i < AArguments.size();) {
         const QString name = AArguments[i];
-        if (name != QLatin1String("--base") && name != QLatin1String("--points")) {
+        if (name == QLatin1String("--ports")) {
+            AOptions.Ports = true;
+            AArguments.removeAt(i);
+            continue;
+        }
+        if (name != QLatin1String("--base") && name != QLatin1String("--points") && name != QLatin1String("--route") &&
+            name != QLatin1String("--installation")) {
             ++i;
             continue;
         }
@@ -58,27 +79,14 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
         AArguments.removeAt(i);
         if (name == QLatin1String("--base"))
             AOptions.BaseFiles << value;
-        else
+        else if (name == QLatin1String("--points"))
             AOptions.Points = value;
+        else if (name == QLatin1String("--route"))
+            AOptions.Route = value;
+        else
+            AOptions.Installation = value;
     }
     return true;
-}
-
-void PlaceView(TmtGlobe &AMap, const TMapShotOptions &AOptions)
-{
-    static const std::map<QString, QString> models = {{QStringLiteral("sphere"), QStringLiteral("TSphericalPrj")},
-                                                      {QStringLiteral("mercator"), QStringLiteral("TMercatorPrj")},
-                                                      {QStringLiteral("flat"), QStringLiteral("TCartesianPrj")}};
-    TAtlasProjection &projection = AMap.Projection();
-    projection.SetProjectionClass(models.at(AOptions.Projection));
-    projection.SetCenterXY(QPoint(AOptions.Size.width() / 2, AOptions.Size.height() / 2));
-    projection.SetScaleFactor(0.0L);
-    if (AOptions.Altitude)
-        projection.SetAltitude(UnitsToGlobeUnits(*AOptions.Altitude, TAtlasUnitTypes::NauticalMile));
-    if (AOptions.CenterLongitude) {
-        projection.SetCenterLongitude(*AOptions.CenterLongitude);
-        projection.SetCenterLatitude(*AOptions.CenterLatitude);
-    }
 }
 
 void AddBaseLayer(TmtGlobe &AMap, const QString &AFile)
@@ -181,6 +189,11 @@ bool AddPoints(TmtGlobe &AMap, const QString &AFile)
 int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The SECA port index keeps a cache in the per-user folders: a tool run
+    // must not touch the user's own.
+    const QTemporaryDir home;
+    qputenv("XDG_DATA_HOME", home.filePath(QStringLiteral("data")).toLocal8Bit());
+    qputenv("XDG_CONFIG_HOME", home.filePath(QStringLiteral("config")).toLocal8Bit());
     QApplication application(argc, argv);
     QStringList arguments = application.arguments().mid(1);
     TProgramOptions programOptions;
@@ -190,30 +203,29 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "distance-mapshot: %s\n%s", qPrintable(error), qPrintable(ProgramUsage()));
         return 2;
     }
+    if (programOptions.Installation.isEmpty())
+        programOptions.Installation = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin"));
     try {
-        TmtGlobe map;
-        map.resize(options.Size);
-        map.GlobeCanvas().SizeBMP(options.Size.width(), options.Size.height(), map.GlobeCanvas().ScreenPixelsPerInch());
-        PlaceView(map, options);
-        if (options.Night) {
-            const double when = delphi::FromQDateTime(options.Time);
-            map.OnRender = [when](TAtlas4 *AMap) { AMap->RenderDIBShadow(when, 0x808080, 0xC0C0C0, 1); };
-        }
+        TkrGlobe map;
+        PlaceMapShotView(map, options);
+        ShadeMapShotNight(map, options);
+        for (int position = 0; position < options.Layers.size(); ++position)
+            AddFileLayer(map, options.Layers[position], position);
         for (const QString &file : programOptions.BaseFiles)
             AddBaseLayer(map, file);
-        TmtGlobeForDistanceLayer &working = map.Properties().ForDistanceLayer();
-        mtGlobePointPictures::GiveAll(working.PointImages());
-        working.SetActive(true);
+        TDistanceMapScene scene(map, programOptions.Installation);
+        scene.ActivateWorkingLayers();
         AddSymbolPresenters(map);
+        if (programOptions.Ports)
+            scene.ShowPorts();
+        if (!programOptions.Route.isEmpty())
+            scene.DrawRouteFile(programOptions.Route);
         if (!programOptions.Points.isEmpty() && !AddPoints(map, programOptions.Points))
             return 1;
-        const QImage image = map.GetBitmap();
-        QSaveFile out(options.Out);
-        if (!out.open(QIODevice::WriteOnly) || !image.save(&out, "PNG") || !out.commit()) {
-            std::fprintf(stderr, "distance-mapshot: cannot write %s: %s\n", qPrintable(options.Out),
-                         qPrintable(out.errorString()));
+        if (!WriteMapShot(map, options))
             return 1;
-        }
+        if (!options.Locate.isEmpty() && !LocateOnMapShot(map, options.Locate))
+            return 1;
     } catch (const std::exception &failure) {
         std::fprintf(stderr, "distance-mapshot: %s\n", failure.what());
         return 1;
