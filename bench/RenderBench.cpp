@@ -9,6 +9,7 @@
 
 #include "AtlasProjections.h"
 #include "MapRenderScene.h"
+#include "PortRouteRenderScene.h"
 #include "AtlasTestMap.h"
 #include "TimeReporter.h"
 
@@ -215,6 +216,17 @@ int main(int argc, char **argv)
             scene.DrawFloor(true);
     })->Unit(benchmark::kMillisecond);
 
+    portroute::TPortRouteScene portScene(portroute::TPortRouteScene::TContent::Ports);
+    portroute::TPortRouteScene routeScene(portroute::TPortRouteScene::TContent::Route);
+    benchmark::RegisterBenchmark("PortLayerFull", [&](benchmark::State &AState) {
+        for (auto _ : AState)
+            portScene.FullRender();
+    })->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("RouteFull", [&](benchmark::State &AState) {
+        for (auto _ : AState)
+            routeScene.FullRender();
+    })->Unit(benchmark::kMillisecond);
+
     TTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
@@ -241,5 +253,9 @@ int main(int argc, char **argv)
                     "pan ratio %.2f\n",
                     model[0], full, pan, floor, floor > 0 ? pan / floor : 0.0);
     }
+    std::printf("\nProgram map, %dx%d flat: the installed ports on the port layer, full render %8.2f ms; "
+                "a route of %d ports and %d way points, full render %8.2f ms (processor time)\n",
+                portroute::kWidth, portroute::kHeight, reporter.FCPUTimes["PortLayerFull"], portroute::kRoutePorts,
+                portroute::kRouteWayPoints, reporter.FCPUTimes["RouteFull"]);
     return 0;
 }

@@ -23,6 +23,7 @@ inline constexpr TColor clYellow = 0x00FFFF;
 inline constexpr TColor clBlue = 0xFF0000;
 inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clBtnFace = static_cast<TColor>(0x8000000F);
+inline constexpr TColor clWindowText = static_cast<TColor>(0x80000008);
 
 // The class library's name of a standard colour ("clRed"), else "$" and the
 // eight-digit hexadecimal value.

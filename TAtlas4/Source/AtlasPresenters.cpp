@@ -3,6 +3,7 @@
 #include "AtlasCanvas.h"
 #include "AtlasObjects.h"
 #include "AtlasProjection.h"
+#include "AtlasSymbolGlyphs.h"
 #include "CustomAtlas4.h"
 
 #include <cmath>
@@ -224,8 +225,8 @@ void TPointPresenter::RenderPoint(TAtlasCanvas &ACanvas, const TPointLL &APoint,
     }
 }
 
-// The character is placed so that its centre falls on the point whatever
-// the font's angle.
+// The character, or the glyph registered for it, is placed so that its centre
+// falls on the point whatever the font's angle.
 void TPointPresenter::RenderFontSymbol(TAtlasCanvas &ACanvas, QPoint APoint, bool ASelected)
 {
     FPointFont->RenderAttribute(ACanvas, ASelected);
@@ -233,8 +234,20 @@ void TPointPresenter::RenderFontSymbol(TAtlasCanvas &ACanvas, QPoint APoint, boo
     if (dc == nullptr)
         return;
     const long double a = -(FPointFont->FontAngle() / 10) * kPi / 180.0L;
-    const QString symbol(QChar(static_cast<char16_t>(FiSymbolIndex)));
     const QFontMetrics metrics(dc->font());
+    if (const QPainterPath *glyph = AtlasSymbolGlyph(FPointFont->FontName(), FiSymbolIndex)) {
+        const qreal size = metrics.height();
+        dc->save();
+        dc->setRenderHint(QPainter::Antialiasing);
+        dc->translate(APoint);
+        dc->rotate(static_cast<double>(a * 180.0L / kPi));
+        dc->scale(size, size);
+        dc->translate(-0.5, -0.5);
+        dc->fillPath(*glyph, ACanvas.Selection().TextColor);
+        dc->restore();
+        return;
+    }
+    const QString symbol(QChar(static_cast<char16_t>(FiSymbolIndex)));
     const std::int32_t hw = metrics.horizontalAdvance(symbol) / 2;
     const std::int32_t ht = metrics.height() / 2;
     const std::int32_t x = APoint.x() - static_cast<std::int32_t>(hw * std::cos(a) - ht * std::sin(a));

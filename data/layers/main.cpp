@@ -8,14 +8,20 @@
 //       map loads and clips each on its own
 //   distance_layer_sources usareas <areas.json> <features.geojson>
 //       the United States emission control areas of an area source
+//   distance_layer_sources countrynames <CountryNames.txt> <countries.geojson> <CountryNames.txt of the layers>
+//       the map's country name labels, each placed well inside its country's
+//       largest part unless the table gives the place
 
 #include "CountryOrder.h"
+#include "LabelPoint.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
 #include <exception>
 #include <fstream>
+#include <map>
+#include <vector>
 #include <stdexcept>
 #include <string>
 
@@ -29,7 +35,8 @@ int Usage()
     std::fputs("usage: distance_layer_sources countries <countries-10m.json> <countries-110m.json> <world.sql> "
                "<world_l1.sql>\n"
                "       distance_layer_sources polygons <collection.geo.json> <features.geojson>\n"
-               "       distance_layer_sources usareas <areas.json> <features.geojson>\n",
+               "       distance_layer_sources usareas <areas.json> <features.geojson>\n"
+               "       distance_layer_sources countrynames <table> <countries.geojson> <labels>\n",
                stderr);
     return 2;
 }
@@ -155,6 +162,108 @@ int UnitedStatesAreas(const std::string &ASource, const std::string &AOutput)
     return 0;
 }
 
+
+// Rings that cross the date line jump from +180 to -180; each point is
+// taken on the side of the longitude before it, so that the ring is whole
+// (its longitudes may then pass 180).
+labelpoint::TPolygon PolygonOf(const nlohmann::json &ARings)
+{
+    labelpoint::TPolygon polygon;
+    for (const nlohmann::json &ring : ARings) {
+        labelpoint::TRing points;
+        for (const nlohmann::json &point : ring) {
+            double longitude = point.at(0).get<double>();
+            const double previous = !points.empty() ? points.back()[0] : !polygon.empty() ? polygon.front().front()[0] : longitude;
+            while (longitude - previous > 180.0)
+                longitude -= 360.0;
+            while (previous - longitude > 180.0)
+                longitude += 360.0;
+            points.push_back({longitude, point.at(1).get<double>()});
+        }
+        polygon.push_back(std::move(points));
+    }
+    return polygon;
+}
+
+// The polygons of each country of a GeoJSON feature collection, by name.
+std::map<std::string, std::vector<labelpoint::TPolygon>> CountryParts(const nlohmann::json &AFeatures)
+{
+    std::map<std::string, std::vector<labelpoint::TPolygon>> parts;
+    for (const nlohmann::json &feature : AFeatures.at("features")) {
+        const nlohmann::json &geometry = feature.at("geometry");
+        if (geometry.is_null())
+            continue;
+        std::vector<labelpoint::TPolygon> &country = parts[feature.at("properties").at("name").get<std::string>()];
+        const std::string type = geometry.at("type").get<std::string>();
+        if (type == "Polygon")
+            country.push_back(PolygonOf(geometry.at("coordinates")));
+        else if (type == "MultiPolygon")
+            for (const nlohmann::json &polygon : geometry.at("coordinates"))
+                country.push_back(PolygonOf(polygon));
+    }
+    return parts;
+}
+
+std::vector<std::string> SplitFields(const std::string &ALine)
+{
+    std::vector<std::string> fields(1);
+    for (const char c : ALine) {
+        if (c == '|')
+            fields.emplace_back();
+        else
+            fields.back() += c;
+    }
+    return fields;
+}
+
+std::string LabelLine(const std::string &ALevel, const std::string &AName, double ALatitude, double ALongitude)
+{
+    char position[64];
+    std::snprintf(position, sizeof position, "%.6f\t%.6f", ALatitude, ALongitude);
+    return ALevel + "\t" + AName + "\t" + position + "\n";
+}
+
+// Each row "level|name|where": where is empty (Natural Earth's country of
+// that name), another Natural Earth name, or "@LATITUDE,LONGITUDE".
+int CountryNames(const std::string &ATable, const std::string &ACountries, const std::string &AOut)
+{
+    const auto parts = CountryParts(ReadJson(ACountries));
+    std::ifstream table(ATable, std::ios::binary);
+    if (!table)
+        throw std::runtime_error("cannot open " + ATable);
+    std::string labels;
+    std::string line;
+    for (int number = 1; std::getline(table, line); ++number) {
+        if (line.empty() || line.front() == '#')
+            continue;
+        const std::vector<std::string> fields = SplitFields(line);
+        const std::string where = ATable + " line " + std::to_string(number);
+        if (fields.size() != 3 || fields[0].empty() || fields[1].empty())
+            throw std::runtime_error(where + ": expected level|name|where");
+        if (!fields[2].empty() && fields[2].front() == '@') {
+            double latitude = 0.0, longitude = 0.0;
+            if (std::sscanf(fields[2].c_str() + 1, "%lf,%lf", &latitude, &longitude) != 2)
+                throw std::runtime_error(where + ": expected @LATITUDE,LONGITUDE");
+            labels += LabelLine(fields[0], fields[1], latitude, longitude);
+            continue;
+        }
+        const std::string country = fields[2].empty() ? fields[1] : fields[2];
+        const auto found = parts.find(country);
+        if (found == parts.end() || found->second.empty())
+            throw std::runtime_error(where + ": no country \"" + country + "\" in " + ACountries);
+        labelpoint::TPoint place{};
+        try {
+            place = labelpoint::PoleOfInaccessibility(labelpoint::LargestPart(found->second));
+        } catch (const std::invalid_argument &error) {
+            throw std::runtime_error(where + ": \"" + country + "\": " + error.what() + "; give the place as @LATITUDE,LONGITUDE");
+        }
+        const double longitude = place[0] > 180.0 ? place[0] - 360.0 : place[0] < -180.0 ? place[0] + 360.0 : place[0];
+        labels += LabelLine(fields[0], fields[1], place[1], longitude);
+    }
+    WriteText(AOut, labels);
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -167,6 +276,8 @@ int main(int argc, char *argv[])
             return Polygons(arguments[1], arguments[2]);
         if (arguments.size() == 3 && arguments[0] == "usareas")
             return UnitedStatesAreas(arguments[1], arguments[2]);
+        if (arguments.size() == 4 && arguments[0] == "countrynames")
+            return CountryNames(arguments[1], arguments[2], arguments[3]);
     } catch (const std::exception &error) {
         std::fprintf(stderr, "distance_layer_sources: %s\n", error.what());
         return 1;

@@ -5,7 +5,31 @@
 #include "AtlasObjectSource.h"
 #include "AtlasPresenters.h"
 #include "AtlasProjection.h"
+#include "AtlasSysUtils.h"
+#include "DelphiDateTimeFormat.h"
+#include "mtCustomUtils.h"
+#include "mtFakeLayer.h"
+#include "mtGlobeCalcUtil.h"
+#include "mtGlobeCursors.h"
+#include "mtGlobeFonts.h"
+#include "mtGlobePort.h"
+#include "mtGlobeUtils.h"
+#include "mtGlobeCountry.h"
+#include "mtGlobeCountryName.h"
+#include "mtGlobeLake.h"
+#include "mtGlobeOceanDepth.h"
+#include "mtGlobeRiver.h"
+#include "mtGlobeTheSeas.h"
+#include "mtGlobeViewOptions.h"
 #include "mtRegUtils.h"
+#include "mtToolTips.h"
+
+#include <QCursor>
+#include <QMenu>
+
+
+#include <cmath>
+#include <optional>
 
 namespace {
 
@@ -20,7 +44,13 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
     : FOwner(AOwner), FDistanceOptions(std::make_unique<TmtGlobeDistanceOptions>(AOwner)),
       FNavigationOptions(std::make_unique<TmtGlobeNavigationOptions>(AOwner)),
       FTyphoonOptions(std::make_unique<TmtGlobeTyphoonOptions>(AOwner)),
-      FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner))
+      FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner)),
+      FForDistanceLayer(std::make_unique<TmtGlobeForDistanceLayer>(AOwner)),
+      FCountry(std::make_unique<TmtGlobeCountry>(AOwner)), FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
+      FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
+      FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
+      FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner)),
+      FPort(std::make_unique<TmtGlobePort>(AOwner))
 {
 }
 
@@ -30,21 +60,40 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FNavigationOptions.reset();
     FTyphoonOptions.reset();
     FSHWOptions.reset();
+    FPort.reset();
+    FForDistanceLayer.reset();
+    FCountry.reset();
+    FRiver.reset();
+    FLake.reset();
+    FOceanDepth.reset();
+    FTheSeas.reset();
+    FCountryName.reset();
+    FViewOptions.reset();
 }
 
-TmtGlobe::TmtGlobe(QWidget *AParent) : TAtlas4(AParent), FProperties(std::make_unique<TmtGlobeProperties>(*this))
+TmtGlobe::TmtGlobe(QWidget *AParent)
+    : TAtlas4(AParent), FProperties(std::make_unique<TmtGlobeProperties>(*this)), FPortHint(new TmtToolTips(AParent)),
+      FPortPopupMenu(std::make_unique<QMenu>()), FWaypointPopupMenu(std::make_unique<QMenu>()),
+      FPolygonMakerPointPopupMenu(std::make_unique<QMenu>()), FFakeLayer(std::make_unique<TmtFakeLayer>())
 {
+    RegisterMapFonts();
+    FPortHint->hide();
+    FPortHint->move(-500, FPortHint->y());
+    FPortHint->raise();
     SetGlobeOptions(goCache3DPoints | goDoubleBuffered | goFixedCenterXYOnResize);
     GraticulePen().SetPenColor(GraticuleColor);
     SetSaveMetaDataLocation(TSaveMetaDataLocation::smdDiscard);
     SetSurfaceColor(SurfaceColorOfMap);
     GraticulePen().SetPenStyle(TPenStyle::psDot);
+    RegisterGlobeCursors();
+    BuildPopupMenus();
 }
 
 TmtGlobe::~TmtGlobe()
 {
     WriteViewState();
     FProperties.reset();
+    delete FPortHint.data();
 }
 
 void TmtGlobe::WriteViewState() const
@@ -94,6 +143,16 @@ TAtlasPresenter *TmtGlobe::GetPresenter(const QString &APresenterName) const
     return nullptr;
 }
 
+std::int32_t TmtGlobe::GetPresenterIDByPort(const _PTD_PORT *APort) const
+{
+    if (!APort || !GetPresenter(QStringLiteral("PortClass1")))
+        return 0;
+    const qint32 priority = APort->Priority;
+    const qint32 portClass = priority >= 1 && priority <= TmtGlobeForDistanceLayer::PortClassCount ? priority : 20;
+    const TAtlasPresenter *presenter = GetPresenter(QStringLiteral("PortClass%1").arg(portClass));
+    return presenter ? presenter->PresenterID() : 0;
+}
+
 // A point presenter does not own a picture it was given: the layer code that
 // gave it hands it over to be freed here with the presenter. A picture the
 // presenter loaded by name is its own and goes with it.
@@ -116,7 +175,7 @@ void TmtGlobe::ClearLayer(const QString &ALayerName)
     if (!objects)
         return;
     for (std::int32_t index = objects->Count() - 1; index >= 0; --index)
-        objects->Delete(&objects->GetObject(index));
+        FreeMapObject(objects->GetObject(index));
 }
 
 void TmtGlobe::CreateTempPresenter()
@@ -160,3 +219,275 @@ TAtlasUnitTypes TmtGlobe::GetDistanceGlobeUnitTypes() const
 }
 
 std::uint32_t TmtGlobe::GetAltitude() const { return static_cast<std::uint32_t>(Projection().Altitude()); }
+
+namespace {
+
+TGeoPointEx PositionOf(const TAtlasProjection &AProjection, std::int32_t AX, std::int32_t AY, bool &AOnMap)
+{
+    TPointLL point;
+    AOnMap = AProjection.DeviceXYToLL(AX, AY, point);
+    TGeoPointEx position;
+    if (AOnMap) {
+        position.Longitude = GlobeUnitsToDD(point.iLongX);
+        position.Latitude = GlobeUnitsToDD(point.iLatY);
+    }
+    return position;
+}
+
+// The first of the rows AFirst, AFirst + AStep, ... (ACount of them) whose
+// left end lies on the map; its distance from AFirst in rows.
+std::optional<int> FirstRowOnMap(const TAtlasProjection &AProjection, int AFirst, int AStep, int ACount)
+{
+    TPointLL point;
+    for (int k = 0; k < ACount; ++k) {
+        if (AProjection.DeviceXYToLL(0, AFirst + AStep * k, point))
+            return k;
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+TGeoPointEx TmtGlobe::GetLeftTopPoint(const QString &AMapType) const { return CornerPoint(AMapType, false); }
+
+TGeoPointEx TmtGlobe::GetRightBottomPoint(const QString &AMapType) const { return CornerPoint(AMapType, true); }
+
+// On the flat map the corner's row is moved towards the middle past the rows
+// beyond the pole; the gap on the other side is then 0.
+TGeoPointEx TmtGlobe::CornerPoint(const QString &AMapType, bool ABottomRight) const
+{
+    TGeoPointEx result;
+    const int column = ABottomRight ? x() + width() : x();
+    const int row = ABottomRight ? y() + height() : y();
+    bool onMap = false;
+    if (AMapType == QStringLiteral("me")) {
+        const TGeoPointEx corner = PositionOf(Projection(), column, row, onMap);
+        result.Latitude = corner.Latitude;
+        result.Longitude = corner.Longitude;
+        return result;
+    }
+    if (AMapType != QStringLiteral("ca"))
+        return result;
+    int &gap = ABottomRight ? result.RightBottomYGap : result.LeftTopYGap;
+    const int rows = ABottomRight ? row + 1 : row + height() + 1;
+    if (rows > 0) {
+        if (const std::optional<int> found = FirstRowOnMap(Projection(), row, ABottomRight ? -1 : 1, rows))
+            gap = *found;
+    }
+    const TGeoPointEx corner = PositionOf(Projection(), column, ABottomRight ? row - gap : row + gap, onMap);
+    if (onMap) {
+        result.Latitude = corner.Latitude;
+        result.Longitude = corner.Longitude;
+        (ABottomRight ? result.LeftTopYGap : result.RightBottomYGap) = 0;
+    }
+    return result;
+}
+
+QPoint TmtGlobe::PointToXY(const TGeoPoint &ACoordinates) const
+{
+    const TPointLL point = DDToPointLL(ACoordinates.Longitude, ACoordinates.Latitude);
+    QPoint xy;
+    Projection().LLToDeviceXY(point.iLongX, point.iLatY, xy);
+    return xy + mapToGlobal(QPoint(0, 0));
+}
+
+void TmtGlobe::SetGlobeCursor(std::int32_t ANumber) { setCursor(GlobeCursor(ANumber)); }
+
+void TmtGlobe::LocateToGeoPoint(const TGeoPoint &APoint)
+{
+    const TPointLL point = TmtGlobeUtils::GeoPointToPointLL(APoint);
+    LocateToLL(point.iLongX, point.iLatY);
+}
+
+bool TmtGlobe::GetMousePointLL(TPointLL &APoint) const
+{
+    const QPoint client = QCursor::pos() - mapToGlobal(QPoint(0, 0));
+    return Projection().DeviceXYToLL(client.x(), client.y(), APoint);
+}
+
+long double TmtGlobe::GetDistanceLL(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits,
+                                    bool ARhumbline)
+{
+    const long double fromLon = GlobeUnitsToDD(AFromLL.iLongX);
+    const long double fromLat = GlobeUnitsToDD(AFromLL.iLatY);
+    const long double toLon = GlobeUnitsToDD(AToLL.iLongX);
+    const long double toLat = GlobeUnitsToDD(AToLL.iLatY);
+    return ARhumbline ? TmtGlobeCalcUtil::GetRhumbLineDistance(fromLon, fromLat, toLon, toLat, AUnits)
+                      : TmtGlobeCalcUtil::GetGreatCircleDistance(fromLon, fromLat, toLon, toLat, AUnits);
+}
+
+// The screen direction from point 1 to point 2. Equal device positions would
+// give none: the second point is moved one pixel towards where its
+// geographic position lies.
+double TmtGlobe::GetAngle(double APoint1_Longitude, double APoint1_Latitude, double APoint2_Longitude,
+                          double APoint2_Latitude) const
+{
+    QPoint xy1;
+    QPoint xy2;
+    const TPointLL point1 = DDToPointLL(APoint1_Longitude, APoint1_Latitude);
+    const TPointLL point2 = DDToPointLL(APoint2_Longitude, APoint2_Latitude);
+    Projection().LLToDeviceXY(point1.iLongX, point1.iLatY, xy1);
+    Projection().LLToDeviceXY(point2.iLongX, point2.iLatY, xy2);
+    if (xy1.x() == xy2.x())
+        xy2.rx() += APoint1_Longitude + 180 >= APoint2_Longitude + 180 ? -1 : 1;
+    if (xy1.y() == xy2.y())
+        xy2.ry() += APoint1_Latitude + 90 >= APoint2_Latitude + 90 ? -1 : 1;
+    const double c = static_cast<double>(
+        delphi::Round(std::atan2(xy2.y() - xy1.y(), xy2.x() - xy1.x()) * 180.0 / 3.14159265358979323846));
+    return c <= 0 ? std::fabs(c) : 360 - c;
+}
+
+QString TmtGlobe::FormatDateTimeWithTimeGap(const QString &AFormat, delphi::TDateTime ADateTime, double ATimeGap)
+{
+    const qint64 seconds = delphi::ToQDateTimeUtc(ADateTime).toSecsSinceEpoch() +
+                           static_cast<qint64>(TmtCustomUtils::TimeGapToMin(ATimeGap)) * 60;
+    return delphi::FormatDateTime(AFormat,
+                                  delphi::FromQDateTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)));
+}
+
+void TmtGlobe::ReplaceImageColor(QImage &AImage, TColor AFrom, TColor ATo)
+{
+    const QRgb from = ToQColor(AFrom).rgb();
+    const QRgb to = ToQColor(ATo).rgb();
+    for (int y = 0; y < AImage.height(); ++y) {
+        for (int x = 0; x < AImage.width(); ++x) {
+            if ((AImage.pixel(x, y) | 0xFF000000u) == from && qAlpha(AImage.pixel(x, y)) != 0)
+                AImage.setPixel(x, y, to);
+        }
+    }
+}
+
+TAtlasLayer *TmtGlobe::LayerOf(const TAtlasObject &AObject)
+{
+    TAtlasObjectSource *source = AObject.Parent();
+    if (!source)
+        return nullptr;
+    for (std::int32_t index = 0; index < source->SubscriberCount(); ++index) {
+        if (auto *layer = dynamic_cast<TAtlasLayer *>(source->GetLayer(index)))
+            return layer;
+    }
+    return nullptr;
+}
+
+void TmtGlobe::FreeRoutingPointObjects(TAtlasLayer &ALayer, PRoutingPointData AData)
+{
+    TAtlasObjectSource *objects = ALayer.ObjectsIfAny();
+    if (!objects)
+        return;
+    bool found = false;
+    for (std::int32_t index = 0; index < objects->Count();) {
+        TAtlasObject &object = objects->GetObject(index);
+        if (object.UserObject() != AData) {
+            ++index;
+            continue;
+        }
+        found = true;
+        object.SetUserObject(nullptr);
+        objects->Delete(&object);
+    }
+    if (found)
+        delete AData;
+}
+
+void TmtGlobe::ShowPortHint(TAtlasObject *AGlobeObject)
+{
+    const TAtlasLayer *layer = AGlobeObject ? LayerOf(*AGlobeObject) : nullptr;
+    const TAtlasPresenter *presenter = layer ? layer->Presenters().ByID(AGlobeObject->PresenterID(), false) : nullptr;
+    if (!FPortHint)
+        return;
+    if (!presenter || presenter->Hidden()) {
+        FPortHint->hide();
+        return;
+    }
+    const auto *port = static_cast<const _PTD_PORT *>(AGlobeObject->UserObject());
+    if (!port)
+        return;
+    SetGlobeCursor(crGlobeHand);
+    const qint32 id = port->ID;
+    QString text;
+    if (id > 0) {
+        text = QString::fromLatin1(port->Name, static_cast<int>(qstrnlen(port->Name, sizeof port->Name)));
+        if (FProperties->AdminMode())
+            text += QStringLiteral(" (%1)").arg(id);
+    }
+    FPortHint->ShowToolTips(text, Qt::black);
+}
+
+void TmtGlobe::RoutingPointClick(TAtlasObject *AGlobeObject)
+{
+    if (!AGlobeObject)
+        return;
+    if (!FProperties->DistanceOptions().CanChangeRoutingPoint) {
+        if (OnCanNotChangeRoutingPoint)
+            OnCanNotChangeRoutingPoint(this);
+        return;
+    }
+    bool allowed = true;
+    if (OnRoutingPointBeforeChanged)
+        OnRoutingPointBeforeChanged(this, allowed);
+    if (!allowed) {
+        if (OnRoutingPointCancel)
+            OnRoutingPointCancel(this);
+        return;
+    }
+    FDragObject = nullptr;
+    MouseRotateButton = TAtlasMouseButton::mzbLeft;
+    RedrawLayers();
+}
+
+void TmtGlobe::MapMouseDown(Qt::MouseButton, std::int32_t, std::int32_t) {}
+
+void TmtGlobe::BuildPopupMenus()
+{
+    auto item = [](QMenu &AMenu, const char *AName, const QString &ACaption, bool AVisible) {
+        QAction *action = ACaption == QStringLiteral("-") ? AMenu.addSeparator() : AMenu.addAction(ACaption);
+        action->setObjectName(QString::fromLatin1(AName));
+        action->setVisible(AVisible);
+        return action;
+    };
+    QObject::connect(item(*FPortPopupMenu, "pmSelectPort", QStringLiteral("Select Port Name"), true),
+                     &QAction::triggered, this, [this] { SelectPortCommand(false); });
+    QObject::connect(item(*FPortPopupMenu, "pmPortDetails", QStringLiteral("Port Info"), true), &QAction::triggered,
+                     this, [this] { SelectPortCommand(true); });
+    item(*FPortPopupMenu, "pmPortLine1", QStringLiteral("-"), false);
+    item(*FPortPopupMenu, "pmWPID", QStringLiteral("WPID"), false);
+    item(*FPortPopupMenu, "pmPosition", QStringLiteral("Position"), false);
+    QObject::connect(item(*FWaypointPopupMenu, "pmAddWaypoint", QStringLiteral("Add Waypoint"), true),
+                     &QAction::triggered, this, [this] { AddWaypointCommand(); });
+    QObject::connect(item(*FWaypointPopupMenu, "pmDeleteWaypoint", QStringLiteral("Delete Waypoint"), true),
+                     &QAction::triggered, this, [this] { DeleteWaypointCommand(); });
+    item(*FPolygonMakerPointPopupMenu, "pmAddPolygonPoint", QStringLiteral("Add PolygonPoint"), true);
+    item(*FPolygonMakerPointPopupMenu, "pmDeletePolygonPoint", QStringLiteral("Delete PolygonPoint"), true);
+}
+
+void TmtGlobe::SelectPortCommand(bool ADetails) const
+{
+    if (!FSelectedPort)
+        return;
+    const TAtlasPortClickEvent &event = ADetails ? OnPortDetailClick : OnSelectPortClick;
+    if (event)
+        event(const_cast<TmtGlobe *>(this), static_cast<PPTD_PORT>(FSelectedPort->UserObject()));
+}
+
+// The new way point goes before the one that ends the clicked leg.
+void TmtGlobe::AddWaypointCommand() const
+{
+    const TAtlasLayer *layer = FSelectedLine ? LayerOf(*FSelectedLine) : nullptr;
+    if (!layer || layer->Name() != QStringLiteral("Route") || !OnAddWaypoint)
+        return;
+    const auto *line = static_cast<const TLineData *>(FSelectedLine->UserObject());
+    const auto *end = line && line->ToPoint ? static_cast<const TPointData *>(line->ToPoint->UserObject()) : nullptr;
+    if (!end)
+        return;
+    OnAddWaypoint(const_cast<TmtGlobe *>(this), GlobeUnitsToDD(FLLForAddWaypoint.iLongX),
+                  GlobeUnitsToDD(FLLForAddWaypoint.iLatY), end->Seq);
+}
+
+void TmtGlobe::DeleteWaypointCommand() const
+{
+    const TAtlasLayer *layer = FSelectedWaypoint ? LayerOf(*FSelectedWaypoint) : nullptr;
+    if (!layer || layer->Name() != QStringLiteral("WayPoints") || !OnDeleteWaypoint)
+        return;
+    if (const auto *point = static_cast<const TPointData *>(FSelectedWaypoint->UserObject()))
+        OnDeleteWaypoint(const_cast<TmtGlobe *>(this), point->Seq);
+}

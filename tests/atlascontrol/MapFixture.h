@@ -1,7 +1,8 @@
 #pragma once
 
 // A flat map of 360 x 180 pixels, one pixel a degree with the origin in the
-// middle, on a white surface without graticule, for checking pixels.
+// middle, on a white surface without graticule, for checking pixels; the
+// engine's control, or a control derived from it.
 
 #include "Atlas4.h"
 #include "AtlasCanvas.h"
@@ -12,10 +13,11 @@
 
 #include <gtest/gtest.h>
 
-class MapFixture : public ::testing::Test
+template <class TMap>
+class BasicMapFixture : public ::testing::Test
 {
 protected:
-    MapFixture()
+    BasicMapFixture()
     {
         Map.resize(360, 180);
         Map.GlobeCanvas().SizeBMP(360, 180, Map.GlobeCanvas().ScreenPixelsPerInch());
@@ -72,7 +74,9 @@ protected:
         return *area;
     }
 
-    TAtlas4 Map;
+    TMap Map;
 };
+
+using MapFixture = BasicMapFixture<TAtlas4>;
 
 inline const QColor kWhite(255, 255, 255);

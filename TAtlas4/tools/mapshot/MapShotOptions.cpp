@@ -28,10 +28,11 @@ QString MapShotUsage()
     return QStringLiteral(
         "usage: mapshot --out FILE.png [--projection flat|mercator|sphere] [--size WxH]\n"
         "               [--center LON,LAT] [--altitude NM] [--time YYYY-MM-DDTHH:MM:SSZ] [--no-night]\n"
-        "               [--locate FILE]\n"
+        "               [--locate FILE] [--layer FILE]...\n"
         "  --altitude  the view's altitude in nautical miles as the map counts it, 1 / (scale x tan 50 degrees)\n"
         "              with the scale in pixels a globe unit (default: the whole map fits)\n"
         "  --time      the UTC time of the night shading (default: now)\n"
+        "  --layer     a map file (.shp, .lyr, .mif) drawn as a layer; repeatable, the first at the bottom\n"
         "  --locate    a file of lines \"LON LAT\"; prints \"X Y\" of each on the picture, or \"-1 -1\"\n");
 }
 
@@ -85,6 +86,8 @@ bool ParseMapShotOptions(const QStringList &AArguments, TMapShotOptions &AOption
             AOptions.Time = AOptions.Time.toUTC();
         } else if (name == QLatin1String("--out")) {
             AOptions.Out = value;
+        } else if (name == QLatin1String("--layer")) {
+            AOptions.Layers.append(value);
         } else if (name == QLatin1String("--locate")) {
             AOptions.Locate = value;
         } else {

@@ -19,6 +19,8 @@ struct TMapShotOptions
     std::optional<double> Altitude;
     QString Out;
     QString Locate;
+    // Map files drawn as layers, bottom first.
+    QStringList Layers;
     bool Night = true;
     QDateTime Time = QDateTime::currentDateTimeUtc();
 };

@@ -1,0 +1,74 @@
+#pragma once
+
+// The view switches of one map: scale bar, night shadow, projection, map
+// skin, the routing-point and way-point layers, the graticule, and the
+// switches the voyage-monitoring drawing reads. Every setter acts on the
+// map at once.
+
+#include "mtConstsCommon.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class TmtGlobe;
+
+class TmtGlobeViewOptions
+{
+public:
+    explicit TmtGlobeViewOptions(TmtGlobe &AOwner);
+
+    bool Scale() const { return FScale; }
+    void SetScale(bool AValue);
+    bool NightShadow() const { return FNightShadow; }
+    void SetNightShadow(bool AValue);
+    QString MapType() const { return FMapType; }
+    // The class name of the projection model; empty keeps the projection.
+    // A name that is no projection class raises, with the name already kept.
+    void SetMapType(const QString &AValue);
+    TmtMapSkin MapSkin() const { return FMapSkin; }
+    void SetMapSkin(TmtMapSkin AValue);
+    bool FreeRoute() const { return FFreeRoute; }
+    void SetFreeRoute(bool AValue) { FFreeRoute = AValue; }
+    bool ShowRoutingPoints() const { return FShowRoutingPoints; }
+    void SetShowRoutingPoints(bool AValue);
+    bool ShowRoutingPointName() const { return FShowRoutingPointName; }
+    void SetShowRoutingPointName(bool AValue);
+    bool ShowAllRoutingPoints() const { return FShowAllRoutingPoints; }
+    void SetShowAllRoutingPoints(bool AValue);
+    bool ShowGraticule() const { return FShowGraticule; }
+    void SetShowGraticule(bool AValue);
+    bool ShowWaypoints() const { return FShowWaypoints; }
+    void SetShowWaypoints(bool AValue);
+    bool ShowLastNoonReport() const { return FShowLastNoonReport; }
+    void SetShowLastNoonReport(bool AValue) { FShowLastNoonReport = AValue; }
+    bool ShowCPVessel() const { return FShowCPVessel; }
+    void SetShowCPVessel(bool AValue) { FShowCPVessel = AValue; }
+    bool ShowNoonReportDate() const { return FShowNoonReportDate; }
+    void SetShowNoonReportDate(bool AValue) { FShowNoonReportDate = AValue; }
+    std::int32_t DistanceTabIndex() const { return FDistanceTabIndex; }
+    void SetDistanceTabIndex(std::int32_t AValue) { FDistanceTabIndex = AValue; }
+
+    // Recolours the map's layers with the skin's colour set; a map without
+    // "Country" keeps its colours.
+    void ApplySkinColors(TmtMapSkin ASkin);
+    // Puts the view back where the user's settings store says it was left.
+    void RestoreMapSatus();
+
+private:
+    TmtGlobe &FGlobeModel;
+    bool FScale = true;
+    bool FNightShadow = false;
+    QString FMapType = QStringLiteral("TMercatorPrj");
+    TmtMapSkin FMapSkin = msOriginal;
+    bool FFreeRoute = false;
+    bool FShowRoutingPoints = true;
+    bool FShowGraticule = true;
+    bool FShowRoutingPointName = false;
+    bool FShowLastNoonReport = false;
+    bool FShowCPVessel = true;
+    bool FShowNoonReportDate = true;
+    bool FShowWaypoints = false;
+    bool FShowAllRoutingPoints = false;
+    std::int32_t FDistanceTabIndex = 0;
+};
