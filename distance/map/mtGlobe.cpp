@@ -2,6 +2,7 @@
 
 #include "AtlasColors.h"
 #include "AtlasLayer.h"
+#include "AtlasObjects.h"
 #include "AtlasObjectSource.h"
 #include "AtlasPresenters.h"
 #include "AtlasProjection.h"
@@ -10,16 +11,24 @@
 #include "mtCustomUtils.h"
 #include "mtFakeLayer.h"
 #include "mtGlobeCalcUtil.h"
-#include "mtGlobeCursors.h"
-#include "mtGlobeFonts.h"
 #include "mtGlobePort.h"
-#include "mtGlobeUtils.h"
 #include "mtGlobeCountry.h"
 #include "mtGlobeCountryName.h"
+#include "mtGlobeCursors.h"
+#include "mtGlobeFonts.h"
+#include "mtGlobeINL.h"
+#include "mtGlobeIWL.h"
+#include "mtGlobeJWC.h"
 #include "mtGlobeLake.h"
+#include "mtGlobeLoadLineZone.h"
 #include "mtGlobeOceanDepth.h"
+#include "mtGlobePiracy.h"
+#include "mtGlobePolarCode.h"
+#include "mtGlobeRiskAreas.h"
 #include "mtGlobeRiver.h"
+#include "mtGlobeSECA.h"
 #include "mtGlobeTheSeas.h"
+#include "mtGlobeUtils.h"
 #include "mtGlobeViewOptions.h"
 #include "mtRegUtils.h"
 #include "mtToolTips.h"
@@ -46,6 +55,14 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
       FTyphoonOptions(std::make_unique<TmtGlobeTyphoonOptions>(AOwner)),
       FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner)),
       FForDistanceLayer(std::make_unique<TmtGlobeForDistanceLayer>(AOwner)),
+      FSECA(std::make_unique<TmtGlobeSECA>(AOwner)),
+      FLoadLineZone(std::make_unique<TmtGlobeLoadLineZone>(AOwner)),
+      FPiracy(std::make_unique<TmtGlobePiracy>(AOwner)), FJWC(std::make_unique<TmtGlobeJWC>(AOwner)),
+      FJWCSAFE(std::make_unique<TmtGlobeJWCSAFE>(AOwner)), FINL(std::make_unique<TmtGlobeINL>(AOwner)),
+      FINLInUSA(std::make_unique<TmtGlobeINLInUSA>(AOwner)), FIWL(std::make_unique<TmtGlobeIWL>(AOwner)),
+      FIWLInUSA(std::make_unique<TmtGlobeIWLInUSA>(AOwner)), FHRA(std::make_unique<TmtGlobeHRA>(AOwner)),
+      FERZ(std::make_unique<TmtGlobeERZ>(AOwner)), FWOA(std::make_unique<TmtGlobeWOA>(AOwner)),
+      FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner)),
       FCountry(std::make_unique<TmtGlobeCountry>(AOwner)), FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
       FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
       FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
@@ -62,6 +79,19 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FSHWOptions.reset();
     FPort.reset();
     FForDistanceLayer.reset();
+    FSECA.reset();
+    FLoadLineZone.reset();
+    FPiracy.reset();
+    FJWC.reset();
+    FJWCSAFE.reset();
+    FINL.reset();
+    FINLInUSA.reset();
+    FIWL.reset();
+    FIWLInUSA.reset();
+    FHRA.reset();
+    FERZ.reset();
+    FWOA.reset();
+    FPolarCode.reset();
     FCountry.reset();
     FRiver.reset();
     FLake.reset();
@@ -195,6 +225,16 @@ void TmtGlobe::CreateTempPresenter()
     presenter->TitleFont().SetFontSize(10);
     presenter->TitleFont().SetFontColor(clBlack);
     country->Presenters().Add(std::move(presenter));
+}
+
+void TmtGlobe::ApplyAreaTextRules(std::int32_t AAltitude)
+{
+    VisibleLayer(QStringLiteral("ERZAreaText"), FProperties->ERZ().Visible());
+    VisibleLayer(QStringLiteral("HRAAreaText"), FProperties->HRA().Visible() && AAltitude < 160000);
+    VisibleLayer(QStringLiteral("WOAAreaText"), FProperties->WOA().Visible() && AAltitude < 55000);
+    VisibleLayer(QStringLiteral("LocalECAAreaText"), FProperties->SECA().LocalECAVisible() && AAltitude < 40000);
+    VisibleLayer(QStringLiteral("ChinaLocalECAAreaText"),
+                 FProperties->SECA().ChinaLocalECAVisible() && AAltitude < 110000);
 }
 
 TGeoPointEx TmtGlobe::GetCenterPoint() const

@@ -23,10 +23,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
 class TAtlasLayer;
+class TAtlasObject;
 class TAtlasPresenter;
 class TGeoDataObject;
 class TmtFakeLayer;
@@ -41,6 +43,20 @@ class TmtGlobeCountryName;
 class TmtGlobeViewOptions;
 class TmtGlobePort;
 struct _PTD_PORT;
+// Area overlays.
+class TmtGlobeSECA;
+class TmtGlobeLoadLineZone;
+class TmtGlobePiracy;
+class TmtGlobeJWC;
+class TmtGlobeJWCSAFE;
+class TmtGlobeINL;
+class TmtGlobeINLInUSA;
+class TmtGlobeIWL;
+class TmtGlobeIWLInUSA;
+class TmtGlobeHRA;
+class TmtGlobeERZ;
+class TmtGlobeWOA;
+class TmtGlobePolarCode;
 
 // On leg objects of a drawn route: the way-point objects where the leg starts
 // and ends, and for a monitored voyage its voyage and port-list entry.
@@ -53,6 +69,14 @@ struct TLineData
     std::int32_t PortIdx = -1;
 };
 using PLineData = TLineData *;
+// Base map, labels and view options.
+class TmtGlobeCountry;
+class TmtGlobeRiver;
+class TmtGlobeLake;
+class TmtGlobeOceanDepth;
+class TmtGlobeTheSeas;
+class TmtGlobeCountryName;
+class TmtGlobeViewOptions;
 
 // Settings of one map that its views set; the control creates and frees it,
 // and it creates and frees the map's option objects.
@@ -83,6 +107,21 @@ public:
     TmtGlobeForDistanceLayer &ForDistanceLayer() const { return *FForDistanceLayer; }
     TmtGlobePort &Port() const { return *FPort; }
 
+    // Area overlays.
+    TmtGlobeSECA &SECA() const { return *FSECA; }
+    TmtGlobeLoadLineZone &LoadLineZone() const { return *FLoadLineZone; }
+    TmtGlobePiracy &Piracy() const { return *FPiracy; }
+    TmtGlobeJWC &JWC() const { return *FJWC; }
+    TmtGlobeJWCSAFE &JWCSAFE() const { return *FJWCSAFE; }
+    TmtGlobeINL &INL() const { return *FINL; }
+    TmtGlobeINLInUSA &INLInUSA() const { return *FINLInUSA; }
+    TmtGlobeIWL &IWL() const { return *FIWL; }
+    TmtGlobeIWLInUSA &IWLInUSA() const { return *FIWLInUSA; }
+    TmtGlobeHRA &HRA() const { return *FHRA; }
+    TmtGlobeERZ &ERZ() const { return *FERZ; }
+    TmtGlobeWOA &WOA() const { return *FWOA; }
+    TmtGlobePolarCode &PolarCode() const { return *FPolarCode; }
+
     // Base map, labels and view options.
     TmtGlobeCountry &Country() const { return *FCountry; }
     TmtGlobeRiver &River() const { return *FRiver; }
@@ -99,6 +138,20 @@ private:
     std::unique_ptr<TmtGlobeTyphoonOptions> FTyphoonOptions;
     std::unique_ptr<TmtGlobeSHWOptions> FSHWOptions;
     std::unique_ptr<TmtGlobeForDistanceLayer> FForDistanceLayer;
+    // Area overlays.
+    std::unique_ptr<TmtGlobeSECA> FSECA;
+    std::unique_ptr<TmtGlobeLoadLineZone> FLoadLineZone;
+    std::unique_ptr<TmtGlobePiracy> FPiracy;
+    std::unique_ptr<TmtGlobeJWC> FJWC;
+    std::unique_ptr<TmtGlobeJWCSAFE> FJWCSAFE;
+    std::unique_ptr<TmtGlobeINL> FINL;
+    std::unique_ptr<TmtGlobeINLInUSA> FINLInUSA;
+    std::unique_ptr<TmtGlobeIWL> FIWL;
+    std::unique_ptr<TmtGlobeIWLInUSA> FIWLInUSA;
+    std::unique_ptr<TmtGlobeHRA> FHRA;
+    std::unique_ptr<TmtGlobeERZ> FERZ;
+    std::unique_ptr<TmtGlobeWOA> FWOA;
+    std::unique_ptr<TmtGlobePolarCode> FPolarCode;
     // Base map, labels and view options.
     std::unique_ptr<TmtGlobeCountry> FCountry;
     std::unique_ptr<TmtGlobeRiver> FRiver;
@@ -281,6 +334,11 @@ private:
     void CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, long double ALongitude);
     void ApplyCountryLevel(std::int32_t AAltitude);
     void ApplyLabelTitles(std::int32_t AAltitude);
+    // The level-of-detail rules of the area labels: "ERZAreaText" as the
+    // ERZ switch, "HRAAreaText" below 160,000 and "WOAAreaText" below 55,000
+    // with their switches, the local ECA labels below 40,000 and China's
+    // below 110,000 with theirs.
+    void ApplyAreaTextRules(std::int32_t AAltitude);
 
     std::unique_ptr<TmtGlobeProperties> FProperties;
     // Lives in the owner's window; the owner may free it first.

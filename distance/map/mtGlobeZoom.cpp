@@ -185,6 +185,7 @@ void TmtGlobe::SetGlbeViewForAltitude()
     ApplyCountryLevel(altitude);
     ApplyLabelTitles(altitude);
     FProperties->Port().SetPortViewForAltitude(altitude);
+    ApplyAreaTextRules(altitude);
 }
 
 void TmtGlobe::ApplyCountryLevel(std::int32_t AAltitude)
