@@ -348,11 +348,13 @@ TvyrGlobeState TvyDistanceMapFrame::GetGlobeState() const
 void TvyDistanceMapFrame::InitGlobe(TmtPGNFile *APGNFile, TmtPTDFile *APTDFile, TmtPTDSECAIndex *APTDSECAIndex)
 {
     FGlobe->SetProductRegistryKey(QStringLiteral("Software\\Halvex\\Distance"));
+    // The ECA layer loads its files into the polygon file it is lent, so the
+    // file comes before the paths.
+    FGlobe->SetSECAPolygons(APGNFile);
+    FGlobe->SetPTDSECAIndex(APTDSECAIndex);
     const QDir folder(QCoreApplication::applicationDirPath());
     for (const TLayerFile &file : kLayerFiles)
         FGlobe->SetLayerFile(file.File, folder.filePath(QString::fromLatin1(file.Path)));
-    FGlobe->SetSECAPolygons(APGNFile);
-    FGlobe->SetPTDSECAIndex(APTDSECAIndex);
     FGlobe->ActivateDistanceLayers();
     FGlobe->SetPTDFile(APTDFile);
     FPTDSECAIndex = APTDSECAIndex;

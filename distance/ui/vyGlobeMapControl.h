@@ -7,10 +7,11 @@
 #include "vyDistanceMapControl.h"
 
 #include <QSet>
+#include <QString>
 
 #include <memory>
 
-class TmtGlobe;
+class TkrGlobe;
 
 class TvyGlobeMapControl final : public IvyDistanceMapControl
 {
@@ -18,7 +19,7 @@ public:
     TvyGlobeMapControl();
     ~TvyGlobeMapControl() override;
 
-    TmtGlobe &Globe() const { return *FGlobe; }
+    TkrGlobe &Globe() const { return *FGlobe; }
 
     QWidget &Widget() override;
 
@@ -35,7 +36,7 @@ public:
     void SetDistanceUnit(TdtDistanceUnit AValue) override;
     void SetVeerPointInterval(std::int32_t AValue) override;
     void SetMapType(const QString &AProjectionClass) override;
-    QString MapType() const override { return FMapType; }
+    QString MapType() const override;
     void SetMapSkin(TmtMapSkin AValue) override;
     void SetPortFontSize(int AValue) override;
 
@@ -80,8 +81,11 @@ private:
     // Logs once that the map control has no such operation yet.
     void Missing(const char *AOperation) const;
 
-    std::unique_ptr<TmtGlobe> FGlobe;
-    QString FMapType;
-    QSet<int> FSwitches;
+    void HookEvents();
+    // The layer objects behind the on/off settings of the map.
+    void SetLayerSwitch(TvyMapSwitch ASwitch, bool AValue);
+    bool LayerSwitch(TvyMapSwitch ASwitch) const;
+
+    std::unique_ptr<TkrGlobe> FGlobe;
     mutable QSet<QString> FReportedMissing;
 };

@@ -385,7 +385,8 @@ TEST_F(DistanceMapFrame, InitGlobeSetsEveryFileInItsOrderThenStartsTheECAIndex)
     TmtPTDSECAIndex index;
     FFrame->InitGlobe(&areas, &InstalledPorts(), &index);
     const QDir folder(QCoreApplication::applicationDirPath());
-    QStringList expected{QStringLiteral("ProductKey Software\\Halvex\\Distance")};
+    QStringList expected{QStringLiteral("ProductKey Software\\Halvex\\Distance"), QStringLiteral("SECAPolygons"),
+                         QStringLiteral("PTDSECAIndex")};
     const char *files[] = {"llz.dat",   "piracy.pgn",  "seca2.pgn",        "localeca.pgn",           "localeca2.pgn",
                            "jwc.pgn",   "erz.pgn",     "hra.pgn",          "woa.pgn",                "layers/ocean.shp",
                            "iwl.pgn",   "inl.pgn",     "jwcsafe.pgn",      "layers/world.shp",       "layers/antarctica.shp",
@@ -394,8 +395,7 @@ TEST_F(DistanceMapFrame, InitGlobeSetsEveryFileInItsOrderThenStartsTheECAIndex)
     int number = 0;
     for (const char *file : files)
         expected << QStringLiteral("File %1 %2").arg(number++).arg(folder.filePath(QString::fromLatin1(file)));
-    expected << QStringLiteral("SECAPolygons") << QStringLiteral("PTDSECAIndex") << QStringLiteral("ActivateDistanceLayers")
-             << QStringLiteral("PTDFile");
+    expected << QStringLiteral("ActivateDistanceLayers") << QStringLiteral("PTDFile");
     EXPECT_EQ(FControl->Take(), expected);
     EXPECT_EQ(index.PTDFile(), &InstalledPorts());
     EXPECT_EQ(index.PGNFile(), &areas);
