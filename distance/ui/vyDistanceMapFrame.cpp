@@ -3,6 +3,7 @@
 #include "krLog.h"
 #include "mtCustomUtils.h"
 #include "mtError.h"
+#include "mtPTDFileUpdate.h"
 #include "mtPTDSECAIndex.h"
 #include "mtProgressbar.h"
 #include "mtUtilsForUI.h"
@@ -14,6 +15,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -352,7 +354,8 @@ void TvyDistanceMapFrame::InitGlobe(TmtPGNFile *APGNFile, TmtPTDFile *APTDFile, 
     // file comes before the paths.
     FGlobe->SetSECAPolygons(APGNFile);
     FGlobe->SetPTDSECAIndex(APTDSECAIndex);
-    const QDir folder(QCoreApplication::applicationDirPath());
+    // The map files are installed with the port data file, beside the program.
+    const QDir folder = QFileInfo(TmtPTDFileUpdate::InstalledFilePath()).absoluteDir();
     for (const TLayerFile &file : kLayerFiles)
         FGlobe->SetLayerFile(file.File, folder.filePath(QString::fromLatin1(file.Path)));
     FGlobe->ActivateDistanceLayers();

@@ -10,6 +10,7 @@
 
 #include "mtMsgBox.h"
 #include "mtPGNFile.h"
+#include "mtPTDFileUpdate.h"
 #include "mtPTDSECAIndex.h"
 #include "vyDistanceMapFrame.h"
 #include "vyOption.h"
@@ -17,6 +18,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -384,7 +386,7 @@ TEST_F(DistanceMapFrame, InitGlobeSetsEveryFileInItsOrderThenStartsTheECAIndex)
     TmtPGNFile areas;
     TmtPTDSECAIndex index;
     FFrame->InitGlobe(&areas, &InstalledPorts(), &index);
-    const QDir folder(QCoreApplication::applicationDirPath());
+    const QDir folder = QFileInfo(TmtPTDFileUpdate::InstalledFilePath()).absoluteDir();
     QStringList expected{QStringLiteral("ProductKey Software\\Halvex\\Distance"), QStringLiteral("SECAPolygons"),
                          QStringLiteral("PTDSECAIndex")};
     const char *files[] = {"llz.dat",   "piracy.pgn",  "seca2.pgn",        "localeca.pgn",           "localeca2.pgn",

@@ -129,8 +129,10 @@ TEST_F(DistanceMapPresenter, FailureCodesShowTheMessageSignInAgainOrOpenTheNetwo
             EXPECT_TRUE(boxes.Bodies.isEmpty());
             EXPECT_FALSE(boxes.Dialogs.isEmpty()) << "the network options open";
         } else {
+            // The error box shows the failed request's message; a repeat that succeeds adds none.
             ASSERT_EQ(boxes.Bodies.size(), 1);
-            EXPECT_EQ(boxes.Bodies.front(), Table().ResponseCode() == 100 ? boxes.Bodies.front() : Table().ResponseMessage());
+            EXPECT_EQ(boxes.Bodies.front(), testCase.Code == 224 ? QStringLiteral("You did not sign in. Please sign in again.")
+                                                                 : Table().ResponseMessage());
         }
     }
 }
