@@ -9,6 +9,7 @@
 #include "mtUtilsForUI.h"
 #include "vyGlobeMapControl.h"
 #include "vyOption.h"
+#include "vyPanel.h"
 #include "vyViewUtils.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ namespace {
 
 const QString kClassName = QStringLiteral("TvyDistanceMapFrame");
 const QColor kRouteColor(0xD5, 0x56, 0x25);
+constexpr std::uint32_t kControlParentStyle = 0x00010000;
 
 // The files of the area and base layers beside the program, in the order
 // the map takes them.
@@ -174,21 +176,16 @@ void TvyDistanceMapFrame::HookGlobeEvents()
         if (FOnDeleteWayPointClick)
             FOnDeleteWayPointClick(this, ASeq);
     };
-    globe.OnPointClick = [this](std::int32_t AObjectID) { PointClick(AObjectID); };
-    // The extended style of the parent window has no meaning for Qt widgets:
-    // a press only hands the keyboard focus back to the window.
-    globe.OnMouseDown = [] {};
-    globe.OnMouseMoveOnObject = [](const QString &, std::int32_t) {};
+    // A press on the map makes its panel a plain control parent again (the
+    // main window makes it composited while it resizes).
+    globe.OnMouseDown = [this] {
+        if (auto *panel = qobject_cast<TvyPanel *>(parentWidget()))
+            panel->SetExStyle(kControlParentStyle);
+    };
     globe.OnFreeRouteEnd = [this] {
         if (OnFreeRouteEnd)
             OnFreeRouteEnd();
     };
-}
-
-void TvyDistanceMapFrame::PointClick(std::int32_t)
-{
-    // Typhoon points and AIS vessels are the only clickable points; neither
-    // is drawn on this map yet, so a click finds nothing to raise.
 }
 
 void TvyDistanceMapFrame::SetOnWayPointMoved(TvyOnMapWayPointEvent AValue)

@@ -125,7 +125,6 @@ protected:
 
 private:
     void HookGlobeEvents();
-    void PointClick(std::int32_t AObjectID);
     void StartSECAIndexing(TmtPGNFile *APGNFile, TmtPTDFile *APTDFile);
     void ApplyAreaLayers();
     void HideWeatherForecastLabel();

@@ -14,6 +14,7 @@
 #include "mtPTDSECAIndex.h"
 #include "vyDistanceMapFrame.h"
 #include "vyOption.h"
+#include "vyPanel.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -87,6 +88,13 @@ TEST_F(DistanceMapFrame, MapEventsBecomeTheViewEventsWithTheirArguments)
     ASSERT_TRUE(FControl->OnWayPointMoved) << "the way-point event is the control's own";
     FControl->OnWayPointMoved(moved);
     FControl->OnCoordinates(QStringLiteral("51 55.0N"), QStringLiteral("004 29.0E"), 12000);
+    // A press makes the frame's panel a control parent.
+    TvyPanel panel;
+    FFrame->setParent(&panel);
+    panel.SetExStyle(TvyPanel::kCompositedStyle);
+    FControl->OnMouseDown();
+    EXPECT_EQ(panel.ExStyle(), 0x00010000u);
+    FFrame->setParent(nullptr);
     EXPECT_EQ(raised, (QStringList{QStringLiteral("RoutingPointClick %1").arg(id), QStringLiteral("PortInfo %1").arg(id),
                                    QStringLiteral("AntiPiracy"), QStringLiteral("AddWayPoint"),
                                    QStringLiteral("DeleteWayPoint 4"), QStringLiteral("WayPointMoved 9"),
