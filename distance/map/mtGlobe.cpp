@@ -11,6 +11,7 @@
 #include "mtCustomUtils.h"
 #include "mtFakeLayer.h"
 #include "mtGlobeCalcUtil.h"
+#include "mtGlobePort.h"
 #include "mtGlobeCountry.h"
 #include "mtGlobeCountryName.h"
 #include "mtGlobeCursors.h"

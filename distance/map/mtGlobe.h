@@ -36,6 +36,16 @@ class TAtlasPresenter;
 class TGeoDataObject;
 class TmtFakeLayer;
 class TmtGlobe;
+// Base map, labels and view options.
+class TmtGlobeCountry;
+class TmtGlobeRiver;
+class TmtGlobeLake;
+class TmtGlobeOceanDepth;
+class TmtGlobeTheSeas;
+class TmtGlobeCountryName;
+class TmtGlobeViewOptions;
+class TmtGlobePort;
+struct _PTD_PORT;
 // Area overlays.
 class TmtGlobeSECA;
 class TmtGlobeLoadLineZone;
@@ -50,8 +60,6 @@ class TmtGlobeHRA;
 class TmtGlobeERZ;
 class TmtGlobeWOA;
 class TmtGlobePolarCode;
-class TmtGlobePort;
-struct _PTD_PORT;
 
 // On leg objects of a drawn route: the way-point objects where the leg starts
 // and ends, and for a monitored voyage its voyage and port-list entry.

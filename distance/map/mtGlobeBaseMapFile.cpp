@@ -5,7 +5,7 @@
 #include "AtlasObjects.h"
 #include "AtlasPresenters.h"
 #include "mtGlobe.h"
-#include "mtGlobeFileReader.h"
+#include "OpenGlobeFileReader.h"
 #include "mtSystemInfo.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #pragma once
 
-// What the map draws at an altitude: the limits of every level-of-detail
-// rule, so that the rules and their tests read one table. Altitudes are the
+// What the map draws at an altitude: the limits of the level-of-detail
+// rules of the base map, the labels and the area texts (the port layer keeps
+// those of the port classes). Altitudes are the
 // projection's integer altitude; a larger one shows more of the world.
 
 #include <cstdint>
-#include <optional>
 #include <vector>
 
 namespace mtDetailLevels {
@@ -18,13 +18,6 @@ inline constexpr std::int32_t DetailedCountriesBelow = 400000;
 bool CountryNameTitlesShown(std::int32_t ALevel, std::int32_t AAltitude);
 // Titles of "TheSeasText<level>" (level 1 to 5) show below the limit.
 bool SeaNameTitlesShown(std::int32_t ALevel, std::int32_t AAltitude);
-
-// Ports of class "PortClass<class>" (1 to 35) show up to and at the limit.
-std::int32_t PortClassLimit(std::int32_t AClass);
-bool PortClassShown(std::int32_t AClass, std::int32_t AAltitude, bool AShowPorts);
-// Ports whose priority is at most the band are named; none below 500, where
-// the titles stay as they were.
-std::optional<std::int32_t> PortNameBand(std::int32_t AAltitude);
 
 // The area texts of the risk and local ECA layers, given their layer's switch.
 bool HRATextShown(bool AVisible, std::int32_t AAltitude);

@@ -9,10 +9,10 @@
 #include "GlobeUtils.h"
 #include "mtGlobe.h"
 #include "mtGlobeCountryName.h"
+#include "mtFakeLayer.h"
 #include "mtGlobeDetailLevels.h"
+#include "mtGlobePort.h"
 #include "mtGlobeTheSeas.h"
-
-#include <QToolTip>
 
 #include <cmath>
 #include <memory>
@@ -41,6 +41,20 @@ public:
     }
     TAfterZoom(const TAfterZoom &) = delete;
     TAfterZoom &operator=(const TAfterZoom &) = delete;
+
+private:
+    TmtGlobe &FGlobe;
+};
+
+// Keeps the snapshot overlay over the map while a fit passes through views
+// that the user should not see.
+class TSnapshotWhileFitting
+{
+public:
+    explicit TSnapshotWhileFitting(TmtGlobe &AGlobe) : FGlobe(AGlobe) { FGlobe.FakeLayer().ShowFakeLayer(&FGlobe); }
+    ~TSnapshotWhileFitting() { FGlobe.FakeLayer().HideFakeLayer(); }
+    TSnapshotWhileFitting(const TSnapshotWhileFitting &) = delete;
+    TSnapshotWhileFitting &operator=(const TSnapshotWhileFitting &) = delete;
 
 private:
     TmtGlobe &FGlobe;
@@ -152,7 +166,8 @@ void TmtGlobe::CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, 
 void TmtGlobe::ZoomedEvent()
 {
     setToolTip(QString());
-    QToolTip::hideText();
+    if (TmtToolTips *hint = PortHint())
+        hint->HideToolTips();
     CentreOriginKeepingView(true, Projection().CenterLatitude(), Projection().CenterLongitude());
     SetGlbeViewForAltitude();
     update();
@@ -169,6 +184,7 @@ void TmtGlobe::SetGlbeViewForAltitude()
     const std::int32_t altitude = Projection().Altitude();
     ApplyCountryLevel(altitude);
     ApplyLabelTitles(altitude);
+    FProperties->Port().SetPortViewForAltitude(altitude);
     ApplyAreaTextRules(altitude);
 }
 
@@ -205,6 +221,8 @@ void TmtGlobe::ApplyLabelTitles(std::int32_t AAltitude)
 
 void TmtGlobe::ZoomToRoutes(const QString &ALayer_Name)
 {
+    // Destroyed in reverse: the after-zoom step runs, then the overlay goes.
+    const TSnapshotWhileFitting snapshot(*this);
     const TAfterZoom after(*this);
     CreateTempPresenter();
     TAtlasLayer *country = GetLayer(QStringLiteral("Country"));

@@ -22,6 +22,8 @@
 #include "vyPortListFile.h"
 #include "mtcxButton.h"
 #include "mtcxLabel.h"
+#include "vyDistanceMapFrame.h"
+#include "vyDistanceMapPresenter.h"
 #include "vyMainFormMap.h"
 #include "vyOption.h"
 #include "vyPanel.h"
@@ -80,7 +82,7 @@ int RoundHalfEven(double AValue)
 
 TvyMainForm::TvyMainForm(QWidget *AOwner, std::unique_ptr<IvyMainFormMap> AMap)
     : QMainWindow(AOwner),
-      FMap(AMap ? std::move(AMap) : std::make_unique<TvyMapArea>()),
+      FMap(AMap ? std::move(AMap) : std::make_unique<TvyDistanceMapFrame>()),
       mdPortList(std::make_unique<plat::MemData>(
           std::vector<plat::MemData::Field>{{TvyPortListFile::kPortInfoField, TvyPortListFile::kPortInfoSize}}))
 {
@@ -135,6 +137,7 @@ TvyMainForm::~TvyMainForm()
     FMap->Widget().setParent(nullptr);
     if (FAttached && !WriteRecentlySelectedPorts(RecentlySelectedPortsFile(), FPortTableFrame->RecentlySelectedPortIDList()))
         TkrLog::Warn(QStringLiteral("The recently selected ports were not saved"), QStringLiteral("MainForm"));
+    FDistanceMapPresenter.reset();
     FPortTablePresenter.reset();
     DetachObservers();
     if (TvyDMSession *session = TvyDMSession::Instance()) {
@@ -370,6 +373,7 @@ void TvyMainForm::InitializeMainWindow(TvyDMApplication &ASender)
         service->Initialize();
     if (PresenterFactory())
         FPortTablePresenter = PresenterFactory()(*this);
+    PrepareDistanceMap();
     setWindowTitle(ASender.Title());
     const TmarProgramInfo &info = TvyDMApplication::ProgramInfo();
     Action(QStringLiteral("acAbout"))->setText(QStringLiteral("&About ") + info.ProductName + QLatin1Char(' ') + info.ProductVersion);
@@ -380,6 +384,8 @@ void TvyMainForm::InitializeMainWindow(TvyDMApplication &ASender)
     FPortTableFrame->SetRecentlySelectedPortIDList(ReadRecentlySelectedPorts(RecentlySelectedPortsFile()));
     if (FPortTablePresenter)
         FPortTablePresenter->Refresh();
+    if (FDistanceMapPresenter)
+        FDistanceMapPresenter->Refresh();
     if (TvyDMService *service = TvyDMService::Instance()) {
         TvyPortTableTabs::TTables tables{};
         for (int i = 0; i < TvyDMService::kServiceCount; ++i)
@@ -390,6 +396,8 @@ void TvyMainForm::InitializeMainWindow(TvyDMApplication &ASender)
             FPortPanelControls->SetActiveTable(&service->ActiveDistanceService());
             if (FPortTablePresenter)
                 FPortTablePresenter->Refresh();
+            if (FDistanceMapPresenter)
+                FDistanceMapPresenter->Refresh();
             RefreshTableOptionDisplays();
         };
         FPortPanelControls->SetActiveTable(&service->ActiveDistanceService());
@@ -397,6 +405,20 @@ void TvyMainForm::InitializeMainWindow(TvyDMApplication &ASender)
     RefreshTableOptionDisplays();
     ApplyPortFontSize(TvyRegUtils::GetInteger(QStringLiteral("PortFontSize"), 10, Key()));
     ShowSignedInState(false);
+}
+
+void TvyMainForm::PrepareDistanceMap()
+{
+    // A map that is not the distance map frame (a test's) has no presenter.
+    auto *frame = dynamic_cast<TvyDistanceMapFrame *>(FMap.get());
+    TvyDMService *service = TvyDMService::Instance();
+    TvyDMLibrary *library = TvyDMLibrary::Instance();
+    if (!frame || !service || !library)
+        return;
+    FDistanceMapPresenter = std::make_unique<TvyDistanceMapPresenter>(nullptr, *frame, *service);
+    FDistanceMapPresenter->OnSignInModal = [this] { Action(QStringLiteral("acSignInModal"))->trigger(); };
+    frame->InitGlobe(&library->mtPGNFile(), &library->mtPTDFile(), &library->mtPTDSECAIndex());
+    frame->RefreshMapOption(service->ActiveDistanceService().PortTableOptions());
 }
 
 QRect TvyMainForm::FirstShowGeometry(const TmtMonitorList &AMonitors)

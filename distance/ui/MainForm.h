@@ -32,6 +32,7 @@ class QToolBar;
 class TkrDelayedProcessor;
 class TmtWaitingView;
 class TvyDMApplication;
+class TvyDistanceMapPresenter;
 class TvyDistanceService;
 class TvyPanel;
 class TvyPortPanelControls;
@@ -58,7 +59,7 @@ public:
     static constexpr int kTyphoonInterval = 10800000;
     static constexpr int kCheckUpdateInterval = 21600000;
 
-    // AMap: the map control; null makes the window's own map area.
+    // AMap: the map; null makes the distance map frame on the program's map control.
     explicit TvyMainForm(QWidget *AOwner = nullptr, std::unique_ptr<IvyMainFormMap> AMap = nullptr);
     ~TvyMainForm() override;
 
@@ -126,6 +127,7 @@ public:
     QWidget &SideInfoFrame() const { return *FSideInfoFrame; }
     QWidget &pnPortTable() const;
     IvyMainFormPortTablePresenter *PortTablePresenter() const { return FPortTablePresenter.get(); }
+    TvyDistanceMapPresenter *DistanceMapPresenter() const { return FDistanceMapPresenter.get(); }
     bool AISManagerFormAutoShown() const { return FIsAISManagerFormAutoShown; }
 
     // The step 500 ms after the first show, with the program's arguments.
@@ -169,12 +171,15 @@ private:
     void SavePortList();
     void LoadPortList();
     void LoadCoordinatesFileCommand();
+    // The presenter of the map frame, and the map's one-time set-up.
+    void PrepareDistanceMap();
     void AttachObservers();
     void DetachObservers();
     TvyDistanceService *ActiveTable() const;
 
     std::unique_ptr<IvyMainFormMap> FMap;
     std::unique_ptr<IvyMainFormPortTablePresenter> FPortTablePresenter;
+    std::unique_ptr<TvyDistanceMapPresenter> FDistanceMapPresenter;
     // The port list handed to the port-list load and save.
     std::unique_ptr<plat::MemData> mdPortList;
     bool FIsAISManagerFormAutoShown = false;

@@ -3,8 +3,8 @@
 // What the main window needs of the map: its view (centre, altitude, zoom),
 // its modes, the port font size, the weather picture and the points of a
 // coordinate list, and the two reports it sends back (the cursor's position,
-// the end of a free route). The map frame implements it; tests use a
-// recording stand-in.
+// the end of a free route). The distance map frame implements it; tests use
+// a recording stand-in.
 
 #include "vyTypes.h"
 
@@ -41,48 +41,4 @@ public:
 
     TCursorEvent OnCursorPointChanged;
     TNotifyEvent OnFreeRouteEnd;
-};
-
-// The map area until the map frame takes its place: it keeps the view's
-// values as the map would (zoom steps of 1.2 within the full extent) and
-// shows the sea with the centre and altitude.
-class TvyMapArea : public QWidget, public IvyMainFormMap
-{
-public:
-    static constexpr int kFullExtentAltitude = 20000000;
-
-    explicit TvyMapArea(QWidget *AParent = nullptr);
-
-    QWidget &Widget() override { return *this; }
-    double CenterLatitude() const override { return FLatitude; }
-    double CenterLongitude() const override { return FLongitude; }
-    void SetCenter(double ALatitude, double ALongitude) override;
-    int Altitude() const override { return FAltitude; }
-    void SetAltitude(int AValue) override;
-    void ZoomIn() override;
-    void ZoomOut() override;
-    void ZoomOutToFullExtend() override;
-    void SetPortFontSize(int AValue) override { FPortFontSize = AValue; }
-    void SetFreeRouteMode(bool AValue) override;
-    void SetEditRouteMode(bool AValue) override { FEditRouteMode = AValue; }
-    bool WeatherLoaded() const override { return false; }
-    void ClearWeather() override {}
-    void DrawFreeRoutePoints(const QList<TvyrCoordinates> &APoints) override;
-
-    int PortFontSize() const { return FPortFontSize; }
-    bool FreeRouteMode() const { return FFreeRouteMode; }
-    bool EditRouteMode() const { return FEditRouteMode; }
-    const QList<TvyrCoordinates> &FreeRoutePoints() const { return FFreeRoutePoints; }
-
-protected:
-    void paintEvent(QPaintEvent *AEvent) override;
-
-private:
-    double FLatitude = 20.0;
-    double FLongitude = 0.0;
-    int FAltitude = kFullExtentAltitude;
-    int FPortFontSize = 10;
-    bool FFreeRouteMode = false;
-    bool FEditRouteMode = false;
-    QList<TvyrCoordinates> FFreeRoutePoints;
 };

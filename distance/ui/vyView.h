@@ -7,6 +7,8 @@
 #include "DelphiNumerics.h"
 #include "vyTypes.h"
 
+#include <QImage>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -104,4 +106,80 @@ public:
     virtual void SetFocus() = 0;
     virtual void ChangeFocusedRecordIndex(int ARecordIndex) = 0;
     virtual void ChangeCustomPortArray(const TvyCustomPortArray &ACustomPortArray) = 0;
+};
+
+// The distance map. Its events carry the view as the sender.
+class IvyDistanceMapView;
+using TvyOnPortSelectEvent = std::function<void(IvyDistanceMapView *ASender, const std::shared_ptr<IvyPortData> &APort)>;
+using TvyOnPortInfoRequestEvent = std::function<void(IvyDistanceMapView *ASender, PPTD_PORT APort)>;
+// ADestRP is null when the user chose "General".
+using TvyOnRoutingPointChangeEvent =
+    std::function<void(IvyDistanceMapView *ASender, PPTD_PORT ASourceRP, PPTD_PORT ADestRP)>;
+using TvyOnRPClickEvent = std::function<void(IvyDistanceMapView *ASender, PPTD_PORT APort)>;
+using TvyOnMapNotifyEvent = std::function<void(IvyDistanceMapView *ASender)>;
+using TvyOnMapWayPointEvent = std::function<void(IvyDistanceMapView *ASender, const _WAYPOINT &AWayPoint)>;
+using TvyOnMapIntegerEvent = std::function<void(IvyDistanceMapView *ASender, std::int32_t AValue)>;
+using TvyOnTyphoonClickEvent = std::function<void(IvyDistanceMapView *ASender, const TvyrTyphoonPoint &ATyphoonPoint)>;
+using TvyOnAISVesselEvent = std::function<void(IvyDistanceMapView *ASender, const TmtrAISVessel &AVessel)>;
+using TvyPortDataArray = std::vector<std::shared_ptr<IvyPortData>>;
+
+class IvyDistanceMapView
+{
+public:
+    virtual ~IvyDistanceMapView() = default;
+
+    virtual void ShowProgress() = 0;
+    virtual void HideProgress() = 0;
+    virtual void SetProgressPosition(int AValue) = 0;
+    virtual void FocusPort(PPTD_PORT APort) = 0;
+    virtual void FocusWayPoint(const TvyrCustomPort &ACustomPort) = 0;
+    virtual void ClearRPSelection() = 0;
+    virtual void MoveTo(const std::shared_ptr<IvyPortData> &APortData) = 0;
+    virtual void RefreshMapOption(const TvyPortTableOptions &APortTableOptions) = 0;
+    virtual void ZoomToAllRoutes() = 0;
+    virtual void ZoomToSelectedPorts() = 0;
+    virtual void DrawDistanceData(const std::vector<_DISTANCE_DATA> &ADistanceData) = 0;
+    virtual void ShowIceLine(const QString &AFolder) = 0;
+    virtual void ClearIceLine() = 0;
+    virtual void DrawTyphoons(const std::vector<TvyrTyphoon> &ATyphoons) = 0;
+    virtual void ShowWeather(const TGeoPointEx &ACenter, const QImage &AImage, delphi::TDateTime AForecastDate) = 0;
+    virtual void DeleteWeatherVessel() = 0;
+    virtual void ClearWeather() = 0;
+    virtual void SetSelectedPorts(const TvyPortDataArray &APorts) = 0;
+    virtual void ShowRPListDialog(PPTD_PORT ARoutingPoint) = 0;
+    virtual bool DrawWeatherVessel(const TvyrVesselPoint &AVesselPoint) = 0;
+
+    virtual void SetOnPortSelect(TvyOnPortSelectEvent AValue) = 0;
+    virtual void SetOnRoutingPointChange(TvyOnRoutingPointChangeEvent AValue) = 0;
+    virtual void SetOnRoutingPointClick(TvyOnRPClickEvent AValue) = 0;
+    virtual void SetOnWayPointMoved(TvyOnMapWayPointEvent AValue) = 0;
+    virtual void SetOnEndEditRoute(TvyOnMapNotifyEvent AValue) = 0;
+    virtual void SetOnPortInfoRequest(TvyOnPortInfoRequestEvent AValue) = 0;
+    virtual void SetOnAddWayPointClick(TvyOnMapWayPointEvent AValue) = 0;
+    virtual void SetOnDeleteWayPointClick(TvyOnMapIntegerEvent AValue) = 0;
+    virtual void SetOnTyphoonClick(TvyOnTyphoonClickEvent AValue) = 0;
+    virtual void SetOnAISSelect(TvyOnAISVesselEvent AValue) = 0;
+    virtual void SetOnAISMonitor(TvyOnAISVesselEvent AValue) = 0;
+    virtual void SetOnAntiPiracyClick(TvyOnMapNotifyEvent AValue) = 0;
+
+    virtual TvyOnPortSelectEvent GetOnPortSelect() const = 0;
+    virtual TvyOnRoutingPointChangeEvent GetOnRoutingPointChange() const = 0;
+    virtual TvyOnRPClickEvent GetOnRoutingPointClick() const = 0;
+    virtual TvyOnMapWayPointEvent GetOnWayPointMoved() const = 0;
+    virtual TvyOnMapNotifyEvent GetOnEndEditRoute() const = 0;
+    virtual TvyOnPortInfoRequestEvent GetOnPortInfoRequest() const = 0;
+    virtual TvyOnMapWayPointEvent GetOnAddWayPointClick() const = 0;
+    virtual TvyOnMapIntegerEvent GetOnDeleteWayPointClick() const = 0;
+    virtual TvyOnTyphoonClickEvent GetOnTyphoonClick() const = 0;
+    virtual TvyOnAISVesselEvent GetOnAISSelect() const = 0;
+    virtual TvyOnAISVesselEvent GetOnAISMonitor() const = 0;
+    virtual TvyOnMapNotifyEvent GetOnAntiPiracyClick() const = 0;
+};
+
+// The extent of the map that a weather request covers.
+class IvyDistanceMapInfo
+{
+public:
+    virtual ~IvyDistanceMapInfo() = default;
+    virtual TvyrGlobeState GetGlobeState() const = 0;
 };

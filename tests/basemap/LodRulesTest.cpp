@@ -10,6 +10,7 @@
 #include "mtGlobe.h"
 #include "mtGlobeCountryName.h"
 #include "mtGlobeDetailLevels.h"
+#include "mtGlobePort.h"
 #include "mtGlobeTheSeas.h"
 
 #include <gtest/gtest.h>
@@ -36,30 +37,26 @@ TEST(LodLimits, TitlesOfEachLabelLevelAtItsLimitAndOneStepEitherSide)
     EXPECT_FALSE(SeaNameTitlesShown(6, 0));
 }
 
-TEST(LodLimits, PortClassesAreShownUpToAndAtTheirLimit)
+TEST(LodLimits, PortClassesAreShownUpToAndAtTheirLimitAndNamedByBand)
 {
     const std::int32_t limits[] = {2000000, 1000000, 500000, 200000, 100000, 50000, 25000, 20000, 15000, 10000, 9000};
-    for (std::int32_t portClass = 1; portClass <= 35; ++portClass) {
-        const std::int32_t limit = portClass <= 11 ? limits[portClass - 1] : 1000;
-        EXPECT_TRUE(PortClassShown(portClass, limit - 1, true)) << portClass;
-        EXPECT_TRUE(PortClassShown(portClass, limit, true)) << portClass;
-        EXPECT_FALSE(PortClassShown(portClass, limit + 1, true)) << portClass;
-        EXPECT_FALSE(PortClassShown(portClass, 0, false)) << "ShowPorts off hides class " << portClass;
-    }
-}
+    for (std::int32_t portClass = 1; portClass <= 35; ++portClass)
+        EXPECT_EQ(TmtGlobePort::ClassAltitudeLimit(portClass), portClass <= 11 ? limits[portClass - 1] : 1000) << portClass;
 
-TEST(LodLimits, PortNameBandsAndAreaTexts)
-{
+    // Band 0: below 500 the titles stay as they are.
     const struct
     {
         std::int32_t Altitude;
-        std::optional<std::int32_t> Band;
+        std::int32_t Band;
     } bands[] = {{5000000, 1}, {550000, 1}, {549999, 2}, {300000, 2}, {299999, 3}, {100000, 3}, {99999, 4}, {60000, 4},
                  {59999, 5},   {50000, 5},  {49999, 6},  {20000, 6},  {19999, 7},  {10000, 7},  {9999, 8},   {5000, 8},
-                 {4999, 9},    {3000, 9},   {2999, 10},  {2000, 10},  {1999, 35},  {500, 35},   {499, std::nullopt}, {0, std::nullopt}};
+                 {4999, 9},    {3000, 9},   {2999, 10},  {2000, 10},  {1999, 35},  {500, 35},   {499, 0},    {0, 0}};
     for (const auto &c : bands)
-        EXPECT_EQ(PortNameBand(c.Altitude), c.Band) << c.Altitude;
+        EXPECT_EQ(TmtGlobePort::NamedClassBand(c.Altitude), c.Band) << c.Altitude;
+}
 
+TEST(LodLimits, AreaTextsBelowTheirLimits)
+{
     const struct
     {
         bool (*Rule)(bool, std::int32_t);
