@@ -2,6 +2,7 @@
 
 #include "AtlasColors.h"
 #include "AtlasLayer.h"
+#include "AtlasObjects.h"
 #include "AtlasObjectSource.h"
 #include "AtlasPresenters.h"
 #include "AtlasProjection.h"
@@ -13,6 +14,14 @@
 #include "mtGlobeCursors.h"
 #include "mtGlobeFonts.h"
 #include "mtGlobePort.h"
+#include "mtGlobeINL.h"
+#include "mtGlobeIWL.h"
+#include "mtGlobeJWC.h"
+#include "mtGlobeLoadLineZone.h"
+#include "mtGlobePiracy.h"
+#include "mtGlobePolarCode.h"
+#include "mtGlobeRiskAreas.h"
+#include "mtGlobeSECA.h"
 #include "mtGlobeUtils.h"
 #include "mtGlobeCountry.h"
 #include "mtGlobeCountryName.h"
@@ -50,7 +59,15 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
       FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
       FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
       FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner)),
-      FPort(std::make_unique<TmtGlobePort>(AOwner))
+      FPort(std::make_unique<TmtGlobePort>(AOwner)),
+      FSECA(std::make_unique<TmtGlobeSECA>(AOwner)),
+      FLoadLineZone(std::make_unique<TmtGlobeLoadLineZone>(AOwner)),
+      FPiracy(std::make_unique<TmtGlobePiracy>(AOwner)), FJWC(std::make_unique<TmtGlobeJWC>(AOwner)),
+      FJWCSAFE(std::make_unique<TmtGlobeJWCSAFE>(AOwner)), FINL(std::make_unique<TmtGlobeINL>(AOwner)),
+      FINLInUSA(std::make_unique<TmtGlobeINLInUSA>(AOwner)), FIWL(std::make_unique<TmtGlobeIWL>(AOwner)),
+      FIWLInUSA(std::make_unique<TmtGlobeIWLInUSA>(AOwner)), FHRA(std::make_unique<TmtGlobeHRA>(AOwner)),
+      FERZ(std::make_unique<TmtGlobeERZ>(AOwner)), FWOA(std::make_unique<TmtGlobeWOA>(AOwner)),
+      FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner))
 {
 }
 
@@ -69,6 +86,19 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FTheSeas.reset();
     FCountryName.reset();
     FViewOptions.reset();
+    FSECA.reset();
+    FLoadLineZone.reset();
+    FPiracy.reset();
+    FJWC.reset();
+    FJWCSAFE.reset();
+    FINL.reset();
+    FINLInUSA.reset();
+    FIWL.reset();
+    FIWLInUSA.reset();
+    FHRA.reset();
+    FERZ.reset();
+    FWOA.reset();
+    FPolarCode.reset();
 }
 
 TmtGlobe::TmtGlobe(QWidget *AParent)

@@ -23,13 +23,16 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 class QMenu;
 class TAtlasLayer;
+class TAtlasObject;
 class TAtlasPresenter;
 class TGeoDataObject;
 class TmtFakeLayer;
+class TGeoDataObject;
 class TmtGlobe;
 // Base map, labels and view options.
 class TmtGlobeCountry;
@@ -41,6 +44,20 @@ class TmtGlobeCountryName;
 class TmtGlobeViewOptions;
 class TmtGlobePort;
 struct _PTD_PORT;
+// Area overlays.
+class TmtGlobeSECA;
+class TmtGlobeLoadLineZone;
+class TmtGlobePiracy;
+class TmtGlobeJWC;
+class TmtGlobeJWCSAFE;
+class TmtGlobeINL;
+class TmtGlobeINLInUSA;
+class TmtGlobeIWL;
+class TmtGlobeIWLInUSA;
+class TmtGlobeHRA;
+class TmtGlobeERZ;
+class TmtGlobeWOA;
+class TmtGlobePolarCode;
 
 // On leg objects of a drawn route: the way-point objects where the leg starts
 // and ends, and for a monitored voyage its voyage and port-list entry.
@@ -92,6 +109,21 @@ public:
     TmtGlobeCountryName &CountryName() const { return *FCountryName; }
     TmtGlobeViewOptions &ViewOptions() const { return *FViewOptions; }
 
+    // Area overlays.
+    TmtGlobeSECA &SECA() const { return *FSECA; }
+    TmtGlobeLoadLineZone &LoadLineZone() const { return *FLoadLineZone; }
+    TmtGlobePiracy &Piracy() const { return *FPiracy; }
+    TmtGlobeJWC &JWC() const { return *FJWC; }
+    TmtGlobeJWCSAFE &JWCSAFE() const { return *FJWCSAFE; }
+    TmtGlobeINL &INL() const { return *FINL; }
+    TmtGlobeINLInUSA &INLInUSA() const { return *FINLInUSA; }
+    TmtGlobeIWL &IWL() const { return *FIWL; }
+    TmtGlobeIWLInUSA &IWLInUSA() const { return *FIWLInUSA; }
+    TmtGlobeHRA &HRA() const { return *FHRA; }
+    TmtGlobeERZ &ERZ() const { return *FERZ; }
+    TmtGlobeWOA &WOA() const { return *FWOA; }
+    TmtGlobePolarCode &PolarCode() const { return *FPolarCode; }
+
 private:
     TmtGlobe &FOwner;
     std::unique_ptr<TmtGlobeDistanceOptions> FDistanceOptions;
@@ -108,6 +140,20 @@ private:
     std::unique_ptr<TmtGlobeCountryName> FCountryName;
     std::unique_ptr<TmtGlobeViewOptions> FViewOptions;
     std::unique_ptr<TmtGlobePort> FPort;
+    // Area overlays.
+    std::unique_ptr<TmtGlobeSECA> FSECA;
+    std::unique_ptr<TmtGlobeLoadLineZone> FLoadLineZone;
+    std::unique_ptr<TmtGlobePiracy> FPiracy;
+    std::unique_ptr<TmtGlobeJWC> FJWC;
+    std::unique_ptr<TmtGlobeJWCSAFE> FJWCSAFE;
+    std::unique_ptr<TmtGlobeINL> FINL;
+    std::unique_ptr<TmtGlobeINLInUSA> FINLInUSA;
+    std::unique_ptr<TmtGlobeIWL> FIWL;
+    std::unique_ptr<TmtGlobeIWLInUSA> FIWLInUSA;
+    std::unique_ptr<TmtGlobeHRA> FHRA;
+    std::unique_ptr<TmtGlobeERZ> FERZ;
+    std::unique_ptr<TmtGlobeWOA> FWOA;
+    std::unique_ptr<TmtGlobePolarCode> FPolarCode;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
@@ -141,6 +187,7 @@ public:
     // that layer must exist.
     virtual void CreateTempPresenter();
     void RearrangeLayer() {}
+
 
     TGeoPointEx GetCenterPoint() const;
     TAtlasUnitTypes GetDistanceGlobeUnitTypes() const;
@@ -280,7 +327,11 @@ private:
     std::int32_t GetFullExtentAltitude();
     void CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, long double ALongitude);
     void ApplyCountryLevel(std::int32_t AAltitude);
-    void ApplyLabelTitles(std::int32_t AAltitude);
+    void ApplyLabelTitles(const QString &APrefix, std::int32_t ALevels, bool (*AShown)(std::int32_t, std::int32_t),
+                          std::int32_t AAltitude);
+    void ApplyCountryNameTitles(std::int32_t AAltitude);
+    void ApplySeaNameTitles(std::int32_t AAltitude);
+    void ApplyAreaTexts(std::int32_t AAltitude);
 
     std::unique_ptr<TmtGlobeProperties> FProperties;
     // Lives in the owner's window; the owner may free it first.

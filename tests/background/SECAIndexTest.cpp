@@ -203,7 +203,8 @@ TEST_F(BackgroundSECAIndex, SampleDataFromScratchThenFromItsCache)
     for (const Expected &port : {
              Expected{"Rotterdam", 1, 1, 1},     // North Sea; at-berth rule of the EU
              Expected{"Los Angeles", 1, 1, 1},   // North American area and California waters
-             Expected{"Barcelona", 0, 1, 1},     // no IMO area in the sample; at-berth rule
+             Expected{"Barcelona", 1, 1, 1},     // Mediterranean area; at-berth rule
+             Expected{"Bilbao", 0, 1, 1},        // no IMO area; at-berth rule of the EU
              Expected{"Las Palmas", 0, 0, 0},    // "Exception At Berth"
              Expected{"Shanghai", 0, 1, 1},      // Yangtze estuary; China's coastal area
              Expected{"Singapore", 0, 0, 0},

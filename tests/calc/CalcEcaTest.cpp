@@ -49,7 +49,7 @@ TEST_F(CalcEca, EachEntryIsMarkedByWhereItLies)
     const std::vector<EntryCase> cases = {
         {"port in the North Sea area", Port("Rotterdam"), vyesoNone, vyesoSeca, vyesoSeca, vyesoSeca},
         {"port outside every area", Port("Dakar"), vyesoSeca, vyesoNone, vyesoNone, vyesoNone},
-        {"EU port at berth", Port("Piraeus"), vyesoNone, vyesoNone, vyesoSeca, vyesoSeca},
+        {"EU port at berth", Port("Bilbao"), vyesoNone, vyesoNone, vyesoSeca, vyesoSeca},
         {"user's ECA price in port", Port("Dakar"), vyesoSecaInPort, vyesoSecaInPort, vyesoSecaInPort,
          vyesoSecaInPort},
         {"user's ECA leg", Port("Santos"), vyesoSecaInComingRoute, vyesoSecaInComingRoute, vyesoSecaInComingRoute,

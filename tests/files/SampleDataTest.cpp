@@ -87,9 +87,13 @@ std::vector<TPolyData> Areas(const char *AName)
 TEST(FilesSampleData, EveryAreaFileIsWellFormedWithTheClassesTheLayersDraw)
 {
     const struct { const char *name; std::size_t count; int classNo; const char *title; } files[] = {
-        {"seca2.pgn", 6, 52, "SECA"},          {"localeca.pgn", 4, 59, "Local ECA"},
+        {"seca2.pgn", 7, 52, "SECA"},          {"localeca.pgn", 4, 59, "Local ECA"},
         {"localeca2.pgn", 4, 69, "China Territorial Waters"}, {"jwc.pgn", 22, 83, "JWC Area"},
         {"iwl.pgn", 20, 55, "IWL Area1"},      {"piracy.pgn", 1, 63, "Somalia Piracy Area"},
+        {"jwcsafe.pgn", 1, 73, "JWC Safety Zone"}, {"hra.pgn", 1, 91, "HRA"},
+        {"erz.pgn", 1, 92, "ERZ"},             {"woa.pgn", 3, 93, "WOA"},
+        {"inl.pgn", 26, 57, "INL Area"},       {"inlinusa.pgn", 3, 58, "INL Area in USA"},
+        {"iwlinusa.pgn", 3, 61, "IWL Area in USA"},
     };
     for (const auto &f : files) {
         const std::vector<TPolyData> areas = Areas(f.name);
@@ -111,9 +115,9 @@ TEST(FilesSampleData, EcaFilesFillTheThreeListsOfOneComponent)
     file.LoadFromFile(InstalledFile(QStringLiteral("localeca2.pgn")), TmtPGNFile::kLocalECA, true);
     TmtPolygonList list;
     file.GetSECAArrayListByType(TmtPGNFile::kIMOECA, list, false);
-    EXPECT_EQ(list.size(), 6u);
+    EXPECT_EQ(list.size(), 7u);
     file.GetSECAArrayListByType(TmtPGNFile::kIMOAndLocalECA, list, true);
-    EXPECT_EQ(list.size(), 14u);
+    EXPECT_EQ(list.size(), 15u);
 }
 
 TEST(FilesSampleData, EmissionControlAreasHoldTheirPortsAndNoOthers)
@@ -127,12 +131,15 @@ TEST(FilesSampleData, EmissionControlAreasHoldTheirPortsAndNoOthers)
         {"Los Angeles", 33.73, -118.25}, {"Oakland", 37.8, -122.3},  {"Seattle", 47.6, -122.34},
         {"Vancouver", 49.29, -123.1},   {"New York", 40.6, -74.0},   {"Houston", 29.75, -95.3},
         {"Halifax", 44.65, -63.57},     {"Miami", 25.77, -80.17},    {"Honolulu", 21.3, -157.86},
-        {"San Juan", 18.47, -66.1},     {"Christiansted", 17.75, -64.7},
+        {"San Juan", 18.47, -66.1},     {"Christiansted", 17.75, -64.7}, {"Gibraltar", 36.13, -5.35},
+        {"Tanger Med", 35.88, -5.5},    {"Barcelona", 41.35, 2.17},  {"Genoa", 44.4, 8.92},
+        {"Piraeus", 37.93, 23.62},      {"Port Said", 31.27, 32.3},  {"Izmit", 40.77, 29.92},
     };
     for (const Place &place : inside)
         EXPECT_TRUE(InsideAny(imo, place)) << place.Name;
     const Place outside[] = {
-        {"Singapore", 1.26, 103.8}, {"Lisbon", 38.7, -9.14},   {"Gibraltar", 36.13, -5.35},
+        {"Singapore", 1.26, 103.8}, {"Lisbon", 38.7, -9.14},   {"Cadiz", 36.53, -6.28},
+        {"Constanta", 44.17, 28.65}, {"Suez", 29.97, 32.55},   {"Istanbul, north of 41 N", 41.02, 28.97},
         {"Liverpool", 53.4, -3.0},  {"Dublin", 53.35, -6.2},   {"Brest", 48.38, -4.49},
         {"Ensenada", 31.86, -116.62}, {"Bermuda", 32.3, -64.78}, {"Nassau", 25.06, -77.35},
         {"Havana", 23.14, -82.36},  {"Montreal", 45.5, -73.55}, {"Shanghai", 31.35, 121.5},
