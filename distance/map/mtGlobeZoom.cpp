@@ -273,8 +273,9 @@ void TmtGlobe::ZoomToRoutes(const QString &ALayer_Name)
     longitudes.reserve(static_cast<std::size_t>(chain.Count()));
     for (std::int32_t index = 0; index < chain.Count(); ++index)
         longitudes.push_back(static_cast<double>(GlobeUnitsToDD(chain.GetLL(index).iLongX)));
+    // A single point has no leg that could cover the centre; it is the centre.
     std::int32_t targetLong = centreLong;
-    if (!mtDetailLevels::RouteCoversLongitude(longitudes, centreDegrees)) {
+    if (longitudes.size() > 1 && !mtDetailLevels::RouteCoversLongitude(longitudes, centreDegrees)) {
         const double across = centreDegrees + 180.0;
         targetLong = DDToPointLL(across > 180.0 ? across - 360.0 : across, 0.0L).iLongX;
     }
