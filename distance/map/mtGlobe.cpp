@@ -24,12 +24,11 @@
 #include "mtGlobeOceanDepth.h"
 #include "mtGlobePiracy.h"
 #include "mtGlobePolarCode.h"
-#include "mtGlobePort.h"
 #include "mtGlobeRiskAreas.h"
-#include "mtGlobeRiver.h"
 #include "mtGlobeSECA.h"
-#include "mtGlobeTheSeas.h"
 #include "mtGlobeUtils.h"
+#include "mtGlobeRiver.h"
+#include "mtGlobeTheSeas.h"
 #include "mtGlobeViewOptions.h"
 #include "mtRegUtils.h"
 #include "mtToolTips.h"
@@ -56,6 +55,11 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
       FTyphoonOptions(std::make_unique<TmtGlobeTyphoonOptions>(AOwner)),
       FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner)),
       FForDistanceLayer(std::make_unique<TmtGlobeForDistanceLayer>(AOwner)),
+      FCountry(std::make_unique<TmtGlobeCountry>(AOwner)), FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
+      FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
+      FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
+      FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner)),
+      FPort(std::make_unique<TmtGlobePort>(AOwner)),
       FSECA(std::make_unique<TmtGlobeSECA>(AOwner)),
       FLoadLineZone(std::make_unique<TmtGlobeLoadLineZone>(AOwner)),
       FPiracy(std::make_unique<TmtGlobePiracy>(AOwner)), FJWC(std::make_unique<TmtGlobeJWC>(AOwner)),
@@ -63,12 +67,7 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
       FINLInUSA(std::make_unique<TmtGlobeINLInUSA>(AOwner)), FIWL(std::make_unique<TmtGlobeIWL>(AOwner)),
       FIWLInUSA(std::make_unique<TmtGlobeIWLInUSA>(AOwner)), FHRA(std::make_unique<TmtGlobeHRA>(AOwner)),
       FERZ(std::make_unique<TmtGlobeERZ>(AOwner)), FWOA(std::make_unique<TmtGlobeWOA>(AOwner)),
-      FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner)),
-      FCountry(std::make_unique<TmtGlobeCountry>(AOwner)), FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
-      FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
-      FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
-      FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner)),
-      FPort(std::make_unique<TmtGlobePort>(AOwner))
+      FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner))
 {
 }
 
@@ -80,6 +79,13 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FSHWOptions.reset();
     FPort.reset();
     FForDistanceLayer.reset();
+    FCountry.reset();
+    FRiver.reset();
+    FLake.reset();
+    FOceanDepth.reset();
+    FTheSeas.reset();
+    FCountryName.reset();
+    FViewOptions.reset();
     FSECA.reset();
     FLoadLineZone.reset();
     FPiracy.reset();
@@ -93,13 +99,6 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FERZ.reset();
     FWOA.reset();
     FPolarCode.reset();
-    FCountry.reset();
-    FRiver.reset();
-    FLake.reset();
-    FOceanDepth.reset();
-    FTheSeas.reset();
-    FCountryName.reset();
-    FViewOptions.reset();
 }
 
 TmtGlobe::TmtGlobe(QWidget *AParent)
@@ -226,16 +225,6 @@ void TmtGlobe::CreateTempPresenter()
     presenter->TitleFont().SetFontSize(10);
     presenter->TitleFont().SetFontColor(clWindowText);
     country->Presenters().Add(std::move(presenter));
-}
-
-void TmtGlobe::ApplyAreaTextRules(std::int32_t AAltitude)
-{
-    VisibleLayer(QStringLiteral("ERZAreaText"), FProperties->ERZ().Visible());
-    VisibleLayer(QStringLiteral("HRAAreaText"), FProperties->HRA().Visible() && AAltitude < 160000);
-    VisibleLayer(QStringLiteral("WOAAreaText"), FProperties->WOA().Visible() && AAltitude < 55000);
-    VisibleLayer(QStringLiteral("LocalECAAreaText"), FProperties->SECA().LocalECAVisible() && AAltitude < 40000);
-    VisibleLayer(QStringLiteral("ChinaLocalECAAreaText"),
-                 FProperties->SECA().ChinaLocalECAVisible() && AAltitude < 110000);
 }
 
 TGeoPointEx TmtGlobe::GetCenterPoint() const

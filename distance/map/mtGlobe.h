@@ -141,6 +141,15 @@ private:
     std::unique_ptr<TmtGlobeTyphoonOptions> FTyphoonOptions;
     std::unique_ptr<TmtGlobeSHWOptions> FSHWOptions;
     std::unique_ptr<TmtGlobeForDistanceLayer> FForDistanceLayer;
+    // Base map, labels and view options.
+    std::unique_ptr<TmtGlobeCountry> FCountry;
+    std::unique_ptr<TmtGlobeRiver> FRiver;
+    std::unique_ptr<TmtGlobeLake> FLake;
+    std::unique_ptr<TmtGlobeOceanDepth> FOceanDepth;
+    std::unique_ptr<TmtGlobeTheSeas> FTheSeas;
+    std::unique_ptr<TmtGlobeCountryName> FCountryName;
+    std::unique_ptr<TmtGlobeViewOptions> FViewOptions;
+    std::unique_ptr<TmtGlobePort> FPort;
     // Area overlays.
     std::unique_ptr<TmtGlobeSECA> FSECA;
     std::unique_ptr<TmtGlobeLoadLineZone> FLoadLineZone;
@@ -155,15 +164,6 @@ private:
     std::unique_ptr<TmtGlobeERZ> FERZ;
     std::unique_ptr<TmtGlobeWOA> FWOA;
     std::unique_ptr<TmtGlobePolarCode> FPolarCode;
-    // Base map, labels and view options.
-    std::unique_ptr<TmtGlobeCountry> FCountry;
-    std::unique_ptr<TmtGlobeRiver> FRiver;
-    std::unique_ptr<TmtGlobeLake> FLake;
-    std::unique_ptr<TmtGlobeOceanDepth> FOceanDepth;
-    std::unique_ptr<TmtGlobeTheSeas> FTheSeas;
-    std::unique_ptr<TmtGlobeCountryName> FCountryName;
-    std::unique_ptr<TmtGlobeViewOptions> FViewOptions;
-    std::unique_ptr<TmtGlobePort> FPort;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
@@ -197,6 +197,7 @@ public:
     // that layer must exist.
     virtual void CreateTempPresenter();
     void RearrangeLayer() {}
+
 
     TGeoPointEx GetCenterPoint() const;
     TAtlasUnitTypes GetDistanceGlobeUnitTypes() const;
@@ -336,12 +337,11 @@ private:
     std::int32_t GetFullExtentAltitude();
     void CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, long double ALongitude);
     void ApplyCountryLevel(std::int32_t AAltitude);
-    void ApplyLabelTitles(std::int32_t AAltitude);
-    // The level-of-detail rules of the area labels: "ERZAreaText" as the
-    // ERZ switch, "HRAAreaText" below 160,000 and "WOAAreaText" below 55,000
-    // with their switches, the local ECA labels below 40,000 and China's
-    // below 110,000 with theirs.
-    void ApplyAreaTextRules(std::int32_t AAltitude);
+    void ApplyLabelTitles(const QString &APrefix, std::int32_t ALevels, bool (*AShown)(std::int32_t, std::int32_t),
+                          std::int32_t AAltitude);
+    void ApplyCountryNameTitles(std::int32_t AAltitude);
+    void ApplySeaNameTitles(std::int32_t AAltitude);
+    void ApplyAreaTexts(std::int32_t AAltitude);
 
     std::unique_ptr<TmtGlobeProperties> FProperties;
     // Lives in the owner's window; the owner may free it first.

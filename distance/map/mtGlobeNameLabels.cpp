@@ -14,6 +14,7 @@ namespace {
 std::unique_ptr<TPointPresenter> LabelPresenter(TmtGlobe &AGlobe, const TmtNameLabelLayers &ALayers)
 {
     auto presenter = std::make_unique<TPointPresenter>(&AGlobe, 0);
+    presenter->SetPointType(TPointPresenterType::ppNone);
     presenter->SetPointSize(0);
     presenter->SetTitleAlignment(TTitleAlignment::taCenter);
     presenter->TitleFont().SetFontName(QStringLiteral("Roboto"));

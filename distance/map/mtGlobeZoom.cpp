@@ -12,6 +12,8 @@
 #include "mtFakeLayer.h"
 #include "mtGlobeDetailLevels.h"
 #include "mtGlobePort.h"
+#include "mtGlobeRiskAreas.h"
+#include "mtGlobeSECA.h"
 #include "mtGlobeTheSeas.h"
 
 #include <cmath>
@@ -183,9 +185,10 @@ void TmtGlobe::SetGlbeViewForAltitude()
 {
     const std::int32_t altitude = Projection().Altitude();
     ApplyCountryLevel(altitude);
-    ApplyLabelTitles(altitude);
+    ApplyCountryNameTitles(altitude);
     FProperties->Port().SetPortViewForAltitude(altitude);
-    ApplyAreaTextRules(altitude);
+    ApplySeaNameTitles(altitude);
+    ApplyAreaTexts(altitude);
 }
 
 void TmtGlobe::ApplyCountryLevel(std::int32_t AAltitude)
@@ -201,22 +204,38 @@ void TmtGlobe::ApplyCountryLevel(std::int32_t AAltitude)
 
 // The titles of the label layers of each level, up to the first level
 // whose layer is missing.
-void TmtGlobe::ApplyLabelTitles(std::int32_t AAltitude)
+void TmtGlobe::ApplyLabelTitles(const QString &APrefix, std::int32_t ALevels, bool (*AShown)(std::int32_t, std::int32_t),
+                                std::int32_t AAltitude)
+{
+    for (std::int32_t level = 1; level <= ALevels; ++level) {
+        TAtlasLayer *layer = GetLayer(APrefix + QString::number(level));
+        if (!layer)
+            return;
+        layer->SetShowTitles(AShown(level, AAltitude));
+    }
+}
+
+void TmtGlobe::ApplyCountryNameTitles(std::int32_t AAltitude)
 {
     if (FProperties->CountryName().Visible())
-        for (std::int32_t level = 1; level <= 10; ++level) {
-            TAtlasLayer *layer = GetLayer(QStringLiteral("CountryNameText%1").arg(level));
-            if (!layer)
-                break;
-            layer->SetShowTitles(mtDetailLevels::CountryNameTitlesShown(level, AAltitude));
-        }
+        ApplyLabelTitles(QStringLiteral("CountryNameText"), 10, mtDetailLevels::CountryNameTitlesShown, AAltitude);
+}
+
+void TmtGlobe::ApplySeaNameTitles(std::int32_t AAltitude)
+{
     if (FProperties->TheSeas().Visible())
-        for (std::int32_t level = 1; level <= 5; ++level) {
-            TAtlasLayer *layer = GetLayer(QStringLiteral("TheSeasText%1").arg(level));
-            if (!layer)
-                break;
-            layer->SetShowTitles(mtDetailLevels::SeaNameTitlesShown(level, AAltitude));
-        }
+        ApplyLabelTitles(QStringLiteral("TheSeasText"), 5, mtDetailLevels::SeaNameTitlesShown, AAltitude);
+}
+
+void TmtGlobe::ApplyAreaTexts(std::int32_t AAltitude)
+{
+    using namespace mtDetailLevels;
+    VisibleLayer(QStringLiteral("ERZAreaText"), FProperties->ERZ().Visible());
+    VisibleLayer(QStringLiteral("HRAAreaText"), HRATextShown(FProperties->HRA().Visible(), AAltitude));
+    VisibleLayer(QStringLiteral("WOAAreaText"), WOATextShown(FProperties->WOA().Visible(), AAltitude));
+    VisibleLayer(QStringLiteral("LocalECAAreaText"), LocalECATextShown(FProperties->SECA().LocalECAVisible(), AAltitude));
+    VisibleLayer(QStringLiteral("ChinaLocalECAAreaText"),
+                 ChinaLocalECATextShown(FProperties->SECA().ChinaLocalECAVisible(), AAltitude));
 }
 
 void TmtGlobe::ZoomToRoutes(const QString &ALayer_Name)
@@ -254,8 +273,9 @@ void TmtGlobe::ZoomToRoutes(const QString &ALayer_Name)
     longitudes.reserve(static_cast<std::size_t>(chain.Count()));
     for (std::int32_t index = 0; index < chain.Count(); ++index)
         longitudes.push_back(static_cast<double>(GlobeUnitsToDD(chain.GetLL(index).iLongX)));
+    // A single point has no leg that could cover the centre; it is the centre.
     std::int32_t targetLong = centreLong;
-    if (!mtDetailLevels::RouteCoversLongitude(longitudes, centreDegrees)) {
+    if (longitudes.size() > 1 && !mtDetailLevels::RouteCoversLongitude(longitudes, centreDegrees)) {
         const double across = centreDegrees + 180.0;
         targetLong = DDToPointLL(across > 180.0 ? across - 360.0 : across, 0.0L).iLongX;
     }

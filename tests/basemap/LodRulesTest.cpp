@@ -183,3 +183,13 @@ TEST_F(LodMap, ZoomToRoutesKeepsTheCentreOfARouteThatCoversIt)
     EXPECT_NEAR(static_cast<double>(FGlobe.Projection().CenterLongitude()), 15.0, 0.01);
     EXPECT_NEAR(static_cast<double>(FGlobe.Projection().CenterLatitude()), 0.0, 0.01);
 }
+
+TEST_F(LodMap, ZoomToRoutesWithOneWayPointCentresOnIt)
+{
+    // Without a leg nothing covers the centre; the view must not turn to
+    // the far side of the world. A quarter of a degree is a pixel here.
+    AddWayPoint(-30, 40);
+    FGlobe.ZoomToRoutes(QString());
+    EXPECT_NEAR(static_cast<double>(FGlobe.Projection().CenterLongitude()), -30.0, 0.25);
+    EXPECT_NEAR(static_cast<double>(FGlobe.Projection().CenterLatitude()), 40.0, 0.25);
+}

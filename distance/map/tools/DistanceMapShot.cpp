@@ -18,8 +18,14 @@
 #include "MapShotView.h"
 #include "OpenGlobeFileReader.h"
 #include "krGlobe.h"
-#include "mtGlobeAreaFiles.h"
+#include "mtGlobeCountry.h"
+#include "mtGlobeCountryName.h"
+#include "mtGlobeLake.h"
+#include "mtGlobeOceanDepth.h"
 #include "mtGlobePointPictures.h"
+#include "mtGlobeRiver.h"
+#include "mtGlobeTheSeas.h"
+#include "mtGlobeViewOptions.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,6 +36,7 @@
 
 #include <cstdio>
 #include <map>
+#include <optional>
 
 namespace {
 
@@ -41,6 +48,8 @@ struct TProgramOptions
     bool Areas = false;
     QString Route;
     QString Installation;
+    // The installation's base map with its names, in this map skin (0 to 5).
+    std::optional<int> Skin;
 };
 
 QString ProgramUsage()
@@ -56,6 +65,9 @@ QString ProgramUsage()
                           "                   (both limit families and China's waters, which the views never show together)\n"
                           "  --route FILE     the legs of a route file (.rdml) as the port table draws them, their\n"
                           "                   stretches inside emission control areas in green\n"
+                          "  --skin N         the installation's base map (countries in two levels, Antarctica,\n"
+                          "                   rivers, lakes) with sea and country names, in map skin N: 0 original,\n"
+                          "                   1 sky blue, 2 sky blue 2, 3 khaki, 4 black, 5 load line zones\n"
                           "  --installation DIR  the folder of installation.ini, ports.ptd and the area files\n"
                           "                   (default: ../bin beside this tool, where the build puts them)\n");
 }
@@ -71,7 +83,7 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
             continue;
         }
         if (name != QLatin1String("--base") && name != QLatin1String("--points") && name != QLatin1String("--route") &&
-            name != QLatin1String("--installation")) {
+            name != QLatin1String("--installation") && name != QLatin1String("--skin")) {
             ++i;
             continue;
         }
@@ -87,10 +99,34 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
             AOptions.Points = value;
         else if (name == QLatin1String("--route"))
             AOptions.Route = value;
+        else if (name == QLatin1String("--skin")) {
+            bool ok = false;
+            AOptions.Skin = value.toInt(&ok);
+            if (!ok || *AOptions.Skin < msOriginal || *AOptions.Skin > msLoadLineZone) {
+                AError = QStringLiteral("bad skin \"%1\" (0 to 5)").arg(value);
+                return false;
+            }
+        }
         else
             AOptions.Installation = value;
     }
     return true;
+}
+
+// The base map as the distance map view sets it up, from the installation's
+// "layers"; the ocean depth only where its file exists.
+void ShowInstalledBaseMap(TmtGlobe &AMap, const QString &AInstallation)
+{
+    const QDir layers(QDir(AInstallation).filePath(QStringLiteral("layers")));
+    TmtGlobeProperties &properties = AMap.Properties();
+    properties.OceanDepth().SetFilePath(layers.filePath(QStringLiteral("ocean.shp")));
+    properties.Country().SetFilePath(layers.filePath(QStringLiteral("world.shp")));
+    properties.Country().SetFilePathForAntarctica(layers.filePath(QStringLiteral("antarctica.shp")));
+    properties.River().SetFilePath(layers.filePath(QStringLiteral("rivers.shp")));
+    properties.Lake().SetFilePath(layers.filePath(QStringLiteral("Lakes.shp")));
+    properties.CountryName().SetTableFile(layers.filePath(QStringLiteral("CountryNames.txt")));
+    properties.CountryName().SetVisible(true);
+    properties.TheSeas().SetVisible(true);
 }
 
 void AddBaseLayer(TmtGlobe &AMap, const QString &AFile)
@@ -224,6 +260,9 @@ int main(int argc, char *argv[])
         }
         for (const QString &file : programOptions.BaseFiles)
             AddBaseLayer(map, file);
+        if (programOptions.Skin)
+            ShowInstalledBaseMap(map, programOptions.Installation);
+        TDistanceMapScene scene(map, programOptions.Installation);
         scene.ActivateWorkingLayers();
         AddSymbolPresenters(map);
         if (programOptions.Ports)
@@ -232,6 +271,10 @@ int main(int argc, char *argv[])
             scene.DrawRouteFile(programOptions.Route);
         if (!programOptions.Points.isEmpty() && !AddPoints(map, programOptions.Points))
             return 1;
+        if (programOptions.Skin) {
+            map.Properties().ViewOptions().SetMapSkin(static_cast<TmtMapSkin>(*programOptions.Skin));
+            map.SetGlbeViewForAltitude();
+        }
         if (!WriteMapShot(map, options))
             return 1;
         if (!options.Locate.isEmpty() && !LocateOnMapShot(map, options.Locate))
