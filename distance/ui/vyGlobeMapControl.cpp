@@ -24,6 +24,9 @@
 #include "mtPTDFile.h"
 #include "mtPTDSECAIndex.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace {
 
 const QString kClassName = QStringLiteral("TvyGlobeMapControl");
@@ -146,11 +149,16 @@ void TvyGlobeMapControl::SetLayerFile(TvyMapFile AFile, const QString &APath)
     case TvyMapFile::IWL: properties.IWL().SetFilePath(APath); return;
     case TvyMapFile::INL: properties.INL().SetFilePath(APath); return;
     case TvyMapFile::JWCSAFE: properties.JWCSAFE().SetFilePath(APath); return;
-    case TvyMapFile::Country: properties.Country().SetFilePath(APath); return;
+    case TvyMapFile::Country:
+        // The country names are installed with the countries they label.
+        properties.CountryName().SetTableFile(QFileInfo(APath).dir().filePath(QStringLiteral("CountryNames.txt")));
+        properties.Country().SetFilePath(APath);
+        return;
     case TvyMapFile::Antarctica: properties.Country().SetFilePathForAntarctica(APath); return;
     case TvyMapFile::River: properties.River().SetFilePath(APath); return;
     case TvyMapFile::Lake: properties.Lake().SetFilePath(APath); return;
-    case TvyMapFile::SECAInUSA: Missing("ECA layer inside the United States"); return;
+    // The ECA layer reads it from the layers folder beside its IMO file.
+    case TvyMapFile::SECAInUSA: return;
     case TvyMapFile::INLInUSA: properties.INLInUSA().SetFilePath(APath); return;
     case TvyMapFile::IWLInUSA: properties.IWLInUSA().SetFilePath(APath); return;
     case TvyMapFile::PolarCode: properties.PolarCode().SetFilePath(APath); return;

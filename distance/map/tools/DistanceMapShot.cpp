@@ -18,6 +18,7 @@
 #include "MapShotView.h"
 #include "OpenGlobeFileReader.h"
 #include "krGlobe.h"
+#include "mtGlobeAreaFiles.h"
 #include "mtGlobeCountry.h"
 #include "mtGlobeCountryName.h"
 #include "mtGlobeLake.h"
@@ -262,7 +263,6 @@ int main(int argc, char *argv[])
             AddBaseLayer(map, file);
         if (programOptions.Skin)
             ShowInstalledBaseMap(map, programOptions.Installation);
-        TDistanceMapScene scene(map, programOptions.Installation);
         scene.ActivateWorkingLayers();
         AddSymbolPresenters(map);
         if (programOptions.Ports)
