@@ -115,7 +115,7 @@ TEST_F(DistanceMapPresenter, FailureCodesShowTheMessageSignInAgainOrOpenTheNetwo
         QCoreApplication::processEvents();
         EXPECT_EQ(FView.Take(), testCase.View);
         EXPECT_EQ(FSignInsAsked, testCase.SignIns);
-        const auto distanceRequests = [this] {
+        const auto distanceRequests = [] {
             int count = 0;
             for (const auto &request : Standin().Requests())
                 count += request.value("method", std::string()) == "GETDIST";
