@@ -34,8 +34,10 @@ const TPointStore &Coastline()
 }
 
 // Points inside and outside the ring, tested in turn.
-constexpr std::int32_t kProbes[][2] = {
-    {10 * kDegree, 20 * kDegree}, {13 * kDegree, 21 * kDegree}, {25 * kDegree, 20 * kDegree}, {9 * kDegree, 24 * kDegree}};
+constexpr std::int32_t kProbes[][2] = {{10 * kDegree, 20 * kDegree},
+                                       {13 * kDegree, 21 * kDegree},
+                                       {25 * kDegree, 20 * kDegree},
+                                       {9 * kDegree, 24 * kDegree}};
 
 bool PlainEvenOdd(const std::int32_t *APoints, std::int32_t ACount, std::int64_t AX, std::int64_t AY)
 {

@@ -101,8 +101,9 @@ TvyPortTableItemArray MakeTable(const TmtPTDFile &APorts, std::size_t ALegCount)
             distanceData.WayPoints.push_back(wayPoint);
         }
         auto row = std::make_shared<TvyPortTableItem>();
-        row->SetPortData(leg + 1 == ALegCount ? std::make_shared<TvyPortData>(APorts.GetPort(QStringLiteral("San Juan")))
-                                              : entryAt(points[(leg + 1) * (kWayPointsPerLeg - 1)]));
+        row->SetPortData(leg + 1 == ALegCount
+                             ? std::make_shared<TvyPortData>(APorts.GetPort(QStringLiteral("San Juan")))
+                             : entryAt(points[(leg + 1) * (kWayPointsPerLeg - 1)]));
         row->SetDistanceData(distanceData);
         row->SetSpeed(13.5);
         row->SetWeatherFactor(5);
@@ -200,7 +201,9 @@ int main(int argc, char **argv)
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("PlainTableLoop", plain)->Arg(rows)->Unit(benchmark::kMicrosecond);
     }
-    benchmark::RegisterBenchmark("CalculateRemeasuring", calculate, true, false)->Arg(21)->Unit(benchmark::kMicrosecond);
+    benchmark::RegisterBenchmark("CalculateRemeasuring", calculate, true, false)
+        ->Arg(21)
+        ->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("CalculateRemeasuringVeerPoints", calculate, true, true)
         ->Arg(21)
         ->Unit(benchmark::kMicrosecond);

@@ -41,8 +41,9 @@ struct TDegrees
 
 TDegrees Degrees(const TPair &APair)
 {
-    return {static_cast<double>(GlobeUnitsToDD(APair.From.iLatY)), static_cast<double>(GlobeUnitsToDD(APair.From.iLongX)),
-            static_cast<double>(GlobeUnitsToDD(APair.To.iLatY)), static_cast<double>(GlobeUnitsToDD(APair.To.iLongX))};
+    return {static_cast<double>(GlobeUnitsToDD(APair.From.iLatY)),
+            static_cast<double>(GlobeUnitsToDD(APair.From.iLongX)), static_cast<double>(GlobeUnitsToDD(APair.To.iLatY)),
+            static_cast<double>(GlobeUnitsToDD(APair.To.iLongX))};
 }
 
 // Points spread evenly over the sphere, in whole globe units.
@@ -64,7 +65,8 @@ public:
     {
         std::uniform_int_distribution<std::int32_t> offset(-kGlobeUnitsPerDegree, kGlobeUnitsPerDegree);
         const std::int32_t latitude = std::clamp(-APoint.iLatY + offset(FGenerator), -kQuarterTurn, kQuarterTurn);
-        const std::int32_t longitude = APoint.iLongX + (APoint.iLongX < 0 ? kHalfTurn : -kHalfTurn) + offset(FGenerator);
+        const std::int32_t longitude =
+            APoint.iLongX + (APoint.iLongX < 0 ? kHalfTurn : -kHalfTurn) + offset(FGenerator);
         return PointLL(longitude, latitude);
     }
 
@@ -97,7 +99,8 @@ struct TDifference
 };
 
 // Largest difference in metres, by the way EllipsoidDistance found its answer.
-std::map<TEllipsoidSolution, TDifference> Compare(const std::vector<TPair> &APairs, const GeographicLib::Geodesic &AGeodesic)
+std::map<TEllipsoidSolution, TDifference> Compare(const std::vector<TPair> &APairs,
+                                                  const GeographicLib::Geodesic &AGeodesic)
 {
     std::map<TEllipsoidSolution, TDifference> result;
     for (const TPair &pair : APairs) {
@@ -116,10 +119,14 @@ std::map<TEllipsoidSolution, TDifference> Compare(const std::vector<TPair> &APai
 const char *SolutionName(TEllipsoidSolution ASolution)
 {
     switch (ASolution) {
-    case TEllipsoidSolution::Coincident: return "coincident ends";
-    case TEllipsoidSolution::Vincenty: return "Vincenty converged";
-    case TEllipsoidSolution::Equatorial: return "along the equator";
-    case TEllipsoidSolution::AzimuthSearch: return "azimuth search";
+    case TEllipsoidSolution::Coincident:
+        return "coincident ends";
+    case TEllipsoidSolution::Vincenty:
+        return "Vincenty converged";
+    case TEllipsoidSolution::Equatorial:
+        return "along the equator";
+    case TEllipsoidSolution::AzimuthSearch:
+        return "azimuth search";
     }
     return "?";
 }
@@ -127,8 +134,8 @@ const char *SolutionName(TEllipsoidSolution ASolution)
 void PrintComparison(const char *ATitle, const std::map<TEllipsoidSolution, TDifference> &AComparison)
 {
     for (const auto &[solution, difference] : AComparison)
-        std::printf("%s, %s: %zu pairs, largest difference from GeographicLib %.7f m\n", ATitle,
-                    SolutionName(solution), difference.Count, difference.Largest);
+        std::printf("%s, %s: %zu pairs, largest difference from GeographicLib %.7f m\n", ATitle, SolutionName(solution),
+                    difference.Count, difference.Largest);
 }
 
 } // namespace
@@ -212,8 +219,10 @@ int main(int argc, char **argv)
         const TDegrees d = Degrees(pair);
         double reference = 0.0;
         trueWgs84.Inverse(d.FromLat, d.FromLon, d.ToLat, d.ToLon, reference);
-        largest = std::max(largest, std::fabs(static_cast<double>(EllipsoidDistance(pair.From, pair.To, TSpheroid::WGS84))
-                                                   * kMetresPerGlobeUnit - reference));
+        largest =
+            std::max(largest, std::fabs(static_cast<double>(EllipsoidDistance(pair.From, pair.To, TSpheroid::WGS84))
+                                            * kMetresPerGlobeUnit
+                                        - reference));
     }
     std::printf("1,000,000 random pairs against GeographicLib's WGS84 (a = 6,378,137 m): largest difference %.7f m\n",
                 largest);

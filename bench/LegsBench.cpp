@@ -44,12 +44,12 @@ struct TStretch
 
 // The turns of the route, with the density of way points that follows each.
 const TStretch kTurns[] = {
-    {18.70, 54.60, 1.0},  {14.50, 55.30, 1.0},  {12.70, 55.90, 2.0},  {11.50, 57.30, 1.0},  {10.70, 57.90, 1.0},
-    {8.00, 57.60, 1.0},   {4.00, 53.50, 1.0},   {1.50, 51.00, 2.0},   {-1.50, 50.20, 1.0},  {-6.50, 49.00, 0.02},
+    {18.70, 54.60, 1.0},   {14.50, 55.30, 1.0},  {12.70, 55.90, 2.0},  {11.50, 57.30, 1.0},  {10.70, 57.90, 1.0},
+    {8.00, 57.60, 1.0},    {4.00, 53.50, 1.0},   {1.50, 51.00, 2.0},   {-1.50, 50.20, 1.0},  {-6.50, 49.00, 0.02},
     {-30.00, 45.00, 0.01}, {-55.00, 42.50, 0.3}, {-66.00, 40.60, 1.0}, {-73.80, 40.40, 1.0}, {-74.50, 38.50, 1.0},
-    {-75.30, 35.20, 1.0}, {-79.50, 31.00, 1.0}, {-80.00, 26.00, 1.0},  {-80.50, 24.30, 1.0}, {-83.00, 24.30, 0.5},
-    {-88.00, 26.50, 0.5}, {-94.70, 29.20, 1.0}, {-90.00, 24.00, 0.3},  {-86.00, 21.50, 0.3}, {-75.00, 18.50, 0.3},
-    {-68.00, 18.20, 1.0}, {-66.10, 18.47, 1.0}, {-64.70, 17.75, 1.0},  {-62.00, 17.00, 0.0},
+    {-75.30, 35.20, 1.0},  {-79.50, 31.00, 1.0}, {-80.00, 26.00, 1.0}, {-80.50, 24.30, 1.0}, {-83.00, 24.30, 0.5},
+    {-88.00, 26.50, 0.5},  {-94.70, 29.20, 1.0}, {-90.00, 24.00, 0.3}, {-86.00, 21.50, 0.3}, {-75.00, 18.50, 0.3},
+    {-68.00, 18.20, 1.0},  {-66.10, 18.47, 1.0}, {-64.70, 17.75, 1.0}, {-62.00, 17.00, 0.0},
 };
 
 // Way points along each stretch, straight in degrees, their number set by
@@ -62,8 +62,8 @@ std::vector<_WAYPOINT> MakeRoute()
     for (std::size_t i = 0; i + 1 < turns; ++i) {
         const TStretch &a = kTurns[i];
         const TStretch &b = kTurns[i + 1];
-        const double length = static_cast<double>(
-            TmtGlobeCalcUtil::GetGreatCircleDistance(a.Lon, a.Lat, b.Lon, b.Lat, NM));
+        const double length =
+            static_cast<double>(TmtGlobeCalcUtil::GetGreatCircleDistance(a.Lon, a.Lat, b.Lon, b.Lat, NM));
         weights[i] = std::max(1.0, length * a.Density);
         total += weights[i];
     }
@@ -343,10 +343,10 @@ int main(int argc, char **argv)
                 static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imo, true, 0, NM)),
                 static_cast<double>(
                     TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imo, true, kVeerPointInterval, NM)));
-    std::printf("Inside all 14 areas, great circle: %.4f NM; at real detail: IMO %.4f NM, all 14 %.4f NM\n",
-                static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, everyArea, false, 0, NM)),
-                static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imoDetailed, false, 0, NM)),
-                static_cast<double>(
-                    TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, everyAreaDetailed, false, 0, NM)));
+    std::printf(
+        "Inside all 14 areas, great circle: %.4f NM; at real detail: IMO %.4f NM, all 14 %.4f NM\n",
+        static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, everyArea, false, 0, NM)),
+        static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, imoDetailed, false, 0, NM)),
+        static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(fixedRoute, everyAreaDetailed, false, 0, NM)));
     return 0;
 }

@@ -43,8 +43,9 @@ constexpr int kLookupCount = 100000;
 // Unique, pronounceable names of two or three words, as real gazetteers hold.
 QString SyntheticName(int AIndex)
 {
-    static const std::array<const char *, 20> syllables = {"ka", "lo", "mi", "ne", "ra", "su", "to", "va", "ber", "dan",
-                                                           "hol", "mar", "por", "san", "tel", "vik", "gra", "sto", "lin", "que"};
+    static const std::array<const char *, 20> syllables = {"ka",  "lo",  "mi",  "ne",  "ra",  "su",  "to",
+                                                           "va",  "ber", "dan", "hol", "mar", "por", "san",
+                                                           "tel", "vik", "gra", "sto", "lin", "que"};
     QString name;
     int value = AIndex;
     for (int i = 0; i < 4; ++i) {
@@ -121,7 +122,8 @@ class TSyntheticFiles
 public:
     TSyntheticFiles()
     {
-        InstallationSettings::UseFile(QDir(QStringLiteral(DISTANCE_INSTALLATION_DIR)).filePath(QStringLiteral("installation.ini")));
+        InstallationSettings::UseFile(
+            QDir(QStringLiteral(DISTANCE_INSTALLATION_DIR)).filePath(QStringLiteral("installation.ini")));
         plat::Ui::Install(std::make_unique<plat::RecordingUi>());
     }
 
@@ -217,7 +219,8 @@ std::vector<_PTD_PORT> PlainRead(const QString &APath, const QByteArray &AKey, c
     std::memcpy(&count, plain.data() + 4, 4);
     count ^= static_cast<std::int32_t>(AMasks.Count);
     std::vector<_PTD_PORT> records(static_cast<std::size_t>(count));
-    std::memcpy(static_cast<void *>(records.data()), plain.data() + ptdfile::kHeaderSize, records.size() * sizeof(_PTD_PORT));
+    std::memcpy(static_cast<void *>(records.data()), plain.data() + ptdfile::kHeaderSize,
+                records.size() * sizeof(_PTD_PORT));
     for (_PTD_PORT &record : records) {
         record.ID ^= static_cast<std::int32_t>(AMasks.ID);
         record.WPID ^= static_cast<std::int32_t>(AMasks.WPID);
@@ -291,9 +294,8 @@ void LookUpNames(benchmark::State &AState)
         benchmark::DoNotOptimize(found);
     }
     AState.counters["found"] = found;
-    AState.counters["per look-up"] =
-        benchmark::Counter(static_cast<double>(AState.iterations()) * kLookupCount,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    AState.counters["per look-up"] = benchmark::Counter(static_cast<double>(AState.iterations()) * kLookupCount,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(LookUpNames)->Unit(benchmark::kMillisecond);
 
@@ -314,9 +316,8 @@ void LookUpIDsAndWayPoints(benchmark::State &AState)
         }
         benchmark::DoNotOptimize(found);
     }
-    AState.counters["per look-up"] =
-        benchmark::Counter(static_cast<double>(AState.iterations()) * kLookupCount * 2,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    AState.counters["per look-up"] = benchmark::Counter(static_cast<double>(AState.iterations()) * kLookupCount * 2,
+                                                        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(LookUpIDsAndWayPoints)->Unit(benchmark::kMillisecond);
 
@@ -371,4 +372,3 @@ int main(int argc, char **argv)
     }
     return 0;
 }
-

@@ -236,8 +236,8 @@ int main(int argc, char **argv)
     const auto line = [&](const char *ATitle, const char *ACanvas, const char *AFloor) {
         const double canvas = reporter.FCPUTimes[ACanvas];
         const double floor = reporter.FCPUTimes[AFloor];
-        std::printf("%-14s canvas %8.2f ms per frame, floor %8.2f ms per frame (processor time), ratio %.2f\n",
-                    ATitle, canvas, floor, floor > 0 ? canvas / floor : 0.0);
+        std::printf("%-14s canvas %8.2f ms per frame, floor %8.2f ms per frame (processor time), ratio %.2f\n", ATitle,
+                    canvas, floor, floor > 0 ? canvas / floor : 0.0);
     };
     line("Aliased:", "CanvasAliased", "FloorAliased");
     line("Anti-aliased:", "CanvasAntialiased", "FloorAntialiased");

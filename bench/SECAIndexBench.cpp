@@ -37,15 +37,16 @@ constexpr int kPortCount = 20000;
 // countries within and outside the at-berth rule, some with its exception.
 ptdfile::TmtPTDContent SyntheticPorts()
 {
-    struct Region {
+    struct Region
+    {
         double West, East, South, North;
     };
     const Region regions[] = {
-        {-5.0, 10.0, 50.0, 60.0},    // North Sea
-        {10.0, 30.0, 54.0, 66.0},    // Baltic
+        {-5.0, 10.0, 50.0, 60.0}, // North Sea
+        {10.0, 30.0, 54.0, 66.0}, // Baltic
         {-125.0, -115.0, 30.0, 50.0}, // North American Pacific coast
-        {-98.0, -65.0, 24.0, 45.0},  // North American Atlantic and Gulf coasts
-        {115.0, 125.0, 20.0, 40.0},  // China's coast
+        {-98.0, -65.0, 24.0, 45.0}, // North American Atlantic and Gulf coasts
+        {115.0, 125.0, 20.0, 40.0}, // China's coast
         {-180.0, 180.0, -70.0, 70.0}, // anywhere
     };
     const char *const countries[] = {"DE", "NL", "US", "CN", "JP", "BR", "NO", "SG"};
@@ -72,7 +73,8 @@ ptdfile::TmtPTDContent SyntheticPorts()
     return content;
 }
 
-struct Setup {
+struct Setup
+{
     QTemporaryDir Home;
     TmtPTDFile Ports;
     TmtPGNFile Areas;
@@ -86,11 +88,13 @@ double Milliseconds(std::chrono::nanoseconds ATime)
 }
 
 // The completion the worker queues; the thread withdraws it when it ends.
-struct TIgnoredCompletion {
+struct TIgnoredCompletion
+{
     void Completed() {}
 };
 
-struct TRunTimes {
+struct TRunTimes
+{
     double Reported = 0.0;
     double Run = 0.0;
 };

@@ -35,8 +35,9 @@ using TSeeds = std::multimap<QString, QByteArray>;
 // The installed port data and area files; none holds more than a port data file may.
 QByteArray Installed(const char *AName, const QByteArray &AKey)
 {
-    return OpenDataFile(TmtDataFile::ReadFileBytes(QDir(fuzzsupport::InstallationDir()).filePath(QString::fromLatin1(AName))), AKey,
-                        ptdfile::kMaxPayload);
+    return OpenDataFile(
+        TmtDataFile::ReadFileBytes(QDir(fuzzsupport::InstallationDir()).filePath(QString::fromLatin1(AName))), AKey,
+        ptdfile::kMaxPayload);
 }
 
 QByteArray Int32(qint32 AValue)
@@ -64,7 +65,8 @@ void AddDataFiles(TSeeds &ASeeds)
     few.Ports.resize(std::min<std::size_t>(few.Ports.size(), 6));
     few.RPMap.resize(std::min<std::size_t>(few.RPMap.size(), 3));
     few.TurnPairs.resize(std::min<std::size_t>(few.TurnPairs.size(), 2));
-    ASeeds.emplace(QStringLiteral("ports_ptd"), '\x00' + ptdfile::EncodeContent(few, ptdfile::TmtPTDMasks::Installed()));
+    ASeeds.emplace(QStringLiteral("ports_ptd"),
+                   '\x00' + ptdfile::EncodeContent(few, ptdfile::TmtPTDMasks::Installed()));
 
     QByteArray cache = Int32(1) + Int32(static_cast<qint32>(2u ^ InstallationSettings::PortDataCountMask()));
     for (const qint32 id : {11, 12}) {
@@ -93,25 +95,28 @@ void AddDocuments(TSeeds &ASeeds)
         "<UseChinaLocalECA>false</UseChinaLocalECA><CanalBlock>SUEZ</CanalBlock><KielAllowed>true</KielAllowed>"
         "<EnglishChannel>true</EnglishChannel><Section><FromPort>Hamburg</FromPort><ToPort>Rotterdam</ToPort>"
         "<WPList><WayPoint wpid=\"1\" name=\"a\" lon=\"9.9\" lat=\"53.5\"/><WayPoint wpid=\"2\" name=\"b\" lon=\"4.1\" "
-        "lat=\"51.9\"/></WPList><RPList><RoutingPoint wpid=\"2\" wp_name=\"b\" lon=\"4.1\" lat=\"51.9\" rp_name=\"Dover\" "
-        "changed=\"true\"/></RPList></Section><Section><FromPort>A</FromPort><ToPort>B</ToPort><WPData>" +
-        block + "</WPData></Section></Body></RDML>";
+        "lat=\"51.9\"/></WPList><RPList><RoutingPoint wpid=\"2\" wp_name=\"b\" lon=\"4.1\" lat=\"51.9\" "
+        "rp_name=\"Dover\" "
+        "changed=\"true\"/></RPList></Section><Section><FromPort>A</FromPort><ToPort>B</ToPort><WPData>"
+        + block + "</WPData></Section></Body></RDML>";
     ASeeds.emplace(QStringLiteral("route_file"), '\x00' + route);
     ASeeds.emplace(QStringLiteral("route_file"), '\x01' + route);
 
     const QByteArray getdist =
-        "<Response code=\"100\"><Result pcode=\"DT\" crossSECA=\"1\"><Set bypassSECAOption=\"0\" totalDistance=\"12.5\">"
+        "<Response code=\"100\"><Result pcode=\"DT\" crossSECA=\"1\"><Set bypassSECAOption=\"0\" "
+        "totalDistance=\"12.5\">"
         "<Section><FromPort>A</FromPort><ToPort>B</ToPort><Distance>12.5</Distance><SecaDistance>1</SecaDistance>"
         "<WPList><WayPoint wpid=\"1\" name=\"a\" lon=\"1.5\" lat=\"2\"/></WPList></Section></Set>"
         "<Set bypassSECAOption=\"1\" totalDistance=\"3\"><Section><FromPort>B</FromPort><ToPort>C</ToPort>"
-        "<Distance>3</Distance><WPData>" +
-        block + "</WPData></Section></Set></Result></Response>";
+        "<Distance>3</Distance><WPData>"
+        + block + "</WPData></Section></Set></Result></Response>";
     ASeeds.emplace(QStringLiteral("reply_getdist"), getdist);
 
     const QByteArray custom = Base64Encode("{\"maxVesselCount\":20}");
     ASeeds.emplace(QStringLiteral("reply_login"),
                    "<Response code=\"100\" sessionId=\"SID1\" userName=\"User\" alterDomain=\"example.org\">"
-                   "<AISCharts aisOn=\"true\"/><CustomValue>" + custom + "</CustomValue></Response>");
+                   "<AISCharts aisOn=\"true\"/><CustomValue>"
+                       + custom + "</CustomValue></Response>");
 
     const QByteArray ports = Base64Encode(
         "{\"maxCount\":50,\"items\":[{\"portID\":7,\"portName\":\"Own\",\"userID\":\"captain\",\"longitude\":10.5,"
@@ -119,11 +124,12 @@ void AddDocuments(TSeeds &ASeeds)
     ASeeds.emplace(QStringLiteral("reply_custom_ports"),
                    "<Response code=\"100\"><CustomValue>" + ports + "</CustomValue></Response>");
 
-    ASeeds.emplace(QStringLiteral("reply_update_check"),
-                   "<list downgrade=\"false\" forceUpdate=\"0\" path=\"/x\" name=\"setup.exe\" size=\"10\" checksum=\"7\">"
-                   "<title>New</title><link>https://example.org</link>"
-                   "<file name=\"distance\" build=\"12\" destdir=\"{app}\\bin\" path=\"/d\" size=\"5\" checksum=\"9\"/>"
-                   "<basics><file name=\"ports.ptd\" build=\"3\" destdir=\"{appdata}\" path=\"/p\"/></basics></list>");
+    ASeeds.emplace(
+        QStringLiteral("reply_update_check"),
+        "<list downgrade=\"false\" forceUpdate=\"0\" path=\"/x\" name=\"setup.exe\" size=\"10\" checksum=\"7\">"
+        "<title>New</title><link>https://example.org</link>"
+        "<file name=\"distance\" build=\"12\" destdir=\"{app}\\bin\" path=\"/d\" size=\"5\" checksum=\"9\"/>"
+        "<basics><file name=\"ports.ptd\" build=\"3\" destdir=\"{appdata}\" path=\"/p\"/></basics></list>");
 
     ASeeds.emplace(QStringLiteral("registry_file"),
                    "Windows Registry Editor Version 5.00\r\n\r\n[HKEY_CURRENT_USER\\Software\\Halvex\\Distance]\r\n"

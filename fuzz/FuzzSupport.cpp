@@ -57,7 +57,8 @@ void PrepareOnce()
         static char *argv[] = {name, nullptr};
         static QCoreApplication application(argc, argv);
     }
-    InstallationSettings::UseFile(QDir(InstallationDir()).filePath(QString::fromLatin1(InstallationSettings::kFileName)));
+    InstallationSettings::UseFile(
+        QDir(InstallationDir()).filePath(QString::fromLatin1(InstallationSettings::kFileName)));
 }
 
 } // namespace

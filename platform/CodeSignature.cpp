@@ -66,7 +66,7 @@ bool CodeSignature::VerifyBytes(const QByteArray &AData, const QByteArray &ASign
                             static_cast<size_t>(ASignature.size()),
                             reinterpret_cast<const unsigned char *>(AData.constData()),
                             static_cast<size_t>(AData.size()))
-        == 1;
+           == 1;
 }
 
 } // namespace plat

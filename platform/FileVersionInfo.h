@@ -11,7 +11,8 @@
 
 namespace plat {
 
-struct FileVersion {
+struct FileVersion
+{
     std::uint16_t Major = 0;
     std::uint16_t Minor = 0;
     std::uint16_t Release = 0;
@@ -21,7 +22,8 @@ struct FileVersion {
     friend constexpr auto operator<=>(const FileVersion &, const FileVersion &) = default;
 };
 
-class FileVersionInfo {
+class FileVersionInfo
+{
 public:
     // Empty when the file cannot be read or holds no version block.
     static std::optional<FileVersion> Read(const QString &APath);

@@ -8,7 +8,8 @@
 
 namespace plat {
 
-class Folders {
+class Folders
+{
 public:
     // $XDG_DATA_HOME (else ~/.local/share): the roaming application data.
     static QString RoamingData();

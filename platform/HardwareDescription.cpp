@@ -46,7 +46,8 @@ void HardwareDescription::AddTo(RegistryKey &AMachineRoot, const QByteArray &ACp
     bool ok = false;
     const double megahertz = CpuInfoField(ACpuInfo, "cpu MHz").toDouble(&ok);
     if (ok && megahertz > 0)
-        key.SetValue(QStringLiteral("~MHz"), RegistryValue::FromDword(static_cast<std::uint32_t>(std::lround(megahertz))));
+        key.SetValue(QStringLiteral("~MHz"),
+                     RegistryValue::FromDword(static_cast<std::uint32_t>(std::lround(megahertz))));
 }
 
 } // namespace plat

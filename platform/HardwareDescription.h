@@ -10,7 +10,8 @@
 
 namespace plat {
 
-class HardwareDescription {
+class HardwareDescription
+{
 public:
     // Adds the processor key with "ProcessorNameString", "Identifier" and
     // "~MHz" to a machine root that does not hold it yet.

@@ -16,8 +16,7 @@ namespace plat {
 
 EHttpError::EHttpError(HttpErrorCode ACode, const QString &AMessage, int AHttpStatus)
     : std::runtime_error(AMessage.toStdString()), FCode(ACode), FHttpStatus(AHttpStatus)
-{
-}
+{}
 
 namespace {
 
@@ -64,13 +63,18 @@ QByteArray PemOf(X509 *ACertificate)
 long CurlAuthOf(HttpAuthScheme AScheme)
 {
     switch (AScheme) {
-    case HttpAuthScheme::Basic: return CURLAUTH_BASIC;
-    case HttpAuthScheme::Digest: return CURLAUTH_DIGEST;
-    case HttpAuthScheme::Ntlm: return CURLAUTH_NTLM;
-    case HttpAuthScheme::Negotiate: return CURLAUTH_NEGOTIATE;
+    case HttpAuthScheme::Basic:
+        return CURLAUTH_BASIC;
+    case HttpAuthScheme::Digest:
+        return CURLAUTH_DIGEST;
+    case HttpAuthScheme::Ntlm:
+        return CURLAUTH_NTLM;
+    case HttpAuthScheme::Negotiate:
+        return CURLAUTH_NEGOTIATE;
     case HttpAuthScheme::Proprietary:
     case HttpAuthScheme::None:
-    case HttpAuthScheme::OAuth: return CURLAUTH_NONE;
+    case HttpAuthScheme::OAuth:
+        return CURLAUTH_NONE;
     }
     return CURLAUTH_NONE;
 }
@@ -81,8 +85,7 @@ class Exchange
 public:
     Exchange(HttpComponent &AComponent, qint64 ALimit, QSaveFile *AFile, std::function<bool()> AInterruptCheck)
         : FComponent(AComponent), FLimit(ALimit), FFile(AFile), FInterruptCheck(std::move(AInterruptCheck))
-    {
-    }
+    {}
 
     static size_t Write(char *AData, size_t ASize, size_t ACount, void *AExchange)
     {
@@ -125,8 +128,8 @@ private:
     static int Verify(int APreverifyOk, X509_STORE_CTX *AStore)
     {
         SSL *ssl = static_cast<SSL *>(X509_STORE_CTX_get_ex_data(AStore, SSL_get_ex_data_X509_STORE_CTX_idx()));
-        Exchange *self = ssl ? static_cast<Exchange *>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), ContextIndex()))
-                             : nullptr;
+        Exchange *self =
+            ssl ? static_cast<Exchange *>(SSL_CTX_get_ex_data(SSL_get_SSL_CTX(ssl), ContextIndex())) : nullptr;
         if (!self)
             return APreverifyOk;
         return self->Decide(APreverifyOk == 1, AStore) ? 1 : 0;
@@ -142,9 +145,9 @@ private:
             certificate.Encoded = PemOf(leaf);
             certificate.Subject = NameText(leaf ? X509_get_subject_name(leaf) : nullptr);
             certificate.Issuer = NameText(leaf ? X509_get_issuer_name(leaf) : nullptr);
-            certificate.Status = AChainOk ? QStringLiteral("OK")
-                                          : QString::fromUtf8(X509_verify_cert_error_string(
-                                                X509_STORE_CTX_get_error(AStore)));
+            certificate.Status =
+                AChainOk ? QStringLiteral("OK")
+                         : QString::fromUtf8(X509_verify_cert_error_string(X509_STORE_CTX_get_error(AStore)));
             bool accept = AChainOk;
             if (FComponent.OnSSLServerAuthentication)
                 FComponent.OnSSLServerAuthentication(&FComponent, certificate, accept);
@@ -214,8 +217,8 @@ void SetOption(CURL *AHandle, CURLoption AOption, T AValue)
 {
     const CURLcode code = curl_easy_setopt(AHandle, AOption, AValue);
     if (code != CURLE_OK)
-        throw EHttpError(HttpErrorCode::BadSettings,
-                         QStringLiteral("The HTTP settings cannot be applied: %1.").arg(QString::fromUtf8(curl_easy_strerror(code))));
+        throw EHttpError(HttpErrorCode::BadSettings, QStringLiteral("The HTTP settings cannot be applied: %1.")
+                                                         .arg(QString::fromUtf8(curl_easy_strerror(code))));
 }
 
 QString ProxyAddress(const char *AScheme, const QString &AHost, int APort)
@@ -264,7 +267,8 @@ Route RouteOf(const HttpProxy &AProxy, const HttpFirewall &AFirewall)
     case HttpFirewallType::SOCKS5:
         return {ProxyAddress("socks5", AFirewall.Host, AFirewall.Port), AFirewall.User, AFirewall.Password, false,
                 true};
-    case HttpFirewallType::None: break;
+    case HttpFirewallType::None:
+        break;
     }
     return {};
 }
@@ -281,21 +285,28 @@ HttpErrorCode CodeOf(CURLcode ACode, const Exchange &AExchange)
         return HttpErrorCode::LocalFileFailed;
     switch (ACode) {
     case CURLE_UNSUPPORTED_PROTOCOL:
-    case CURLE_URL_MALFORMAT: return HttpErrorCode::BadAddress;
+    case CURLE_URL_MALFORMAT:
+        return HttpErrorCode::BadAddress;
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:
     case CURLE_PARTIAL_FILE:
-    case CURLE_SSL_CONNECT_ERROR: return HttpErrorCode::ConnectionFailed;
-    case CURLE_OPERATION_TIMEDOUT: return HttpErrorCode::TimedOut;
-    case CURLE_FILESIZE_EXCEEDED: return HttpErrorCode::TransferLimitExceeded;
+    case CURLE_SSL_CONNECT_ERROR:
+        return HttpErrorCode::ConnectionFailed;
+    case CURLE_OPERATION_TIMEDOUT:
+        return HttpErrorCode::TimedOut;
+    case CURLE_FILESIZE_EXCEEDED:
+        return HttpErrorCode::TransferLimitExceeded;
     case CURLE_PEER_FAILED_VERIFICATION:
-    case CURLE_SSL_CACERT_BADFILE: return HttpErrorCode::CertificateRejected;
+    case CURLE_SSL_CACERT_BADFILE:
+        return HttpErrorCode::CertificateRejected;
     case CURLE_COULDNT_RESOLVE_PROXY:
-    case CURLE_PROXY: return HttpErrorCode::ProxyFailed;
-    default: return HttpErrorCode::Other;
+    case CURLE_PROXY:
+        return HttpErrorCode::ProxyFailed;
+    default:
+        return HttpErrorCode::Other;
     }
 }
 
@@ -303,7 +314,9 @@ QString MessageOf(HttpErrorCode ACode, const QString &AHost, const HttpComponent
 {
     switch (ACode) {
     case HttpErrorCode::TimedOut:
-        return QStringLiteral("The exchange with %1 did not end within %2 seconds.").arg(AHost).arg(AComponent.Timeout());
+        return QStringLiteral("The exchange with %1 did not end within %2 seconds.")
+            .arg(AHost)
+            .arg(AComponent.Timeout());
     case HttpErrorCode::TransferLimitExceeded:
         return QStringLiteral("The reply of %1 is larger than the limit of %2 bytes.")
             .arg(AHost)
@@ -328,13 +341,11 @@ QString MessageOf(HttpErrorCode ACode, const QString &AHost, const HttpComponent
 } // namespace
 
 HttpComponent::HttpComponent(QObject *AOwner) : QObject(AOwner)
-{
-}
+{}
 
 HttpComponent::~HttpComponent() = default;
 
-QByteArray HttpComponent::Perform(const QString &AURL, Body ABody, const QList<Part> &AParts,
-                                  const QString &ALocalFile)
+QByteArray HttpComponent::Perform(const QString &AURL, Body ABody, const QList<Part> &AParts, const QString &ALocalFile)
 {
     const QString host = QUrl(AURL).host().isEmpty() ? AURL : QUrl(AURL).host();
     const auto fail = [&](HttpErrorCode ACode, const QString &AMessage, int AStatus = 0) -> EHttpError {
@@ -360,8 +371,9 @@ QByteArray HttpComponent::Perform(const QString &AURL, Body ABody, const QList<P
     if (!ALocalFile.isEmpty()) {
         file = std::make_unique<QSaveFile>(ALocalFile);
         if (!file->open(QIODevice::WriteOnly))
-            throw fail(HttpErrorCode::LocalFileFailed,
-                       QStringLiteral("The local file \"%1\" cannot be written: %2.").arg(ALocalFile, file->errorString()));
+            throw fail(
+                HttpErrorCode::LocalFileFailed,
+                QStringLiteral("The local file \"%1\" cannot be written: %2.").arg(ALocalFile, file->errorString()));
     }
     Exchange exchange(*this, FTransferLimit, file.get(), FInterruptCheck);
     exchange.SetHandle(handle.get());
@@ -469,11 +481,12 @@ QByteArray HttpComponent::Perform(const QString &AURL, Body ABody, const QList<P
     curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &status);
     if (status == 407)
         throw fail(HttpErrorCode::ProxyFailed,
-                   MessageOf(HttpErrorCode::ProxyFailed, host, *this, QStringLiteral("the proxy asks for other credentials (HTTP 407)")),
+                   MessageOf(HttpErrorCode::ProxyFailed, host, *this,
+                             QStringLiteral("the proxy asks for other credentials (HTTP 407)")),
                    static_cast<int>(status));
     if (status >= 300)
-        throw fail(HttpErrorCode::HttpStatus,
-                   QStringLiteral("%1 answered with HTTP status %2.").arg(host).arg(status), static_cast<int>(status));
+        throw fail(HttpErrorCode::HttpStatus, QStringLiteral("%1 answered with HTTP status %2.").arg(host).arg(status),
+                   static_cast<int>(status));
     if (OnEndTransfer)
         OnEndTransfer(this, kDirectionIncoming);
     if (file && !CommitWhole(*file))

@@ -27,18 +27,18 @@ namespace plat {
 
 enum class HttpErrorCode {
     None = 0,
-    BadAddress = 1,            // not an http or https address
-    ConnectionFailed = 2,      // the host cannot be resolved, refuses or drops the connection
-    TimedOut = 3,              // the exchange did not end within the time-out
-    HttpStatus = 4,            // the server answered with a failure status
+    BadAddress = 1, // not an http or https address
+    ConnectionFailed = 2, // the host cannot be resolved, refuses or drops the connection
+    TimedOut = 3, // the exchange did not end within the time-out
+    HttpStatus = 4, // the server answered with a failure status
     TransferLimitExceeded = 5, // the body is larger than the transfer limit
-    CertificateRejected = 6,   // the server's certificate or host name does not verify
-    ProxyFailed = 7,           // the proxy or firewall cannot be reached or refuses the exchange
-    BadSettings = 8,           // the connection settings cannot be combined
-    LocalFileFailed = 9,       // the local file cannot be written
-    Busy = 10,                 // the component is in an exchange already
+    CertificateRejected = 6, // the server's certificate or host name does not verify
+    ProxyFailed = 7, // the proxy or firewall cannot be reached or refuses the exchange
+    BadSettings = 8, // the connection settings cannot be combined
+    LocalFileFailed = 9, // the local file cannot be written
+    Busy = 10, // the component is in an exchange already
     Other = 11,
-    Interrupted = 12,          // the interrupt check asked the exchange to end
+    Interrupted = 12, // the interrupt check asked the exchange to end
 };
 
 class EHttpError : public std::runtime_error
@@ -157,7 +157,7 @@ protected:
     {
         QString Name;
         QByteArray Value;
-        QString FileName;    // set for a file part
+        QString FileName; // set for a file part
         QString ContentType; // set for a file part
     };
     enum class Body { None, Form, Multipart };

@@ -10,15 +10,17 @@
 
 namespace plat {
 
-struct OperatingSystem {
-    QString Name;      // "Debian GNU/Linux 12"
-    int Major = 0;     // the kernel's version numbers
+struct OperatingSystem
+{
+    QString Name; // "Debian GNU/Linux 12"
+    int Major = 0; // the kernel's version numbers
     int Minor = 0;
     int Build = 0;
     bool Is64Bit = false;
 };
 
-class Machine {
+class Machine
+{
 public:
     // The login name of the effective user; empty when it cannot be found.
     static QString UserName();

@@ -12,7 +12,8 @@
 
 namespace plat {
 
-class MachineIdentity {
+class MachineIdentity
+{
 public:
     // 64 lower-case hexadecimal digits; empty when the machine has no id.
     static QString Identifier();

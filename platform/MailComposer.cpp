@@ -39,12 +39,18 @@ void AddOption(QStringList &AArguments, const char *AOption, const QString &AVal
 QString ExitReason(int ACode)
 {
     switch (ACode) {
-    case 1: return QStringLiteral("xdg-email did not accept its arguments");
-    case 2: return QStringLiteral("xdg-email did not find an attachment");
-    case 3: return QStringLiteral("no mail program is set up for xdg-email");
-    case 4: return QStringLiteral("the mail program did not take the message");
-    case 5: return QStringLiteral("xdg-email may not read an attachment");
-    default: return QStringLiteral("xdg-email ended with code %1").arg(ACode);
+    case 1:
+        return QStringLiteral("xdg-email did not accept its arguments");
+    case 2:
+        return QStringLiteral("xdg-email did not find an attachment");
+    case 3:
+        return QStringLiteral("no mail program is set up for xdg-email");
+    case 4:
+        return QStringLiteral("the mail program did not take the message");
+    case 5:
+        return QStringLiteral("xdg-email may not read an attachment");
+    default:
+        return QStringLiteral("xdg-email ended with code %1").arg(ACode);
     }
 }
 
@@ -95,7 +101,8 @@ bool MailComposer::Compose(const MailMessage &AMessage, QString *AFailure)
     pid_t process = 0;
     const int spawned = posix_spawnp(&process, argv[0], nullptr, nullptr, argv.data(), environ);
     if (spawned != 0) {
-        Report(AFailure, QStringLiteral("xdg-email cannot be started: %1").arg(QString::fromLocal8Bit(std::strerror(spawned))));
+        Report(AFailure,
+               QStringLiteral("xdg-email cannot be started: %1").arg(QString::fromLocal8Bit(std::strerror(spawned))));
         return false;
     }
 
@@ -107,7 +114,9 @@ bool MailComposer::Compose(const MailMessage &AMessage, QString *AFailure)
         if (ended < 0 && errno == EINTR)
             continue;
         if (ended < 0) {
-            Report(AFailure, QStringLiteral("xdg-email cannot be followed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
+            Report(
+                AFailure,
+                QStringLiteral("xdg-email cannot be followed: %1").arg(QString::fromLocal8Bit(std::strerror(errno))));
             return false;
         }
         if (ended == process) {

@@ -30,7 +30,8 @@ void PutDouble(QByteArray &AOut, double AValue)
 }
 
 // Reads the file front to back; every read past the end marks it as cut short.
-class Reader {
+class Reader
+{
 public:
     explicit Reader(const QByteArray &AData) : FData(AData) {}
 
@@ -86,7 +87,8 @@ QString CutShort()
 
 } // namespace
 
-MemData::MemData(std::vector<Field> AFields) : FFields(std::move(AFields)) {}
+MemData::MemData(std::vector<Field> AFields) : FFields(std::move(AFields))
+{}
 
 int MemData::FieldIndex(const QByteArray &AName) const
 {

@@ -21,9 +21,11 @@
 
 namespace plat {
 
-class MemData {
+class MemData
+{
 public:
-    struct Field {
+    struct Field
+    {
         QByteArray Name;
         std::int32_t Size = 0;
 

@@ -33,7 +33,8 @@ QList<ProcessEntry> RunningProcesses()
         if (!isPid)
             continue;
         const QString folder = proc.filePath(entry);
-        struct stat info {};
+        struct stat info
+        {};
         if (::stat(QFile::encodeName(folder).constData(), &info) != 0)
             continue; // the process ended while we looked
         ProcessEntry process;

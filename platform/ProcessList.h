@@ -14,7 +14,7 @@ struct ProcessEntry
 {
     pid_t Pid = 0;
     uid_t Uid = 0;
-    QString Name;      // the file name of the executable (the kernel's short name when unreadable)
+    QString Name; // the file name of the executable (the kernel's short name when unreadable)
     QString ImagePath; // the full path of the executable, empty when it cannot be read
 };
 

@@ -26,10 +26,8 @@ bool IsWritablePath(const QStringList &APath)
 
 } // namespace
 
-Registry::Registry(RegistryRoot ARoot)
-    : FHive(ARoot)
-{
-}
+Registry::Registry(RegistryRoot ARoot) : FHive(ARoot)
+{}
 
 bool Registry::Open(const QString &AKey, bool ACanCreate, bool AWritable)
 {
@@ -180,9 +178,8 @@ void Registry::Write(const QString &AName, RegistryValue AValue)
 {
     if (!FOpen || !FWritable || !RegistryFileFormat::IsWritableName(AName))
         Raise("Failed to set data for '%1'", AName);
-    std::shared_ptr<const RegistryKey> stored = FHive.Modify([&](RegistryKey &ARoot) {
-        ARoot.Create(FPath).SetValue(AName, AValue);
-    });
+    std::shared_ptr<const RegistryKey> stored =
+        FHive.Modify([&](RegistryKey &ARoot) { ARoot.Create(FPath).SetValue(AName, AValue); });
     if (!stored)
         Raise("Failed to set data for '%1'", AName);
     FSnapshot = std::move(stored);

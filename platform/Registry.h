@@ -17,12 +17,14 @@
 
 namespace plat {
 
-class ERegistryException : public std::runtime_error {
+class ERegistryException : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
 
-class Registry {
+class Registry
+{
 public:
     explicit Registry(RegistryRoot ARoot);
 

@@ -4,8 +4,7 @@
 
 namespace plat {
 
-RegistryBatch::RegistryBatch(RegistryRoot ARoot)
-    : FHive(ARoot)
+RegistryBatch::RegistryBatch(RegistryRoot ARoot) : FHive(ARoot)
 {
     FHive.BeginBatch();
 }

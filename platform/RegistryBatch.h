@@ -16,7 +16,8 @@
 
 namespace plat {
 
-class RegistryBatch {
+class RegistryBatch
+{
 public:
     explicit RegistryBatch(RegistryRoot ARoot);
     ~RegistryBatch();

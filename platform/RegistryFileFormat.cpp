@@ -58,9 +58,9 @@ QString ValueLine(const QString &AName, const RegistryValue &AValue)
     }
     if (AValue.Type == RegDword && AValue.Data.size() == 4)
         return name + QStringLiteral("=dword:%1").arg(AValue.ToDword(), 8, 16, QLatin1Char('0'));
-    const QString prefix = name + (AValue.Type == RegBinary
-                                       ? QStringLiteral("=hex:")
-                                       : QStringLiteral("=hex(%1):").arg(AValue.Type, 0, 16));
+    const QString prefix =
+        name
+        + (AValue.Type == RegBinary ? QStringLiteral("=hex:") : QStringLiteral("=hex(%1):").arg(AValue.Type, 0, 16));
     return prefix + HexList(AValue.Data, static_cast<int>(prefix.size()));
 }
 
@@ -94,12 +94,12 @@ std::optional<QString> DecodeFile(const QByteArray &AFile)
 }
 
 // Reads the lines of one file, keeping track of where the damage is.
-class Parser {
+class Parser
+{
 public:
     Parser(QStringList ALines, const QString &ARootName)
         : FLines(std::move(ALines)), FRootName(ARootName), FRoot(std::make_unique<RegistryKey>(ARootName))
-    {
-    }
+    {}
 
     RegistryFileReadResult Run()
     {

@@ -14,13 +14,15 @@
 
 namespace plat {
 
-struct RegistryFileReadResult {
+struct RegistryFileReadResult
+{
     std::unique_ptr<RegistryKey> Root; // null when the text is damaged
-    int ErrorLine = 0;                 // 1-based line of the damage
-    QString Error;                     // what is wrong there
+    int ErrorLine = 0; // 1-based line of the damage
+    QString Error; // what is wrong there
 };
 
-class RegistryFileFormat {
+class RegistryFileFormat
+{
 public:
     static const QString &Header();
 

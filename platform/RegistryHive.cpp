@@ -21,7 +21,8 @@ Q_LOGGING_CATEGORY(lcRegistry, "halvex.platform.registry")
 namespace {
 
 // The thread's open batches, by settings file.
-struct TBatch {
+struct TBatch
+{
     int Depth = 0;
     std::unique_ptr<QLockFile> Lock;
     std::shared_ptr<RegistryKey> Root;
@@ -55,10 +56,8 @@ QString RegistryRootName(RegistryRoot ARoot)
     return QString();
 }
 
-RegistryHive::RegistryHive(RegistryRoot ARoot)
-    : FRoot(ARoot)
-{
-}
+RegistryHive::RegistryHive(RegistryRoot ARoot) : FRoot(ARoot)
+{}
 
 QString RegistryHive::Folder()
 {
@@ -90,8 +89,7 @@ RegistryHive::ReadOutcome RegistryHive::Read() const
         return {ReadState::Unreadable, EmptyRoot(), problem};
     RegistryFileReadResult result = RegistryFileFormat::Read(*bytes, RegistryRootName(FRoot));
     if (!result.Root) {
-        return {ReadState::Damaged, EmptyRoot(),
-                QStringLiteral("line %1: %2").arg(result.ErrorLine).arg(result.Error)};
+        return {ReadState::Damaged, EmptyRoot(), QStringLiteral("line %1: %2").arg(result.ErrorLine).arg(result.Error)};
     }
     return {ReadState::Read, std::move(result.Root), QString()};
 }
@@ -99,18 +97,19 @@ RegistryHive::ReadOutcome RegistryHive::Read() const
 bool RegistryHive::SetDamagedFileAside(const QString &AProblem) const
 {
     const QString path = FilePath();
-    const QString stem = path + QStringLiteral(".damaged-")
-                       + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QString stem =
+        path + QStringLiteral(".damaged-") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     QString aside = stem;
     for (int n = 1; QFileInfo::exists(aside); ++n)
         aside = stem + QLatin1Char('-') + QString::number(n);
     if (!QFile::rename(path, aside)) {
-        qCCritical(lcRegistry).noquote() << "The settings file" << path << "is damaged (" + AProblem
-                                         + ") and could not be moved aside; it is left as it is.";
+        qCCritical(lcRegistry).noquote() << "The settings file" << path
+                                         << "is damaged (" + AProblem
+                                                + ") and could not be moved aside; it is left as it is.";
         return false;
     }
-    qCCritical(lcRegistry).noquote() << "The settings file" << path << "is damaged (" + AProblem
-                                     + "); it was kept as" << aside << "and the settings start empty.";
+    qCCritical(lcRegistry).noquote() << "The settings file" << path << "is damaged (" + AProblem + "); it was kept as"
+                                     << aside << "and the settings start empty.";
     return true;
 }
 
@@ -136,8 +135,8 @@ std::shared_ptr<const RegistryKey> RegistryHive::Load() const
     if (outcome.State == ReadState::Damaged && !reported) {
         // A root that is only read (or whose lock stays taken) keeps its
         // file for now; it reads as empty.
-        qCCritical(lcRegistry).noquote() << "The settings file" << FilePath() << "is damaged (" + outcome.Problem
-                                         + "); it is read as empty.";
+        qCCritical(lcRegistry).noquote() << "The settings file" << FilePath()
+                                         << "is damaged (" + outcome.Problem + "); it is read as empty.";
     }
     if (outcome.State == ReadState::Unreadable)
         qCWarning(lcRegistry).noquote() << "The settings file" << FilePath() << "cannot be read:" << outcome.Problem;

@@ -21,7 +21,8 @@ enum class RegistryRoot { ClassesRoot, CurrentUser, LocalMachine };
 
 QString RegistryRootName(RegistryRoot ARoot);
 
-class RegistryHive {
+class RegistryHive
+{
 public:
     // How long a writer waits for the lock of a file in the store's folder:
     // long enough for any other writer to finish a few changes; a lock left by
@@ -63,7 +64,8 @@ public:
 
 private:
     enum class ReadState { Read, Missing, Damaged, Unreadable };
-    struct ReadOutcome {
+    struct ReadOutcome
+    {
         ReadState State;
         std::unique_ptr<RegistryKey> Root;
         QString Problem;

@@ -21,7 +21,8 @@ auto ChildNamed(Children &AChildren, QStringView AName)
 template <typename Values>
 auto ValueNamed(Values &AValues, QStringView AName)
 {
-    return std::find_if(AValues.begin(), AValues.end(), [&](const auto &value) { return SameName(value.first, AName); });
+    return std::find_if(AValues.begin(), AValues.end(),
+                        [&](const auto &value) { return SameName(value.first, AName); });
 }
 
 } // namespace
@@ -31,10 +32,8 @@ QStringList SplitKeyPath(const QString &APath)
     return APath.split(QLatin1Char('\\'), Qt::SkipEmptyParts);
 }
 
-RegistryKey::RegistryKey(QString AName)
-    : FName(std::move(AName))
-{
-}
+RegistryKey::RegistryKey(QString AName) : FName(std::move(AName))
+{}
 
 const RegistryKey *RegistryKey::FindChild(QStringView AName) const
 {

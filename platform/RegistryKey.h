@@ -20,7 +20,8 @@ namespace plat {
 // trailing or doubled backslash) are dropped, as the registry ignores them.
 QStringList SplitKeyPath(const QString &APath);
 
-class RegistryKey {
+class RegistryKey
+{
 public:
     using NamedValue = std::pair<QString, RegistryValue>;
 

@@ -26,7 +26,8 @@ enum RegistryValueType : std::uint32_t {
 // lone surrogate too), without a terminating NUL.
 QByteArray Utf16LeBytes(const QString &AText);
 
-struct RegistryValue {
+struct RegistryValue
+{
     std::uint32_t Type = RegNone;
     QByteArray Data;
 

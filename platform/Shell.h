@@ -9,7 +9,8 @@
 
 namespace plat {
 
-class Shell {
+class Shell
+{
 public:
     // False when the address is not valid or no program takes it.
     static bool Open(const QUrl &ADocument);

@@ -84,12 +84,14 @@ InstanceLock::Claim InstanceLock::TryClaim()
     if (FLock.tryLock(0))
         return Claim::First;
     switch (FLock.error()) {
-    case QLockFile::LockFailedError: return Claim::AnotherInstance;
+    case QLockFile::LockFailedError:
+        return Claim::AnotherInstance;
     case QLockFile::PermissionError:
         FError = QStringLiteral("The lock file \"%1\" cannot be made: permission denied.").arg(FPath);
         return Claim::Failed;
     case QLockFile::NoError:
-    case QLockFile::UnknownError: break;
+    case QLockFile::UnknownError:
+        break;
     }
     FError = QStringLiteral("The lock file \"%1\" cannot be made.").arg(FPath);
     return Claim::Failed;
@@ -164,8 +166,7 @@ void InstanceServer::Read(QLocalSocket *ASocket)
     message.Code = code;
     message.Payload = ASocket->read(size);
     message.SenderPid = pid_t(ASocket->property("peerPid").toLongLong());
-    message.SenderExecutable =
-        QFileInfo(QStringLiteral("/proc/%1/exe").arg(message.SenderPid)).symLinkTarget();
+    message.SenderExecutable = QFileInfo(QStringLiteral("/proc/%1/exe").arg(message.SenderPid)).symLinkTarget();
     if (OnMessage)
         OnMessage(message);
     ASocket->putChar(kAcknowledged);

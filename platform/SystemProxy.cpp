@@ -24,7 +24,8 @@ QString HostAndPort(const QString &AHost, int APort)
     return APort > 0 ? host + QLatin1Char(':') + QString::number(APort) : host;
 }
 
-struct Entry {
+struct Entry
+{
     QString Protocol;
     QString Address;
 };
@@ -55,11 +56,10 @@ Entry SocksFromEnvironment()
 
 QString ProxyText(const QList<Entry> &AEntries)
 {
-    const bool oneForAll = AEntries.size() == 3 && AEntries.at(0).Protocol == QLatin1String("http")
-                        && AEntries.at(1).Protocol == QLatin1String("https")
-                        && AEntries.at(2).Protocol == QLatin1String("ftp")
-                        && AEntries.at(1).Address == AEntries.at(0).Address
-                        && AEntries.at(2).Address == AEntries.at(0).Address;
+    const bool oneForAll =
+        AEntries.size() == 3 && AEntries.at(0).Protocol == QLatin1String("http")
+        && AEntries.at(1).Protocol == QLatin1String("https") && AEntries.at(2).Protocol == QLatin1String("ftp")
+        && AEntries.at(1).Address == AEntries.at(0).Address && AEntries.at(2).Address == AEntries.at(0).Address;
     if (oneForAll)
         return AEntries.at(0).Address;
     QStringList parts;
@@ -68,7 +68,8 @@ QString ProxyText(const QList<Entry> &AEntries)
     return parts.join(QLatin1Char(' '));
 }
 
-struct SettingsProgram {
+struct SettingsProgram
+{
     const char *Program;
     QStringList Arguments;
 };

@@ -11,7 +11,8 @@
 
 namespace plat {
 
-struct SystemProxySettings {
+struct SystemProxySettings
+{
     // True when a proxy is set; false for direct connections.
     bool NamedProxy = false;
     // "host:port" when one proxy serves every protocol, else entries such as
@@ -21,7 +22,8 @@ struct SystemProxySettings {
     QString ProxyBypass;
 };
 
-class SystemProxy {
+class SystemProxy
+{
 public:
     static SystemProxySettings Query();
 

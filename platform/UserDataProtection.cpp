@@ -27,7 +27,8 @@ constexpr int kTagSize = 16;
 constexpr char kVersion = 1;
 
 // Wipes the key from memory when it goes out of use.
-class SecretBytes {
+class SecretBytes
+{
 public:
     explicit SecretBytes(QByteArray ABytes) : FBytes(std::move(ABytes)) { FBytes.detach(); }
     ~SecretBytes() { OPENSSL_cleanse(FBytes.data(), static_cast<size_t>(FBytes.size())); }
@@ -49,13 +50,15 @@ std::optional<QByteArray> ReadKey()
     if (!file.exists())
         return std::nullopt;
     if (!file.open(QIODevice::ReadOnly)) {
-        qCWarning(lcDataProtection).noquote() << "The user's key" << file.fileName() << "cannot be read:" << file.errorString();
+        qCWarning(lcDataProtection).noquote()
+            << "The user's key" << file.fileName() << "cannot be read:" << file.errorString();
         return std::nullopt;
     }
     QByteArray key = file.read(kKeySize + 1);
     if (key.size() != kKeySize) {
         // Never replaced: every blob made under it would be lost.
-        qCWarning(lcDataProtection).noquote() << "The user's key" << file.fileName() << "is damaged; it is left as it is.";
+        qCWarning(lcDataProtection).noquote()
+            << "The user's key" << file.fileName() << "is damaged; it is left as it is.";
         OPENSSL_cleanse(key.data(), static_cast<size_t>(key.size()));
         return std::nullopt;
     }
@@ -68,7 +71,8 @@ bool CreateKey()
     if (RAND_bytes(key.Data(), kKeySize) != 1)
         return false;
     QString error;
-    const QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(std::as_const(key).Data()), kKeySize);
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char *>(std::as_const(key).Data()), kKeySize);
     const bool written = WriteWhole(UserDataProtection::KeyFilePath(), bytes, &error, FileAccess::OwnerOnly);
     if (!written)
         qCWarning(lcDataProtection).noquote() << "The user's key cannot be written:" << error;
@@ -115,15 +119,13 @@ std::optional<QByteArray> UserDataProtection::Protect(const QByteArray &AData)
     int length = 0;
     int finalLength = 0;
     const auto *header = reinterpret_cast<const unsigned char *>(blob.constData());
-    if (!context
-        || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.Data(), nonce) != 1
+    if (!context || EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.Data(), nonce) != 1
         || EVP_EncryptUpdate(context.get(), nullptr, &length, header, 1) != 1
         || EVP_EncryptUpdate(context.get(), cipherText, &length,
-                             reinterpret_cast<const unsigned char *>(AData.constData()),
-                             static_cast<int>(AData.size())) != 1
+                             reinterpret_cast<const unsigned char *>(AData.constData()), static_cast<int>(AData.size()))
+               != 1
         || EVP_EncryptFinal_ex(context.get(), cipherText + length, &finalLength) != 1
-        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize,
-                               cipherText + AData.size()) != 1)
+        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kTagSize, cipherText + AData.size()) != 1)
         return std::nullopt;
     return blob;
 }
@@ -147,14 +149,14 @@ std::optional<QByteArray> UserDataProtection::Unprotect(const QByteArray &ABlob)
     CipherContext context(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
     int length = 0;
     int finalLength = 0;
-    if (!context
-        || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.Data(), nonce) != 1
+    if (!context || EVP_DecryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, key.Data(), nonce) != 1
         || EVP_DecryptUpdate(context.get(), nullptr, &length, bytes, 1) != 1
-        || EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char *>(plain.data()), &length,
-                             cipherText, cipherSize) != 1
+        || EVP_DecryptUpdate(context.get(), reinterpret_cast<unsigned char *>(plain.data()), &length, cipherText,
+                             cipherSize)
+               != 1
         || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_SET_TAG, kTagSize, tag.data()) != 1
-        || EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char *>(plain.data()) + length,
-                               &finalLength) != 1) {
+        || EVP_DecryptFinal_ex(context.get(), reinterpret_cast<unsigned char *>(plain.data()) + length, &finalLength)
+               != 1) {
         OPENSSL_cleanse(plain.data(), static_cast<size_t>(plain.size()));
         return std::nullopt;
     }

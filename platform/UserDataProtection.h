@@ -12,7 +12,8 @@
 
 namespace plat {
 
-class UserDataProtection {
+class UserDataProtection
+{
 public:
     // $XDG_CONFIG_HOME/Halvex/UserData.key
     static QString KeyFilePath();

@@ -22,10 +22,8 @@ VersionResource VersionResource::Program()
     });
 }
 
-VersionResource::VersionResource(QMap<QString, QString> AStrings)
-    : FStrings(std::move(AStrings))
-{
-}
+VersionResource::VersionResource(QMap<QString, QString> AStrings) : FStrings(std::move(AStrings))
+{}
 
 std::optional<QString> VersionResource::String(const QString &AKey) const
 {

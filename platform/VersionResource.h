@@ -10,7 +10,8 @@
 
 namespace plat {
 
-class VersionResource {
+class VersionResource
+{
 public:
     // The resource of this program.
     static VersionResource Program();

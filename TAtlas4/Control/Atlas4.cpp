@@ -60,13 +60,19 @@ void TAtlas4::Notify(TAtlasNotification ANotification, TAtlasRoot *AObject)
             AHandler(this, AArgument);
     };
     switch (ANotification) {
-    case TAtlasNotification::gnLayerCreate: raise(OnLayerCreate, layer); break;
-    case TAtlasNotification::gnLayerFree: raise(OnLayerFree, layer); break;
+    case TAtlasNotification::gnLayerCreate:
+        raise(OnLayerCreate, layer);
+        break;
+    case TAtlasNotification::gnLayerFree:
+        raise(OnLayerFree, layer);
+        break;
     case TAtlasNotification::gnObjectSourceCreate:
         FObjectSources.push_back(source);
         raise(OnObjectSourceCreate, source);
         break;
-    case TAtlasNotification::gnObjectSourceActiveChange: raise(OnObjectSourceActiveChange, source); break;
+    case TAtlasNotification::gnObjectSourceActiveChange:
+        raise(OnObjectSourceActiveChange, source);
+        break;
     case TAtlasNotification::gnObjectSourceFree:
         if (!bDestroying)
             raise(OnObjectSourceFree, source);
@@ -76,7 +82,9 @@ void TAtlas4::Notify(TAtlasNotification ANotification, TAtlasRoot *AObject)
         Layers().ForgetObject(object);
         raise(OnObjectFree, object);
         break;
-    case TAtlasNotification::gnObjectSelectChange: raise(OnObjectSelectChange, object); break;
+    case TAtlasNotification::gnObjectSelectChange:
+        raise(OnObjectSelectChange, object);
+        break;
     }
     RedrawLayers();
 }

@@ -45,7 +45,10 @@ struct TScrollInfo
     bool Enabled = false;
 };
 
-inline QString TAtlasVersion() { return QStringLiteral("4.08"); }
+inline QString TAtlasVersion()
+{
+    return QStringLiteral("4.08");
+}
 
 class TAtlas4 : public QWidget, public TCustomAtlas4
 {

@@ -88,8 +88,7 @@ void TAtlas4::RenderPointChain(const std::vector<TPointLL> &APoints, bool AClose
         chain.Add(point);
     TAtlasObjectStateSet state = kClipEdges;
     state.setFlag(osClosed, AClosed);
-    GlobeCanvas().RenderChainStore(chains, state, GlobeCanvas().Selection().Pen.width(), false,
-                                   kOperationBrushAlpha);
+    GlobeCanvas().RenderChainStore(chains, state, GlobeCanvas().Selection().Pen.width(), false, kOperationBrushAlpha);
 }
 
 void TAtlas4::RenderPolygon(const std::vector<TPointLL> &APoints)
@@ -113,8 +112,8 @@ void TAtlas4::RenderLine(const TPointLL &AFromLL, const TPointLL &AToLL, std::in
     TChainStore chains;
     TPointStore &chain = chains.GetChain(0);
     for (std::int32_t i = 0; i <= steps; ++i)
-        chain.Add(PointLL(WrapLongitude(AFromLL.iLongX + MulDiv(dLong, i, steps)),
-                          AFromLL.iLatY + MulDiv(dLat, i, steps)));
+        chain.Add(
+            PointLL(WrapLongitude(AFromLL.iLongX + MulDiv(dLong, i, steps)), AFromLL.iLatY + MulDiv(dLat, i, steps)));
     TAtlasObjectStateSet state;
     if (!Projection().ProjectionModel().VisibleMER(chains.ChainStoreMER(), state))
         return;
@@ -141,8 +140,7 @@ void TAtlas4::RenderGreatCircleLine(const TPointLL &AFromLL, const TPointLL &ATo
     TV3D axis = V3DCross(a, b);
     V3DNormalize(axis);
     const TMatrix matrix = QuatToMatrix(AxisAngleToQuat(axis, -angle / steps));
-    GlobeCanvas().DrawVectorMatrixLine(ACircleType == TGreatCircle::gcLongest ? b : a, matrix, 0, steps,
-                                       AUseGDIPlus);
+    GlobeCanvas().DrawVectorMatrixLine(ACircleType == TGreatCircle::gcLongest ? b : a, matrix, 0, steps, AUseGDIPlus);
 }
 
 void TAtlas4::RenderCircle(const TPointLL &APointLL, std::int32_t ARadius, std::int32_t ASteps)
@@ -176,8 +174,7 @@ void TAtlas4::RenderTextOut(std::int32_t ALong, std::int32_t ALat, const QString
 
 // --- night shading ----------------------------------------------------------
 
-TPointLL TAtlas4::RenderDIBShadow(double AGMTDateTime, TColor AColorNight, TColor AColorTwilight,
-                                  std::int32_t ADensity)
+TPointLL TAtlas4::RenderDIBShadow(double AGMTDateTime, TColor AColorNight, TColor AColorTwilight, std::int32_t ADensity)
 {
     return Shade(AGMTDateTime, AColorNight, AColorTwilight, ADensity, true);
 }
@@ -196,16 +193,15 @@ TPointLL TAtlas4::Shade(double AGMTDateTime, TColor AColorNight, TColor AColorTw
     const QDate date = kDateTimeEpoch.addDays(day);
     const std::int64_t solstice = kDateTimeEpoch.daysTo(QDate(date.year() - 1, 12, 21));
     const long double d = static_cast<long double>(day - solstice);
-    const long double declination =
-        std::atan(std::cos(d * 2.0L * kPi / kTropicalYear) * kTiltTangent) * 180.0L / kPi;
+    const long double declination = std::atan(std::cos(d * 2.0L * kPi / kTropicalYear) * kTiltTangent) * 180.0L / kPi;
     const std::int32_t seconds = RoundToInt((AGMTDateTime - std::floor(AGMTDateTime)) * 86400.0);
     const std::int32_t m = (RoundToInt(seconds * 0.25L) % 21600) - 10800;
     const TPointLL sun = PointLL(-m * kGlobeUnitsPerMinute, -RoundToInt(declination * kGlobeUnitsPerDegree));
 
     TAtlasCanvas &canvas = GlobeCanvas();
     QImage &image = canvas.BufferImage();
-    const TShader shader{Projection(), PointLLToV3D(sun), image, canvas.DC(), ToQColor(AColorNight),
-                         ToQColor(AColorTwilight), ABlend};
+    const TShader shader{Projection(),          PointLLToV3D(sun),        image, canvas.DC(),
+                         ToQColor(AColorNight), ToQColor(AColorTwilight), ABlend};
     const std::int32_t density = std::max(ADensity, 1);
     const std::int32_t width = canvas.CanvasWidth();
     const std::int32_t spacing = kSampleSpacing * density;

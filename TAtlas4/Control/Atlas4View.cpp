@@ -20,8 +20,8 @@ constexpr std::int32_t kScrollMagnitude = 1073741823;
 
 bool HasModifier(const QMouseEvent *AEvent)
 {
-    return (AEvent->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier)) ||
-           AEvent->type() == QEvent::MouseButtonDblClick;
+    return (AEvent->modifiers() & (Qt::ShiftModifier | Qt::AltModifier | Qt::ControlModifier))
+           || AEvent->type() == QEvent::MouseButtonDblClick;
 }
 
 std::int32_t LimitMagnitude(std::int32_t AValue)
@@ -34,10 +34,14 @@ std::int32_t LimitMagnitude(std::int32_t AValue)
 bool TAtlas4::ButtonIs(Qt::MouseButton AButton, TAtlasMouseButton AWanted) const
 {
     switch (AWanted) {
-    case TAtlasMouseButton::mzbLeft: return AButton == Qt::LeftButton;
-    case TAtlasMouseButton::mzbRight: return AButton == Qt::RightButton;
-    case TAtlasMouseButton::mzbMiddle: return AButton == Qt::MiddleButton;
-    case TAtlasMouseButton::mzbNone: return false;
+    case TAtlasMouseButton::mzbLeft:
+        return AButton == Qt::LeftButton;
+    case TAtlasMouseButton::mzbRight:
+        return AButton == Qt::RightButton;
+    case TAtlasMouseButton::mzbMiddle:
+        return AButton == Qt::MiddleButton;
+    case TAtlasMouseButton::mzbNone:
+        return false;
     }
     return false;
 }
@@ -74,11 +78,11 @@ void TAtlas4::mouseMoveEvent(QMouseEvent *AEvent)
     TPointLL point;
     if (FbRotating && Projection().DeviceXYToLL(at.x(), at.y(), point)) {
         TAtlasProjection &projection = Projection();
-        projection.SetXRotation(projection.XRotation() +
-                                static_cast<long double>(ptRotate.iLatY - point.iLatY) / kGlobeUnitsPerDegree);
-        projection.SetYRotation(projection.YRotation() +
-                                static_cast<long double>(WrapLongitude(ptRotate.iLongX - point.iLongX)) /
-                                    kGlobeUnitsPerDegree);
+        projection.SetXRotation(projection.XRotation()
+                                + static_cast<long double>(ptRotate.iLatY - point.iLatY) / kGlobeUnitsPerDegree);
+        projection.SetYRotation(projection.YRotation()
+                                + static_cast<long double>(WrapLongitude(ptRotate.iLongX - point.iLongX))
+                                      / kGlobeUnitsPerDegree);
         RedrawLayers();
         if (FGlobeOptions & goInterruptable)
             PaintAbort = true;
@@ -137,10 +141,8 @@ void TAtlas4::SetViewRect(const TRect &ARect)
     if (projection.MaxZoom() > projection.MinZoom())
         a = std::min(std::max(a, projection.MinZoom()), projection.MaxZoom());
     const long double s = projection.ScaleFactor();
-    const std::int32_t xNew =
-        RoundToInt(a * (projection.XOrigin() / s - (ARect.Left + rectWidth / 2))) + w / 2;
-    const std::int32_t yNew =
-        RoundToInt(a * (projection.YOrigin() / s - (ARect.Top + rectHeight / 2))) + h / 2;
+    const std::int32_t xNew = RoundToInt(a * (projection.XOrigin() / s - (ARect.Left + rectWidth / 2))) + w / 2;
+    const std::int32_t yNew = RoundToInt(a * (projection.YOrigin() / s - (ARect.Top + rectHeight / 2))) + h / 2;
     const long double largest = std::max(w, h);
     if (largest / a > kLargestInteger)
         a = largest / kLargestInteger;
@@ -230,12 +232,23 @@ void TAtlas4::Scroll(Qt::Orientation AOrientation, TScrollCode ACode, std::int32
     const TScrollInfo &bar = AOrientation == Qt::Horizontal ? FHorizontal : FVertical;
     std::int32_t amount = 0;
     switch (ACode) {
-    case TScrollCode::LineUp: amount = -(bar.Page / 20); break;
-    case TScrollCode::LineDown: amount = bar.Page / 20; break;
-    case TScrollCode::PageUp: amount = -(bar.Page / 2); break;
-    case TScrollCode::PageDown: amount = bar.Page / 2; break;
-    case TScrollCode::ThumbTrack: amount = ATrackPosition - bar.Position; break;
-    case TScrollCode::Other: return;
+    case TScrollCode::LineUp:
+        amount = -(bar.Page / 20);
+        break;
+    case TScrollCode::LineDown:
+        amount = bar.Page / 20;
+        break;
+    case TScrollCode::PageUp:
+        amount = -(bar.Page / 2);
+        break;
+    case TScrollCode::PageDown:
+        amount = bar.Page / 2;
+        break;
+    case TScrollCode::ThumbTrack:
+        amount = ATrackPosition - bar.Position;
+        break;
+    case TScrollCode::Other:
+        return;
     }
     if (AOrientation == Qt::Horizontal)
         PanViewXY(amount, 0);

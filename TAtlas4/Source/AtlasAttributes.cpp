@@ -16,13 +16,20 @@ namespace {
 Qt::PenStyle QtPenStyle(TPenStyle AStyle)
 {
     switch (AStyle) {
-    case TPenStyle::psDash: return Qt::DashLine;
-    case TPenStyle::psDot: return Qt::DotLine;
-    case TPenStyle::psDashDot: return Qt::DashDotLine;
-    case TPenStyle::psDashDotDot: return Qt::DashDotDotLine;
-    case TPenStyle::psClear: return Qt::NoPen;
-    case TPenStyle::psAlternate: return Qt::DotLine;
-    default: return Qt::SolidLine;
+    case TPenStyle::psDash:
+        return Qt::DashLine;
+    case TPenStyle::psDot:
+        return Qt::DotLine;
+    case TPenStyle::psDashDot:
+        return Qt::DashDotLine;
+    case TPenStyle::psDashDotDot:
+        return Qt::DashDotDotLine;
+    case TPenStyle::psClear:
+        return Qt::NoPen;
+    case TPenStyle::psAlternate:
+        return Qt::DotLine;
+    default:
+        return Qt::SolidLine;
     }
 }
 
@@ -488,7 +495,8 @@ TEnum EnvironmentOrdinal(const AtlasXML_Element &AElement, const char *AName, TE
 {
     const std::int64_t value = AElement.IntAttributeByName(QLatin1String(AName), static_cast<int>(ADefault));
     if (value < 0 || value > ALast)
-        throw EAtlasException(QStringLiteral("Environment value %1 of %2 is out of range").arg(value).arg(QLatin1String(AName)));
+        throw EAtlasException(
+            QStringLiteral("Environment value %1 of %2 is out of range").arg(value).arg(QLatin1String(AName)));
     return static_cast<TEnum>(value);
 }
 
@@ -506,7 +514,8 @@ std::int32_t EnvironmentInt32(const AtlasXML_Element &AElement, const char *ANam
 {
     const std::int64_t value = AElement.IntAttributeByName(QLatin1String(AName), ADefault);
     if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
-        throw EAtlasException(QStringLiteral("Environment value %1 of %2 is out of range").arg(value).arg(QLatin1String(AName)));
+        throw EAtlasException(
+            QStringLiteral("Environment value %1 of %2 is out of range").arg(value).arg(QLatin1String(AName)));
     return static_cast<std::int32_t>(value);
 }
 

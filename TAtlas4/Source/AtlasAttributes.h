@@ -25,12 +25,27 @@ class TAtlasStreamWriter;
 
 // The ordinal is the pen style of the original drawing interface.
 enum class TPenStyle : std::uint8_t {
-    psSolid, psDash, psDot, psDashDot, psDashDotDot, psClear, psInsideFrame, psUserStyle, psAlternate
+    psSolid,
+    psDash,
+    psDot,
+    psDashDot,
+    psDashDotDot,
+    psClear,
+    psInsideFrame,
+    psUserStyle,
+    psAlternate
 };
 
 // Ordinals 0..57; bsPattern1 (8) to bsPattern50 (57) are the 8 x 8 patterns.
 enum class TAtlasBrushStyle : std::uint8_t {
-    bsSolid, bsClear, bsHorizontal, bsVertical, bsFDiagonal, bsBDiagonal, bsCross, bsDiagCross,
+    bsSolid,
+    bsClear,
+    bsHorizontal,
+    bsVertical,
+    bsFDiagonal,
+    bsBDiagonal,
+    bsCross,
+    bsDiagCross,
     bsPattern1
 };
 inline constexpr int kLastBrushStyle = 57;
@@ -190,8 +205,8 @@ public:
     void LoadEnvironment(const AtlasXML_Element *AElement) override;
     std::unique_ptr<AtlasXML_Element> SaveEnvironment() override;
 
-    void Define(const QString &AName, TColor AColor, std::int32_t ASize, TAtlasUnitTypes AUnit,
-                std::int32_t AAngle, TFontStyles AStyle);
+    void Define(const QString &AName, TColor AColor, std::int32_t ASize, TAtlasUnitTypes AUnit, std::int32_t AAngle,
+                TFontStyles AStyle);
     void Assign(const TAtlasFont &ASource);
     std::unique_ptr<TAtlasAttribute> Clone() const override;
     bool Equals(const TAtlasAttribute &AAttribute) const override;

@@ -27,13 +27,20 @@ std::int32_t ScreenLogicalDpiY()
 Qt::BrushStyle HatchStyle(TAtlasBrushStyle AStyle)
 {
     switch (AStyle) {
-    case TAtlasBrushStyle::bsHorizontal: return Qt::HorPattern;
-    case TAtlasBrushStyle::bsVertical: return Qt::VerPattern;
-    case TAtlasBrushStyle::bsFDiagonal: return Qt::FDiagPattern;
-    case TAtlasBrushStyle::bsBDiagonal: return Qt::BDiagPattern;
-    case TAtlasBrushStyle::bsCross: return Qt::CrossPattern;
-    case TAtlasBrushStyle::bsDiagCross: return Qt::DiagCrossPattern;
-    default: return Qt::SolidPattern;
+    case TAtlasBrushStyle::bsHorizontal:
+        return Qt::HorPattern;
+    case TAtlasBrushStyle::bsVertical:
+        return Qt::VerPattern;
+    case TAtlasBrushStyle::bsFDiagonal:
+        return Qt::FDiagPattern;
+    case TAtlasBrushStyle::bsBDiagonal:
+        return Qt::BDiagPattern;
+    case TAtlasBrushStyle::bsCross:
+        return Qt::CrossPattern;
+    case TAtlasBrushStyle::bsDiagCross:
+        return Qt::DiagCrossPattern;
+    default:
+        return Qt::SolidPattern;
     }
 }
 
@@ -56,11 +63,13 @@ struct TClipEdge
     QPoint Crossing(const QPoint &AFrom, const QPoint &ATo) const
     {
         if (Horizontal)
-            return {ATo.x() + MulDiv(std::int64_t{Cut} - ATo.y(), std::int64_t{AFrom.x()} - ATo.x(),
-                                     std::int64_t{AFrom.y()} - ATo.y()),
+            return {ATo.x()
+                        + MulDiv(std::int64_t{Cut} - ATo.y(), std::int64_t{AFrom.x()} - ATo.x(),
+                                 std::int64_t{AFrom.y()} - ATo.y()),
                     Cut};
-        return {Cut, ATo.y() + MulDiv(std::int64_t{Cut} - ATo.x(), std::int64_t{AFrom.y()} - ATo.y(),
-                                      std::int64_t{AFrom.x()} - ATo.x())};
+        return {Cut, ATo.y()
+                         + MulDiv(std::int64_t{Cut} - ATo.x(), std::int64_t{AFrom.y()} - ATo.y(),
+                                  std::int64_t{AFrom.x()} - ATo.x())};
     }
 };
 
@@ -349,8 +358,8 @@ QBrush TAtlasCanvas::DeviceBrush() const
     const QRgb oneBits = FSelection.TransparentBackground ? qRgba(0, 0, 0, 0) : FSelection.BackgroundColor.rgba();
     for (int row = 0; row < 8; ++row) {
         for (int column = 0; column < 8; ++column)
-            tile.setPixel(column, row, (brush.Pattern[static_cast<std::size_t>(row)] >> (7 - column)) & 1 ? oneBits
-                                                                                                       : zeroBits);
+            tile.setPixel(column, row,
+                          (brush.Pattern[static_cast<std::size_t>(row)] >> (7 - column)) & 1 ? oneBits : zeroBits);
     }
     return QBrush(tile);
 }
@@ -690,7 +699,8 @@ void TAtlasCanvas::RenderTexturePiece(const TPointLL &AFirst, const TPointLL &AO
         RenderTextureTriangle({AFirst, PointLL(AFirst.iLongX, AOpposite.iLatY), AOpposite}, ATextureMap);
         return;
     }
-    const auto midLong = static_cast<std::int32_t>(WrapLongitudeDifference(AFirst.iLongX, static_cast<std::int32_t>(-width / 2)));
+    const auto midLong =
+        static_cast<std::int32_t>(WrapLongitudeDifference(AFirst.iLongX, static_cast<std::int32_t>(-width / 2)));
     const auto midLat = static_cast<std::int32_t>(AFirst.iLatY + height / 2);
     RenderTexturePiece(AFirst, PointLL(midLong, midLat), ATextureMap);
     RenderTexturePiece(PointLL(midLong, AFirst.iLatY), PointLL(AOpposite.iLongX, midLat), ATextureMap);

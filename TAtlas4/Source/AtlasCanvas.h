@@ -113,10 +113,10 @@ public:
     void DrawClippedPoly(std::int32_t APoints, TAtlasObjectStateSet AState, std::int32_t APenWidth);
     void DrawClippedPolyByGDIPlus(std::int32_t APoints, TAtlasObjectStateSet AState, std::int32_t APenWidth,
                                   std::uint8_t ABrushAlpha);
-    void RenderChainStore(TChainStore &AChains, TAtlasObjectStateSet AState, std::int32_t APenWidth,
-                          bool AUseGDIPlus, std::uint8_t ABrushAlpha);
-    void DrawVectorMatrixLine(const TV3D &AVector, const TMatrix &AMatrix, std::int32_t AHeight,
-                              std::int32_t ASteps, bool AUseGDIPlus);
+    void RenderChainStore(TChainStore &AChains, TAtlasObjectStateSet AState, std::int32_t APenWidth, bool AUseGDIPlus,
+                          std::uint8_t ABrushAlpha);
+    void DrawVectorMatrixLine(const TV3D &AVector, const TMatrix &AMatrix, std::int32_t AHeight, std::int32_t ASteps,
+                              bool AUseGDIPlus);
 
     // The surface texture (the map offers one; the program sets none): the
     // texture's extent cut into pieces under one degree, each drawn as two

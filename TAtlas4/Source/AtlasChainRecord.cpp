@@ -177,8 +177,8 @@ void ReadChainRecord(TAtlasStreamReader &AReader, TPointStore &AStore)
             baseY += ReadDifference(AReader, encoding);
             if (encoding.Height)
                 baseZ += ReadDifference(AReader, encoding);
-            point = PointLLH(Wrap32(baseX * encoding.Unit), Wrap32(baseY * encoding.Unit),
-                             Wrap32(baseZ * encoding.Unit));
+            point =
+                PointLLH(Wrap32(baseX * encoding.Unit), Wrap32(baseY * encoding.Unit), Wrap32(baseZ * encoding.Unit));
         }
         AStore.PutLL(i, point);
     }

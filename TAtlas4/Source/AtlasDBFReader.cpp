@@ -44,7 +44,8 @@ void TAtlasDBFReader::ReadHeader()
     const std::uint16_t recordLen = qFromLittleEndian<std::uint16_t>(header + 10);
     // The lengths are signed 16-bit values in this format's readers.
     if (headerLen > 0x7FFF || recordLen > 0x7FFF)
-        Damaged(QStringLiteral("header length %1 or record length %2 above 32,767 bytes").arg(headerLen).arg(recordLen));
+        Damaged(
+            QStringLiteral("header length %1 or record length %2 above 32,767 bytes").arg(headerLen).arg(recordLen));
     if (headerLen < kHeaderSize + 1 || headerLen > DBFstream.size())
         Damaged(QStringLiteral("header length %1 outside the file of %2 bytes").arg(headerLen).arg(DBFstream.size()));
     if (recordLen < 1)

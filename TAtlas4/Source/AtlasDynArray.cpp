@@ -87,8 +87,7 @@ void DynArraySetLength(TDynArrayRecord *&AArray, std::int32_t ACount)
         AArray->Capacity = capacity;
     }
     if (ACount > AArray->Count) {
-        std::memset(Items(AArray) + ByteOffset(AArray, AArray->Count), 0,
-                    ByteOffset(AArray, ACount - AArray->Count));
+        std::memset(Items(AArray) + ByteOffset(AArray, AArray->Count), 0, ByteOffset(AArray, ACount - AArray->Count));
     }
     AArray->Count = ACount;
 }

@@ -10,7 +10,8 @@ QString FindEntryIgnoringCase(const QDir &AFolder, const QString &AName)
 {
     if (QFileInfo::exists(AFolder.filePath(AName)))
         return AName;
-    const QStringList entries = AFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QStringList entries =
+        AFolder.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QString &entry : entries) {
         if (entry.compare(AName, Qt::CaseInsensitive) == 0)
             return entry;

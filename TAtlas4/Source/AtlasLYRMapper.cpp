@@ -21,7 +21,8 @@ constexpr std::int32_t kMaxCachedClasses = 128;
 
 bool IsObjectClass(const QString &AClassName)
 {
-    return std::any_cast<TAtlasClassFactory<TAtlasObject, TAtlasObjectSource *>>(&FindGlobeClass(AClassName)) != nullptr;
+    return std::any_cast<TAtlasClassFactory<TAtlasObject, TAtlasObjectSource *>>(&FindGlobeClass(AClassName))
+           != nullptr;
 }
 
 // A file under the cache's name that is not one of our caches belongs to
@@ -42,13 +43,13 @@ bool IsForeignFile(const QString &AName)
 
 void RegisterAtlasLYRReaders()
 {
-    RegisterGlobeClass<TAtlasLYRStreamReader, TAtlasObjectSource, TCustomAtlas4 *>(QStringLiteral("TAtlasLYRStreamReader"));
+    RegisterGlobeClass<TAtlasLYRStreamReader, TAtlasObjectSource, TCustomAtlas4 *>(
+        QStringLiteral("TAtlasLYRStreamReader"));
     RegisterGlobeClass<TAtlasLYRReader, TAtlasObjectSource, TCustomAtlas4 *>(QStringLiteral("TAtlasLYRReader"));
 }
 
 TAtlasLYRStreamReader::TAtlasLYRStreamReader(TCustomAtlas4 *AParentGlobe) : TAtlasFileReader(AParentGlobe)
-{
-}
+{}
 
 TAtlasLYRStreamReader::~TAtlasLYRStreamReader()
 {

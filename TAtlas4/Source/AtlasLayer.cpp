@@ -149,13 +149,19 @@ void TAtlasLayer::Clear()
 void TAtlasLayer::Notify(TObjectSourceNotification ANotification, TAtlasObject *AObject)
 {
     switch (ANotification) {
-    case TObjectSourceNotification::osnOpen: SetVisible(true); return;
-    case TObjectSourceNotification::osnClose: SetVisible(false); return;
+    case TObjectSourceNotification::osnOpen:
+        SetVisible(true);
+        return;
+    case TObjectSourceNotification::osnClose:
+        SetVisible(false);
+        return;
     case TObjectSourceNotification::osnAdd:
         LayerState &= ~lsValidMER;
         FGlobe->RedrawLayers();
         return;
-    case TObjectSourceNotification::osnDelete: FGlobe->RedrawLayers(); return;
+    case TObjectSourceNotification::osnDelete:
+        FGlobe->RedrawLayers();
+        return;
     case TObjectSourceNotification::osnRedraw:
         if (FbAnimated)
             FGlobe->InvalidateWindow();
@@ -166,7 +172,8 @@ void TAtlasLayer::Notify(TObjectSourceNotification ANotification, TAtlasObject *
         FGlobe->Notify(TAtlasNotification::gnObjectSelectChange, AObject);
         return;
     case TObjectSourceNotification::osnCreate:
-    case TObjectSourceNotification::osnFree: return;
+    case TObjectSourceNotification::osnFree:
+        return;
     }
 }
 
@@ -237,8 +244,8 @@ void TAtlasLayer::RenderObjects()
             RenderOneObject(i, state, altitude);
         if (i % kRenderCheckInterval != 0)
             continue;
-        if (QCoreApplication::closingDown() ||
-            (!FbNoInterrupt && (FGlobe->GlobeOptions() & goInterruptable) && FGlobe->PollPaintAbort()))
+        if (QCoreApplication::closingDown()
+            || (!FbNoInterrupt && (FGlobe->GlobeOptions() & goInterruptable) && FGlobe->PollPaintAbort()))
             return;
         if (periodic >= 1 && sinceUpdate.elapsed() > periodic) {
             FGlobe->ShowProgressiveImage();
@@ -267,8 +274,8 @@ void TAtlasLayer::RenderOneObject(std::int32_t AIndex, TAtlasObjectStateSet ASta
         return;
     }
     TAtlasObject &object = FObjects->GetObject(AIndex);
-    const bool zoomPasses = object.ZoomMin() == object.ZoomMax() ||
-                            (object.ZoomMin() < AAltitude && AAltitude <= object.ZoomMax());
+    const bool zoomPasses =
+        object.ZoomMin() == object.ZoomMax() || (object.ZoomMin() < AAltitude && AAltitude <= object.ZoomMax());
     if (!zoomPasses)
         return;
     TAtlasPresenter *presenter = FindPresenter(object.PresenterID());

@@ -58,8 +58,7 @@ void RegisterAtlasMIFReader()
 }
 
 TAtlasMIFReader::TAtlasMIFReader(TCustomAtlas4 *AParentGlobe) : TAtlasFileReader(AParentGlobe)
-{
-}
+{}
 
 TAtlasMIFReader::~TAtlasMIFReader()
 {
@@ -70,7 +69,8 @@ TAtlasMIFReader::~TAtlasMIFReader()
 void TAtlasMIFReader::Damaged(const QString &AWhat) const
 {
     const std::int64_t offset = FMIFReader ? FMIFReader->LineStartPosition() : 0;
-    throw EAtlasException(QStringLiteral("Invalid MIF file %1 at offset %2: %3").arg(FileName()).arg(offset).arg(AWhat));
+    throw EAtlasException(
+        QStringLiteral("Invalid MIF file %1 at offset %2: %3").arg(FileName()).arg(offset).arg(AWhat));
 }
 
 bool TAtlasMIFReader::InternalOpen()
@@ -206,7 +206,8 @@ TPointLL TAtlasMIFReader::ReadPoint(const QString &AX, const QString &AY)
     } catch (const EAtlasException &error) {
         Damaged(QString::fromUtf8(error.what()));
     } catch (const EMathError &error) {
-        Damaged(QStringLiteral("the point %1 %2 lies outside the globe (%3)").arg(AX, AY, QString::fromUtf8(error.what())));
+        Damaged(
+            QStringLiteral("the point %1 %2 lies outside the globe (%3)").arg(AX, AY, QString::fromUtf8(error.what())));
     }
 }
 
@@ -318,7 +319,8 @@ std::unique_ptr<TAtlasObject> TAtlasMIFReader::ReadPlineObject(const QStringList
     } else if (second.compare(QLatin1String("Multiple"), Qt::CaseInsensitive) != 0) {
         ReadChain(*object, 0, ReadCount(second, kPointLineBytes, QStringLiteral("the number of points")));
     } else {
-        ReadCountedChains(*object, ReadCount(Token(ATokens, 3), kSectionBytes, QStringLiteral("the number of sections")));
+        ReadCountedChains(*object,
+                          ReadCount(Token(ATokens, 3), kSectionBytes, QStringLiteral("the number of sections")));
     }
     object->SetTitle(NextMIDTitle(QStringLiteral("New Polyline")));
     if (ANewObject) {
@@ -378,7 +380,8 @@ std::unique_ptr<TAtlasObject> TAtlasMIFReader::ReadTextObject(bool ANewObject)
         // The box's height is the text's height on the ground.
         const long double height = std::abs(static_cast<long double>(second.iLatY) - first.iLatY);
         aTitleFont->SetFontUnit(TAtlasUnitTypes::Meter);
-        aTitleFont->SetFontSize(static_cast<std::int32_t>(std::lround(height / GlobeUnitsPerUnit(TAtlasUnitTypes::Meter))));
+        aTitleFont->SetFontSize(
+            static_cast<std::int32_t>(std::lround(height / GlobeUnitsPerUnit(TAtlasUnitTypes::Meter))));
         aPen->Define(clBlack, TPenStyle::psSolid, 1, TAtlasUnitTypes::Pixel);
         aBrush->Define(clBlack, TAtlasBrushStyle::bsSolid);
         aFont->Define(QStringLiteral("Arial"), clBlack, 9, TAtlasUnitTypes::Pixel, 0, {});
@@ -390,9 +393,9 @@ std::unique_ptr<TAtlasObject> TAtlasMIFReader::ReadTextObject(bool ANewObject)
 std::int32_t TAtlasMIFReader::MatchPointPresenter(const TAtlasFont *ATitleFont)
 {
     constexpr std::int32_t kMarkSize = 6;
-    const std::int32_t id = TPointPresenter::FindMatch(Presenters(), aPen.get(), aBrush.get(), aFont.get(), ATitleFont,
-                                                       TPointPresenterType::ppCircle, TAtlasUnitTypes::Pixel, kMarkSize,
-                                                       QString());
+    const std::int32_t id =
+        TPointPresenter::FindMatch(Presenters(), aPen.get(), aBrush.get(), aFont.get(), ATitleFont,
+                                   TPointPresenterType::ppCircle, TAtlasUnitTypes::Pixel, kMarkSize, QString());
     if (id != 0)
         return id;
     auto presenter = std::make_unique<TPointPresenter>(&Globe(), 0);
@@ -478,7 +481,8 @@ void TAtlasMIFReader::TakeFontClause()
 {
     const QStringList values = ClauseValues(CurrentMIFLine);
     if (values.size() < 4)
-        Damaged(QStringLiteral("the font clause \"%1\" needs name, style, size and colour").arg(CurrentMIFLine.trimmed()));
+        Damaged(
+            QStringLiteral("the font clause \"%1\" needs name, style, size and colour").arg(CurrentMIFLine.trimmed()));
     QString name = values.at(0).trimmed();
     name.remove(QLatin1Char('"'));
     const std::int32_t size = ClauseInteger(values.at(2));

@@ -6,7 +6,6 @@
 
 #include "AtlasAttributes.h"
 
-
 // Raises EAtlasException for a value outside 0..0xFFFFFF.
 TColor MIFColorToColor(std::int64_t AMIFColor);
 TPenStyle MIFPenPatternToStyle(std::int32_t APattern);

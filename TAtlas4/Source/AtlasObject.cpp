@@ -248,5 +248,4 @@ std::int32_t TAtlasObject::LLInObjectMER(const TPointLL &APoint, std::int32_t AT
 }
 
 void TAtlasObject::Render(TCustomAtlas4 &, TAtlasObjectStateSet)
-{
-}
+{}

@@ -56,8 +56,7 @@ private:
 // most derived constructor has finished, so that the source and its layers
 // never see a half-built object.
 struct TDeferParent
-{
-};
+{};
 
 // Marks a centroid that a subclass derives and has not computed yet.
 inline constexpr std::int32_t kCentroidNotComputed = -2147483647;

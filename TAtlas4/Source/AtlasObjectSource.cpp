@@ -449,11 +449,14 @@ QString TAtlasObjectSource::MetaDataFilename(const QString &AName) const
     const QString file = name + QStringLiteral(".md");
     const QString fileName = QFileInfo(file).fileName();
     switch (FGlobe->SaveMetaDataLocation()) {
-    case TSaveMetaDataLocation::smdInDataDirectory: return FGlobe->DataDirectory() + fileName;
-    case TSaveMetaDataLocation::smdWithDataFile: return file;
+    case TSaveMetaDataLocation::smdInDataDirectory:
+        return FGlobe->DataDirectory() + fileName;
+    case TSaveMetaDataLocation::smdWithDataFile:
+        return file;
     case TSaveMetaDataLocation::smdWithExeFile:
         return QDir(QCoreApplication::applicationDirPath()).filePath(fileName);
-    case TSaveMetaDataLocation::smdDiscard: return {};
+    case TSaveMetaDataLocation::smdDiscard:
+        return {};
     }
     return {};
 }
@@ -503,8 +506,7 @@ bool TAtlasFileReader::MapDataFile(QIODevice &AStream)
 }
 
 void TAtlasObjectSource::LoadEnvironment(const AtlasXML_Element *)
-{
-}
+{}
 
 std::unique_ptr<AtlasXML_Element> TAtlasObjectSource::SaveEnvironment()
 {
@@ -531,7 +533,8 @@ std::unique_ptr<AtlasXML_Element> TAtlasFileReader::SaveEnvironment()
     const QString directory = Globe().DataDirectory();
     const QString file = QFileInfo(FFileName).absoluteFilePath();
     element->AddAttribute(QStringLiteral("Filename"),
-                          directory.isEmpty() || FFileName.isEmpty() ? FFileName
-                                                                     : QDir(QFileInfo(directory).absoluteFilePath()).relativeFilePath(file));
+                          directory.isEmpty() || FFileName.isEmpty()
+                              ? FFileName
+                              : QDir(QFileInfo(directory).absoluteFilePath()).relativeFilePath(file));
     return element;
 }

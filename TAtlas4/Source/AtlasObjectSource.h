@@ -18,7 +18,14 @@
 class TAtlasPresenterStore;
 
 enum class TObjectSourceNotification : std::uint8_t {
-    osnOpen, osnClose, osnAdd, osnDelete, osnRedraw, osnSelectedChanged, osnCreate, osnFree,
+    osnOpen,
+    osnClose,
+    osnAdd,
+    osnDelete,
+    osnRedraw,
+    osnSelectedChanged,
+    osnCreate,
+    osnFree,
 };
 
 // What a source calls on the layers that subscribe to it.

@@ -30,8 +30,7 @@ void RegisterAtlasObjectClasses()
 }
 
 TGeoDataObject::TGeoDataObject(TDeferParent) : TAtlasObject(TDeferParent{})
-{
-}
+{}
 
 TGeoDataObject::TGeoDataObject(TAtlasObjectSource *AParent) : TGeoDataObject(TDeferParent{})
 {
@@ -187,8 +186,7 @@ void TGeoDataObject::ReadChains(TAtlasStreamReader &AReader)
 }
 
 TBitmapObject::TBitmapObject(TDeferParent) : TAtlasObject(TDeferParent{})
-{
-}
+{}
 
 TBitmapObject::TBitmapObject(TAtlasObjectSource *AParent) : TBitmapObject(TDeferParent{})
 {

@@ -135,8 +135,7 @@ TPointDD TPointStore::GetDD(std::int32_t AIndex) const
 
 void TPointStore::PutDD(std::int32_t AIndex, const TPointDD &APoint)
 {
-    PutLL(AIndex, PointLLH(DDToGlobeUnits(APoint.LongX), DDToGlobeUnits(APoint.LatY),
-                           DDToGlobeUnits(APoint.HeightZ)));
+    PutLL(AIndex, PointLLH(DDToGlobeUnits(APoint.LongX), DDToGlobeUnits(APoint.LatY), DDToGlobeUnits(APoint.HeightZ)));
 }
 
 TPoint3D TPointStore::Get3D(std::int32_t AIndex) const
@@ -193,8 +192,8 @@ std::unique_ptr<TPointStore> TPointStore::Clone() const
 
 std::int64_t TPointStore::ObjectInstanceSize() const
 {
-    return static_cast<std::int64_t>(sizeof(TPointStore))
-           + static_cast<std::int64_t>(Count()) * 4 * Stride() + 12LL * DynArrayCount(FPoint3DArray);
+    return static_cast<std::int64_t>(sizeof(TPointStore)) + static_cast<std::int64_t>(Count()) * 4 * Stride()
+           + 12LL * DynArrayCount(FPoint3DArray);
 }
 
 TDynArrayRecord *TPointStore::Point3DArray(bool ACacheArray)
@@ -352,9 +351,12 @@ bool EvenOddWalkInZone(const std::int32_t *APoints, std::int32_t ACount, std::in
                        std::int32_t AZone)
 {
     switch (AZone) {
-    case 1: return EvenOddWalk<TStride, 1>(APoints, ACount, ALong, ALat);
-    case 2: return EvenOddWalk<TStride, 2>(APoints, ACount, ALong, ALat);
-    default: return EvenOddWalk<TStride, 3>(APoints, ACount, ALong, ALat);
+    case 1:
+        return EvenOddWalk<TStride, 1>(APoints, ACount, ALong, ALat);
+    case 2:
+        return EvenOddWalk<TStride, 2>(APoints, ACount, ALong, ALat);
+    default:
+        return EvenOddWalk<TStride, 3>(APoints, ACount, ALong, ALat);
     }
 }
 

@@ -71,8 +71,7 @@ void TAtlasPresenter::ReadProperties(TAtlasStreamReader &AReader)
 }
 
 void TAtlasPresenter::RenderTitle(TCustomAtlas4 &, TAtlasObject &, bool &)
-{
-}
+{}
 
 bool TAtlasPresenter::LLInObject(TCustomAtlas4 &, const TPointLL &APoint, TAtlasObject &AObject,
                                  std::int32_t ATolerance)

@@ -16,7 +16,16 @@ class TAtlasObject;
 class TCustomAtlas4;
 
 enum class TTitleAlignment : std::uint8_t {
-    taNone, taCenter, taLeft, taRight, taTopLeft, taTop, taTopRight, taBottomLeft, taBottom, taBottomRight,
+    taNone,
+    taCenter,
+    taLeft,
+    taRight,
+    taTopLeft,
+    taTop,
+    taTopRight,
+    taBottomLeft,
+    taBottom,
+    taBottomRight,
 };
 
 class TAtlasPresenter : public TAtlasRoot

@@ -27,8 +27,10 @@ bool MatchesIfGiven(const TAttribute *AWanted, const TAttribute &AHave)
 } // namespace
 
 TPointPresenter::TPointPresenter(TCustomAtlas4 *AGlobe, std::int32_t AID)
-    : TAtlasPresenter(AGlobe, AID), FPointPen(std::make_unique<TAtlasPen>()),
-      FPointBrush(std::make_unique<TAtlasBrush>()), FPointFont(std::make_unique<TAtlasFont>())
+    : TAtlasPresenter(AGlobe, AID),
+      FPointPen(std::make_unique<TAtlasPen>()),
+      FPointBrush(std::make_unique<TAtlasBrush>()),
+      FPointFont(std::make_unique<TAtlasFont>())
 {
     SetName(QStringLiteral("Point Presenter"));
 }
@@ -83,10 +85,22 @@ void TPointPresenter::SetPictureName(TOwnedPicture &APicture, const QString &ANa
     APicture.Shown = APicture.Loaded.get();
 }
 
-void TPointPresenter::SetImage(const QImage *AImage) { SetPicture(FPicture, AImage); }
-void TPointPresenter::SetImageName(const QString &AName) { SetPictureName(FPicture, AName); }
-void TPointPresenter::SetImageSECA(const QImage *AImage) { SetPicture(FPictureSECA, AImage); }
-void TPointPresenter::SetImageSECAName(const QString &AName) { SetPictureName(FPictureSECA, AName); }
+void TPointPresenter::SetImage(const QImage *AImage)
+{
+    SetPicture(FPicture, AImage);
+}
+void TPointPresenter::SetImageName(const QString &AName)
+{
+    SetPictureName(FPicture, AName);
+}
+void TPointPresenter::SetImageSECA(const QImage *AImage)
+{
+    SetPicture(FPictureSECA, AImage);
+}
+void TPointPresenter::SetImageSECAName(const QString &AName)
+{
+    SetPictureName(FPictureSECA, AName);
+}
 
 void TPointPresenter::Assign(const TAtlasPresenter &ASource)
 {
@@ -152,8 +166,8 @@ std::int32_t TPointPresenter::DeviceSize(TAtlasCanvas &ACanvas) const
 {
     std::int32_t size = ACanvas.ScaleUnitsToDevice(FiPointSize, FPointUnit);
     if (FiMaxPointSize != 0)
-        size = atlas::IntMin(size, RoundToInt(static_cast<long double>(FiMaxPointSize) * ACanvas.CanvasPixelsPerInch() /
-                                       ACanvas.ScreenPixelsPerInch()));
+        size = atlas::IntMin(size, RoundToInt(static_cast<long double>(FiMaxPointSize) * ACanvas.CanvasPixelsPerInch()
+                                              / ACanvas.ScreenPixelsPerInch()));
     return size;
 }
 
@@ -209,19 +223,32 @@ void TPointPresenter::RenderPoint(TAtlasCanvas &ACanvas, const TPointLL &APoint,
         dc->drawPoint(x, y);
         dc->restore();
         return;
-    case TPointPresenterType::ppCircle: dc->drawEllipse(GdiBox(x - h, y - h, x + h, y + h)); return;
-    case TPointPresenterType::ppSquare: dc->drawRect(GdiBox(x - h, y - h, x + h, y + h)); return;
+    case TPointPresenterType::ppCircle:
+        dc->drawEllipse(GdiBox(x - h, y - h, x + h, y + h));
+        return;
+    case TPointPresenterType::ppSquare:
+        dc->drawRect(GdiBox(x - h, y - h, x + h, y + h));
+        return;
     case TPointPresenterType::ppDiamond: {
         const QPoint points[] = {{x, y - h}, {x + h, y}, {x, y + h}, {x - h, y}};
         dc->drawPolygon(points, 4);
         return;
     }
-    case TPointPresenterType::ppTriangleUp: polygon({{x + h, y + h}, {x, y - h}, {x - h, y + h}}); return;
-    case TPointPresenterType::ppTriangleDown: polygon({{x - h, y - h}, {x, y + h}, {x + h, y - h}}); return;
-    case TPointPresenterType::ppTriangleLeft: polygon({{x + h, y + h}, {x - h, y}, {x + h, y - h}}); return;
-    case TPointPresenterType::ppTriangleRight: polygon({{x - h, y - h}, {x + h, y}, {x - h, y + h}}); return;
+    case TPointPresenterType::ppTriangleUp:
+        polygon({{x + h, y + h}, {x, y - h}, {x - h, y + h}});
+        return;
+    case TPointPresenterType::ppTriangleDown:
+        polygon({{x - h, y - h}, {x, y + h}, {x + h, y - h}});
+        return;
+    case TPointPresenterType::ppTriangleLeft:
+        polygon({{x + h, y + h}, {x - h, y}, {x + h, y - h}});
+        return;
+    case TPointPresenterType::ppTriangleRight:
+        polygon({{x - h, y - h}, {x + h, y}, {x - h, y + h}});
+        return;
     case TPointPresenterType::ppNone:
-    case TPointPresenterType::ppFontSymbol: return;
+    case TPointPresenterType::ppFontSymbol:
+        return;
     }
 }
 
@@ -273,15 +300,14 @@ bool TPointPresenter::LLInObject(TCustomAtlas4 &AGlobe, const TPointLL &APoint, 
 std::int32_t TPointPresenter::FindMatch(const TAtlasPresenterStore &APresenters, const TAtlasPen *APen,
                                         const TAtlasBrush *ABrush, const TAtlasFont *AFont,
                                         const TAtlasFont *ATitleFont, TPointPresenterType APointType,
-                                        TAtlasUnitTypes APointUnit, std::int32_t APointSize,
-                                        const QString &AImageName)
+                                        TAtlasUnitTypes APointUnit, std::int32_t APointSize, const QString &AImageName)
 {
     for (std::int32_t i = 0; i < APresenters.Count(); ++i) {
         const auto *point = dynamic_cast<const TPointPresenter *>(&APresenters.GetPresenter(i));
-        if (point != nullptr && MatchesIfGiven(APen, *point->FPointPen) && MatchesIfGiven(ABrush, *point->FPointBrush) &&
-            MatchesIfGiven(AFont, *point->FPointFont) && MatchesIfGiven(ATitleFont, point->TitleFont()) &&
-            point->FPointType == APointType && point->FPointUnit == APointUnit && point->FiPointSize == APointSize &&
-            point->ImageName() == AImageName)
+        if (point != nullptr && MatchesIfGiven(APen, *point->FPointPen) && MatchesIfGiven(ABrush, *point->FPointBrush)
+            && MatchesIfGiven(AFont, *point->FPointFont) && MatchesIfGiven(ATitleFont, point->TitleFont())
+            && point->FPointType == APointType && point->FPointUnit == APointUnit && point->FiPointSize == APointSize
+            && point->ImageName() == AImageName)
             return point->PresenterID();
     }
     return 0;
@@ -290,8 +316,7 @@ std::int32_t TPointPresenter::FindMatch(const TAtlasPresenterStore &APresenters,
 // --- poly presenters --------------------------------------------------------
 
 TPolyPresenter::TPolyPresenter(TCustomAtlas4 *AGlobe, std::int32_t AID)
-    : TAtlasPresenter(AGlobe, AID), FPolyPen(std::make_unique<TAtlasPen>()),
-      FPolyBrush(std::make_unique<TAtlasBrush>())
+    : TAtlasPresenter(AGlobe, AID), FPolyPen(std::make_unique<TAtlasPen>()), FPolyBrush(std::make_unique<TAtlasBrush>())
 {
     SetName(QStringLiteral("Poly Presenter"));
 }
@@ -326,8 +351,8 @@ void TPolyPresenter::ReadProperties(TAtlasStreamReader &AReader)
 
 bool TPolyPresenter::Matches(const TAtlasPen *APen, const TAtlasBrush *ABrush, const TAtlasFont *ATitleFont) const
 {
-    return MatchesIfGiven(APen, *FPolyPen) && MatchesIfGiven(ABrush, *FPolyBrush) &&
-           MatchesIfGiven(ATitleFont, TitleFont());
+    return MatchesIfGiven(APen, *FPolyPen) && MatchesIfGiven(ABrush, *FPolyBrush)
+           && MatchesIfGiven(ATitleFont, TitleFont());
 }
 
 void TPolyPresenter::RenderObject(TCustomAtlas4 &AGlobe, TAtlasObject &AObject, TAtlasObjectStateSet AState)

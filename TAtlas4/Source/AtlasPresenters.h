@@ -10,8 +10,17 @@
 #include <QImage>
 
 enum class TPointPresenterType : std::uint8_t {
-    ppNone, ppFontSymbol, ppImage, ppDot, ppCircle, ppSquare, ppDiamond,
-    ppTriangleUp, ppTriangleDown, ppTriangleLeft, ppTriangleRight,
+    ppNone,
+    ppFontSymbol,
+    ppImage,
+    ppDot,
+    ppCircle,
+    ppSquare,
+    ppDiamond,
+    ppTriangleUp,
+    ppTriangleDown,
+    ppTriangleLeft,
+    ppTriangleRight,
 };
 
 class TPointPresenter : public TAtlasPresenter
@@ -58,8 +67,8 @@ public:
     // attributes are not compared. 0 when none matches.
     static std::int32_t FindMatch(const TAtlasPresenterStore &APresenters, const TAtlasPen *APen,
                                   const TAtlasBrush *ABrush, const TAtlasFont *AFont, const TAtlasFont *ATitleFont,
-                                  TPointPresenterType APointType, TAtlasUnitTypes APointUnit,
-                                  std::int32_t APointSize, const QString &AImageName);
+                                  TPointPresenterType APointType, TAtlasUnitTypes APointUnit, std::int32_t APointSize,
+                                  const QString &AImageName);
 
     // The symbol's full width on the canvas, after the screen-pixel cap.
     std::int32_t DeviceSize(TAtlasCanvas &ACanvas) const;

@@ -153,20 +153,34 @@ void TAtlasProjection::SetIntegerProperty(TProjectionProperty AIndex, std::int32
 long double *TAtlasProjection::ExtendedField(TProjectionProperty AIndex)
 {
     switch (AIndex) {
-    case ppXRotation: return &FXRotation;
-    case ppYRotation: return &FYRotation;
-    case ppZRotation: return &FZRotation;
-    case ppCentralMeridian: return &FCentralMeridian;
-    case ppCentralParallel: return &FCentralParallel;
-    case ppFirstParallel: return &FFirstParallel;
-    case ppSecondParallel: return &FSecondParallel;
-    case ppMaxLatitude: return &FMaxLatitude;
-    case ppMinLatitude: return &FMinLatitude;
-    case ppMaxLongitude: return &FMaxLongitude;
-    case ppMinLongitude: return &FMinLongitude;
-    case ppMaxZoom: return &FMaxZoom;
-    case ppMinZoom: return &FMinZoom;
-    default: return nullptr;
+    case ppXRotation:
+        return &FXRotation;
+    case ppYRotation:
+        return &FYRotation;
+    case ppZRotation:
+        return &FZRotation;
+    case ppCentralMeridian:
+        return &FCentralMeridian;
+    case ppCentralParallel:
+        return &FCentralParallel;
+    case ppFirstParallel:
+        return &FFirstParallel;
+    case ppSecondParallel:
+        return &FSecondParallel;
+    case ppMaxLatitude:
+        return &FMaxLatitude;
+    case ppMinLatitude:
+        return &FMinLatitude;
+    case ppMaxLongitude:
+        return &FMaxLongitude;
+    case ppMinLongitude:
+        return &FMinLongitude;
+    case ppMaxZoom:
+        return &FMaxZoom;
+    case ppMinZoom:
+        return &FMinZoom;
+    default:
+        return nullptr;
     }
 }
 
@@ -181,14 +195,22 @@ long double TAtlasProjection::ExtendedProperty(TProjectionProperty AIndex) const
 long double TAtlasProjection::AdjustedExtended(TProjectionProperty AIndex, long double AValue) const
 {
     switch (AIndex) {
-    case ppYRotation: return WrapDegrees(AValue);
-    case ppMaxLatitude: return atlas::ExtMin(90.0L, AValue);
-    case ppMinLatitude: return atlas::ExtMax(-90.0L, AValue);
-    case ppMaxLongitude: return atlas::ExtMin(180.0L, AValue);
-    case ppMinLongitude: return atlas::ExtMax(-180.0L, AValue);
-    case ppMaxZoom: return atlas::ExtMin(kMaxScaleFactor, AValue);
-    case ppMinZoom: return atlas::ExtMax(kMinZoomFloor, AValue);
-    default: return AValue;
+    case ppYRotation:
+        return WrapDegrees(AValue);
+    case ppMaxLatitude:
+        return atlas::ExtMin(90.0L, AValue);
+    case ppMinLatitude:
+        return atlas::ExtMax(-90.0L, AValue);
+    case ppMaxLongitude:
+        return atlas::ExtMin(180.0L, AValue);
+    case ppMinLongitude:
+        return atlas::ExtMax(-180.0L, AValue);
+    case ppMaxZoom:
+        return atlas::ExtMin(kMaxScaleFactor, AValue);
+    case ppMinZoom:
+        return atlas::ExtMax(kMinZoomFloor, AValue);
+    default:
+        return AValue;
     }
 }
 

@@ -18,10 +18,25 @@ class TCustomProjectionModel;
 
 // Indexes of the numeric properties; the model hears of every change by index.
 enum TProjectionProperty : std::uint8_t {
-    ppXRotation, ppYRotation, ppZRotation, ppScaleFactor, ppXOrigin, ppYOrigin,
-    ppCentralMeridian, ppCentralParallel, ppFirstParallel, ppSecondParallel, ppSpheroid,
-    ppXAxisChanges, ppYAxisChanges, ppMaxLatitude, ppMinLatitude, ppMaxLongitude,
-    ppMinLongitude, ppMaxZoom, ppMinZoom
+    ppXRotation,
+    ppYRotation,
+    ppZRotation,
+    ppScaleFactor,
+    ppXOrigin,
+    ppYOrigin,
+    ppCentralMeridian,
+    ppCentralParallel,
+    ppFirstParallel,
+    ppSecondParallel,
+    ppSpheroid,
+    ppXAxisChanges,
+    ppYAxisChanges,
+    ppMaxLatitude,
+    ppMinLatitude,
+    ppMaxLongitude,
+    ppMinLongitude,
+    ppMaxZoom,
+    ppMinZoom
 };
 inline constexpr int kProjectionPropertyCount = 19;
 

@@ -27,8 +27,7 @@ std::uint8_t XCode(std::int32_t AX, std::int32_t AWidth)
 } // namespace
 
 void TCustomProjectionModel::Assign(const TCustomProjectionModel &)
-{
-}
+{}
 
 TDevicePointBuffer &TCustomProjectionModel::Buffer() const
 {
@@ -100,7 +99,8 @@ void TProjectionModel::PaintGraticule()
     const std::int32_t latitudeStep = globe.GraticuleLatitudeStep();
     if (longitudeStep > 0) {
         const std::int32_t steps = atlas::IntMax(2, Projection().GraticuleLongSteps());
-        for (std::int64_t lon = -kHalfTurn; lon < kHalfTurn; lon += std::int64_t{longitudeStep} * kGlobeUnitsPerDegree) {
+        for (std::int64_t lon = -kHalfTurn; lon < kHalfTurn;
+             lon += std::int64_t{longitudeStep} * kGlobeUnitsPerDegree) {
             const auto meridian = static_cast<std::int32_t>(lon);
             globe.RenderLine(PointLL(meridian, kEightyNineDegrees), PointLL(meridian, -kEightyNineDegrees), steps,
                              false);

@@ -196,7 +196,8 @@ void TSphericalPrj::PaintSurface()
     atlas::SinCos(kDiscStep, sine, cosine);
     long double x = FGlobeRadius, y = 0.0L;
     for (std::int32_t i = 0; i < kDiscPoints; ++i) {
-        Buffer().Set(static_cast<std::size_t>(i), {RoundDevice(x) + projection.XOrigin(), RoundDevice(y) + projection.YOrigin()});
+        Buffer().Set(static_cast<std::size_t>(i),
+                     {RoundDevice(x) + projection.XOrigin(), RoundDevice(y) + projection.YOrigin()});
         const long double nextX = x * cosine - y * sine;
         y = x * sine + y * cosine;
         x = nextX;
@@ -271,8 +272,8 @@ bool TCartesianPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex)
     const TAtlasProjection &projection = Projection();
     const long double scale = projection.ScaleFactor();
     const std::int32_t dx = WrapLongitudeDifference(APointLL.iLongX, CentralMeridianUnits(projection));
-    Buffer().Set(static_cast<std::size_t>(AIndex),
-                 {RoundDevice(dx * scale) + projection.XOrigin(), projection.YOrigin() - RoundDevice(APointLL.iLatY * scale)});
+    Buffer().Set(static_cast<std::size_t>(AIndex), {RoundDevice(dx * scale) + projection.XOrigin(),
+                                                    projection.YOrigin() - RoundDevice(APointLL.iLatY * scale)});
     return InsideExtents(APointLL.iLongX, APointLL.iLatY);
 }
 
@@ -281,9 +282,9 @@ bool TCartesianPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex
     const TAtlasProjection &projection = Projection();
     try {
         const long double s = 1.0L / projection.ScaleFactor();
-        const std::int32_t longitude = WrapLongitude(
-            RoundDevice((static_cast<long double>(AX) - projection.XOrigin()) * s
-                  + projection.CentralMeridian() * kGlobeUnitsPerDegree));
+        const std::int32_t longitude =
+            WrapLongitude(RoundDevice((static_cast<long double>(AX) - projection.XOrigin()) * s
+                                      + projection.CentralMeridian() * kGlobeUnitsPerDegree));
         const std::int32_t latitude = -RoundDevice((static_cast<long double>(AY) - projection.YOrigin()) * s);
         if (!InsideExtents(longitude, latitude))
             return false;
@@ -330,9 +331,9 @@ bool TMercatorPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex)
     const TAtlasProjection &projection = Projection();
     try {
         const long double scale = projection.ScaleFactor();
-        const std::int32_t longitude = WrapLongitude(
-            RoundDevice((static_cast<long double>(AX) - projection.XOrigin()) / scale
-                  + projection.CentralMeridian() * kGlobeUnitsPerDegree));
+        const std::int32_t longitude =
+            WrapLongitude(RoundDevice((static_cast<long double>(AX) - projection.XOrigin()) / scale
+                                      + projection.CentralMeridian() * kGlobeUnitsPerDegree));
         const long double t = (static_cast<long double>(AY) - projection.YOrigin()) / scale;
         const std::int32_t latitude =
             RoundDevice((2 * std::atan(std::exp(-t * kRadiansPerGlobeUnit)) - kPi / 2) * kGlobeUnitsPerRadian);
@@ -366,8 +367,9 @@ bool TTestCartesianPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AInde
     const long double scale = projection.ScaleFactor();
     const long double dx = WrapLongitudeDifference(APointLL.iLongX, CentralMeridianUnits(projection));
     const long double dy = APointLL.iLatY;
-    Buffer().Set(static_cast<std::size_t>(AIndex), {projection.XOrigin() + RoundDevice((ZCos * dx - ZSin * dy) * scale),
-                                                    projection.YOrigin() - RoundDevice((ZSin * dx + ZCos * dy) * scale)});
+    Buffer().Set(static_cast<std::size_t>(AIndex),
+                 {projection.XOrigin() + RoundDevice((ZCos * dx - ZSin * dy) * scale),
+                  projection.YOrigin() - RoundDevice((ZSin * dx + ZCos * dy) * scale)});
     return InsideExtents(APointLL.iLongX, APointLL.iLatY);
 }
 

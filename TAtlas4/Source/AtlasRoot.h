@@ -48,8 +48,7 @@ void RegisterGlobeClass(const QString &AClassName)
 // Creates the class registered under the name; the base and argument types
 // must be those the class was registered with, else EAtlasException.
 template <class TBase, class... TArgs>
-std::unique_ptr<TBase> CreateGlobeObject(const QString &AClassName,
-                                         std::type_identity_t<TArgs>... AArgs)
+std::unique_ptr<TBase> CreateGlobeObject(const QString &AClassName, std::type_identity_t<TArgs>... AArgs)
 {
     const auto *factory = std::any_cast<TAtlasClassFactory<TBase, TArgs...>>(&FindGlobeClass(AClassName));
     if (factory == nullptr)

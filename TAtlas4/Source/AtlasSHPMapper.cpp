@@ -57,10 +57,10 @@ std::int32_t ShapeGlobeUnits(double ADegrees)
 class TSHPRecordCursor
 {
 public:
-    TSHPRecordCursor(const std::uint8_t *AMemory, std::int64_t AStart, std::int64_t AEnd, const TAtlasSHPReader &AReader)
+    TSHPRecordCursor(const std::uint8_t *AMemory, std::int64_t AStart, std::int64_t AEnd,
+                     const TAtlasSHPReader &AReader)
         : FMemory(AMemory), FPosition(AStart), FStart(AStart), FEnd(AEnd), FReader(AReader)
-    {
-    }
+    {}
 
     std::int64_t Left() const { return FEnd - FPosition; }
     void Require(std::int64_t ABytes, const QString &AWhat) const
@@ -105,8 +105,7 @@ void RegisterAtlasSHPReader()
 }
 
 TAtlasSHPReader::TAtlasSHPReader(TCustomAtlas4 *AParentGlobe) : TAtlasFileReader(AParentGlobe)
-{
-}
+{}
 
 TAtlasSHPReader::~TAtlasSHPReader()
 {
@@ -265,7 +264,10 @@ void TAtlasSHPReader::ReadPoints(TSHPRecordCursor &ACursor, TGeoDataObject &AObj
     const std::int32_t parts = AParts ? ACursor.Integer(QStringLiteral("its part count")) : 1;
     const std::int32_t points = ACursor.Integer(QStringLiteral("its point count"));
     if (parts < 0 || points < 0 || (parts == 0 && points > 0))
-        Damaged(QStringLiteral("the record at offset %1 has %2 parts and %3 points").arg(ACursor.Start()).arg(parts).arg(points));
+        Damaged(QStringLiteral("the record at offset %1 has %2 parts and %3 points")
+                    .arg(ACursor.Start())
+                    .arg(parts)
+                    .arg(points));
     const QString what = QStringLiteral("%1 parts and %2 points").arg(parts).arg(points);
     ACursor.Require((AParts ? 4 * static_cast<std::int64_t>(parts) : 0) + kPointSize * points, what);
     std::vector<std::int32_t> starts(static_cast<std::size_t>(parts), 0);
@@ -307,7 +309,8 @@ std::unique_ptr<TAtlasObject> TAtlasSHPReader::LoadObject(std::int32_t AIndex, b
     const std::int64_t start = item.FileOffset;
     if (start < kMainHeaderSize || size - start < kRecordHeaderSize + 4)
         Damaged(QStringLiteral("no record at offset %1").arg(start));
-    const std::int64_t end = start + kRecordHeaderSize + 2 * std::int64_t{qFromBigEndian<std::int32_t>(memory + start + 4)};
+    const std::int64_t end =
+        start + kRecordHeaderSize + 2 * std::int64_t{qFromBigEndian<std::int32_t>(memory + start + 4)};
     if (end > size || end < start + kRecordHeaderSize + 4)
         Damaged(QStringLiteral("the record at offset %1 does not fit the file").arg(start));
     if (FDBF)
@@ -329,8 +332,11 @@ std::unique_ptr<TAtlasObject> TAtlasSHPReader::LoadObject(std::int32_t AIndex, b
         ReadPoints(cursor, *object, true);
         object->SetClosed(type == stPolygon);
         break;
-    case stMultiPoint: ReadPoints(cursor, *object, false); break;
-    default: return nullptr;
+    case stMultiPoint:
+        ReadPoints(cursor, *object, false);
+        break;
+    default:
+        return nullptr;
     }
     if (FDBF) {
         object->SetTitle(FTitleColumn == -1 ? QStringLiteral("New Object") : FDBF->GetString(FTitleColumn));

@@ -9,7 +9,10 @@ std::map<QString, TAtlasSymbolGlyphs> &RegisteredFonts()
     return fonts;
 }
 
-QString FontKey(const QString &AFontName) { return AFontName.trimmed().toCaseFolded(); }
+QString FontKey(const QString &AFontName)
+{
+    return AFontName.trimmed().toCaseFolded();
+}
 
 } // namespace
 
@@ -18,7 +21,10 @@ void RegisterAtlasSymbolGlyphs(const QString &AFontName, const TAtlasSymbolGlyph
     RegisteredFonts()[FontKey(AFontName)] = AGlyphs;
 }
 
-void UnregisterAtlasSymbolGlyphs(const QString &AFontName) { RegisteredFonts().erase(FontKey(AFontName)); }
+void UnregisterAtlasSymbolGlyphs(const QString &AFontName)
+{
+    RegisteredFonts().erase(FontKey(AFontName));
+}
 
 const QPainterPath *AtlasSymbolGlyph(const QString &AFontName, std::int16_t ASymbolIndex)
 {

@@ -79,8 +79,7 @@ long double RoundHalfEven(long double AValue)
 std::int32_t RoundToInt32(long double AValue, const char *AWhere)
 {
     const long double rounded = RoundHalfEven(AValue);
-    if (!(rounded >= std::numeric_limits<std::int32_t>::min()
-          && rounded <= std::numeric_limits<std::int32_t>::max()))
+    if (!(rounded >= std::numeric_limits<std::int32_t>::min() && rounded <= std::numeric_limits<std::int32_t>::max()))
         throw EMathError(std::string(AWhere) + ": value out of the 32-bit range");
     return static_cast<std::int32_t>(rounded);
 }
@@ -96,8 +95,7 @@ long double CheckFinite(long double AValue, const char *AWhere)
 
 EAtlasException::EAtlasException(const QString &AMessage)
     : std::runtime_error(AMessage.toStdString()), FMessage(AMessage)
-{
-}
+{}
 
 long double GlobeUnitsPerUnit(TAtlasUnitTypes AUnit)
 {
@@ -125,8 +123,7 @@ TSpheroidParameters SpheroidParameters(TSpheroid ASpheroid)
 
 long double StrToExtended(const QString &AText)
 {
-    static const QRegularExpression kNumber(
-        QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
+    static const QRegularExpression kNumber(QStringLiteral(R"(^[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?$)"));
     if (kNumber.match(AText).hasMatch()) {
         const std::string text = AText.toStdString();
         char *end = nullptr;
@@ -148,15 +145,24 @@ QString GlobeUnitsField(QChar AField, std::int64_t AValue)
         return QStringLiteral("%1").arg(ANumber, AWidth, 10, QLatin1Char('0'));
     };
     switch (AField.toUpper().unicode()) {
-    case 'D': return QString::number(a / kGlobeUnitsPerDegree);
-    case 'M': return digits(g / kGlobeUnitsPerMinute, 2);
-    case 'S': return digits(h / kGlobeUnitsPerSecond, 2);
-    case 'T': return digits((h % kGlobeUnitsPerSecond) / 250, 2);
-    case 'U': return digits((h % kGlobeUnitsPerSecond) % 250, 2);
-    case 'I': return digits(h / 90, 3);
-    case 'N': return AValue < 0 ? QStringLiteral("S") : QStringLiteral("N");
-    case 'E': return AValue < 0 ? QStringLiteral("W") : QStringLiteral("E");
-    default: return AField;
+    case 'D':
+        return QString::number(a / kGlobeUnitsPerDegree);
+    case 'M':
+        return digits(g / kGlobeUnitsPerMinute, 2);
+    case 'S':
+        return digits(h / kGlobeUnitsPerSecond, 2);
+    case 'T':
+        return digits((h % kGlobeUnitsPerSecond) / 250, 2);
+    case 'U':
+        return digits((h % kGlobeUnitsPerSecond) % 250, 2);
+    case 'I':
+        return digits(h / 90, 3);
+    case 'N':
+        return AValue < 0 ? QStringLiteral("S") : QStringLiteral("N");
+    case 'E':
+        return AValue < 0 ? QStringLiteral("W") : QStringLiteral("E");
+    default:
+        return AField;
     }
 }
 
@@ -274,8 +280,8 @@ std::optional<std::int64_t> GlobeUnitsOfBits(std::uint64_t ASignificand, int ASh
         const std::uint64_t half = std::uint64_t{1} << (shift - 1);
         const bool up = restFraction > half || (restFraction == half && (restWhole & 1) != 0);
         units = static_cast<std::int64_t>(whole < 360 ? whole : whole % 360) * kGlobeUnitsPerDegree
-              + static_cast<std::int64_t>(minutesFull >> shift) * kGlobeUnitsPerMinute
-              + static_cast<std::int64_t>(secondsFull >> shift) * kGlobeUnitsPerSecond + restWhole + (up ? 1 : 0);
+                + static_cast<std::int64_t>(minutesFull >> shift) * kGlobeUnitsPerMinute
+                + static_cast<std::int64_t>(secondsFull >> shift) * kGlobeUnitsPerSecond + restWhole + (up ? 1 : 0);
     } else {
         return std::nullopt;
     }
@@ -339,10 +345,9 @@ std::optional<std::int32_t> TryDDToGlobeUnits(long double ADegrees)
     const long double seconds = std::trunc(secondsFull);
     const long double rest = RoundHalfEven((secondsFull - seconds) * kGlobeUnitsPerSecond);
 
-    const std::int64_t result = degrees * kGlobeUnitsPerDegree
-                              + static_cast<std::int64_t>(minutes) * kGlobeUnitsPerMinute
-                              + static_cast<std::int64_t>(seconds) * kGlobeUnitsPerSecond
-                              + static_cast<std::int64_t>(rest);
+    const std::int64_t result =
+        degrees * kGlobeUnitsPerDegree + static_cast<std::int64_t>(minutes) * kGlobeUnitsPerMinute
+        + static_cast<std::int64_t>(seconds) * kGlobeUnitsPerSecond + static_cast<std::int64_t>(rest);
     return static_cast<std::int32_t>(result);
 }
 
@@ -465,8 +470,8 @@ TMER MERUnion(const TMER &A, const TMER &B)
     }
 
     const std::int64_t south = std::min(A.iLatY, B.iLatY);
-    const std::int64_t north = std::max(static_cast<std::int64_t>(A.iLatY) + A.iHeightY,
-                                        static_cast<std::int64_t>(B.iLatY) + B.iHeightY);
+    const std::int64_t north =
+        std::max(static_cast<std::int64_t>(A.iLatY) + A.iHeightY, static_cast<std::int64_t>(B.iLatY) + B.iHeightY);
     return {static_cast<std::int32_t>(resultWest), static_cast<std::int32_t>(south),
             static_cast<std::int32_t>(resultWidth), static_cast<std::int32_t>(north - south)};
 }
@@ -620,8 +625,7 @@ TPoint3D Point3D(double ALong, double ALat, double AHeight)
     const long double longitude = ALong * kRadiansPerGlobeUnit;
     const long double latitude = ALat * kRadiansPerGlobeUnit;
     const long double cosLat = std::cos(latitude);
-    return {RoundToInt32(std::sin(longitude) * cosLat * r, "Point3D"),
-            RoundToInt32(std::sin(latitude) * r, "Point3D"),
+    return {RoundToInt32(std::sin(longitude) * cosLat * r, "Point3D"), RoundToInt32(std::sin(latitude) * r, "Point3D"),
             RoundToInt32(std::cos(longitude) * cosLat * r, "Point3D")};
 }
 
@@ -674,8 +678,7 @@ TV3D V3DCross(const TV3D &A, const TV3D &B)
 TV3D V3DMatrixMul(const TMatrix &AMatrix, const TV3D &AVec)
 {
     const TMatrix &m = AMatrix;
-    return V3D(m[0] * AVec.X + m[1] * AVec.Y + m[2] * AVec.Z,
-               m[3] * AVec.X + m[4] * AVec.Y + m[5] * AVec.Z,
+    return V3D(m[0] * AVec.X + m[1] * AVec.Y + m[2] * AVec.Z, m[3] * AVec.X + m[4] * AVec.Y + m[5] * AVec.Z,
                m[6] * AVec.X + m[7] * AVec.Y + m[8] * AVec.Z);
 }
 
@@ -692,18 +695,16 @@ TQuat EulerToQuat(long double A, long double B, long double C)
     atlas::SinCos((kPi - A * degree) / 2.0L, sx, cx);
     atlas::SinCos(B * degree / 2.0L, sy, cy);
     atlas::SinCos(C * degree / 2.0L, sz, cz);
-    return {cy * sx * cz - sy * cx * sz,
-            cy * sx * sz + sy * cx * cz,
-            cy * cx * sz - sy * sx * cz,
+    return {cy * sx * cz - sy * cx * sz, cy * sx * sz + sy * cx * cz, cy * cx * sz - sy * sx * cz,
             cy * cx * cz + sy * sx * sz};
 }
 
 TMatrix QuatToMatrix(const TQuat &AQuat)
 {
     const long double x = AQuat.X, y = AQuat.Y, z = AQuat.Z, w = AQuat.W;
-    return {1.0L - 2.0L * (y * y + z * z), 2.0L * (x * y + z * w), 2.0L * (x * z - y * w),
-            2.0L * (x * y - z * w), 1.0L - 2.0L * (x * x + z * z), 2.0L * (y * z + x * w),
-            2.0L * (x * z + y * w), 2.0L * (y * z - x * w), 1.0L - 2.0L * (x * x + y * y)};
+    return {1.0L - 2.0L * (y * y + z * z), 2.0L * (x * y + z * w),        2.0L * (x * z - y * w),
+            2.0L * (x * y - z * w),        1.0L - 2.0L * (x * x + z * z), 2.0L * (y * z + x * w),
+            2.0L * (x * z + y * w),        2.0L * (y * z - x * w),        1.0L - 2.0L * (x * x + y * y)};
 }
 
 void MatrixScale(TMatrix &AMatrix, long double AFactor)

@@ -120,8 +120,23 @@ using TMatrix = std::array<long double, 9>;
 
 // Ordinals index the unit table and are stored in files and settings.
 enum class TAtlasUnitTypes : std::uint8_t {
-    Degree, Minute, NauticalMile, Kilometer, Mile, Second, Third, Hundreth, Thousanth,
-    Meter, CentiMeter, Fathom, Yard, Foot, Inch, GlobeUnit, Pixel
+    Degree,
+    Minute,
+    NauticalMile,
+    Kilometer,
+    Mile,
+    Second,
+    Third,
+    Hundreth,
+    Thousanth,
+    Meter,
+    CentiMeter,
+    Fathom,
+    Yard,
+    Foot,
+    Inch,
+    GlobeUnit,
+    Pixel
 };
 static_assert(static_cast<int>(TAtlasUnitTypes::Kilometer) == 3);
 static_assert(static_cast<int>(TAtlasUnitTypes::Meter) == 9);
@@ -130,9 +145,23 @@ static_assert(static_cast<int>(TAtlasUnitTypes::Pixel) == 16);
 inline constexpr int kAtlasUnitCount = 17;
 
 enum class TSpheroid : std::uint8_t {
-    Airy1830, Australian1965, Bessel1841, Clarke1866, Clarke1880, Everest1830, GRS1967,
-    GRS1980, Helmert1906, Hough, International1920, Krassovsky1940, SouthAmerican1969,
-    WGS60, WGS66, WGS72, WGS84
+    Airy1830,
+    Australian1965,
+    Bessel1841,
+    Clarke1866,
+    Clarke1880,
+    Everest1830,
+    GRS1967,
+    GRS1980,
+    Helmert1906,
+    Hough,
+    International1920,
+    Krassovsky1940,
+    SouthAmerican1969,
+    WGS60,
+    WGS66,
+    WGS72,
+    WGS84
 };
 static_assert(static_cast<int>(TSpheroid::WGS84) == 16);
 

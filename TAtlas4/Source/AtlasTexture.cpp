@@ -134,7 +134,8 @@ void TTextureData::Assign(const QImage &AImage)
 {
     // Written here rather than by the image's own BMP writer, which stores
     // images of 16 colours or fewer with 4 bits a pixel.
-    const QImage image = AImage.format() == QImage::Format_Indexed8 ? AImage : AImage.convertToFormat(QImage::Format_Indexed8);
+    const QImage image =
+        AImage.format() == QImage::Format_Indexed8 ? AImage : AImage.convertToFormat(QImage::Format_Indexed8);
     if (image.isNull() || image.colorCount() > 256)
         throw EAtlasException(NotAnIndexedBitmap());
     const qsizetype rowBytes = (image.width() + 3) / 4 * 4;
@@ -176,7 +177,8 @@ std::int32_t TTextureData::Width() const
 {
     if (TextureBMPHeader.biHeight <= 0)
         return 0;
-    return static_cast<std::int32_t>(TextureBMPHeader.biSizeImage / static_cast<std::uint32_t>(TextureBMPHeader.biHeight));
+    return static_cast<std::int32_t>(TextureBMPHeader.biSizeImage
+                                     / static_cast<std::uint32_t>(TextureBMPHeader.biHeight));
 }
 
 void TTextureData::MapPoint(std::int32_t ALong, std::int32_t ALat, std::int32_t ATexX, std::int32_t ATexY)
@@ -199,10 +201,10 @@ TPointLL TTextureData::TextureXYToLL(const QPoint &APixel) const
 {
     const TPointLL p0 = WorldPoints.GetLL(0);
     const TPointLL p1 = WorldPoints.GetLL(1);
-    const std::int64_t longitude
-        = MulDiv(APixel.x(), static_cast<std::int64_t>(p1.iLongX) - p0.iLongX, Width()) + static_cast<std::int64_t>(p0.iLongX);
-    const std::int64_t latitude
-        = MulDiv(APixel.y(), static_cast<std::int64_t>(p1.iLatY) - p0.iLatY, Height()) + static_cast<std::int64_t>(p0.iLatY);
+    const std::int64_t longitude = MulDiv(APixel.x(), static_cast<std::int64_t>(p1.iLongX) - p0.iLongX, Width())
+                                   + static_cast<std::int64_t>(p0.iLongX);
+    const std::int64_t latitude = MulDiv(APixel.y(), static_cast<std::int64_t>(p1.iLatY) - p0.iLatY, Height())
+                                  + static_cast<std::int64_t>(p0.iLatY);
     // The sums stay within two turns; PointLL brings the longitude back by one.
     return PointLL(static_cast<std::int32_t>(longitude), static_cast<std::int32_t>(latitude));
 }

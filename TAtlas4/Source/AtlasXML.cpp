@@ -261,8 +261,7 @@ void AtlasXML_Element::Parse(const QString &AText, qsizetype &APosition)
 }
 
 AtlasXML_Document::AtlasXML_Document() : FDocument(std::make_unique<AtlasXML_Element>())
-{
-}
+{}
 
 void AtlasXML_Document::SetDocument(std::unique_ptr<AtlasXML_Element> ARoot)
 {

@@ -119,8 +119,7 @@ public:
     virtual void RedrawLayers() = 0;
     virtual void UpdateScrollBars() = 0;
     virtual void LocateToLL(std::int32_t ALong, std::int32_t ALat) = 0;
-    virtual void RenderLine(const TPointLL &AFromLL, const TPointLL &AToLL, std::int32_t ASteps,
-                            bool AUseGDIPlus) = 0;
+    virtual void RenderLine(const TPointLL &AFromLL, const TPointLL &AToLL, std::int32_t ASteps, bool AUseGDIPlus) = 0;
 
     // The map's layers, bottom first, and its global presenters. A map that
     // is going away holds no layer store any more.

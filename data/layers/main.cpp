@@ -162,7 +162,6 @@ int UnitedStatesAreas(const std::string &ASource, const std::string &AOutput)
     return 0;
 }
 
-
 // Rings that cross the date line jump from +180 to -180; each point is
 // taken on the side of the longitude before it, so that the ring is whole
 // (its longitudes may then pass 180).
@@ -173,7 +172,9 @@ labelpoint::TPolygon PolygonOf(const nlohmann::json &ARings)
         labelpoint::TRing points;
         for (const nlohmann::json &point : ring) {
             double longitude = point.at(0).get<double>();
-            const double previous = !points.empty() ? points.back()[0] : !polygon.empty() ? polygon.front().front()[0] : longitude;
+            const double previous = !points.empty()    ? points.back()[0]
+                                    : !polygon.empty() ? polygon.front().front()[0]
+                                                       : longitude;
             while (longitude - previous > 180.0)
                 longitude -= 360.0;
             while (previous - longitude > 180.0)
@@ -255,7 +256,8 @@ int CountryNames(const std::string &ATable, const std::string &ACountries, const
         try {
             place = labelpoint::PoleOfInaccessibility(labelpoint::LargestPart(found->second));
         } catch (const std::invalid_argument &error) {
-            throw std::runtime_error(where + ": \"" + country + "\": " + error.what() + "; give the place as @LATITUDE,LONGITUDE");
+            throw std::runtime_error(where + ": \"" + country + "\": " + error.what()
+                                     + "; give the place as @LATITUDE,LONGITUDE");
         }
         const double longitude = place[0] > 180.0 ? place[0] - 360.0 : place[0] < -180.0 ? place[0] + 360.0 : place[0];
         labels += LabelLine(fields[0], fields[1], place[1], longitude);

@@ -40,9 +40,9 @@ void WriteInteger(const char *AName, std::int32_t AValue)
 // skin, so that a hand-edited value cannot leave the map without one.
 TmtMapSkin MapSkinOf(const QString &AText)
 {
-    static const std::array<QString, 6> olderNames = {
-        QStringLiteral("Original"), QStringLiteral("SkyBlue"), QStringLiteral("SkyBlue2"),
-        QStringLiteral("Khaki"),    QStringLiteral("Black"),   QStringLiteral("LoadLineZone")};
+    static const std::array<QString, 6> olderNames = {QStringLiteral("Original"), QStringLiteral("SkyBlue"),
+                                                      QStringLiteral("SkyBlue2"), QStringLiteral("Khaki"),
+                                                      QStringLiteral("Black"),    QStringLiteral("LoadLineZone")};
     // Trimmed as the older skin names were compared.
     const QString name = delphi::Trim(AText);
     for (std::size_t i = 0; i < olderNames.size(); ++i) {
@@ -58,10 +58,8 @@ TmtMapSkin MapSkinOf(const QString &AText)
 
 } // namespace
 
-TvyOption::TvyOption(QObject *AOwner)
-    : TvySubject(AOwner)
-{
-}
+TvyOption::TvyOption(QObject *AOwner) : TvySubject(AOwner)
+{}
 
 TvyOption::~TvyOption() = default;
 

@@ -18,7 +18,8 @@ inline QString DistanceRegistryKey()
     return QString::fromLatin1(kDistanceRegistryKey);
 }
 
-class TvyRegUtils {
+class TvyRegUtils
+{
 public:
     TvyRegUtils() = delete;
 

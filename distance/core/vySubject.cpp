@@ -7,11 +7,7 @@
 class TvySubject::TPass
 {
 public:
-    explicit TPass(TvySubject &ASubject)
-        : FSubject(ASubject)
-    {
-        ++FSubject.FPassDepth;
-    }
+    explicit TPass(TvySubject &ASubject) : FSubject(ASubject) { ++FSubject.FPassDepth; }
     ~TPass()
     {
         if (--FSubject.FPassDepth == 0)
@@ -24,10 +20,8 @@ private:
     TvySubject &FSubject;
 };
 
-TvySubject::TvySubject(QObject *AOwner)
-    : QObject(AOwner)
-{
-}
+TvySubject::TvySubject(QObject *AOwner) : QObject(AOwner)
+{}
 
 TvySubject::~TvySubject() = default;
 

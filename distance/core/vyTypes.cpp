@@ -24,7 +24,7 @@ double TvyrBunkerSet::Total() const
 bool TvyrBunkerSet::IsEqual(const TvyrBunkerSet &AValue) const
 {
     return NormalMain == AValue.NormalMain && NormalSub == AValue.NormalSub && ECAMain == AValue.ECAMain
-        && ECASub == AValue.ECASub;
+           && ECASub == AValue.ECASub;
 }
 
 bool TvyrRPHistory::IsSame(const TvyrRPHistory &ARPHistory) const
@@ -32,7 +32,8 @@ bool TvyrRPHistory::IsSame(const TvyrRPHistory &ARPHistory) const
     return SourceWPID == ARPHistory.SourceWPID && DestWPID == ARPHistory.DestWPID;
 }
 
-TvyPortData::TvyPortData(PPTD_PORT APort) : FPort(APort), FPortType(vyeptPort) {}
+TvyPortData::TvyPortData(PPTD_PORT APort) : FPort(APort), FPortType(vyeptPort)
+{}
 
 namespace {
 
@@ -48,18 +49,19 @@ QString PositionName(double ALatitude, double ALongitude)
 // An entry never changes: a position's name is written once, not at every
 // calculation that asks for it.
 TvyPortData::TvyPortData(const TvyrCoordinates &ACoordinates)
-    : FCoordinates(ACoordinates), FPortType(vyeptCoordinates),
+    : FCoordinates(ACoordinates),
+      FPortType(vyeptCoordinates),
       FName(PositionName(ACoordinates.Latitude, ACoordinates.Longitude))
-{
-}
+{}
 
-TvyPortData::TvyPortData(const QString &AAreaName) : FPortType(vyeptArea), FName(AAreaName) {}
+TvyPortData::TvyPortData(const QString &AAreaName) : FPortType(vyeptArea), FName(AAreaName)
+{}
 
 TvyPortData::TvyPortData(const TvyrCustomPort &ACustomPort)
-    : FCustomPort(ACustomPort), FPortType(vyeptCustomPort),
+    : FCustomPort(ACustomPort),
+      FPortType(vyeptCustomPort),
       FName(PositionName(ACustomPort.Position.Latitude, ACustomPort.Position.Longitude))
-{
-}
+{}
 
 QString TvyPortData::GetName() const
 {
@@ -114,8 +116,8 @@ bool TvyPortTableItem::IsExistDistanceData() const
 {
     const _DISTANCE_DATA &leg = FDistanceData;
     const bool empty = leg.FromPort.isEmpty() && leg.ToPort.isEmpty() && leg.FromPortSECA.isEmpty()
-        && leg.ToPortSECA.isEmpty() && leg.Distance == 0.0L && leg.SecaDistance == 0.0L && leg.WayPoints.empty()
-        && leg.RoutingPointArray.empty();
+                       && leg.ToPortSECA.isEmpty() && leg.Distance == 0.0L && leg.SecaDistance == 0.0L
+                       && leg.WayPoints.empty() && leg.RoutingPointArray.empty();
     return !empty;
 }
 
@@ -165,7 +167,5 @@ void TvyBypassSecaData::SetItems(TmtBypassSECAType AIndex, const std::shared_ptr
     FItems.at(AIndex) = AValue;
 }
 
-TvyEuEtsCalculationData::TvyEuEtsCalculationData()
-    : FCalculationFactor(std::make_shared<TvyEuEtsCalculationFactor>())
-{
-}
+TvyEuEtsCalculationData::TvyEuEtsCalculationData() : FCalculationFactor(std::make_shared<TvyEuEtsCalculationFactor>())
+{}

@@ -27,8 +27,7 @@
 // ECA status of a port-table row: not in an ECA; the port lies in an ECA (both
 // set by the calculator from the area polygons); the user asks for ECA
 // consumption and price at this port; at this port and on the leg leading to it.
-enum TvyeSECAOption : std::uint8_t
-{
+enum TvyeSECAOption : std::uint8_t {
     vyesoNone,
     vyesoSeca,
     vyesoSecaInPort,
@@ -37,16 +36,14 @@ enum TvyeSECAOption : std::uint8_t
 static_assert(HasStoredOrder({vyesoNone, vyesoSeca, vyesoSecaInPort, vyesoSecaInComingRoute}));
 
 // Unit in which a table shows and takes sea and port times.
-enum TvyeTimeType : std::uint8_t
-{
+enum TvyeTimeType : std::uint8_t {
     vyettDays,
     vyettHours,
 };
 static_assert(HasStoredOrder({vyettDays, vyettHours}));
 
 // Display unit of distances: nautical miles, statute miles, kilometres.
-enum TvyeDistanceUnit : std::uint8_t
-{
+enum TvyeDistanceUnit : std::uint8_t {
     vyeduNM,
     vyeduMI,
     vyeduKM,
@@ -60,8 +57,7 @@ struct TLastStoredMember<TvyeDistanceUnit>
 
 // Which of the navigating-limits (INL) or warranty-limits (IWL) layers the map
 // shows, or neither.
-enum TvyeINLIWLType : std::uint8_t
-{
+enum TvyeINLIWLType : std::uint8_t {
     vyeiitNone,
     vyeiitINL,
     vyeiitIWL,
@@ -74,8 +70,7 @@ struct TLastStoredMember<TvyeINLIWLType>
 };
 
 // How times are shown: each port's local time, the PC's time, UTC.
-enum TvyeDisplayTimeType : std::uint8_t
-{
+enum TvyeDisplayTimeType : std::uint8_t {
     vyedttPortLocal,
     vyedttPCTime,
     vyedttUTC,
@@ -88,21 +83,18 @@ struct TLastStoredMember<TvyeDisplayTimeType>
 };
 
 // Kind of route file written: the program's own, or the variant for a sibling.
-enum TvyeRDMLType : std::uint8_t
-{
+enum TvyeRDMLType : std::uint8_t {
     vyertNormal,
     vyertReckoner,
     vyertFixturedesk,
     vyertFixturedeskBusiness,
     vyertShipwatch,
 };
-static_assert(HasStoredOrder({vyertNormal, vyertReckoner, vyertFixturedesk, vyertFixturedeskBusiness,
-                              vyertShipwatch}));
+static_assert(HasStoredOrder({vyertNormal, vyertReckoner, vyertFixturedesk, vyertFixturedeskBusiness, vyertShipwatch}));
 
 // The notification codes. A subject sends one without data; the observer then
 // reads whatever state it needs from the subject.
-enum TvyeSubjectState : std::uint8_t
-{
+enum TvyeSubjectState : std::uint8_t {
     vyessGetDistanceStarted,
     vyessGetDistanceSuccess,
     vyessGetDistanceFailed,
@@ -139,25 +131,46 @@ enum TvyeSubjectState : std::uint8_t
     vyessCustomPortLoaded,
 };
 static_assert(HasStoredOrder({
-    vyessGetDistanceStarted,      vyessGetDistanceSuccess,          vyessGetDistanceFailed,
-    vyessGetDistanceCommunicateDone, vyessSelectedPortChanged,      vyessFocusedPortChanged,
-    vyessDistanceDataChanged,     vyessRDMLLoaded,                  vyessRouteEdited,
-    vyessRoutingPointChanged,     vyessOptionChanged,               vyessAntiPiracyTypeChanged,
-    vyessShipNetChanged,          vyessMapTypeChanged,              vyessIceLineVisibleChanged,
-    vyessPortTableCalculated,     vyessFillPortDone,                vyessBypassSecaCalculated,
-    vyessAppendPortTableRow,      vyessFocusedPortTableItemChanged, vyessPortTableRowChanged,
-    vyessPortTableOptionChanged,  vyessIceLineLoaded,               vyessTyphoonLoaded,
-    vyessCurrentTyphoonCalculated, vyessWeatherRequestReady,        vyessWeatherLoaded,
-    vyessWeatherDateChanged,      vyessWeatherCleared,              vyessVesselCurrPositionUpdated,
-    vyessVesselCurrPositionCleared, vyessCustomPortCommunicateStart, vyessCustomPortCommunicateDone,
+    vyessGetDistanceStarted,
+    vyessGetDistanceSuccess,
+    vyessGetDistanceFailed,
+    vyessGetDistanceCommunicateDone,
+    vyessSelectedPortChanged,
+    vyessFocusedPortChanged,
+    vyessDistanceDataChanged,
+    vyessRDMLLoaded,
+    vyessRouteEdited,
+    vyessRoutingPointChanged,
+    vyessOptionChanged,
+    vyessAntiPiracyTypeChanged,
+    vyessShipNetChanged,
+    vyessMapTypeChanged,
+    vyessIceLineVisibleChanged,
+    vyessPortTableCalculated,
+    vyessFillPortDone,
+    vyessBypassSecaCalculated,
+    vyessAppendPortTableRow,
+    vyessFocusedPortTableItemChanged,
+    vyessPortTableRowChanged,
+    vyessPortTableOptionChanged,
+    vyessIceLineLoaded,
+    vyessTyphoonLoaded,
+    vyessCurrentTyphoonCalculated,
+    vyessWeatherRequestReady,
+    vyessWeatherLoaded,
+    vyessWeatherDateChanged,
+    vyessWeatherCleared,
+    vyessVesselCurrPositionUpdated,
+    vyessVesselCurrPositionCleared,
+    vyessCustomPortCommunicateStart,
+    vyessCustomPortCommunicateDone,
     vyessCustomPortLoaded,
 }));
 static_assert(vyessCustomPortLoaded + 1 == 34, "there are 34 notification codes");
 
 // Kind of a port-table entry: a port of the port data file, a position, a
 // named area, a custom port of the user.
-enum TvyePortType : std::uint8_t
-{
+enum TvyePortType : std::uint8_t {
     vyeptPort,
     vyeptCoordinates,
     vyeptArea,
@@ -166,8 +179,7 @@ enum TvyePortType : std::uint8_t
 static_assert(HasStoredOrder({vyeptPort, vyeptCoordinates, vyeptArea, vyeptCustomPort}));
 
 // A vessel position computed for now, or for a forecast time.
-enum TvyeVesselPointType : std::uint8_t
-{
+enum TvyeVesselPointType : std::uint8_t {
     vyevptCurrent,
     vyevptForecast,
 };
@@ -176,8 +188,7 @@ static_assert(HasStoredOrder({vyevptCurrent, vyevptForecast}));
 // EU ETS treatment of a row: follow the EU ETS port list of the port data file;
 // treat as outside the EU ETS; treat as an EU ETS port; the ship passes the
 // point without calling.
-enum TvyeEuEtsPortType : std::uint8_t
-{
+enum TvyeEuEtsPortType : std::uint8_t {
     vyeeptKeepRegulation,
     vyeeptNonEuEts,
     vyeeptEuEts,
@@ -187,8 +198,7 @@ static_assert(HasStoredOrder({vyeeptKeepRegulation, vyeeptNonEuEts, vyeeptEuEts,
 
 // Phase-in year of the EU ETS calculation: from the dates of each passage and
 // stay, or fixed.
-enum TvyeEuEtsYear : std::uint8_t
-{
+enum TvyeEuEtsYear : std::uint8_t {
     vyeeeyDefault,
     vyeey2024,
     vyeey2025,

@@ -12,7 +12,7 @@ const QString kRPEnding = QStringLiteral(" (RP)");
 QString Digits(const plat::FileVersion &AVersion)
 {
     return QString::number(AVersion.Major) + QString::number(AVersion.Minor) + QString::number(AVersion.Release)
-         + QString::number(AVersion.Build);
+           + QString::number(AVersion.Build);
 }
 
 void ShowInformation(const QString &AText)
@@ -49,7 +49,8 @@ bool TvyUtils::CheckShipwatchVersion(const plat::FileVersion &AMinVersion)
     if (installed && *installed >= AMinVersion)
         return true;
     ShowInformation(QStringLiteral("This function supports Halvex Shipwatch AIS Ver ") + Digits(AMinVersion)
-                    + QStringLiteral(" or later version only.\r\nPlease install the latest version of Halvex Shipwatch AIS first."));
+                    + QStringLiteral(
+                        " or later version only.\r\nPlease install the latest version of Halvex Shipwatch AIS first."));
     return false;
 }
 

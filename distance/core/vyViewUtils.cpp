@@ -51,7 +51,8 @@ QString TvyViewUtils::GetGMTString(double ATimeGap, bool AShowGMT)
     const long double hours = std::trunc(gap);
     const std::int64_t minutes = delphi::Round((gap - hours) * 100);
     const QString text = (ATimeGap < 0 ? QLatin1Char('-') : QLatin1Char('+'))
-                       + delphi::TwoDigits(static_cast<std::int64_t>(hours)) + QLatin1Char(':') + delphi::TwoDigits(minutes);
+                         + delphi::TwoDigits(static_cast<std::int64_t>(hours)) + QLatin1Char(':')
+                         + delphi::TwoDigits(minutes);
     return AShowGMT ? QStringLiteral("GMT") + text : text;
 }
 
@@ -61,7 +62,7 @@ QString TvyViewUtils::GetDisplayTimeString(delphi::TDateTime AUtcTime, double AT
         return {};
     const QDateTime shown = delphi::ToQDateTimeUtc(AtTimeGap(AUtcTime, ATimeGap));
     QString text = QLocale().toString(shown.date(), QLocale::ShortFormat) + QLatin1Char(' ')
-                 + shown.time().toString(QStringLiteral("HH:mm"));
+                   + shown.time().toString(QStringLiteral("HH:mm"));
     if (AShowTimeZone)
         text += QLatin1Char(' ') + GetGMTString(ATimeGap, true);
     return text;
@@ -230,5 +231,5 @@ QString TvyViewUtils::GetRPHistoryStr(const TmtCustomPTDFile &APTD, const TvyrRP
 bool TvyViewUtils::IsNumberString(const QString &AValue)
 {
     return !AValue.isEmpty()
-        && std::all_of(AValue.begin(), AValue.end(), [](QChar AChar) { return AChar >= u'0' && AChar <= u'9'; });
+           && std::all_of(AValue.begin(), AValue.end(), [](QChar AChar) { return AChar >= u'0' && AChar <= u'9'; });
 }

@@ -35,7 +35,10 @@ constexpr int ClickTolerance = 2;
 // An ECA stretch this long or longer is split along the great circle.
 constexpr long double GreatCircleSplitLength = 50.0L;
 
-TColor ColorOf(const QColor &AColor) { return RGBColor(AColor.red(), AColor.green(), AColor.blue()); }
+TColor ColorOf(const QColor &AColor)
+{
+    return RGBColor(AColor.red(), AColor.green(), AColor.blue());
+}
 
 void ApplyFont(TAtlasFont &AFont, const TmtrGlobeFont &ASource)
 {
@@ -198,7 +201,7 @@ void TkrGlobe::DrawPoints(const std::vector<_WAYPOINT> &APoints, const QString &
     for (std::size_t index = 0; index < APoints.size(); ++index) {
         auto *object = new TGeoDataObject(&layer->Objects());
         object->SetTitle(index < static_cast<std::size_t>(ATitleList.size()) ? ATitleList[static_cast<qsizetype>(index)]
-                                                                            : QString());
+                                                                             : QString());
         object->SetValue(APoints[index].ID);
         object->SetCentroid(DDToPointLL(APoints[index].Longitude, APoints[index].Latitude));
         object->SetPresenterID(presenterID);
@@ -404,8 +407,7 @@ void TkrGlobe::DrawECAStretches(const std::vector<_WAYPOINT> &AWayPoints, bool A
     TAtlasLayer *layer = GetLayer(SECARouteLayer);
     if (!layer)
         return;
-    const std::int32_t presenterID =
-        layer->Presenters().Add(MakeLinePresenter(*this, clGreen, 3, AIsDotLine, false));
+    const std::int32_t presenterID = layer->Presenters().Add(MakeLinePresenter(*this, clGreen, 3, AIsDotLine, false));
     const TmtGlobeNavigationOptions &navigation = Properties().NavigationOptions();
     const bool veer = navigation.Rhumbline && navigation.VeerPointInterval > 0;
     std::vector<TGeoPoint> walked;
@@ -419,8 +421,8 @@ void TkrGlobe::DrawECAStretches(const std::vector<_WAYPOINT> &AWayPoints, bool A
     const TSecaPolygonSet polygons(FECAPolygonFile ? FECAPolygonFile->GetSECAArrayList() : noPolygons);
     TSecaLegSplitter splitter(polygons);
     const auto drawPart = [&](const TGeoPointForSeca &AFrom, const TGeoPointForSeca &ATo) {
-        if (TmtCustomUtils::IsInIgnoredLocalECA(AFrom.Longitude, AFrom.Latitude) ||
-            TmtCustomUtils::IsInIgnoredLocalECA(ATo.Longitude, ATo.Latitude))
+        if (TmtCustomUtils::IsInIgnoredLocalECA(AFrom.Longitude, AFrom.Latitude)
+            || TmtCustomUtils::IsInIgnoredLocalECA(ATo.Longitude, ATo.Latitude))
             return;
         auto *part = new TGeoDataObject(&layer->Objects());
         part->SetPresenterID(presenterID);
@@ -432,15 +434,14 @@ void TkrGlobe::DrawECAStretches(const std::vector<_WAYPOINT> &AWayPoints, bool A
     for (std::size_t index = 1; index < walked.size(); ++index) {
         const TGeoPoint &from = walked[index - 1];
         const TGeoPoint &to = walked[index];
-        const bool straight =
-            navigation.Rhumbline || TmtGlobeCalcUtil::GetGreatCircleDistance(from.Longitude, from.Latitude,
-                                                                             to.Longitude, to.Latitude,
-                                                                             TAtlasUnitTypes::NauticalMile) <
-                                        GreatCircleSplitLength;
+        const bool straight = navigation.Rhumbline
+                              || TmtGlobeCalcUtil::GetGreatCircleDistance(from.Longitude, from.Latitude, to.Longitude,
+                                                                          to.Latitude, TAtlasUnitTypes::NauticalMile)
+                                     < GreatCircleSplitLength;
         points.clear();
-        if (!splitter.Split(DDToPointLL(from.Longitude, from.Latitude), DDToPointLL(to.Longitude, to.Latitude),
-                            points, TAtlasUnitTypes::NauticalMile, 0, straight) ||
-            points.size() < 2)
+        if (!splitter.Split(DDToPointLL(from.Longitude, from.Latitude), DDToPointLL(to.Longitude, to.Latitude), points,
+                            TAtlasUnitTypes::NauticalMile, 0, straight)
+            || points.size() < 2)
             continue;
         for (std::size_t k = 0; k + 1 < points.size(); ++k)
             if (points[k].Seca)
@@ -582,16 +583,16 @@ void TkrGlobe::DoOnObjectClick(TAtlas4 *ASender, TAtlasObject *AObject)
     AObject->SetSelected(false);
     QPoint current;
     Projection().LLToDeviceXY(FCurrentPointLL.iLongX, FCurrentPointLL.iLatY, current);
-    if (std::abs(current.x() - FClickPosition.x()) > ClickTolerance ||
-        std::abs(current.y() - FClickPosition.y()) > ClickTolerance)
+    if (std::abs(current.x() - FClickPosition.x()) > ClickTolerance
+        || std::abs(current.y() - FClickPosition.y()) > ClickTolerance)
         return;
     const TAtlasLayer *layer = LayerOf(*AObject);
     const QString layerName = layer ? layer->Name() : QString();
     static const QSet<QString> PointClickLayers = {QStringLiteral("Typhoon"), QStringLiteral("TyphoonRemainRoute"),
                                                    QStringLiteral("TyphoonPasseRoute"), QStringLiteral("AISPoint")};
     const auto entry = FPointDictionary.find(AObject->ID());
-    if (OnPointClick && (PointClickLayers.contains(layerName) || FClickableLayerList.contains(layerName)) &&
-        entry != FPointDictionary.end() && entry->second.LayerName == layerName)
+    if (OnPointClick && (PointClickLayers.contains(layerName) || FClickableLayerList.contains(layerName))
+        && entry != FPointDictionary.end() && entry->second.LayerName == layerName)
         OnPointClick(this, AObject->ID());
     if (layerName == RoutingPointsLayer)
         RoutingPointClick(AObject);

@@ -102,8 +102,8 @@ public:
 
     // --- route lines of a port table ---
     // One line with a presenter of its own; a great circle or a rhumb line.
-    void DrawLine(const QString &ALayerName, const TGeoPoint &AFromPoint, const TGeoPoint &AToPoint,
-                  TColor ALineColor, std::int32_t ALineWidth, bool AIsDotLine, bool AIsGreatCircleLine);
+    void DrawLine(const QString &ALayerName, const TGeoPoint &AFromPoint, const TGeoPoint &AToPoint, TColor ALineColor,
+                  std::int32_t ALineWidth, bool AIsDotLine, bool AIsGreatCircleLine);
     // The route of one leg from its way points, as the navigation options
     // measure it, with its stretches inside ECAs when ShowSECA is set. A
     // longitude of exactly -90 or +90 in the list moves 1e-7 degrees off.

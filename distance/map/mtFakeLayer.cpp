@@ -89,10 +89,14 @@ private:
     QImage FSnapshot;
 };
 
-TmtFakeLayer::TmtFakeLayer(QObject *AOwner) : QObject(AOwner) {}
+TmtFakeLayer::TmtFakeLayer(QObject *AOwner) : QObject(AOwner)
+{}
 
 // The overlay lives in the covered control's parent, which may go first.
-TmtFakeLayer::~TmtFakeLayer() { delete FFakeLayerForm.data(); }
+TmtFakeLayer::~TmtFakeLayer()
+{
+    delete FFakeLayerForm.data();
+}
 
 void TmtFakeLayer::ShowFakeLayer(QWidget *AFakeLayerWinControl)
 {
@@ -125,8 +129,17 @@ void TmtFakeLayer::CloseFakeLayer()
         FFakeLayerForm->close();
 }
 
-bool TmtFakeLayer::Shown() const { return FFakeLayerForm && !FFakeLayerForm->isHidden(); }
+bool TmtFakeLayer::Shown() const
+{
+    return FFakeLayerForm && !FFakeLayerForm->isHidden();
+}
 
-QImage TmtFakeLayer::Snapshot() const { return FFakeLayerForm ? FFakeLayerForm->Snapshot() : QImage(); }
+QImage TmtFakeLayer::Snapshot() const
+{
+    return FFakeLayerForm ? FFakeLayerForm->Snapshot() : QImage();
+}
 
-bool TmtFakeLayer::GrayEffectShown() const { return FFakeLayerForm && FFakeLayerForm->GrayEffectShown(); }
+bool TmtFakeLayer::GrayEffectShown() const
+{
+    return FFakeLayerForm && FFakeLayerForm->GrayEffectShown();
+}

@@ -36,7 +36,6 @@
 #include <QCursor>
 #include <QMenu>
 
-
 #include <cmath>
 #include <optional>
 
@@ -50,26 +49,34 @@ const QString CountryLayerName = QStringLiteral("Country");
 } // namespace
 
 TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
-    : FOwner(AOwner), FDistanceOptions(std::make_unique<TmtGlobeDistanceOptions>(AOwner)),
+    : FOwner(AOwner),
+      FDistanceOptions(std::make_unique<TmtGlobeDistanceOptions>(AOwner)),
       FNavigationOptions(std::make_unique<TmtGlobeNavigationOptions>(AOwner)),
       FTyphoonOptions(std::make_unique<TmtGlobeTyphoonOptions>(AOwner)),
       FSHWOptions(std::make_unique<TmtGlobeSHWOptions>(AOwner)),
       FForDistanceLayer(std::make_unique<TmtGlobeForDistanceLayer>(AOwner)),
-      FCountry(std::make_unique<TmtGlobeCountry>(AOwner)), FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
-      FLake(std::make_unique<TmtGlobeLake>(AOwner)), FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
-      FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)), FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
+      FCountry(std::make_unique<TmtGlobeCountry>(AOwner)),
+      FRiver(std::make_unique<TmtGlobeRiver>(AOwner)),
+      FLake(std::make_unique<TmtGlobeLake>(AOwner)),
+      FOceanDepth(std::make_unique<TmtGlobeOceanDepth>(AOwner)),
+      FTheSeas(std::make_unique<TmtGlobeTheSeas>(AOwner)),
+      FCountryName(std::make_unique<TmtGlobeCountryName>(AOwner)),
       FViewOptions(std::make_unique<TmtGlobeViewOptions>(AOwner)),
       FPort(std::make_unique<TmtGlobePort>(AOwner)),
       FSECA(std::make_unique<TmtGlobeSECA>(AOwner)),
       FLoadLineZone(std::make_unique<TmtGlobeLoadLineZone>(AOwner)),
-      FPiracy(std::make_unique<TmtGlobePiracy>(AOwner)), FJWC(std::make_unique<TmtGlobeJWC>(AOwner)),
-      FJWCSAFE(std::make_unique<TmtGlobeJWCSAFE>(AOwner)), FINL(std::make_unique<TmtGlobeINL>(AOwner)),
-      FINLInUSA(std::make_unique<TmtGlobeINLInUSA>(AOwner)), FIWL(std::make_unique<TmtGlobeIWL>(AOwner)),
-      FIWLInUSA(std::make_unique<TmtGlobeIWLInUSA>(AOwner)), FHRA(std::make_unique<TmtGlobeHRA>(AOwner)),
-      FERZ(std::make_unique<TmtGlobeERZ>(AOwner)), FWOA(std::make_unique<TmtGlobeWOA>(AOwner)),
+      FPiracy(std::make_unique<TmtGlobePiracy>(AOwner)),
+      FJWC(std::make_unique<TmtGlobeJWC>(AOwner)),
+      FJWCSAFE(std::make_unique<TmtGlobeJWCSAFE>(AOwner)),
+      FINL(std::make_unique<TmtGlobeINL>(AOwner)),
+      FINLInUSA(std::make_unique<TmtGlobeINLInUSA>(AOwner)),
+      FIWL(std::make_unique<TmtGlobeIWL>(AOwner)),
+      FIWLInUSA(std::make_unique<TmtGlobeIWLInUSA>(AOwner)),
+      FHRA(std::make_unique<TmtGlobeHRA>(AOwner)),
+      FERZ(std::make_unique<TmtGlobeERZ>(AOwner)),
+      FWOA(std::make_unique<TmtGlobeWOA>(AOwner)),
       FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner))
-{
-}
+{}
 
 TmtGlobeProperties::~TmtGlobeProperties()
 {
@@ -102,9 +109,13 @@ TmtGlobeProperties::~TmtGlobeProperties()
 }
 
 TmtGlobe::TmtGlobe(QWidget *AParent)
-    : TAtlas4(AParent), FProperties(std::make_unique<TmtGlobeProperties>(*this)), FPortHint(new TmtToolTips(AParent)),
-      FPortPopupMenu(std::make_unique<QMenu>()), FWaypointPopupMenu(std::make_unique<QMenu>()),
-      FPolygonMakerPointPopupMenu(std::make_unique<QMenu>()), FFakeLayer(std::make_unique<TmtFakeLayer>())
+    : TAtlas4(AParent),
+      FProperties(std::make_unique<TmtGlobeProperties>(*this)),
+      FPortHint(new TmtToolTips(AParent)),
+      FPortPopupMenu(std::make_unique<QMenu>()),
+      FWaypointPopupMenu(std::make_unique<QMenu>()),
+      FPolygonMakerPointPopupMenu(std::make_unique<QMenu>()),
+      FFakeLayer(std::make_unique<TmtFakeLayer>())
 {
     RegisterMapFonts();
     FPortHint->hide();
@@ -151,7 +162,10 @@ void TmtGlobe::AddGlobeLayer(const QString &ALayerName, bool AVisibleLayer, bool
     layer->SetShowTitles(AVisibleShowTitle);
 }
 
-TAtlasLayer *TmtGlobe::GetLayer(const QString &ALayerName) const { return Layers().LayerByName(ALayerName); }
+TAtlasLayer *TmtGlobe::GetLayer(const QString &ALayerName) const
+{
+    return Layers().LayerByName(ALayerName);
+}
 
 void TmtGlobe::VisibleLayer(const QString &ALayerName, bool AVisible)
 {
@@ -248,7 +262,10 @@ TAtlasUnitTypes TmtGlobe::GetDistanceGlobeUnitTypes() const
     return TAtlasUnitTypes::NauticalMile;
 }
 
-std::uint32_t TmtGlobe::GetAltitude() const { return static_cast<std::uint32_t>(Projection().Altitude()); }
+std::uint32_t TmtGlobe::GetAltitude() const
+{
+    return static_cast<std::uint32_t>(Projection().Altitude());
+}
 
 namespace {
 
@@ -278,9 +295,15 @@ std::optional<int> FirstRowOnMap(const TAtlasProjection &AProjection, int AFirst
 
 } // namespace
 
-TGeoPointEx TmtGlobe::GetLeftTopPoint(const QString &AMapType) const { return CornerPoint(AMapType, false); }
+TGeoPointEx TmtGlobe::GetLeftTopPoint(const QString &AMapType) const
+{
+    return CornerPoint(AMapType, false);
+}
 
-TGeoPointEx TmtGlobe::GetRightBottomPoint(const QString &AMapType) const { return CornerPoint(AMapType, true); }
+TGeoPointEx TmtGlobe::GetRightBottomPoint(const QString &AMapType) const
+{
+    return CornerPoint(AMapType, true);
+}
 
 // On the flat map the corner's row is moved towards the middle past the rows
 // beyond the pole; the gap on the other side is then 0.
@@ -321,7 +344,10 @@ QPoint TmtGlobe::PointToXY(const TGeoPoint &ACoordinates) const
     return xy + mapToGlobal(QPoint(0, 0));
 }
 
-void TmtGlobe::SetGlobeCursor(std::int32_t ANumber) { setCursor(GlobeCursor(ANumber)); }
+void TmtGlobe::SetGlobeCursor(std::int32_t ANumber)
+{
+    setCursor(GlobeCursor(ANumber));
+}
 
 void TmtGlobe::LocateToGeoPoint(const TGeoPoint &APoint)
 {
@@ -369,10 +395,9 @@ double TmtGlobe::GetAngle(double APoint1_Longitude, double APoint1_Latitude, dou
 
 QString TmtGlobe::FormatDateTimeWithTimeGap(const QString &AFormat, delphi::TDateTime ADateTime, double ATimeGap)
 {
-    const qint64 seconds = delphi::ToQDateTimeUtc(ADateTime).toSecsSinceEpoch() +
-                           static_cast<qint64>(TmtCustomUtils::TimeGapToMin(ATimeGap)) * 60;
-    return delphi::FormatDateTime(AFormat,
-                                  delphi::FromQDateTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)));
+    const qint64 seconds = delphi::ToQDateTimeUtc(ADateTime).toSecsSinceEpoch()
+                           + static_cast<qint64>(TmtCustomUtils::TimeGapToMin(ATimeGap)) * 60;
+    return delphi::FormatDateTime(AFormat, delphi::FromQDateTime(QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC)));
 }
 
 void TmtGlobe::ReplaceImageColor(QImage &AImage, TColor AFrom, TColor ATo)
@@ -465,7 +490,8 @@ void TmtGlobe::RoutingPointClick(TAtlasObject *AGlobeObject)
     RedrawLayers();
 }
 
-void TmtGlobe::MapMouseDown(Qt::MouseButton, std::int32_t, std::int32_t) {}
+void TmtGlobe::MapMouseDown(Qt::MouseButton, std::int32_t, std::int32_t)
+{}
 
 void TmtGlobe::BuildPopupMenus()
 {

@@ -198,7 +198,6 @@ public:
     virtual void CreateTempPresenter();
     void RearrangeLayer() {}
 
-
     TGeoPointEx GetCenterPoint() const;
     TAtlasUnitTypes GetDistanceGlobeUnitTypes() const;
     std::uint32_t GetAltitude() const;
@@ -278,8 +277,8 @@ public:
     // --- routes, routing points and selected ports ---
     // Marks a selected port on "SelectedPorts" and returns the mark's object
     // id; while the mark stands the port's own marks on "Ports" are not drawn.
-    std::int32_t AddSelectedPort(_PTD_PORT *Port, const QString &Title, long double Lat, long double Lon,
-                                 bool AISPoint, bool LocateObject);
+    std::int32_t AddSelectedPort(_PTD_PORT *Port, const QString &Title, long double Lat, long double Lon, bool AISPoint,
+                                 bool LocateObject);
     // An id below 1 or of no mark changes nothing.
     void DeleteSelectedPort(std::int32_t PortObjectID);
     void ClearSelectRoutingPoints();

@@ -25,10 +25,10 @@ constexpr std::int32_t LabelFontSize = 9;
 } // namespace
 
 TmtGlobeAreaLayer::TmtGlobeAreaLayer(TmtGlobe &AGlobeModel, bool AVisible, bool AOwnPolygonFile)
-    : FVisible(AVisible), FGlobeModel(AGlobeModel),
+    : FVisible(AVisible),
+      FGlobeModel(AGlobeModel),
       FPGNFileModel(AOwnPolygonFile ? std::make_unique<TmtPGNFile>() : nullptr)
-{
-}
+{}
 
 TmtPGNFile &TmtGlobeAreaLayer::PGNFileModel() const
 {
@@ -155,9 +155,15 @@ void TmtGlobeAreaLayer::AddAreaLabels(const QString &ATextLayer, const std::vect
         AddAreaLabel(ATextLayer, label.Text, label.Latitude, label.Longitude);
 }
 
-void TmtGlobeAreaLayer::DebugNoPresenter(const QString &AText) { qDebug().noquote() << AText; }
+void TmtGlobeAreaLayer::DebugNoPresenter(const QString &AText)
+{
+    qDebug().noquote() << AText;
+}
 
-void TmtGlobeAreaLayer::SetHint(const QString &AText) const { FGlobeModel.setToolTip(AText); }
+void TmtGlobeAreaLayer::SetHint(const QString &AText) const
+{
+    FGlobeModel.setToolTip(AText);
+}
 
 void TmtGlobeAreaLayer::MoveLayerAbove(const QString &AMoving, const QString &ABelow) const
 {

@@ -114,7 +114,6 @@ private:
 // The text of a description with, in admin mode, the description number
 // after it: the lines joined by CR LF, then ASeparator, "Num : " and the
 // number.
-QString AreaDescriptionWithNumber(const QString &ADescription, int ADesNo, bool AAdminMode,
-                                  const QString &ASeparator);
+QString AreaDescriptionWithNumber(const QString &ADescription, int ADesNo, bool AAdminMode, const QString &ASeparator);
 // Lines joined by CR LF.
 QString JoinLines(std::initializer_list<const char16_t *> ALines);

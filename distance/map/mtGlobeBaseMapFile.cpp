@@ -44,7 +44,8 @@ std::optional<QString> MakeTemporaryCopy(const QString &AFileName, const QString
     return target;
 }
 
-std::unique_ptr<TAtlasObjectSource> OpenWithFallback(TmtGlobe &AGlobe, const QString &AFileName, const TmtBaseMapFile &AFile)
+std::unique_ptr<TAtlasObjectSource> OpenWithFallback(TmtGlobe &AGlobe, const QString &AFileName,
+                                                     const TmtBaseMapFile &AFile)
 {
     if (AFile.FallbackName.isEmpty())
         return OpenGlobeFileReader(AFileName, AGlobe, AFile.Divisor, 0);

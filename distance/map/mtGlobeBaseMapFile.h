@@ -53,7 +53,8 @@ struct TmtBaseMapPresenterStyle
     TColor FontColor = 0x00008D;
 };
 
-inline TmtBaseMapPresenterStyle PolyStyle(TColor ABrush, TColor APen, TTitleAlignment AAlignment = TTitleAlignment::taCenter,
+inline TmtBaseMapPresenterStyle PolyStyle(TColor ABrush, TColor APen,
+                                          TTitleAlignment AAlignment = TTitleAlignment::taCenter,
                                           const QString &AName = QString())
 {
     TmtBaseMapPresenterStyle style;

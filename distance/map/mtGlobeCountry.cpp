@@ -27,14 +27,13 @@ constexpr std::array<std::int32_t, 30> Group1{3,   10,  27,  33,  34,  38,  48, 
                                               180, 184, 186, 191, 197, 198, 214, 238, 247, 249};
 constexpr std::array<std::int32_t, 18> Group2{11,  13,  25,  54,  94,  104, 109, 118, 163,
                                               192, 194, 204, 218, 233, 248, 239, 243, 246};
-constexpr std::array<std::int32_t, 29> Group3{8,   21,  23,  36,  43,  45,  47,  49,  55,  59,
-                                              72,  80,  100, 107, 120, 126, 134, 137, 152, 162,
-                                              176, 185, 199, 200, 216, 217, 227, 231, 244};
+constexpr std::array<std::int32_t, 29> Group3{8,   21,  23,  36,  43,  45,  47,  49,  55,  59,  72,  80,  100, 107, 120,
+                                              126, 134, 137, 152, 162, 176, 185, 199, 200, 216, 217, 227, 231, 244};
 constexpr std::array<std::int32_t, 22> Group4{14,  19,  37,  44,  66,  69,  71,  86,  92,  132, 133,
                                               143, 149, 155, 178, 182, 187, 189, 190, 210, 232, 236};
-constexpr std::array<std::int32_t, 37> Group5{15,  22,  26,  28,  39,  40,  42,  52,  53,  60,  63,  64, 65,
-                                              70,  82,  85,  111, 115, 121, 122, 123, 144, 161, 172, 173,
-                                              193, 196, 203, 211, 213, 215, 219, 224, 225, 230, 235, 237};
+constexpr std::array<std::int32_t, 37> Group5{15,  22,  26,  28,  39,  40,  42,  52,  53,  60,  63,  64,  65,
+                                              70,  82,  85,  111, 115, 121, 122, 123, 144, 161, 172, 173, 193,
+                                              196, 203, 211, 213, 215, 219, 224, 225, 230, 235, 237};
 constexpr std::array<std::int32_t, 6> Group6{56, 62, 78, 102, 145, 150};
 
 bool Contains(std::span<const std::int32_t> AIDs, std::int32_t AID)
@@ -83,7 +82,8 @@ void LoadAntarctica(TmtGlobe &AGlobe, const QString &AFileName, const QString &A
 
 } // namespace
 
-TmtGlobeCountry::TmtGlobeCountry(TmtGlobe &AOwner) : FGlobeModel(AOwner) {}
+TmtGlobeCountry::TmtGlobeCountry(TmtGlobe &AOwner) : FGlobeModel(AOwner)
+{}
 
 std::int32_t TmtGlobeCountry::ColourGroupOf(std::int32_t AObjectID)
 {

@@ -23,22 +23,22 @@ bool ParseRow(const QString &ALine, TmtNameLabel &ARow)
     ARow.Name = fields[1];
     ARow.Latitude = fields[2].toDouble(&latitudeOk);
     ARow.Longitude = fields[3].toDouble(&longitudeOk);
-    return levelOk && latitudeOk && longitudeOk && ARow.Level >= 1 && ARow.Level <= CountryLayers.Levels &&
-           std::abs(ARow.Latitude) <= 90.0 && std::abs(ARow.Longitude) <= 180.0;
+    return levelOk && latitudeOk && longitudeOk && ARow.Level >= 1 && ARow.Level <= CountryLayers.Levels
+           && std::abs(ARow.Latitude) <= 90.0 && std::abs(ARow.Longitude) <= 180.0;
 }
 
 } // namespace
 
 TmtGlobeCountryName::TmtGlobeCountryName(TmtGlobe &AOwner)
     : FGlobeModel(AOwner), FTableFile(TmtSystemInfo::GetExePath() + QStringLiteral("layers/CountryNames.txt"))
-{
-}
+{}
 
 std::vector<TmtNameLabel> TmtGlobeCountryName::ReadTable(const QString &AFileName)
 {
     QFile file(AFileName);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        throw EAtlasException(QStringLiteral("Cannot read the country names %1: %2").arg(AFileName, file.errorString()));
+        throw EAtlasException(
+            QStringLiteral("Cannot read the country names %1: %2").arg(AFileName, file.errorString()));
     QTextStream in(&file);
     in.setEncoding(QStringConverter::Utf8);
     std::vector<TmtNameLabel> rows;
@@ -48,9 +48,8 @@ std::vector<TmtNameLabel> TmtGlobeCountryName::ReadTable(const QString &AFileNam
             continue;
         TmtNameLabel row;
         if (!ParseRow(text, row))
-            throw EAtlasException(QStringLiteral("%1 line %2: expected level, name, latitude and longitude")
-                                      .arg(AFileName)
-                                      .arg(line));
+            throw EAtlasException(
+                QStringLiteral("%1 line %2: expected level, name, latitude and longitude").arg(AFileName).arg(line));
         rows.push_back(row);
     }
     return rows;

@@ -12,9 +12,9 @@
 
 inline constexpr std::int32_t crGlobeDefault = 0;
 inline constexpr std::int32_t crGlobeSizeAll = -22;
-inline constexpr std::int32_t crGlobeHand = 10;       // over an object that reacts to clicks or drags
-inline constexpr std::int32_t crGlobeHandDown = 11;   // pressing the editable custom port
-inline constexpr std::int32_t crGlobeZoomIn = 12;     // right button held (zoom rectangle)
+inline constexpr std::int32_t crGlobeHand = 10; // over an object that reacts to clicks or drags
+inline constexpr std::int32_t crGlobeHandDown = 11; // pressing the editable custom port
+inline constexpr std::int32_t crGlobeZoomIn = 12; // right button held (zoom rectangle)
 inline constexpr std::int32_t crGlobePolygonPoint = 13; // polygon maker active and not paused
 
 // Loads and registers the four cursors; registering again replaces them.

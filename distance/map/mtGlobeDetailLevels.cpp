@@ -43,10 +43,22 @@ bool SeaNameTitlesShown(std::int32_t ALevel, std::int32_t AAltitude)
     return BelowLimit(SeaNameLimits, ALevel, AAltitude);
 }
 
-bool HRATextShown(bool AVisible, std::int32_t AAltitude) { return AVisible && AAltitude < 160000; }
-bool WOATextShown(bool AVisible, std::int32_t AAltitude) { return AVisible && AAltitude < 55000; }
-bool LocalECATextShown(bool AVisible, std::int32_t AAltitude) { return AVisible && AAltitude < 40000; }
-bool ChinaLocalECATextShown(bool AVisible, std::int32_t AAltitude) { return AVisible && AAltitude < 110000; }
+bool HRATextShown(bool AVisible, std::int32_t AAltitude)
+{
+    return AVisible && AAltitude < 160000;
+}
+bool WOATextShown(bool AVisible, std::int32_t AAltitude)
+{
+    return AVisible && AAltitude < 55000;
+}
+bool LocalECATextShown(bool AVisible, std::int32_t AAltitude)
+{
+    return AVisible && AAltitude < 40000;
+}
+bool ChinaLocalECATextShown(bool AVisible, std::int32_t AAltitude)
+{
+    return AVisible && AAltitude < 110000;
+}
 
 bool RouteCoversLongitude(const std::vector<double> &ALongitudes, double ACentre)
 {

@@ -29,14 +29,17 @@ using TAtlasRoutingPointClickEvent = std::function<void(QObject *ASender, PRouti
 // The handler may clear ACanChangeRoutingPoint to refuse the change.
 using TAtlasOnRoutingPointBeforeChangedEvent = std::function<void(QObject *ASender, bool &ACanChangeRoutingPoint)>;
 using TAtlasPortClickEvent = std::function<void(QObject *ASender, PPTD_PORT APort)>;
-using TAtlasAISClickEvent = std::function<void(QObject *ASender, PmtrAIS AAMIPoint, std::int32_t ALeft, std::int32_t ATop)>;
+using TAtlasAISClickEvent =
+    std::function<void(QObject *ASender, PmtrAIS AAMIPoint, std::int32_t ALeft, std::int32_t ATop)>;
 using TAtlasCaptainReportClickEvent = std::function<void(QObject *ASender, PmtCaptainReport2 ACaptainReport)>;
 using TAtlasObjectDataEvent = std::function<void(QObject *ASender, void *AData)>;
 using TAtlasTyphoonClickEvent = std::function<void(QObject *ASender, void *AData, bool ACurrTyphoon)>;
 using TAtlasDeleteWaypointEvent = std::function<void(QObject *ASender, std::int32_t ASeq)>;
-using TAtlasDeleteWaypointForSHWEvent = std::function<void(QObject *ASender, std::int32_t AVoyageID, std::int32_t ASeq)>;
-using TAtlasAddWaypointEvent = std::function<void(QObject *ASender, long double ALon, long double ALat, std::int32_t ASeq)>;
+using TAtlasDeleteWaypointForSHWEvent =
+    std::function<void(QObject *ASender, std::int32_t AVoyageID, std::int32_t ASeq)>;
+using TAtlasAddWaypointEvent =
+    std::function<void(QObject *ASender, long double ALon, long double ALat, std::int32_t ASeq)>;
 using TAtlasAddWaypointForSHWEvent = std::function<void(QObject *ASender, long double ALon, long double ALat,
-                                                         std::int32_t AVoyageID, std::int32_t ASeq)>;
+                                                        std::int32_t AVoyageID, std::int32_t ASeq)>;
 using TAtlasBeforeLoadPortList = std::function<void(QObject *ASender, std::int32_t AMin, std::int32_t AMax)>;
 using TAtlasProgressLoadPortList = std::function<void(QObject *ASender, std::int32_t APosition)>;

@@ -104,10 +104,12 @@ const std::array<TmtGlobeForDistanceLayer::TWorkingLayer, 31> &TmtGlobeForDistan
 
 TmtGlobeForDistanceLayer::TmtGlobeForDistanceLayer(TmtGlobe &AGlobeModel)
     : FGlobeModel(AGlobeModel), FPointImages(AGlobeModel)
-{
-}
+{}
 
-TmtGlobeForDistanceLayer::~TmtGlobeForDistanceLayer() { ClearLayers(); }
+TmtGlobeForDistanceLayer::~TmtGlobeForDistanceLayer()
+{
+    ClearLayers();
+}
 
 void TmtGlobeForDistanceLayer::SetActive(bool AValue)
 {
@@ -149,8 +151,8 @@ void TmtGlobeForDistanceLayer::AddPresenters()
         port.SetHidden(true);
     }
 
-    auto &mouseOver = AddPresenter<TPointPresenter>(globe, QStringLiteral("MouseOverPort"),
-                                                    QStringLiteral("MouseOverPort"));
+    auto &mouseOver =
+        AddPresenter<TPointPresenter>(globe, QStringLiteral("MouseOverPort"), QStringLiteral("MouseOverPort"));
     mouseOver.SetPointType(TPointPresenterType::ppCircle);
     mouseOver.SetPointSize(0);
     mouseOver.SetTitleAlignment(TTitleAlignment::taTop);
@@ -165,8 +167,8 @@ void TmtGlobeForDistanceLayer::AddPresenters()
     selected.SetTitleOutline(true);
     SetTitleFont(selected, 12, clBlack, fsBold);
 
-    auto &allRoutingPoints = AddPresenter<TPointPresenter>(globe, QStringLiteral("AllRoutingPoints"),
-                                                           QStringLiteral("AllRoutingPoints"));
+    auto &allRoutingPoints =
+        AddPresenter<TPointPresenter>(globe, QStringLiteral("AllRoutingPoints"), QStringLiteral("AllRoutingPoints"));
     allRoutingPoints.SetPointType(TPointPresenterType::ppCircle);
     allRoutingPoints.SetPointSize(6);
     allRoutingPoints.PointBrush().SetBrushColor(AllRoutingPointsColor);
@@ -177,8 +179,8 @@ void TmtGlobeForDistanceLayer::AddPresenters()
     AddImagePresenter(globe, QStringLiteral("SelectRoutingPoints"), QStringLiteral("SelectRoutingPoints"),
                       images.SelectedRoutingPoint());
 
-    auto &freeRouteLine = AddPresenter<TPolylinePresenter>(globe, QStringLiteral("FreeRouteLine"),
-                                                           QStringLiteral("FreeRouteLine"));
+    auto &freeRouteLine =
+        AddPresenter<TPolylinePresenter>(globe, QStringLiteral("FreeRouteLine"), QStringLiteral("FreeRouteLine"));
     freeRouteLine.PolyPen().SetPenColor(clBlue);
     freeRouteLine.PolyPen().SetPenWidth(2);
     freeRouteLine.SetUseGDIPlus(true);

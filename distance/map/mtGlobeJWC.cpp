@@ -65,15 +65,16 @@ QString DescriptionBody(int ADesNo)
     case 8:
         return QStringLiteral("Benin, Gulf of Guinea, Nigeria, Togo");
     case 9:
-        return JoinLines({u"", u"Middle East",
-                          u"Iran, Iraq, including all Iraqi offshore oil terminals , Oman (Musandam Governorate), "
-                          u"Saudi Arabia (Gulf coast), United Arab Emirates",
-                          u"Persian or Arabian Gulf : Persian or Arabian Gulf and adjacent waters including the Gulf of "
-                          u"Oman and waters west of the line from Oman’s territorial"
-                          u"limit off Cape al-Ḥadd at 22°42.5'N, 59°54.5'E northeast to the Iran-Pakistan border at "
-                          u"25°10.5'N, 61°37.5'E",
-                          u"excepting coastal waters of adjoining territories up to 12 nautical miles offshore unless "
-                          u"otherwise provided."});
+        return JoinLines(
+            {u"", u"Middle East",
+             u"Iran, Iraq, including all Iraqi offshore oil terminals , Oman (Musandam Governorate), "
+             u"Saudi Arabia (Gulf coast), United Arab Emirates",
+             u"Persian or Arabian Gulf : Persian or Arabian Gulf and adjacent waters including the Gulf of "
+             u"Oman and waters west of the line from Oman’s territorial"
+             u"limit off Cape al-Ḥadd at 22°42.5'N, 59°54.5'E northeast to the Iran-Pakistan border at "
+             u"25°10.5'N, 61°37.5'E",
+             u"excepting coastal waters of adjoining territories up to 12 nautical miles offshore unless "
+             u"otherwise provided."});
     case 10:
         return JoinLines({u"", u"Cabo Delgado",
                           u"The waters within 50 nautical miles of Mozambique and Tanzania enclosed by the following "
@@ -94,7 +95,8 @@ QString DescriptionBody(int ADesNo)
 
 } // namespace
 
-TmtGlobeJWC::TmtGlobeJWC(TmtGlobe &AGlobeModel) : TmtGlobeStyledArea(AGlobeModel, true, JWCStyle()) {}
+TmtGlobeJWC::TmtGlobeJWC(TmtGlobe &AGlobeModel) : TmtGlobeStyledArea(AGlobeModel, true, JWCStyle())
+{}
 
 std::vector<TGeoPoint> TmtGlobeJWC::OutlinePath(int AIndex, const TPolyData &APolygon) const
 {
@@ -111,10 +113,11 @@ QString TmtGlobeJWC::GetJWCDescription(int ADesNo) const
 {
     const QString body = DescriptionBody(ADesNo);
     const QString description =
-        body.isEmpty() ? QString()
-                       : QStringLiteral("Hull War, Piracy, Terrorism and Related Perils Areas by JWC.\r\n") + body +
-                             QStringLiteral("\r\n\r\nContact JWC > Contact JWC or your insurance company for details. "
-                                            "Halvex doesn’t have any responsbility for this area information.");
+        body.isEmpty()
+            ? QString()
+            : QStringLiteral("Hull War, Piracy, Terrorism and Related Perils Areas by JWC.\r\n") + body
+                  + QStringLiteral("\r\n\r\nContact JWC > Contact JWC or your insurance company for details. "
+                                   "Halvex doesn’t have any responsbility for this area information.");
     return AreaDescriptionWithNumber(description, ADesNo, GlobeModel().Properties().AdminMode(),
                                      QStringLiteral("\r\n\r\n"));
 }
@@ -124,4 +127,5 @@ void TmtGlobeJWC::ObjectClickForJWCArea(TAtlasObject *AGlobeObject) const
     ShowDescription(AGlobeObject, [this](int ADesNo) { return GetJWCDescription(ADesNo); });
 }
 
-TmtGlobeJWCSAFE::TmtGlobeJWCSAFE(TmtGlobe &AGlobeModel) : TmtGlobeStyledArea(AGlobeModel, true, JWCSAFEStyle()) {}
+TmtGlobeJWCSAFE::TmtGlobeJWCSAFE(TmtGlobe &AGlobeModel) : TmtGlobeStyledArea(AGlobeModel, true, JWCSAFEStyle())
+{}

@@ -27,8 +27,7 @@ TmtAreaLayerStyle LimitStyle(const QString &AName, qint32 AClassNo, std::vector<
 TmtGlobeLimitArea::TmtGlobeLimitArea(TmtGlobe &AGlobeModel, const QString &AName, qint32 AClassNo,
                                      std::vector<TmtAreaLabel> ALabels)
     : TmtGlobeStyledArea(AGlobeModel, false, LimitStyle(AName, AClassNo, std::move(ALabels)))
-{
-}
+{}
 
 QString TmtGlobeLimitArea::Description(int ADesNo) const
 {

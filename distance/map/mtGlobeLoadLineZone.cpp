@@ -51,47 +51,74 @@ QString ListedDescription(int AClassNo)
 {
     switch (AClassNo) {
     case 2:
-        return JoinLines({u"Southern Winter Seasonal Zone", u"Seasonal periods :", u"WINTER: 16 April to 15 October.", u"SUMMER: 16 October to 15 April."});
+        return JoinLines({u"Southern Winter Seasonal Zone", u"Seasonal periods :", u"WINTER: 16 April to 15 October.",
+                          u"SUMMER: 16 October to 15 April."});
     case 3:
         return QString::fromUtf16(u"Summer Zone");
     case 4:
-        return JoinLines({u"South Pacific Seasonal Tropical Area A/B", u"Seasonal periods:", u"TROPICAL: 1 April to 30 November", u"SUMMER: 1 December to 31 March."});
+        return JoinLines({u"South Pacific Seasonal Tropical Area A/B", u"Seasonal periods:",
+                          u"TROPICAL: 1 April to 30 November", u"SUMMER: 1 December to 31 March."});
     case 5:
-        return JoinLines({u"South Indian Ocean Seasonal Tropical Area B", u"Seasonal periods:", u"TROPICAL: 1 May to 30 November", u"SUMMER: 1 December to 30 April"});
+        return JoinLines({u"South Indian Ocean Seasonal Tropical Area B", u"Seasonal periods:",
+                          u"TROPICAL: 1 May to 30 November", u"SUMMER: 1 December to 30 April"});
     case 6:
-        return JoinLines({u"South Indian Ocean Seasonal Tropical Area A", u"Seasonal periods:", u"TROPICAL: 1 April to 30 November", u"SUMMER: 1 December to 31 March"});
+        return JoinLines({u"South Indian Ocean Seasonal Tropical Area A", u"Seasonal periods:",
+                          u"TROPICAL: 1 April to 30 November", u"SUMMER: 1 December to 31 March"});
     case 7:
         return QString::fromUtf16(u"Tropical Zone");
     case 8:
-        return JoinLines({u"North Pacific Seasonal Tropical Area A", u"Seasonal periods:TROPICAL: 1 April to 31 October", u"SUMMER: 1 November to 31 March"});
+        return JoinLines({u"North Pacific Seasonal Tropical Area A",
+                          u"Seasonal periods:TROPICAL: 1 April to 31 October", u"SUMMER: 1 November to 31 March"});
     case 9:
-        return JoinLines({u"North Pacific Seasonal Tropical Area B", u"Seasonal periods:", u"TROPICAL: 1 March to 30 June and 1 November to 30 November", u"SUMMER: 1 July to 31 October and 1 December to 28/ 29 February"});
+        return JoinLines({u"North Pacific Seasonal Tropical Area B", u"Seasonal periods:",
+                          u"TROPICAL: 1 March to 30 June and 1 November to 30 November",
+                          u"SUMMER: 1 July to 31 October and 1 December to 28/ 29 February"});
     case 10:
-        return JoinLines({u"North Atlantic Seasonal Tropical Area", u"Seasonal periods:", u"TROPICAL: 1 November to 15 July", u"SUMMER: 16 July to 31 October"});
+        return JoinLines({u"North Atlantic Seasonal Tropical Area", u"Seasonal periods:",
+                          u"TROPICAL: 1 November to 15 July", u"SUMMER: 16 July to 31 October"});
     case 11:
-        return JoinLines({u"Arabian Sea Seasonal Tropical Area", u"Seasonal periods:", u"TROPICAL: 1 September to 31 May", u"SUMMER: 1 June to 31 August"});
+        return JoinLines({u"Arabian Sea Seasonal Tropical Area", u"Seasonal periods:",
+                          u"TROPICAL: 1 September to 31 May", u"SUMMER: 1 June to 31 August"});
     case 12:
-        return JoinLines({u"Bay of Bengal Seasonal Tropical Area", u"Seasonal periods:", u"TROPICAL: 1 December to 30 April", u"SUMMER: 1 May to 30 November"});
+        return JoinLines({u"Bay of Bengal Seasonal Tropical Area", u"Seasonal periods:",
+                          u"TROPICAL: 1 December to 30 April", u"SUMMER: 1 May to 30 November"});
     case 13:
-        return JoinLines({u"China Sea Seasonal Tropical Area", u"Seasonal periods:", u"TROPICAL: 21 January to 30 April", u"SUMMER: 1 May to 20 January"});
+        return JoinLines({u"China Sea Seasonal Tropical Area", u"Seasonal periods:",
+                          u"TROPICAL: 21 January to 30 April", u"SUMMER: 1 May to 20 January"});
     case 14:
-        return JoinLines({u"East United States ", u"Summer Zone for ships of over 100 m in length.", u"Winter Seasonal Area for ships of 100 m and under in length", u"Seasonal periods;", u"WINTER: 1 November to 31 March", u"SUMMER: 1 April to 31 October"});
+        return JoinLines({u"East United States ", u"Summer Zone for ships of over 100 m in length.",
+                          u"Winter Seasonal Area for ships of 100 m and under in length", u"Seasonal periods;",
+                          u"WINTER: 1 November to 31 March", u"SUMMER: 1 April to 31 October"});
     case 15:
-        return JoinLines({u"North Atlantic Winter Seasonal Area", u"Seasonal periods:", u"For ships over 100 m in length.", u"WINTER: 16 December to 15 February", u"SUMMER: 16 February to 15 December", u"For ships of 100 m and under in length:", u"WINTER: 1 November to 31 March", u"SUMMER: 1 April to 31 October"});
+        return JoinLines({u"North Atlantic Winter Seasonal Area", u"Seasonal periods:",
+                          u"For ships over 100 m in length.", u"WINTER: 16 December to 15 February",
+                          u"SUMMER: 16 February to 15 December", u"For ships of 100 m and under in length:",
+                          u"WINTER: 1 November to 31 March", u"SUMMER: 1 April to 31 October"});
     case 16:
-        return JoinLines({u"Mediterranean Sea Winter Seasonal Area", u"Summer Zone for ships of over 100 m in length.", u"Winter Seasonal Area for ships of 100 m and under in length", u"Seasonal periods:", u"WINTER: 16 December to 15 March", u"SUMMER: 16 March to 15 December"});
+        return JoinLines({u"Mediterranean Sea Winter Seasonal Area", u"Summer Zone for ships of over 100 m in length.",
+                          u"Winter Seasonal Area for ships of 100 m and under in length", u"Seasonal periods:",
+                          u"WINTER: 16 December to 15 March", u"SUMMER: 16 March to 15 December"});
     case 17:
-        return JoinLines({u"Black Sea Winter Seasonal Area", u"Summer Zone for ships of over 100 m in length.", u"Winter Seasonal Area for ships of 100 m and under in length", u"Seasonal periods:", u"WINTER: 1 December to 28/29 February", u"SUMMER: 1 March to 30 November"});
+        return JoinLines({u"Black Sea Winter Seasonal Area", u"Summer Zone for ships of over 100 m in length.",
+                          u"Winter Seasonal Area for ships of 100 m and under in length", u"Seasonal periods:",
+                          u"WINTER: 1 December to 28/29 February", u"SUMMER: 1 March to 30 November"});
     case 18:
-        return JoinLines({u"Baltic Sea Winter Seasonal Area", u"Summer Zone for ships of over 100 m in length.", u"Winter Seasonal Area for ships of 100 m and under in length", u"Seasonal periods:", u"WINTER: 1 November to 31 March", u"SUMMER: 1 April to 31 October"});
+        return JoinLines({u"Baltic Sea Winter Seasonal Area", u"Summer Zone for ships of over 100 m in length.",
+                          u"Winter Seasonal Area for ships of 100 m and under in length", u"Seasonal periods:",
+                          u"WINTER: 1 November to 31 March", u"SUMMER: 1 April to 31 October"});
     case 19:
-        return JoinLines({u"East Sea Winter Seasonal Area for ships of 100 meters and under in length", u"Seasonal periods:", u"WINTER: 1 December to 28/29 February", u"SUMMER: 1 March to 30 November"});
+        return JoinLines({u"East Sea Winter Seasonal Area for ships of 100 meters and under in length",
+                          u"Seasonal periods:", u"WINTER: 1 December to 28/29 February",
+                          u"SUMMER: 1 March to 30 November"});
     case 20:
-        return JoinLines({u"North Pacific Winter Seasonal Zone", u"Seasonal periods:", u"WINTER: 16 October to 15 April", u"SUMMER: 16 April to 15 October"});
+        return JoinLines({u"North Pacific Winter Seasonal Zone", u"Seasonal periods:",
+                          u"WINTER: 16 October to 15 April", u"SUMMER: 16 April to 15 October"});
     case 21:
-        return JoinLines({u"North Atlantic Winter Seasonal Zone I", u"Seasonal periods:", u"WINTER: 16 October to 15 April", u"SUMMER: 16 April to 15 October"});
+        return JoinLines({u"North Atlantic Winter Seasonal Zone I", u"Seasonal periods:",
+                          u"WINTER: 16 October to 15 April", u"SUMMER: 16 April to 15 October"});
     case 22:
-        return JoinLines({u"North Atlantic Winter Seasonal Zone II", u"Seasonal periods:", u"WINTER: 1 November to 31 March", u"SUMMER: 1 April to 31 October"});
+        return JoinLines({u"North Atlantic Winter Seasonal Zone II", u"Seasonal periods:",
+                          u"WINTER: 1 November to 31 March", u"SUMMER: 1 April to 31 October"});
     default:
         break;
     }
@@ -100,7 +127,8 @@ QString ListedDescription(int AClassNo)
 
 } // namespace
 
-TmtGlobeLoadLineZone::TmtGlobeLoadLineZone(TmtGlobe &AGlobeModel) : TmtGlobeAreaLayer(AGlobeModel, false, false) {}
+TmtGlobeLoadLineZone::TmtGlobeLoadLineZone(TmtGlobe &AGlobeModel) : TmtGlobeAreaLayer(AGlobeModel, false, false)
+{}
 
 TColor TmtGlobeLoadLineZone::ZoneColor(int AClassNo)
 {

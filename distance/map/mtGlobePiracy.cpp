@@ -17,7 +17,8 @@ constexpr double IconLongitude = 51.6125666667;
 
 } // namespace
 
-TmtGlobePiracy::TmtGlobePiracy(TmtGlobe &AGlobeModel) : TmtGlobeAreaLayer(AGlobeModel, true) {}
+TmtGlobePiracy::TmtGlobePiracy(TmtGlobe &AGlobeModel) : TmtGlobeAreaLayer(AGlobeModel, true)
+{}
 
 TmtGlobePiracy::~TmtGlobePiracy()
 {

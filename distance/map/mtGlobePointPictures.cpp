@@ -41,9 +41,15 @@ QPolygonF Diamond(QRectF ABox)
 
 } // namespace
 
-QImage Port() { return Disc(PortSize, QColor(0x1F, 0x4E, 0x9C), Qt::white); }
+QImage Port()
+{
+    return Disc(PortSize, QColor(0x1F, 0x4E, 0x9C), Qt::white);
+}
 
-QImage SECAPort() { return Disc(SECAPortSize, QColor(0x1E, 0x9E, 0x3A), Qt::white); }
+QImage SECAPort()
+{
+    return Disc(SECAPortSize, QColor(0x1E, 0x9E, 0x3A), Qt::white);
+}
 
 QImage Waypoint()
 {

@@ -23,8 +23,7 @@ TmtAreaLayerStyle PolarCodeStyle()
 } // namespace
 
 TmtGlobePolarCode::TmtGlobePolarCode(TmtGlobe &AGlobeModel) : TmtGlobeStyledArea(AGlobeModel, false, PolarCodeStyle())
-{
-}
+{}
 
 void TmtGlobePolarCode::AddPresenters()
 {
@@ -51,7 +50,10 @@ std::vector<TGeoPoint> TmtGlobePolarCode::OutlinePath(int, const TPolyData &APol
     return ring;
 }
 
-QString TmtGlobePolarCode::NoPresenterText(qint32) const { return QStringLiteral("no presenter: PolarCode"); }
+QString TmtGlobePolarCode::NoPresenterText(qint32) const
+{
+    return QStringLiteral("no presenter: PolarCode");
+}
 
 void TmtGlobePolarCode::SetVisible(bool AValue)
 {

@@ -17,7 +17,10 @@ const QString PortsLayer = QStringLiteral("Ports");
 const QString AllRoutingPointsLayer = QStringLiteral("AllRoutingPoints");
 const QString SelectedPortsLayer = QStringLiteral("SelectedPorts");
 
-QString PortClassName(std::int32_t APortClass) { return QStringLiteral("PortClass%1").arg(APortClass); }
+QString PortClassName(std::int32_t APortClass)
+{
+    return QStringLiteral("PortClass%1").arg(APortClass);
+}
 
 // The name as the hub rule compares it: ASCII letters in capitals, nothing
 // else changed.
@@ -49,7 +52,8 @@ void AddPortObject(TAtlasLayer &ALayer, _PTD_PORT &APort, std::int32_t APresente
 
 } // namespace
 
-TmtGlobePort::TmtGlobePort(TmtGlobe &AGlobeModel) : FGlobeModel(AGlobeModel) {}
+TmtGlobePort::TmtGlobePort(TmtGlobe &AGlobeModel) : FGlobeModel(AGlobeModel)
+{}
 
 std::int32_t TmtGlobePort::AdjustedPriority(const _PTD_PORT &APort)
 {
@@ -96,7 +100,8 @@ void TmtGlobePort::LoadPortObjects()
         }
         const bool classesExist = FGlobeModel.GetPresenter(PortClassName(1)) != nullptr;
         for (std::int32_t portClass = PortClassCount; portClass >= 1; --portClass) {
-            const TAtlasPresenter *presenter = classesExist ? FGlobeModel.GetPresenter(PortClassName(portClass)) : nullptr;
+            const TAtlasPresenter *presenter =
+                classesExist ? FGlobeModel.GetPresenter(PortClassName(portClass)) : nullptr;
             for (_PTD_PORT *port : byClass[static_cast<std::size_t>(portClass)]) {
                 AddPortObject(*ports, *port, presenter ? presenter->PresenterID() : 0);
                 const qint32 id = port->ID;
@@ -170,8 +175,7 @@ void TmtGlobePort::SetUseChinaLocalECA(bool AValue)
     RedrawSECAPort();
 }
 
-bool TmtGlobePort::IsMarkedInECA(const TPTDSECAIndex &AFlags, bool ASECARegulatedByEachCountry,
-                                 bool AUseChinaLocalECA)
+bool TmtGlobePort::IsMarkedInECA(const TPTDSECAIndex &AFlags, bool ASECARegulatedByEachCountry, bool AUseChinaLocalECA)
 {
     if (!ASECARegulatedByEachCountry)
         return AFlags.SECA != 0;
@@ -219,8 +223,16 @@ std::int32_t TmtGlobePort::NamedClassBand(std::int32_t AAltitude)
         std::int32_t From;
         std::int32_t Band;
     };
-    static constexpr std::array<TBand, 11> Bands = {{{550000, 1}, {300000, 2}, {100000, 3}, {60000, 4}, {50000, 5},
-                                                     {20000, 6}, {10000, 7}, {5000, 8}, {3000, 9}, {2000, 10},
+    static constexpr std::array<TBand, 11> Bands = {{{550000, 1},
+                                                     {300000, 2},
+                                                     {100000, 3},
+                                                     {60000, 4},
+                                                     {50000, 5},
+                                                     {20000, 6},
+                                                     {10000, 7},
+                                                     {5000, 8},
+                                                     {3000, 9},
+                                                     {2000, 10},
                                                      {500, 35}}};
     for (const TBand &band : Bands)
         if (AAltitude >= band.From)

@@ -27,8 +27,7 @@ TmtAreaLayerStyle RiskStyle(const QString &AName, TColor AColor, std::uint8_t AB
 
 TmtGlobeRiskArea::TmtGlobeRiskArea(TmtGlobe &AGlobeModel, TmtAreaLayerStyle AStyle)
     : TmtGlobeStyledArea(AGlobeModel, false, std::move(AStyle))
-{
-}
+{}
 
 void TmtGlobeRiskArea::SetVisible(bool AValue)
 {
@@ -41,14 +40,12 @@ void TmtGlobeRiskArea::SetVisible(bool AValue)
 TmtGlobeHRA::TmtGlobeHRA(TmtGlobe &AGlobeModel)
     : TmtGlobeRiskArea(AGlobeModel, RiskStyle(QStringLiteral("HRA"), 0xB65466, kAreaBrushAlpha,
                                               {{QStringLiteral("HRA"), 44.3987253703704, 34.8001325925926}}))
-{
-}
+{}
 
 TmtGlobeERZ::TmtGlobeERZ(TmtGlobe &AGlobeModel)
     : TmtGlobeRiskArea(AGlobeModel, RiskStyle(QStringLiteral("ERZ"), 0xBB7B87, kAreaBrushAlpha,
                                               {{QStringLiteral("ERZ"), 1.20798388888889, 6.27939648148148}}))
-{
-}
+{}
 
 // The WOA keeps the brush's default alpha, so it is filled about four times
 // as strongly as the other areas.
@@ -57,5 +54,4 @@ TmtGlobeWOA::TmtGlobeWOA(TmtGlobe &AGlobeModel)
                                               {{QStringLiteral("WOA"), 13.8433098148148, 47.8660340740741},
                                                {QStringLiteral("WOA"), 46.0176525925926, 36.5741757407407},
                                                {QStringLiteral("WOA"), 45.8146840740741, 31.315847037037}}))
-{
-}
+{}

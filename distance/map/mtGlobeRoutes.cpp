@@ -177,9 +177,8 @@ void TmtGlobe::DrawRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, 
         return;
     const long double distance =
         TmtGlobeCalcUtil::GetDistanceLLToLL(FromLL, ToLL, true, GetDistanceGlobeUnitTypes(), 0);
-    AppendDensified(*GeoObject, FromLL, ToLL, distance, [&](long double AAlpha) {
-        return TmtGlobeCalcUtil::GetRhumblinePoint(FromLL, ToLL, AAlpha);
-    });
+    AppendDensified(*GeoObject, FromLL, ToLL, distance,
+                    [&](long double AAlpha) { return TmtGlobeCalcUtil::GetRhumblinePoint(FromLL, ToLL, AAlpha); });
 }
 
 void TmtGlobe::DrawGreatCircleLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL)
@@ -188,9 +187,8 @@ void TmtGlobe::DrawGreatCircleLine(TGeoDataObject *GeoObject, const TPointLL &Fr
         return;
     const long double distance = TmtGlobeCalcUtil::GetDistanceLLToLL(
         FromLL, ToLL, false, GetDistanceGlobeUnitTypes(), Properties().NavigationOptions().VeerPointInterval);
-    AppendDensified(*GeoObject, FromLL, ToLL, distance, [&](long double AAlpha) {
-        return TmtGlobeCalcUtil::GreatCirclePoint(FromLL, ToLL, AAlpha);
-    });
+    AppendDensified(*GeoObject, FromLL, ToLL, distance,
+                    [&](long double AAlpha) { return TmtGlobeCalcUtil::GreatCirclePoint(FromLL, ToLL, AAlpha); });
 }
 
 void TmtGlobe::DrawRouteLineForOption(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,

@@ -80,17 +80,30 @@ const QString SECAInUSALayer = QStringLiteral("SECAAreaInUSA");
 
 } // namespace
 
-TmtGlobeSECA::TmtGlobeSECA(TmtGlobe &AGlobeModel) : TmtGlobeAreaLayer(AGlobeModel, true) {}
+TmtGlobeSECA::TmtGlobeSECA(TmtGlobe &AGlobeModel) : TmtGlobeAreaLayer(AGlobeModel, true)
+{}
 
 TmtGlobeSECA::~TmtGlobeSECA() = default;
 
-void TmtGlobeSECA::SetFilePath(const QString &AValue) { TmtGlobeAreaLayer::SetFilePath(AValue); }
+void TmtGlobeSECA::SetFilePath(const QString &AValue)
+{
+    TmtGlobeAreaLayer::SetFilePath(AValue);
+}
 
-void TmtGlobeSECA::AddLayers() { AddECALayers(IMOKind()); }
+void TmtGlobeSECA::AddLayers()
+{
+    AddECALayers(IMOKind());
+}
 
-void TmtGlobeSECA::AddPresenters() { AddECAPresenters(IMOKind()); }
+void TmtGlobeSECA::AddPresenters()
+{
+    AddECAPresenters(IMOKind());
+}
 
-void TmtGlobeSECA::LoadAreas() { LoadECAAreas(IMOKind(), FFilePath); }
+void TmtGlobeSECA::LoadAreas()
+{
+    LoadECAAreas(IMOKind(), FFilePath);
+}
 
 void TmtGlobeSECA::SetLocalECAFilePath(const QString &AValue)
 {
@@ -164,7 +177,8 @@ void TmtGlobeSECA::LoadECAAreas(const TECAKind &AKind, const QString &APath)
         const TAtlasPresenter *presenter =
             GlobeModel().GetPresenter(AKind.PresenterPrefix + QString::number(polygon.ClassNo));
         if (!presenter) {
-            DebugNoPresenter(QStringLiteral("no presenter: ") + AKind.PresenterPrefix + QString::number(polygon.ClassNo));
+            DebugNoPresenter(QStringLiteral("no presenter: ") + AKind.PresenterPrefix
+                             + QString::number(polygon.ClassNo));
             continue;
         }
         AddArea(*area, *presenter, QString::number(i), polygon.Polygon);
@@ -204,7 +218,8 @@ void TmtGlobeSECA::SetFilePathForSECAInUAS(const QString &AValue)
 void TmtGlobeSECA::ReadSECAInUSA(const QString &AShapeFile)
 {
     TAtlasLayer *layer = GlobeModel().GetLayer(SECAInUSALayer);
-    const TAtlasPresenter *presenter = GlobeModel().GetPresenter(IMOKind().PresenterPrefix + QString::number(IMOKind().ClassNo));
+    const TAtlasPresenter *presenter =
+        GlobeModel().GetPresenter(IMOKind().PresenterPrefix + QString::number(IMOKind().ClassNo));
     if (!layer || !presenter)
         return;
     const std::unique_ptr<TAtlasFileReader> reader = OpenGlobeFileReader(AShapeFile, GlobeModel(), 0, 0);

@@ -7,8 +7,7 @@
 
 TmtGlobeStyledArea::TmtGlobeStyledArea(TmtGlobe &AGlobeModel, bool AVisible, TmtAreaLayerStyle AStyle)
     : TmtGlobeAreaLayer(AGlobeModel, AVisible), FStyle(std::move(AStyle))
-{
-}
+{}
 
 TmtGlobeStyledArea::~TmtGlobeStyledArea() = default;
 
@@ -56,8 +55,8 @@ void TmtGlobeStyledArea::LoadAreas()
         }
         AddArea(*area, *presenter, QString::number(i), OutlinePath(i, polygon));
     }
-    const bool lastClassMatches = file.PolyDataCount() > 0 &&
-                                  file.GetPolyData(file.PolyDataCount() - 1).ClassNo == FStyle.LabelClassNo;
+    const bool lastClassMatches =
+        file.PolyDataCount() > 0 && file.GetPolyData(file.PolyDataCount() - 1).ClassNo == FStyle.LabelClassNo;
     if (!FStyle.LabelClassNo || lastClassMatches)
         AddAreaLabels(FStyle.TextLayer, FStyle.Labels);
 }

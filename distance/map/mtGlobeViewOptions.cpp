@@ -37,7 +37,8 @@ void SetPolyColours(TPolyPresenter &APresenter, TColor APen, TColor ABrush)
 
 void SetTitleColour(TmtGlobe &AGlobe, const QString &ALayer, TColor AColour)
 {
-    ForEachPresenter(AGlobe, ALayer, [AColour](TAtlasPresenter &APresenter) { APresenter.TitleFont().SetFontColor(AColour); });
+    ForEachPresenter(AGlobe, ALayer,
+                     [AColour](TAtlasPresenter &APresenter) { APresenter.TitleFont().SetFontColor(AColour); });
 }
 
 // The first presenter of a layer, when it is a poly presenter.
@@ -115,7 +116,8 @@ void ApplyLabelColours(TmtGlobe &AGlobe, const TmtMapSkinColors &ASkin)
         SetTitleColour(AGlobe, QStringLiteral("CountryNameText%1").arg(level), ASkin.CountryNameTitle);
     for (int level = 1; level <= 5; ++level)
         SetTitleColour(AGlobe, QStringLiteral("TheSeasText%1").arg(level), ASkin.SeaNameTitle);
-    for (const QString &layer : {QStringLiteral("Ports"), QStringLiteral("SelectedPorts"), QStringLiteral("RoutingPoints")})
+    for (const QString &layer :
+         {QStringLiteral("Ports"), QStringLiteral("SelectedPorts"), QStringLiteral("RoutingPoints")})
         SetTitleColour(AGlobe, layer, ASkin.PortTitle);
     ApplyAreaTitles(AGlobe, QStringLiteral("SECAAreaText"), ASkin.ECATitle, ASkin.AreaTitlesBold);
     ApplyAreaTitles(AGlobe, QStringLiteral("PiracyAreaText"), ASkin.PiracyTitle, ASkin.AreaTitlesBold);
@@ -123,7 +125,8 @@ void ApplyLabelColours(TmtGlobe &AGlobe, const TmtMapSkinColors &ASkin)
 
 } // namespace
 
-TmtGlobeViewOptions::TmtGlobeViewOptions(TmtGlobe &AOwner) : FGlobeModel(AOwner) {}
+TmtGlobeViewOptions::TmtGlobeViewOptions(TmtGlobe &AOwner) : FGlobeModel(AOwner)
+{}
 
 void TmtGlobeViewOptions::SetScale(bool AValue)
 {

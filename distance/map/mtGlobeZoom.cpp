@@ -204,8 +204,8 @@ void TmtGlobe::ApplyCountryLevel(std::int32_t AAltitude)
 
 // The titles of the label layers of each level, up to the first level
 // whose layer is missing.
-void TmtGlobe::ApplyLabelTitles(const QString &APrefix, std::int32_t ALevels, bool (*AShown)(std::int32_t, std::int32_t),
-                                std::int32_t AAltitude)
+void TmtGlobe::ApplyLabelTitles(const QString &APrefix, std::int32_t ALevels,
+                                bool (*AShown)(std::int32_t, std::int32_t), std::int32_t AAltitude)
 {
     for (std::int32_t level = 1; level <= ALevels; ++level) {
         TAtlasLayer *layer = GetLayer(APrefix + QString::number(level));
@@ -233,7 +233,8 @@ void TmtGlobe::ApplyAreaTexts(std::int32_t AAltitude)
     VisibleLayer(QStringLiteral("ERZAreaText"), FProperties->ERZ().Visible());
     VisibleLayer(QStringLiteral("HRAAreaText"), HRATextShown(FProperties->HRA().Visible(), AAltitude));
     VisibleLayer(QStringLiteral("WOAAreaText"), WOATextShown(FProperties->WOA().Visible(), AAltitude));
-    VisibleLayer(QStringLiteral("LocalECAAreaText"), LocalECATextShown(FProperties->SECA().LocalECAVisible(), AAltitude));
+    VisibleLayer(QStringLiteral("LocalECAAreaText"),
+                 LocalECATextShown(FProperties->SECA().LocalECAVisible(), AAltitude));
     VisibleLayer(QStringLiteral("ChinaLocalECAAreaText"),
                  ChinaLocalECATextShown(FProperties->SECA().ChinaLocalECAVisible(), AAltitude));
 }
@@ -259,8 +260,10 @@ void TmtGlobe::ZoomToRoutes(const QString &ALayer_Name)
 
     const std::int32_t padLong = extent.MinLong == extent.MaxLong ? SinglePointPad : 0;
     const std::int32_t padLat = extent.MinLat == extent.MaxLat ? SinglePointPad : 0;
-    const std::int32_t centreLong = static_cast<std::int32_t>((static_cast<std::int64_t>(extent.MinLong) + extent.MaxLong + padLong) / 2);
-    const std::int32_t centreLat = static_cast<std::int32_t>((static_cast<std::int64_t>(extent.MinLat) + extent.MaxLat + padLat) / 2);
+    const std::int32_t centreLong =
+        static_cast<std::int32_t>((static_cast<std::int64_t>(extent.MinLong) + extent.MaxLong + padLong) / 2);
+    const std::int32_t centreLat =
+        static_cast<std::int32_t>((static_cast<std::int64_t>(extent.MinLat) + extent.MaxLat + padLat) / 2);
     const double centreDegrees = static_cast<double>(GlobeUnitsToDD(centreLong));
 
     LocateToObjectMER(*this, *route);

@@ -32,13 +32,20 @@ QPixmap BulbPicture()
     return picture;
 }
 
-int LineCount(const QString &AText) { return static_cast<int>(AText.count(QLatin1Char('\n'))) + 1; }
+int LineCount(const QString &AText)
+{
+    return static_cast<int>(AText.count(QLatin1Char('\n'))) + 1;
+}
 
 } // namespace
 
 TmtToolTips::TmtToolTips(QWidget *AParent)
-    : QWidget(AParent), FBulb(new QLabel(this)), FHint(new QLabel(this)), FColon(new QLabel(this)),
-      FHintValue(new QLabel(this)), FHideTimer(new QTimer(this))
+    : QWidget(AParent),
+      FBulb(new QLabel(this)),
+      FHint(new QLabel(this)),
+      FColon(new QLabel(this)),
+      FHintValue(new QLabel(this)),
+      FHideTimer(new QTimer(this))
 {
     resize(180, 30);
     FBulb->setPixmap(BulbPicture());
@@ -71,7 +78,10 @@ void TmtToolTips::SetAlignValue(Qt::Alignment AValue)
     FHintValue->setAlignment(AValue);
 }
 
-bool TmtToolTips::HideTimerActive() const { return FHideTimer->isActive(); }
+bool TmtToolTips::HideTimerActive() const
+{
+    return FHideTimer->isActive();
+}
 
 bool TmtToolTips::CanShow(const QString &AHint, const QString &AValue, bool ATwoColumns)
 {
@@ -146,11 +156,11 @@ void TmtToolTips::HideToolTips()
 QPoint TmtToolTips::Placement(QPoint APointer, QPoint AParentOrigin, QSize AParentSize, QSize ASize)
 {
     const bool leftOfPointer = AParentOrigin.x() + AParentSize.width() < APointer.x() + ASize.width() + 22;
-    const int left = leftOfPointer ? APointer.x() - AParentOrigin.x() - ASize.width()
-                                   : APointer.x() - AParentOrigin.x() + 10;
+    const int left =
+        leftOfPointer ? APointer.x() - AParentOrigin.x() - ASize.width() : APointer.x() - AParentOrigin.x() + 10;
     const bool abovePointer = AParentOrigin.y() + AParentSize.height() - 30 < APointer.y() + ASize.height() + 30;
-    const int top = abovePointer ? APointer.y() - AParentOrigin.y() - ASize.height()
-                                 : APointer.y() - AParentOrigin.y() + 20;
+    const int top =
+        abovePointer ? APointer.y() - AParentOrigin.y() - ASize.height() : APointer.y() - AParentOrigin.y() + 20;
     return {std::max(left, 0), top};
 }
 

@@ -28,8 +28,9 @@ void Save(QWidget *AForm, const QString &AFile)
                 std::fprintf(stderr, "distance: a message is open: %s\n", qPrintable(box->BodyText()));
     std::fprintf(stderr, "distance: the title is \"%s\"\n", AForm ? qPrintable(AForm->windowTitle()) : "");
     const bool saved = AForm && AForm->grab().save(AFile, "PNG");
-    std::fprintf(stderr, saved ? "distance: the main window is saved in %s\n"
-                               : "distance: the main window cannot be saved in %s\n",
+    std::fprintf(stderr,
+                 saved ? "distance: the main window is saved in %s\n"
+                       : "distance: the main window cannot be saved in %s\n",
                  qPrintable(AFile));
     QCoreApplication::exit(saved ? 0 : 1);
 }

@@ -68,9 +68,14 @@ int main(int argc, char *argv[])
         TOwned owned;
         TvyDMApplication &dmApplication = owned.Create<TvyDMApplication>();
         switch (dmApplication.DataModuleCreate(QCoreApplication::arguments())) {
-        case TvyDMApplication::TStart::FirstInstance: break;
-        case TvyDMApplication::TStart::SecondInstance: TkrLog::Stop(); return 0;
-        case TvyDMApplication::TStart::LockFailed: TkrLog::Stop(); return 1;
+        case TvyDMApplication::TStart::FirstInstance:
+            break;
+        case TvyDMApplication::TStart::SecondInstance:
+            TkrLog::Stop();
+            return 0;
+        case TvyDMApplication::TStart::LockFailed:
+            TkrLog::Stop();
+            return 1;
         }
         owned.Create<TvyDMNetwork>();
         owned.Create<TvyDMLibrary>();

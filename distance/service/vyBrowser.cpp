@@ -54,8 +54,9 @@ bool TvyBrowser::LoadPortInfo(const _PTD_PORT *APort, int AWidth, int AHeight, Q
 {
     if (!APort)
         throw std::invalid_argument("no port is given for its information page");
-    const QString address = GetHalvexURL(GetPortInfoURL())
-                          + QStringLiteral("&pname=%1&portID=%2").arg(TmtURL::EncodeUrl(PTDText(APort->Name))).arg(APort->ID);
+    const QString address =
+        GetHalvexURL(GetPortInfoURL())
+        + QStringLiteral("&pname=%1&portID=%2").arg(TmtURL::EncodeUrl(PTDText(APort->Name))).arg(APort->ID);
     return LoadUrl(address, AWidth, AHeight, AWinControl);
 }
 
@@ -80,10 +81,31 @@ bool TvyBrowser::LoadURLByHalvex(const QString &AURL, int AWidth, int AHeight)
     return LoadUrl(GetHalvexURL(AURL), AWidth, AHeight, nullptr);
 }
 
-bool TvyBrowser::OpenAISHelpPage() { return OpenPage(GetAISHelpURL()); }
-bool TvyBrowser::OpenContactUsPage() { return OpenPage(GetAboutUsURL()); }
-bool TvyBrowser::OpenFAQPage() { return OpenPage(GetFAQURL()); }
-bool TvyBrowser::OpenHelpPage() { return OpenPage(GetQuickHelpURL()); }
-bool TvyBrowser::OpenMyAccountPage() { return OpenPage(GetMyAccountURL()); }
-bool TvyBrowser::OpenHalvexReckonerPage() { return OpenPage(GetReckonerPageURL()); }
-bool TvyBrowser::OpenHalvexHomePage() { return OpenPage(GetHomePageURL()); }
+bool TvyBrowser::OpenAISHelpPage()
+{
+    return OpenPage(GetAISHelpURL());
+}
+bool TvyBrowser::OpenContactUsPage()
+{
+    return OpenPage(GetAboutUsURL());
+}
+bool TvyBrowser::OpenFAQPage()
+{
+    return OpenPage(GetFAQURL());
+}
+bool TvyBrowser::OpenHelpPage()
+{
+    return OpenPage(GetQuickHelpURL());
+}
+bool TvyBrowser::OpenMyAccountPage()
+{
+    return OpenPage(GetMyAccountURL());
+}
+bool TvyBrowser::OpenHalvexReckonerPage()
+{
+    return OpenPage(GetReckonerPageURL());
+}
+bool TvyBrowser::OpenHalvexHomePage()
+{
+    return OpenPage(GetHomePageURL());
+}

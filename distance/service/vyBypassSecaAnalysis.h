@@ -28,6 +28,5 @@ public:
     // sets ANeedAnalyze, which starts false.
     static std::shared_ptr<IvyBypassSecaData>
     Compare(TmtBypassSECAType AInUse, const std::function<bool(TmtBypassSECAType)> &AIsStored,
-            const std::function<std::shared_ptr<IvyBypassSecaItem>(TmtBypassSECAType)> &AMeasure,
-            bool &ANeedAnalyze);
+            const std::function<std::shared_ptr<IvyBypassSecaItem>(TmtBypassSECAType)> &AMeasure, bool &ANeedAnalyze);
 };

@@ -67,11 +67,16 @@ void TvyCustomPortManager::Initialize(TmtCommunicator *ACommunicator)
 QString TvyCustomPortManager::ResponseMessageOf(int ACode, const QString &AReplyMessage)
 {
     switch (ACode) {
-    case 100: return AReplyMessage;
-    case 300: return TmtConnectionTest::FirewallAdvice();
-    case 302: return QStringLiteral("The custom port name is duplicated.");
-    case 303: return QStringLiteral("The custom port count is over max count.");
-    default: break;
+    case 100:
+        return AReplyMessage;
+    case 300:
+        return TmtConnectionTest::FirewallAdvice();
+    case 302:
+        return QStringLiteral("The custom port name is duplicated.");
+    case 303:
+        return QStringLiteral("The custom port count is over max count.");
+    default:
+        break;
     }
     const QString fixed = ResponseCodeText(ACode);
     if (!fixed.isEmpty())

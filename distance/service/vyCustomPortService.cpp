@@ -3,8 +3,7 @@
 #include "vyCustomPortManager.h"
 
 TvyCustomPortService::TvyCustomPortService(QObject *AOwner) : TvySubject(AOwner)
-{
-}
+{}
 
 void TvyCustomPortService::Initialize(TmtCommunicator *ACommunicator)
 {

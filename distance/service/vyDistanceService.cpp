@@ -363,7 +363,8 @@ void TvyDistanceService::ChangeDistanceUnit(TvyeDistanceUnit AValue)
 void TvyDistanceService::ChangeNavigationFormula(bool AUseRhumbline, std::int32_t AVeerPointInterval)
 {
     FPortTableOptions.SetUseRhumbline(AUseRhumbline);
-    FPortTableOptions.SetVeerPointInterval(std::max(AVeerPointInterval, TvyPortTableOptionsStore::kMinVeerPointInterval));
+    FPortTableOptions.SetVeerPointInterval(
+        std::max(AVeerPointInterval, TvyPortTableOptionsStore::kMinVeerPointInterval));
     FOptionsStore.WriteBoolean("Rhumbline", FPortTableOptions.UseRhumbline());
     FOptionsStore.WriteInteger("VeerPointInterval", FPortTableOptions.VeerPointInterval());
     Notify(vyessPortTableOptionChanged);
@@ -404,7 +405,7 @@ bool TvyDistanceService::SyncECAOptions()
 {
     const TvyOption &option = TvyOption::GetInstance();
     const bool differed = FPortTableOptions.UseChinaLocalECA() != option.UseChinaLocalECA()
-                       || FPortTableOptions.SECARegulatedByEachCountry() != option.SECARegulatedByEachCountry();
+                          || FPortTableOptions.SECARegulatedByEachCountry() != option.SECARegulatedByEachCountry();
     FPortTableOptions.SetUseChinaLocalECA(option.UseChinaLocalECA());
     FPortTableOptions.SetSECARegulatedByEachCountry(option.SECARegulatedByEachCountry());
     return differed;
@@ -492,8 +493,9 @@ void TvyDistanceService::GetDistance(bool ARPChanged, TmtBypassSECAType ABypassT
     const QStringList names = plainNames ? SelectedPortNameList() : FRows.GetPortNameListWithRP();
     // The service counts the routing points a re-request names among its ports.
     if (names.size() > kMaxRequestPortCount)
-        throw EmtException(QStringLiteral("Maximum ports are 40 including Routing Point.\r\nPlease check the number of ports."),
-                           mteElInfo);
+        throw EmtException(
+            QStringLiteral("Maximum ports are 40 including Routing Point.\r\nPlease check the number of ports."),
+            mteElInfo);
     FCanGetDistance = false;
     struct Release
     {
@@ -572,8 +574,8 @@ void TvyDistanceService::AddWayPoint(const _WAYPOINT &AWayPoint)
     TvyRouteEditor::TWayPointPlace place;
     if (!TvyRouteEditor::FindWayPoint(PortItemArray(), AWayPoint.Seq, place))
         return;
-    EditRowWayPoints(place.Row, TvyArrayUtils::Insert(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint,
-                                                      AWayPoint));
+    EditRowWayPoints(place.Row,
+                     TvyArrayUtils::Insert(Row(place.Row)->GetDistanceData().WayPoints, place.WayPoint, AWayPoint));
     FRows.RenumberWayPoints();
     Notify(vyessRouteEdited);
 }
@@ -662,13 +664,13 @@ void TvyDistanceService::ApplyAISVessel(const TmtrAISVessel &AAISVessel)
     if (AAISVessel.ReceivedTime > 1000)
         SetDeparture(AAISVessel.ReceivedTime);
     PPTD_PORT destination = nullptr;
-    if (!TmtPortUtils::TryParsePort(AAISVessel.DestinationWPID, FPTDFile, destination) &&
-        !TmtPortUtils::TryParsePort(AAISVessel.Destination, FPTDFile, destination))
+    if (!TmtPortUtils::TryParsePort(AAISVessel.DestinationWPID, FPTDFile, destination)
+        && !TmtPortUtils::TryParsePort(AAISVessel.Destination, FPTDFile, destination))
         return;
     FillPort(std::make_shared<TvyPortData>(destination));
     const bool plausible = AAISVessel.Speed > 0 && AAISVessel.Speed < 99;
-    SetSpeed(1, plausible ? static_cast<double>(AAISVessel.Speed)
-                          : static_cast<double>(FPortTableOptions.DefaultSpeed()));
+    SetSpeed(1,
+             plausible ? static_cast<double>(AAISVessel.Speed) : static_cast<double>(FPortTableOptions.DefaultSpeed()));
 }
 
 void TvyDistanceService::LoadRDML(const QString &AFileName)
@@ -707,7 +709,8 @@ void TvyDistanceService::LoadPortList(const QString &AFileName, plat::MemData &A
 {
     if (!QFileInfo::exists(AFileName))
         return;
-    const TPortDataArray entries = TvyPortListFile::Read(AFileName, AMemData, *FPTDFile, ACustomPortArray, kMaxRowCount);
+    const TPortDataArray entries =
+        TvyPortListFile::Read(AFileName, AMemData, *FPTDFile, ACustomPortArray, kMaxRowCount);
     Clear();
     for (std::size_t row = 0; row < entries.size(); ++row)
         SetPort(static_cast<int>(row), entries[row]);
@@ -731,8 +734,8 @@ void TvyDistanceService::SaveRDML(TvyeRDMLType ARDMLType) const
 void TvyDistanceService::SaveShipwatchRDML(const TmtrAISVessel &AAISVessel, bool AIncludePort,
                                            bool AIncludeVessel) const
 {
-    TvyRDMLUtil::SaveRDML(TvyRouteFiles::ShipwatchRDMLPath(), AIncludePort ? SelectedPortArray() : TPortDataArray(), AAISVessel, AIncludeVessel,
-                          FPortTableOptions);
+    TvyRDMLUtil::SaveRDML(TvyRouteFiles::ShipwatchRDMLPath(), AIncludePort ? SelectedPortArray() : TPortDataArray(),
+                          AAISVessel, AIncludeVessel, FPortTableOptions);
 }
 
 void TvyDistanceService::CopyPortList(const TPortItemArray &APortItemArray)

@@ -59,8 +59,8 @@ bool TvyGetDistanceManager::GetDistance(const QStringList &APortNameList, bool A
     params.BypassSECAOptimizedRatio = ABypassSECAOptimizedRatio;
     params.BypassSECAType = ABypassOption;
     params.UseDoverTSS = option.UseDoverTSS();
-    params.CanalPassOpton = mtUtils::GetCanalBlockStr(APortTableOptions.IsPassingSuezCanal(),
-                                                      APortTableOptions.IsPassingPanamaCanal());
+    params.CanalPassOpton =
+        mtUtils::GetCanalBlockStr(APortTableOptions.IsPassingSuezCanal(), APortTableOptions.IsPassingPanamaCanal());
     params.CanalKielOption = APortTableOptions.IsPassingKielCanal();
     params.Rhumbline = APortTableOptions.UseRhumbline();
     params.VeerInterval = APortTableOptions.VeerPointInterval();
@@ -149,10 +149,11 @@ void TvyGetDistanceManager::MakeDistanceFromRDML(const QString &AFileName, TvyPo
     // Each leg adds a place to the one the route starts from.
     const std::size_t places = legs.size() + 1;
     if (places > static_cast<std::size_t>(TvyDistanceService::kMaxRowCount))
-        throw EmtException(QStringLiteral("Cannot load the route file.\r\nIt holds %1 ports; a port table holds at most %2.")
-                               .arg(places)
-                               .arg(TvyDistanceService::kMaxRowCount),
-                           mteElWarn);
+        throw EmtException(
+            QStringLiteral("Cannot load the route file.\r\nIt holds %1 ports; a port table holds at most %2.")
+                .arg(places)
+                .arg(TvyDistanceService::kMaxRowCount),
+            mteElWarn);
     if (options)
         TvyRDMLUtil::CommitNavigationOptions(*options, APortTableOptions);
     for (std::unique_ptr<TDistanceData> &set : FDistanceResponseArray)

@@ -57,7 +57,8 @@ QString PortCode(const IvyPortData &AEntry)
         const TGeoPoint where = PlaceOf(AEntry);
         return PositionCode(where.Latitude, where.Longitude);
     }
-    case vyeptArea: return {};
+    case vyeptArea:
+        return {};
     }
     return {};
 }
@@ -67,17 +68,20 @@ class TCodeReader
 public:
     TCodeReader(const QString &AFileName, const TmtPTDFile &APTDFile, const std::vector<TvyrCustomPort> &ACustomPorts)
         : FFileName(AFileName), FPTDFile(APTDFile), FCustomPorts(ACustomPorts)
-    {
-    }
+    {}
 
     std::shared_ptr<IvyPortData> Entry(const QString &ACode) const
     {
         const char16_t prefix = ACode.isEmpty() ? u'\0' : ACode.front().unicode();
         switch (prefix) {
-        case u'@': return Known(FPTDFile.GetPortByID(Number(ACode)), ACode);
-        case u'#': return Known(FPTDFile.GetRoutingPoint(Number(ACode)), ACode);
-        case u'!': return Position(ACode);
-        default: NoCode(ACode);
+        case u'@':
+            return Known(FPTDFile.GetPortByID(Number(ACode)), ACode);
+        case u'#':
+            return Known(FPTDFile.GetRoutingPoint(Number(ACode)), ACode);
+        case u'!':
+            return Position(ACode);
+        default:
+            NoCode(ACode);
         }
     }
 

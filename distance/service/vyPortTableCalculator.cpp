@@ -60,10 +60,8 @@ double EmissionFactor(const IvyEuEtsCalculationFactor &AFactor, TmteBunkerType A
 
 } // namespace
 
-TvyPortTableCalculator::TvyPortTableCalculator()
-    : FSEData(std::make_shared<TvySimpleEstimationData>())
-{
-}
+TvyPortTableCalculator::TvyPortTableCalculator() : FSEData(std::make_shared<TvySimpleEstimationData>())
+{}
 
 TvyPortTableCalculator::~TvyPortTableCalculator() = default;
 
@@ -81,7 +79,8 @@ void TvyPortTableCalculator::RequireInitialized() const
         throw EmtError(QStringLiteral("The port table calculator has no port data, area or option object."));
 }
 
-TvyrPortTableData TvyPortTableCalculator::Calculate(bool ACalculateDistance, const TvyPortTableItemArray &APortItemArray,
+TvyrPortTableData TvyPortTableCalculator::Calculate(bool ACalculateDistance,
+                                                    const TvyPortTableItemArray &APortItemArray,
                                                     delphi::TDateTime AFirstDepartureTime)
 {
     RequireInitialized();
@@ -102,8 +101,8 @@ TvyrPortTableData TvyPortTableCalculator::Calculate(bool ACalculateDistance, con
     return result;
 }
 
-std::shared_ptr<IvyBypassSecaItem> TvyPortTableCalculator::CalculateBypassSecaItem(
-    const TvyPortTableItemArray &APortItemArray)
+std::shared_ptr<IvyBypassSecaItem>
+TvyPortTableCalculator::CalculateBypassSecaItem(const TvyPortTableItemArray &APortItemArray)
 {
     RequireInitialized();
     auto item = std::make_shared<TvyBypassSecaItem>();
@@ -160,8 +159,8 @@ bool TvyPortTableCalculator::IsEntryInSeca(const IvyPortData &AEntry, const TSec
     case vyeptPort: {
         const PPTD_PORT port = AEntry.GetPort();
         return port
-            && IsPortInSeca(AAreas, AAnyArea, SecaPortFactsOf(port), FPortTableOptions->SECARegulatedByEachCountry(),
-                            +port->Longitude, +port->Latitude);
+               && IsPortInSeca(AAreas, AAnyArea, SecaPortFactsOf(port), FPortTableOptions->SECARegulatedByEachCountry(),
+                               +port->Longitude, +port->Latitude);
     }
     case vyeptCoordinates:
     case vyeptCustomPort: {
@@ -303,8 +302,7 @@ std::shared_ptr<IvySimpleEstimationData> TvyPortTableCalculator::EstimateSimply(
     estimation->SetTotalSeaDays(seaDays);
     estimation->SetTotalPortDays(portDays);
     estimation->SetTotalDistance(distance);
-    estimation->SetAvrSpeed(
-        static_cast<double>(delphi::DivideOr(distance.Total(), seaDays.Total() * 24.0, 0.0L)));
+    estimation->SetAvrSpeed(static_cast<double>(delphi::DivideOr(distance.Total(), seaDays.Total() * 24.0, 0.0L)));
 
     const TvyrBunkerSet portConsumption = estimation->GetUnitPortBunkerCons();
     const TvyrBunkerSet consumption =

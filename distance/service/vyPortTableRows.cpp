@@ -99,7 +99,8 @@ QString MatchName(const IvyPortData &AEntry)
         const TGeoPoint where = PlaceOf(AEntry);
         return PositionMatchName(where.Latitude, where.Longitude);
     }
-    default: return AEntry.GetName();
+    default:
+        return AEntry.GetName();
     }
 }
 
@@ -172,7 +173,6 @@ void TvyPortTableRows::RenumberWayPoints()
         row->SetDistanceData(leg);
     }
 }
-
 
 void TvyPortTableRows::Compact()
 {

@@ -137,8 +137,8 @@ bool IsIncomingEnciphered(const QString &AFileName)
 {
     // The sibling programs name their files in lower case; another spelling
     // is a plain file.
-    return AFileName.endsWith(QLatin1String("rdmldrk")) || AFileName.endsWith(QLatin1String("rdmldfx")) ||
-           AFileName.endsWith(QLatin1String("rdmldfxb"));
+    return AFileName.endsWith(QLatin1String("rdmldrk")) || AFileName.endsWith(QLatin1String("rdmldfx"))
+           || AFileName.endsWith(QLatin1String("rdmldfxb"));
 }
 
 // The document of a route file; an empty enciphered file is deleted and
@@ -169,7 +169,8 @@ void AddNavigationOptions(pugi::xml_node &ABody, const TvyPortTableOptions &AOpt
     AddText(ABody, "Piracy", QString::number(AOptions.FAntiPiracyType));
     AddText(ABody, "UseLocalECA", delphi::BoolText(option.SECARegulatedByEachCountry()));
     AddText(ABody, "UseChinaLocalECA", delphi::BoolText(option.UseChinaLocalECA()));
-    AddText(ABody, "CanalBlock", mtUtils::GetCanalBlockStr(AOptions.IsPassingSuezCanal(), AOptions.IsPassingPanamaCanal()));
+    AddText(ABody, "CanalBlock",
+            mtUtils::GetCanalBlockStr(AOptions.IsPassingSuezCanal(), AOptions.IsPassingPanamaCanal()));
     AddText(ABody, "KielAllowed", delphi::BoolText(AOptions.IsPassingKielCanal()));
     AddText(ABody, "EnglishChannel", delphi::BoolText(option.UseDoverTSS()));
 }
@@ -191,11 +192,10 @@ void AddShipNetWayPoints(pugi::xml_node &AList, const std::vector<_WAYPOINT> &AW
     long double run = 0.0L;
     for (std::size_t i = 0; i < AWayPoints.size(); ++i) {
         const _WAYPOINT &point = AWayPoints[i];
-        const long double step =
-            i == 0 ? 0.0L
-                   : TmtGlobeCalcUtil::GetDistanceLLToLL(AWayPoints[i - 1].Longitude, AWayPoints[i - 1].Latitude,
-                                                         point.Longitude, point.Latitude, false,
-                                                         TAtlasUnitTypes::NauticalMile, 0);
+        const long double step = i == 0 ? 0.0L
+                                        : TmtGlobeCalcUtil::GetDistanceLLToLL(
+                                            AWayPoints[i - 1].Longitude, AWayPoints[i - 1].Latitude, point.Longitude,
+                                            point.Latitude, false, TAtlasUnitTypes::NauticalMile, 0);
         run += step;
         const bool isRoutingPoint = point.Name.trimmed().endsWith(QLatin1String("(RP)"));
         const bool closesRun = isRoutingPoint || i + 1 == AWayPoints.size();
@@ -363,8 +363,8 @@ _DISTANCE_DATA ReadSection(const pugi::xml_node &ASection, const TmtPTDFile &APT
     // that is not one does.
     for (const _WAYPOINT &point : leg.WayPoints)
         if (!(std::fabs(point.Longitude) <= 180.0 && std::fabs(point.Latitude) <= 90.0))
-            throw EConvertError(Utf8(QStringLiteral("A way point of the route file lies outside the globe: %1")
-                                         .arg(point.ID)));
+            throw EConvertError(
+                Utf8(QStringLiteral("A way point of the route file lies outside the globe: %1").arg(point.ID)));
     if (leg.RoutingPointArray.empty())
         leg.RoutingPointArray = DeriveRoutingPoints(leg.WayPoints, APTDFile);
     MeasureLeg(leg, APGNFile.GetSECAArrayList(), AOptions.UseRhumbline(), AOptions.VeerPointInterval());
@@ -391,7 +391,8 @@ std::vector<_WAYPOINT> TvyRDMLUtil::DecodeWPData(const QString &AText)
     // Blocks from some producers break their lines with bare LF.
     text.replace(QLatin1String("\r\n"), QLatin1String("\n")).replace(QLatin1Char('\n'), QLatin1String("\r\n"));
     const QByteArray cipher = Base64Decode(text.toLatin1());
-    const QByteArray plain = cipher.isEmpty() ? QByteArray() : Rc4CryptBuffer(InstallationSettings::WayPointKey(), cipher);
+    const QByteArray plain =
+        cipher.isEmpty() ? QByteArray() : Rc4CryptBuffer(InstallationSettings::WayPointKey(), cipher);
     std::vector<_WAYPOINT> points;
     for (qsizetype offset = 0; offset + kWPDataRecordSize <= plain.size(); offset += kWPDataRecordSize) {
         const char *record = plain.constData() + offset;

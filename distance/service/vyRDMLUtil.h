@@ -62,7 +62,7 @@ public:
     // choices, changing no option; a file without a Body has none. A value
     // that does not read raises.
     static std::optional<TNavigationOptions> ReadNavigationOptionByRDML(const QString &AFileName,
-                                                                       const TvyPortTableOptions &APortTableOptions);
+                                                                        const TvyPortTableOptions &APortTableOptions);
     // Sets the table options and the option object's choices; the option
     // object is then saved and notifies.
     static void CommitNavigationOptions(const TNavigationOptions &AOptions, TvyPortTableOptions &APortTableOptions);

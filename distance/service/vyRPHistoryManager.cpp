@@ -169,9 +169,8 @@ bool TvyRPHistoryManager::CompareRPByWPID(std::int32_t AWPID1, std::int32_t AWPI
 
 bool TvyRPHistoryManager::IsExistRP(std::int32_t AWPID, const std::vector<TmtrRoutingPoint> &ARoutingPointArray) const
 {
-    return std::any_of(ARoutingPointArray.begin(), ARoutingPointArray.end(), [&](const TmtrRoutingPoint &APoint) {
-        return CompareRPByWPID(AWPID, APoint.WayPoint.ID);
-    });
+    return std::any_of(ARoutingPointArray.begin(), ARoutingPointArray.end(),
+                       [&](const TmtrRoutingPoint &APoint) { return CompareRPByWPID(AWPID, APoint.WayPoint.ID); });
 }
 
 void TvyRPHistoryManager::RemovePairsNaming(std::int32_t AWPID)
@@ -230,11 +229,11 @@ TvyRPHistoryManager::GetExistRPHistoryList(const std::vector<_DISTANCE_DATA> &AD
 {
     auto result = std::make_shared<TmtList<TvyrRPHistory>>();
     for (const TvyrRPHistory &pair : List()) {
-        const bool applies = std::any_of(ADistanceDataArray.begin(), ADistanceDataArray.end(),
-                                         [&](const _DISTANCE_DATA &ALeg) {
-                                             return IsExistRP(pair.SourceWPID, ALeg.RoutingPointArray)
-                                                 && !IsExistRP(pair.DestWPID, ALeg.RoutingPointArray);
-                                         });
+        const bool applies =
+            std::any_of(ADistanceDataArray.begin(), ADistanceDataArray.end(), [&](const _DISTANCE_DATA &ALeg) {
+                return IsExistRP(pair.SourceWPID, ALeg.RoutingPointArray)
+                       && !IsExistRP(pair.DestWPID, ALeg.RoutingPointArray);
+            });
         if (applies)
             result->Add(pair);
     }

@@ -56,7 +56,8 @@ public:
 
     // The pairs, in history order, whose source lies on some leg of the route
     // that does not also hold their destination.
-    std::shared_ptr<TvyRPHistoryList> GetExistRPHistoryList(const std::vector<_DISTANCE_DATA> &ADistanceDataArray) const;
+    std::shared_ptr<TvyRPHistoryList>
+    GetExistRPHistoryList(const std::vector<_DISTANCE_DATA> &ADistanceDataArray) const;
     bool IsExistRP(std::int32_t AWPID, const std::vector<TmtrRoutingPoint> &ARoutingPointArray) const;
     bool CompareRPByWPID(std::int32_t AWPID1, std::int32_t AWPID2) const;
 

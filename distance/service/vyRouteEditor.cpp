@@ -106,7 +106,8 @@ bool TvyRouteEditor::ApplyRPHistory(const TPortItemArray &ARows, const TvyRPHist
             if (!FHistory.IsExistRP(pair.SourceWPID, leg.RoutingPointArray))
                 continue;
             const PPTD_PORT source = FPTDFile->GetRoutingPoint(pair.SourceWPID);
-            if (!source || !ReplaceRoutingPoint(source, FPTDFile->GetRoutingPoint(pair.DestWPID), leg.RoutingPointArray))
+            if (!source
+                || !ReplaceRoutingPoint(source, FPTDFile->GetRoutingPoint(pair.DestWPID), leg.RoutingPointArray))
                 continue;
             row->SetDistanceData(leg);
             replaced = true;

@@ -113,15 +113,19 @@ QString TvyRouteFiles::RDMLPath(TvyeRDMLType ARDMLType, const QString &ALoadedRD
 {
     const auto temporary = [](const char *AName) { return TmtSystemInfo::GetUserTempDir() + QLatin1String(AName); };
     switch (ARDMLType) {
-    case vyertNormal: return ShipNetRDMLPath(ALoadedRDMLFile);
-    case vyertReckoner: return temporary("RDMLForRec3.rdmlerk");
-    case vyertFixturedesk: return temporary("RDMLForFixturedesk.rdmlfxd");
-    case vyertFixturedeskBusiness: return temporary("RDMLForFixturedeskBusiness.rdmlfxbd");
-    case vyertShipwatch: return {};
+    case vyertNormal:
+        return ShipNetRDMLPath(ALoadedRDMLFile);
+    case vyertReckoner:
+        return temporary("RDMLForRec3.rdmlerk");
+    case vyertFixturedesk:
+        return temporary("RDMLForFixturedesk.rdmlfxd");
+    case vyertFixturedeskBusiness:
+        return temporary("RDMLForFixturedeskBusiness.rdmlfxbd");
+    case vyertShipwatch:
+        return {};
     }
     return {};
 }
-
 
 QString TvyRouteFiles::ShipwatchRDMLPath()
 {

@@ -90,8 +90,8 @@ TvyrVesselPoint TvyVesselPosition::Calc(const std::vector<std::shared_ptr<IvyPor
     const double speed = arriving->GetSpeed() * (1.0 - arriving->GetWeatherFactor() / 100.0);
     const auto passed = static_cast<std::int32_t>(UnixTime(ADateTime) - UnixTime(start->GetDeparture()));
     const _DISTANCE_DATA leg = arriving->GetDistanceData();
-    const _DISTANCE_DATA remain = TmtSHWUtils::GetRemainRouteForDistance(
-        leg, passed, AOptions.VeerPointInterval(), AOptions.UseRhumbline(), speed);
+    const _DISTANCE_DATA remain = TmtSHWUtils::GetRemainRouteForDistance(leg, passed, AOptions.VeerPointInterval(),
+                                                                         AOptions.UseRhumbline(), speed);
     if (!remain.WayPoints.empty()) {
         point.Position = PositionOf(remain.WayPoints.front());
         point.ToPoint = remain.WayPoints.size() >= 2 ? PositionOf(remain.WayPoints[1]) : RowPlace(*arriving);

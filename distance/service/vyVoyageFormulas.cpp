@@ -67,7 +67,7 @@ double EuEtsPhaseIn(TvyeEuEtsYear ACalculationYear, delphi::TDateTime ADate, dou
     if (sinceNewYear > ADays)
         return EuEtsPhaseInRate(year);
     return EuEtsPhaseInRate(year - 1) * ((ADays - sinceNewYear) / ADays)
-         + EuEtsPhaseInRate(year) * (sinceNewYear / ADays);
+           + EuEtsPhaseInRate(year) * (sinceNewYear / ADays);
 }
 
 TvyrEuEtsRates EuEtsRates(TvyeEuEtsPortType ACurrent, TvyeEuEtsPortType APrevious, TvyeEuEtsPortType ANext)

@@ -32,13 +32,12 @@ TvyDMApplication *&Module()
 
 const QString kClassName = QStringLiteral("TvyDMApplication");
 const QString kSymbolFont = QStringLiteral("hxsSymbol.ttf");
-const QStringList kRobotoFonts{
-    QStringLiteral("Roboto-Black.ttf"),       QStringLiteral("Roboto-BlackItalic.ttf"),
-    QStringLiteral("Roboto-Bold.ttf"),        QStringLiteral("Roboto-BoldItalic.ttf"),
-    QStringLiteral("Roboto-Italic.ttf"),      QStringLiteral("Roboto-Light.ttf"),
-    QStringLiteral("Roboto-LightItalic.ttf"), QStringLiteral("Roboto-Medium.ttf"),
-    QStringLiteral("Roboto-MediumItalic.ttf"), QStringLiteral("Roboto-Regular.ttf"),
-    QStringLiteral("Roboto-ThinItalic.ttf")};
+const QStringList kRobotoFonts{QStringLiteral("Roboto-Black.ttf"),        QStringLiteral("Roboto-BlackItalic.ttf"),
+                               QStringLiteral("Roboto-Bold.ttf"),         QStringLiteral("Roboto-BoldItalic.ttf"),
+                               QStringLiteral("Roboto-Italic.ttf"),       QStringLiteral("Roboto-Light.ttf"),
+                               QStringLiteral("Roboto-LightItalic.ttf"),  QStringLiteral("Roboto-Medium.ttf"),
+                               QStringLiteral("Roboto-MediumItalic.ttf"), QStringLiteral("Roboto-Regular.ttf"),
+                               QStringLiteral("Roboto-ThinItalic.ttf")};
 
 bool RobotoInstalled()
 {
@@ -63,7 +62,9 @@ private:
 } // namespace
 
 TvyDMApplication::TvyDMApplication(QObject *AOwner)
-    : QObject(AOwner), FProgramInfo(std::make_unique<TmtProgramInformation>()), FFinishProcessor(new TkrDelayedProcessor(this)),
+    : QObject(AOwner),
+      FProgramInfo(std::make_unique<TmtProgramInformation>()),
+      FFinishProcessor(new TkrDelayedProcessor(this)),
       FInstanceServer(new plat::InstanceServer(this))
 {
     setObjectName(QStringLiteral("vyDMApplication"));
@@ -121,7 +122,8 @@ TvyDMApplication::TStart TvyDMApplication::DataModuleCreate(const QStringList &A
 
     FMutex = std::make_unique<plat::InstanceLock>(QStringLiteral("distance"));
     switch (FMutex->TryClaim()) {
-    case plat::InstanceLock::Claim::First: break;
+    case plat::InstanceLock::Claim::First:
+        break;
     case plat::InstanceLock::Claim::AnotherInstance:
         RunSecondInstance(AArguments);
         return TStart::SecondInstance;
@@ -200,8 +202,9 @@ void TvyDMApplication::Initialize(QWidget &AMainForm)
     qApp->installEventFilter(this);
     FHooked = true;
     FOriginExceptionHandler = plat::ApplicationEvents::OnException();
-    plat::ApplicationEvents::SetOnException(
-        [this](QObject *ASender, const std::exception &AException) { HandleApplicationException(ASender, AException); });
+    plat::ApplicationEvents::SetOnException([this](QObject *ASender, const std::exception &AException) {
+        HandleApplicationException(ASender, AException);
+    });
 
     RegisterFonts();
 

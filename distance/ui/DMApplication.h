@@ -29,9 +29,9 @@ class TvyDMApplication : public QObject
 {
 public:
     enum class TStart {
-        FirstInstance,  // this process runs the program
+        FirstInstance, // this process runs the program
         SecondInstance, // another instance had the argument; end with code 0
-        LockFailed,     // the single-instance lock cannot be made; the user was told
+        LockFailed, // the single-instance lock cannot be made; the user was told
     };
 
     using TEvent = std::function<void(TvyDMApplication &ASender)>;

@@ -42,12 +42,18 @@ TvyDMSession *&Module()
 QString MapTypeText(TmtMapSkin ASkin)
 {
     switch (ASkin) {
-    case msOriginal: return QStringLiteral("Original");
-    case msSkyBlue: return QStringLiteral("SkyBlue");
-    case msSkyBlue2: return QStringLiteral("SkyBlue2");
-    case msKhaki: return QStringLiteral("Khaki");
-    case msBlack: return QStringLiteral("Black");
-    case msLoadLineZone: return QStringLiteral("LoadLineZone");
+    case msOriginal:
+        return QStringLiteral("Original");
+    case msSkyBlue:
+        return QStringLiteral("SkyBlue");
+    case msSkyBlue2:
+        return QStringLiteral("SkyBlue2");
+    case msKhaki:
+        return QStringLiteral("Khaki");
+    case msBlack:
+        return QStringLiteral("Black");
+    case msLoadLineZone:
+        return QStringLiteral("LoadLineZone");
     }
     return QString();
 }

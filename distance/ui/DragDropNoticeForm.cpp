@@ -97,10 +97,10 @@ QLabel *Picture(QWidget *AParent, const QString &AName, const QPixmap &APixmap)
 
 TvyDragDropNoticeForm::TvyDragDropNoticeForm(QWidget *AOwner)
     : QDialog(AOwner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                          | Qt::WindowCloseButtonHint)
-    , FDrag(Picture(this, QStringLiteral("imgDrag"), DragPicture()))
-    , FDrop(Picture(this, QStringLiteral("imgDrop"), DropPicture()))
-    , FFlicker(new QTimer(this))
+                          | Qt::WindowCloseButtonHint),
+      FDrag(Picture(this, QStringLiteral("imgDrag"), DragPicture())),
+      FDrop(Picture(this, QStringLiteral("imgDrop"), DropPicture())),
+      FFlicker(new QTimer(this))
 {
     setObjectName(QStringLiteral("TvyDragDropNoticeForm"));
     setWindowTitle(QStringLiteral("Drag & Drop"));

@@ -31,14 +31,14 @@ bool IsEnter(int AKey)
 } // namespace
 
 TFindPortForm::TFindPortForm(QWidget *AOwner, TmtPTDFile *APTDFile)
-    : QDialog(AOwner, Qt::Tool)
-    , FPTDFile(APTDFile)
-    , cbxCountry(new QComboBox(this))
-    , edtPortName(new QLineEdit(this))
-    , lvPorts(new QTreeWidget(this))
-    , btnOK(new QPushButton(QStringLiteral("OK"), this))
-    , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
-    , FindTimer(new QTimer(this))
+    : QDialog(AOwner, Qt::Tool),
+      FPTDFile(APTDFile),
+      cbxCountry(new QComboBox(this)),
+      edtPortName(new QLineEdit(this)),
+      lvPorts(new QTreeWidget(this)),
+      btnOK(new QPushButton(QStringLiteral("OK"), this)),
+      btnCancel(new QPushButton(QStringLiteral("Cancel"), this)),
+      FindTimer(new QTimer(this))
 {
     setWindowTitle(QStringLiteral("Find Port"));
     resize(259, 335);

@@ -31,8 +31,8 @@ QChar Cp1252(int AByte)
 
 bool IsSkippedDestination(const QByteArray &AWord)
 {
-    static const std::vector<QByteArray> skipped = {"fonttbl", "colortbl", "stylesheet", "info", "pict", "header",
-                                                    "footer", "listtable", "listoverridetable"};
+    static const std::vector<QByteArray> skipped = {
+        "fonttbl", "colortbl", "stylesheet", "info", "pict", "header", "footer", "listtable", "listoverridetable"};
     for (const QByteArray &name : skipped)
         if (AWord == name)
             return true;
@@ -133,7 +133,8 @@ TLicenseAgreementForm::TLicenseAgreementForm(QWidget *AOwner)
     bold.setBold(true);
     title->setFont(bold);
     headerLayout->addWidget(title);
-    headerLayout->addWidget(new QLabel(QStringLiteral("Please read the following important information before continuing."), header));
+    headerLayout->addWidget(
+        new QLabel(QStringLiteral("Please read the following important information before continuing."), header));
 
     FLicense->setObjectName(QStringLiteral("reLicense"));
     FLicense->setReadOnly(true);
@@ -157,9 +158,10 @@ TLicenseAgreementForm::TLicenseAgreementForm(QWidget *AOwner)
     layout->addWidget(header);
     auto *body = new QVBoxLayout;
     body->setContentsMargins(12, 4, 12, 0);
-    body->addWidget(new QLabel(QStringLiteral("Please read the following License Agreement. You must accept the terms of this\n"
-                                              "agreement before continuing."),
-                               this));
+    body->addWidget(
+        new QLabel(QStringLiteral("Please read the following License Agreement. You must accept the terms of this\n"
+                                  "agreement before continuing."),
+                   this));
     body->addWidget(FLicense, 1);
     body->addWidget(FAgree);
     body->addWidget(FReject);

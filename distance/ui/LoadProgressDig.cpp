@@ -40,12 +40,12 @@ QPixmap CloseCross()
 } // namespace
 
 TLoadProgressForm::TLoadProgressForm(QWidget *AMainWindow)
-    : QWidget(AMainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
-    , FMainWindow(AMainWindow)
-    , FLoadingImage(new TmtcxImage(this))
-    , FProgressBar(new QProgressBar(this))
-    , FCloseImage(new TmtcxImage(this))
-    , FTitle(new TmtcxLabel(QStringLiteral("Loading Vessels"), this))
+    : QWidget(AMainWindow, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      FMainWindow(AMainWindow),
+      FLoadingImage(new TmtcxImage(this)),
+      FProgressBar(new QProgressBar(this)),
+      FCloseImage(new TmtcxImage(this)),
+      FTitle(new TmtcxLabel(QStringLiteral("Loading Vessels"), this))
 {
     setFixedSize(448, 148);
     FLoadingImage->setGeometry(rect());

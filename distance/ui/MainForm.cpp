@@ -135,7 +135,8 @@ TvyMainForm::~TvyMainForm()
     // The map is the window's own member, not its Qt child: it goes after this body.
     FMap->Widget().removeEventFilter(this);
     FMap->Widget().setParent(nullptr);
-    if (FAttached && !WriteRecentlySelectedPorts(RecentlySelectedPortsFile(), FPortTableFrame->RecentlySelectedPortIDList()))
+    if (FAttached
+        && !WriteRecentlySelectedPorts(RecentlySelectedPortsFile(), FPortTableFrame->RecentlySelectedPortIDList()))
         TkrLog::Warn(QStringLiteral("The recently selected ports were not saved"), QStringLiteral("MainForm"));
     FDistanceMapPresenter.reset();
     FPortTablePresenter.reset();
@@ -269,7 +270,8 @@ void TvyMainForm::CreateStatusBar()
     bar->setObjectName(QStringLiteral("dxStatusBar"));
     bar->setFixedHeight(20);
     bar->setSizeGripEnabled(false);
-    const struct {
+    const struct
+    {
         const char *Name;
         const char *Text;
         int Width;
@@ -376,7 +378,8 @@ void TvyMainForm::InitializeMainWindow(TvyDMApplication &ASender)
     PrepareDistanceMap();
     setWindowTitle(ASender.Title());
     const TmarProgramInfo &info = TvyDMApplication::ProgramInfo();
-    Action(QStringLiteral("acAbout"))->setText(QStringLiteral("&About ") + info.ProductName + QLatin1Char(' ') + info.ProductVersion);
+    Action(QStringLiteral("acAbout"))
+        ->setText(QStringLiteral("&About ") + info.ProductName + QLatin1Char(' ') + info.ProductVersion);
     RefreshAdminTools();
     ApplyAlign(TvyRegUtils::GetBoolean(QStringLiteral("AlignLeft"), false, Key()));
     if (TvyDMLibrary *library = TvyDMLibrary::Instance())
@@ -428,8 +431,10 @@ QRect TvyMainForm::FirstShowGeometry(const TmtMonitorList &AMonitors)
     QRect primary(0, 0, 1280, 800);
     if (!AMonitors.isEmpty())
         primary = AMonitors.at(GetPrimaryMonitorIndex(AMonitors)).Bounds;
-    const double left = TvyRegUtils::GetFloat(QStringLiteral("Left"), primary.left() + (primary.width() - width) / 2.0, Key());
-    const double top = TvyRegUtils::GetFloat(QStringLiteral("Top"), primary.top() + (primary.height() - height) / 2.0, Key());
+    const double left =
+        TvyRegUtils::GetFloat(QStringLiteral("Left"), primary.left() + (primary.width() - width) / 2.0, Key());
+    const double top =
+        TvyRegUtils::GetFloat(QStringLiteral("Top"), primary.top() + (primary.height() - height) / 2.0, Key());
     const QRect stored(RoundHalfEven(left), RoundHalfEven(top), width, height);
     if (AMonitors.isEmpty())
         return stored;
@@ -462,15 +467,16 @@ void TvyMainForm::dpMainFormShowSendDelayedMessage(const QStringList &AArguments
         library->CheckForUpdate(false);
     const QString argument = AArguments.size() > 1 ? AArguments.at(1) : QString();
     const QString lower = argument.toLower();
-    const bool routeFile = lower.endsWith(QLatin1String("rdml")) || lower.endsWith(QLatin1String("rdmldrk")) ||
-                           lower.endsWith(QLatin1String("rdmldfx")) || lower.endsWith(QLatin1String("rdmldfxb"));
+    const bool routeFile = lower.endsWith(QLatin1String("rdml")) || lower.endsWith(QLatin1String("rdmldrk"))
+                           || lower.endsWith(QLatin1String("rdmldfx")) || lower.endsWith(QLatin1String("rdmldfxb"));
     if (routeFile || argument.endsWith(QLatin1String("qxmd"))) {
         // Route and card files are loaded by the exchange with the siblings.
         TkrLog::Info(QStringLiteral("Started with \"%1\"").arg(argument), QStringLiteral("MainForm"));
     } else if (argument.endsWith(QLatin1String("ppl"))) {
         TvyDMService *service = TvyDMService::Instance();
         if (service != nullptr)
-            service->ActiveDistanceService().LoadPortList(argument, *mdPortList, service->CustomPortService().CustomPortArray());
+            service->ActiveDistanceService().LoadPortList(argument, *mdPortList,
+                                                          service->CustomPortService().CustomPortArray());
     } else {
         Action(QStringLiteral("acSignIn"))->trigger();
     }
@@ -634,8 +640,12 @@ void TvyMainForm::SignOut()
 void TvyMainForm::UpdateState(TvyeSubjectState AState)
 {
     switch (AState) {
-    case vyessGetDistanceStarted: setEnabled(false); break;
-    case vyessGetDistanceCommunicateDone: setEnabled(true); break;
+    case vyessGetDistanceStarted:
+        setEnabled(false);
+        break;
+    case vyessGetDistanceCommunicateDone:
+        setEnabled(true);
+        break;
     case vyessGetDistanceSuccess:
     case vyessRouteEdited:
         if (TvyOption::GetInstance().IsShipNet())
@@ -645,9 +655,14 @@ void TvyMainForm::UpdateState(TvyeSubjectState AState)
         RefreshViewMenu();
         RefreshTableOptionDisplays();
         break;
-    case vyessPortTableOptionChanged: RefreshTableOptionDisplays(); break;
-    case vyessShipNetChanged: SetShipNetLayout(TvyOption::GetInstance().IsShipNet()); break;
-    default: break;
+    case vyessPortTableOptionChanged:
+        RefreshTableOptionDisplays();
+        break;
+    case vyessShipNetChanged:
+        SetShipNetLayout(TvyOption::GetInstance().IsShipNet());
+        break;
+    default:
+        break;
     }
 }
 

@@ -141,26 +141,33 @@ void TvyMainForm::CreateActions()
     FSignAction = AddAction(QStringLiteral("bbtnSign"), QStringLiteral("Sign In"), [this] {
         Action(FSignAction->data().toBool() ? QStringLiteral("acSignOut") : QStringLiteral("acSignIn"))->trigger();
     });
-    AddAction(QStringLiteral("acGetDistance"), QStringLiteral("&Get Distance"), [this] { RequestDistance(false); })
-        ->setShortcut(Qt::Key_F9);
+    AddAction(QStringLiteral("acGetDistance"), QStringLiteral("&Get Distance"), [this] {
+        RequestDistance(false);
+    })->setShortcut(Qt::Key_F9);
     AddAction(QStringLiteral("acAutoGetDistance"), QString(), [this] { RequestDistance(true); });
     AddLaterWindowAction(QStringLiteral("acAIS"), QStringLiteral("AIS[Beta]"));
-    AddAction(QStringLiteral("acFreeRouteTool"), QStringLiteral("&Free Route Tool"),
-              [this] { FMap->SetFreeRouteMode(Action(QStringLiteral("acFreeRouteTool"))->isChecked()); }, true);
-    AddAction(QStringLiteral("acEditRoute"), QStringLiteral("Edit Route"),
-              [this] { FMap->SetEditRouteMode(Action(QStringLiteral("acEditRoute"))->isChecked()); }, true)
+    AddAction(
+        QStringLiteral("acFreeRouteTool"), QStringLiteral("&Free Route Tool"),
+        [this] { FMap->SetFreeRouteMode(Action(QStringLiteral("acFreeRouteTool"))->isChecked()); }, true);
+    AddAction(
+        QStringLiteral("acEditRoute"), QStringLiteral("Edit Route"),
+        [this] { FMap->SetEditRouteMode(Action(QStringLiteral("acEditRoute"))->isChecked()); }, true)
         ->setToolTip(QStringLiteral("Edit Route"));
     AddAction(QStringLiteral("acZoomIn"), QStringLiteral("Zoom In"), [this] { ZoomExecute(true); });
     AddAction(QStringLiteral("acZoomOut"), QStringLiteral("Zoom Out"), [this] { ZoomExecute(false); });
     AddAction(QStringLiteral("bbtnFullExtend"), QStringLiteral("Full Extend"), [this] { FullExtend(); });
-    AddAction(QStringLiteral("acAlignLeft"), QStringLiteral("Align Left"), [this] { ApplyAlign(true); }, true)
+    AddAction(
+        QStringLiteral("acAlignLeft"), QStringLiteral("Align Left"), [this] { ApplyAlign(true); }, true)
         ->setToolTip(QStringLiteral("Align to left"));
-    AddAction(QStringLiteral("acAlignRight"), QStringLiteral("Align Right"), [this] { ApplyAlign(false); }, true)
+    AddAction(
+        QStringLiteral("acAlignRight"), QStringLiteral("Align Right"), [this] { ApplyAlign(false); }, true)
         ->setToolTip(QStringLiteral("Align to right"));
-    AddLaterWindowAction(QStringLiteral("acAntiPiracy"), QStringLiteral("Anti Piracy"))->setToolTip(QStringLiteral("Anti Piracy Route"));
+    AddLaterWindowAction(QStringLiteral("acAntiPiracy"), QStringLiteral("Anti Piracy"))
+        ->setToolTip(QStringLiteral("Anti Piracy Route"));
     AddLaterWindowAction(QStringLiteral("acBunkerInfo"), QStringLiteral("Bunker Info"));
     AddLaterWindowAction(QStringLiteral("acVesselManager"), QStringLiteral("Vessel Manager"));
-    AddLaterWindowAction(QStringLiteral("acCustomPort"), QStringLiteral("Custom Ports"))->setToolTip(QStringLiteral("Custom Port Manager"));
+    AddLaterWindowAction(QStringLiteral("acCustomPort"), QStringLiteral("Custom Ports"))
+        ->setToolTip(QStringLiteral("Custom Port Manager"));
     AddAction(QStringLiteral("acHelp"), QStringLiteral("Help"), [] {
         if (TvyDMLibrary *library = TvyDMLibrary::Instance())
             library->vyBrowser().OpenHelpPage();
@@ -181,10 +188,13 @@ void TvyMainForm::CreateFileMenu()
     FFileMenu->setObjectName(QStringLiteral("FileMenu"));
     FFileMenu->addAction(FSignAction);
     FFileMenu->addSeparator();
-    FFileMenu->addAction(AddAction(QStringLiteral("acSavePortList"), QStringLiteral("Save Port List"), [this] { SavePortList(); }));
-    FFileMenu->addAction(AddAction(QStringLiteral("acLoadPortList"), QStringLiteral("Load Port List"), [this] { LoadPortList(); }));
+    FFileMenu->addAction(
+        AddAction(QStringLiteral("acSavePortList"), QStringLiteral("Save Port List"), [this] { SavePortList(); }));
+    FFileMenu->addAction(
+        AddAction(QStringLiteral("acLoadPortList"), QStringLiteral("Load Port List"), [this] { LoadPortList(); }));
     FFileMenu->addSeparator();
-    FFileMenu->addAction(AddLaterWindowAction(QStringLiteral("acSendEmail"), QStringLiteral("Send to E-mail Recipient (as Attachment)...")));
+    FFileMenu->addAction(AddLaterWindowAction(QStringLiteral("acSendEmail"),
+                                              QStringLiteral("Send to E-mail Recipient (as Attachment)...")));
     FFileMenu->addSeparator();
     QMenu *exportMenu = FFileMenu->addMenu(QStringLiteral("&Export..."));
     exportMenu->addAction(AddLaterWindowAction(QStringLiteral("acExportPdf"), QStringLiteral("&PDF")));
@@ -204,19 +214,21 @@ void TvyMainForm::CreateViewMenu()
     FViewMenu = menuBar()->addMenu(QStringLiteral("&View"));
     FViewMenu->setObjectName(QStringLiteral("ViewMenu"));
     QMenu *mapType = FViewMenu->addMenu(QStringLiteral("&Map Type"));
-    FMapTypeGroup = AddRadioGroup(*mapType, {QStringLiteral("&Spherical"), QStringLiteral("&Cartesian"), QStringLiteral("&Mercator")},
-                                  QStringLiteral("bbtnMapType"), [this](int AIndex) {
-                                      if (AIndex == 0)
-                                          return SelectSpherical();
-                                      Option().ApplyProjectionClass(AIndex == 1 ? QStringLiteral("TCartesianPrj")
-                                                                                : QStringLiteral("TMercatorPrj"));
-                                  });
+    FMapTypeGroup = AddRadioGroup(
+        *mapType, {QStringLiteral("&Spherical"), QStringLiteral("&Cartesian"), QStringLiteral("&Mercator")},
+        QStringLiteral("bbtnMapType"), [this](int AIndex) {
+            if (AIndex == 0)
+                return SelectSpherical();
+            Option().ApplyProjectionClass(AIndex == 1 ? QStringLiteral("TCartesianPrj")
+                                                      : QStringLiteral("TMercatorPrj"));
+        });
     QMenu *skin = FViewMenu->addMenu(QStringLiteral("Map &Skin..."));
     skin->setObjectName(QStringLiteral("MapSkinMenu"));
-    FMapSkinGroup = AddRadioGroup(*skin,
-                                  {QStringLiteral("&Original"), QStringLiteral("&Sky Blue"), QStringLiteral("Sk&y Blue2"),
-                                   QStringLiteral("&Khaki"), QStringLiteral("&Black"), QStringLiteral("&Load Line Zone")},
-                                  QStringLiteral("bbtnMapSkin"), [](int AIndex) { Option().ApplyMapSkin(TmtMapSkin(AIndex)); });
+    FMapSkinGroup =
+        AddRadioGroup(*skin,
+                      {QStringLiteral("&Original"), QStringLiteral("&Sky Blue"), QStringLiteral("Sk&y Blue2"),
+                       QStringLiteral("&Khaki"), QStringLiteral("&Black"), QStringLiteral("&Load Line Zone")},
+                      QStringLiteral("bbtnMapSkin"), [](int AIndex) { Option().ApplyMapSkin(TmtMapSkin(AIndex)); });
     FViewMenu->addSeparator();
     QAction *fullMap = FViewMenu->addAction(QStringLiteral("&Full Map"));
     fullMap->setObjectName(QStringLiteral("bbtnFullMap"));
@@ -228,8 +240,9 @@ void TvyMainForm::CreateViewMenu()
     TvyOption *o = &Option();
     const auto option = [this, o](QMenu &AMenu, const char *ACaption, bool (TvyOption::*AGet)() const,
                                   void (TvyOption::*ASet)(bool)) {
-        return AddViewOption(AMenu, QString::fromUtf8(ACaption), [o, AGet] { return (o->*AGet)(); },
-                             [o, ASet](bool AValue) { (o->*ASet)(AValue); });
+        return AddViewOption(
+            AMenu, QString::fromUtf8(ACaption), [o, AGet] { return (o->*AGet)(); },
+            [o, ASet](bool AValue) { (o->*ASet)(AValue); });
     };
     option(*FViewMenu, "&Graticule", &TvyOption::ShowGraticule, &TvyOption::ApplyShowGraticule);
     option(*FViewMenu, "&Night Shadow", &TvyOption::ShowNightShadow, &TvyOption::ApplyShowNightShadow);
@@ -262,7 +275,8 @@ void TvyMainForm::CreateViewMenu()
         FPortFontSizeActions.append(entry);
     }
     FViewMenu->addSeparator();
-    option(*FViewMenu, "Selected Port Names", &TvyOption::ShowSelectedPortNames, &TvyOption::ApplyShowSelectedPortNames);
+    option(*FViewMenu, "Selected Port Names", &TvyOption::ShowSelectedPortNames,
+           &TvyOption::ApplyShowSelectedPortNames);
     FViewMenu->addSeparator();
     option(*FViewMenu, "JWLA032", &TvyOption::ShowJWCArea, &TvyOption::ApplyShowJWCArea);
     FViewMenu->addSeparator();
@@ -272,15 +286,17 @@ void TvyMainForm::CreateViewMenu()
     option(*itf, "WOA", &TvyOption::ShowWOAArea, &TvyOption::ApplyShowWOAArea);
     QMenu *inlIwl = FViewMenu->addMenu(QStringLiteral("INL / IWL"));
     FInlIwlGroup = AddRadioGroup(*inlIwl, {QStringLiteral("None"), QStringLiteral("INL"), QStringLiteral("IWL")},
-                                 QStringLiteral("bbtnInlIwl"), [](int AIndex) { Option().ApplyViewINLIWL(TvyeINLIWLType(AIndex)); });
+                                 QStringLiteral("bbtnInlIwl"),
+                                 [](int AIndex) { Option().ApplyViewINLIWL(TvyeINLIWLType(AIndex)); });
     option(*FViewMenu, "Polar Code", &TvyOption::ShowPolarCode, &TvyOption::ApplyShowPolarCode);
     option(*FViewMenu, "(S)ECA", &TvyOption::ShowSECAArea, &TvyOption::ApplyShowSECAArea);
-    QAction *localEca = AddViewOption(*FViewMenu, QStringLiteral("Local ECA"), [o] { return o->ShowLocalECAArea(); },
-                                      [o](bool AValue) {
-                                          o->ApplyShowLocalECAArea(AValue);
-                                          if (!AValue)
-                                              o->ApplyShowChinaLocalECA(false);
-                                      });
+    QAction *localEca = AddViewOption(
+        *FViewMenu, QStringLiteral("Local ECA"), [o] { return o->ShowLocalECAArea(); },
+        [o](bool AValue) {
+            o->ApplyShowLocalECAArea(AValue);
+            if (!AValue)
+                o->ApplyShowChinaLocalECA(false);
+        });
     localEca->setObjectName(QStringLiteral("bbtnLocalECA"));
     option(*FViewMenu, "China Territorial Waters", &TvyOption::ShowChinaLocalECA, &TvyOption::ApplyShowChinaLocalECA)
         ->setObjectName(QStringLiteral("bbtnChinaLocalECA"));
@@ -288,7 +304,8 @@ void TvyMainForm::CreateViewMenu()
     option(*FViewMenu, "Routing Po&ints", &TvyOption::ShowRoutingPoints, &TvyOption::ApplyShowRoutingPoints);
     option(*FViewMenu, "Routing Poin&t Names", &TvyOption::ShowRoutingPointName, &TvyOption::ApplyShowRoutingPointName);
     FViewMenu->addSeparator();
-    QAction *all = option(*FViewMenu, "All Routing Points", &TvyOption::ShowAllRoutingPoints, &TvyOption::SetShowAllRoutingPoints);
+    QAction *all =
+        option(*FViewMenu, "All Routing Points", &TvyOption::ShowAllRoutingPoints, &TvyOption::SetShowAllRoutingPoints);
     all->setObjectName(QStringLiteral("bbtnAllRoutingPoints"));
     FActions.insert(all->objectName(), all);
 }
@@ -297,11 +314,15 @@ void TvyMainForm::CreateActionsMenu()
 {
     FActionsMenu = menuBar()->addMenu(QStringLiteral("&Actions"));
     FActionsMenu->addAction(Action(QStringLiteral("acGetDistance")));
-    const struct {
+    const struct
+    {
         const char *Name;
         const char *Caption;
-    } rows[] = {{"Clear", "&Clear"}, {"MoveUp", "Move &Up Row"}, {"MoveDown", "Move &Down Row"},
-                {"Insert", "&Insert Row"}, {"Remove", "&Remove Row"}};
+    } rows[] = {{"Clear", "&Clear"},
+                {"MoveUp", "Move &Up Row"},
+                {"MoveDown", "Move &Down Row"},
+                {"Insert", "&Insert Row"},
+                {"Remove", "&Remove Row"}};
     for (const auto &row : rows) {
         const QString command = QString::fromLatin1(row.Name);
         QAction *action = AddAction(QStringLiteral("bbtn") + command, QString::fromLatin1(row.Caption),
@@ -333,7 +354,8 @@ void TvyMainForm::CreateToolsMenu()
         entry->setCheckable(true);
         entry->setData(type);
         FAntiPiracyGroup->addAction(entry);
-        connect(entry, &QAction::triggered, this, [this, type = type] { Guarded([&] { ChangeAntiPiracyType(std::uint8_t(type)); }); });
+        connect(entry, &QAction::triggered, this,
+                [this, type = type] { Guarded([&] { ChangeAntiPiracyType(std::uint8_t(type)); }); });
     }
     FToolsMenu->addSeparator();
     FToolsMenu->addMenu(QStringLiteral("Vessel"))->addAction(Action(QStringLiteral("acVesselManager")));
@@ -350,7 +372,8 @@ void TvyMainForm::CreateHelpMenu()
     FHelpMenu = menuBar()->addMenu(QStringLiteral("&Help"));
     FHelpMenu->addAction(Action(QStringLiteral("acHelp")));
     FHelpMenu->addSeparator();
-    FHelpMenu->addAction(AddLaterWindowAction(QStringLiteral("acSECAPortList"), QStringLiteral("(S)ECA and Ports List")));
+    FHelpMenu->addAction(
+        AddLaterWindowAction(QStringLiteral("acSECAPortList"), QStringLiteral("(S)ECA and Ports List")));
     const auto page = [this](const char *AName, const char *ACaption, bool (TvyBrowser::*AOpen)()) {
         FHelpMenu->addSeparator();
         FHelpMenu->addAction(AddAction(QString::fromLatin1(AName), QString::fromLatin1(ACaption), [AOpen] {
@@ -378,7 +401,8 @@ void TvyMainForm::CreateToolBar()
     FToolBar->setMovable(false);
     FToolBar->setFloatable(false);
     FToolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
-    const QStringList items = {QStringLiteral("acSendEmail"), QStringLiteral("acPrintPreview"), QStringLiteral("acPrint")};
+    const QStringList items = {QStringLiteral("acSendEmail"), QStringLiteral("acPrintPreview"),
+                               QStringLiteral("acPrint")};
     for (const QString &name : items) {
         FToolBar->addSeparator();
         FToolBar->addAction(Action(name));
@@ -395,11 +419,12 @@ void TvyMainForm::CreateToolBar()
     fontSize->setMenu(FViewMenu->findChild<QMenu *>(QStringLiteral("PortFontSizeMenu")));
     fontSize->setPopupMode(QToolButton::InstantPopup);
     FToolBar->addWidget(fontSize);
-    const QStringList rest = {QStringLiteral("acZoomIn"), QStringLiteral("-acZoomOut"), QStringLiteral("-bbtnFullExtend"),
-                              QStringLiteral("acAntiPiracy"), QStringLiteral("acEditRoute"), QStringLiteral("-acFreeRouteTool"),
-                              QStringLiteral("acBunkerInfo"), QStringLiteral("acVesselManager"), QStringLiteral("acCustomPort"),
-                              QStringLiteral("acAlignLeft"), QStringLiteral("-acAlignRight"), QStringLiteral("acHelp"),
-                              QStringLiteral("bbtnSign")};
+    const QStringList rest = {
+        QStringLiteral("acZoomIn"),     QStringLiteral("-acZoomOut"),      QStringLiteral("-bbtnFullExtend"),
+        QStringLiteral("acAntiPiracy"), QStringLiteral("acEditRoute"),     QStringLiteral("-acFreeRouteTool"),
+        QStringLiteral("acBunkerInfo"), QStringLiteral("acVesselManager"), QStringLiteral("acCustomPort"),
+        QStringLiteral("acAlignLeft"),  QStringLiteral("-acAlignRight"),   QStringLiteral("acHelp"),
+        QStringLiteral("bbtnSign")};
     for (const QString &item : rest) {
         // A leading "-" joins the item to the one before it.
         if (!item.startsWith(QLatin1Char('-')))
@@ -440,7 +465,8 @@ void TvyMainForm::CreateToolBar()
 void TvyMainForm::RefreshViewMenu()
 {
     const TvyOption &option = Option();
-    const QStringList classes = {QStringLiteral("TSphericalPrj"), QStringLiteral("TCartesianPrj"), QStringLiteral("TMercatorPrj")};
+    const QStringList classes = {QStringLiteral("TSphericalPrj"), QStringLiteral("TCartesianPrj"),
+                                 QStringLiteral("TMercatorPrj")};
     for (QAction *entry : FMapTypeGroup->actions())
         entry->setChecked(classes.value(entry->data().toInt()) == option.ProjectionClass());
     for (QAction *entry : FMapSkinGroup->actions())
@@ -475,8 +501,8 @@ void TvyMainForm::RefreshAdminTools()
 void TvyMainForm::ShowServerType()
 {
     const QAction *chosen = FServerGroup->checkedAction();
-    FStatusPanels[5]->setText(Option().AdminMode() && chosen != nullptr ? QString(chosen->text()).remove(QLatin1Char('&'))
-                                                                        : QString());
+    FStatusPanels[5]->setText(
+        Option().AdminMode() && chosen != nullptr ? QString(chosen->text()).remove(QLatin1Char('&')) : QString());
 }
 
 void TvyMainForm::ChooseServer(int AServer)
@@ -588,7 +614,8 @@ bool TvyMainForm::ConfirmWeatherClear()
         return true;
     TmtMsgBox box(this);
     box.SetImgType(itInformation);
-    box.MessageStr().BodyStr = QStringList{QStringLiteral("Once select \"Zoom in / Out\",  weather will be cleared.\r\nDo you wish to continue?")};
+    box.MessageStr().BodyStr = QStringList{
+        QStringLiteral("Once select \"Zoom in / Out\",  weather will be cleared.\r\nDo you wish to continue?")};
     box.ButtonOption().SetButtonCnt(2);
     box.ButtonOption().SetCaption(1, QStringLiteral("Ok"));
     box.ButtonOption().SetModalResult(1, mrOk);
@@ -628,8 +655,9 @@ void TvyMainForm::SelectSpherical()
     QAction *spherical = FMapTypeGroup->actions().at(0);
     bool yes = true;
     if (FMap->WeatherLoaded())
-        yes = AskYesNo(QStringLiteral("Weather service does not support Spherical map type.\r\nDo you wish to continue?"), 3, ftYes,
-                       nullptr);
+        yes =
+            AskYesNo(QStringLiteral("Weather service does not support Spherical map type.\r\nDo you wish to continue?"),
+                     3, ftYes, nullptr);
     if (!yes) {
         RefreshViewMenu();
         spherical->setChecked(false);

@@ -14,8 +14,7 @@ public:
     explicit TMainFormPortTablePresenter(TvyMainForm &AForm)
         : FPresenter(nullptr, InstalledFrame(AForm), nullptr, nullptr, &TvyDMLibrary::Instance()->mtPTDFile(),
                      *TvyDMService::Instance())
-    {
-    }
+    {}
 
     void Refresh() override { FPresenter.Refresh(); }
 

@@ -25,11 +25,11 @@ bool SameGap(double ALeft, double ARight)
 } // namespace
 
 TSetCoordinatesForm::TSetCoordinatesForm(QWidget *AOwner)
-    : QDialog(AOwner, Qt::Tool)
-    , mtCoordinateEdit1(new TmtCoordinateEdit(this, true))
-    , cbxTZ(new QComboBox(this))
-    , btnOK(new QPushButton(QStringLiteral("OK"), this))
-    , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : QDialog(AOwner, Qt::Tool),
+      mtCoordinateEdit1(new TmtCoordinateEdit(this, true)),
+      cbxTZ(new QComboBox(this)),
+      btnOK(new QPushButton(QStringLiteral("OK"), this)),
+      btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setWindowTitle(QStringLiteral("Coordinates"));
     resize(251, 135);

@@ -90,9 +90,7 @@ QString DecimalText(double AValue)
 
 } // namespace
 
-TCoordinateEditFrame::TCoordinateEditFrame(QWidget *AParent)
-    : QWidget(AParent)
-    , pcCoordinate(new QTabWidget(this))
+TCoordinateEditFrame::TCoordinateEditFrame(QWidget *AParent) : QWidget(AParent), pcCoordinate(new QTabWidget(this))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -106,25 +104,29 @@ TCoordinateEditFrame::TCoordinateEditFrame(QWidget *AParent)
                                                {"edt60Deg2", "edt60Min2", "edt60Sec2", "edt60SecDec2", "cbxLonDir1"}};
     for (int axis = 0; axis < 2; ++axis) {
         TDMSFields &f = DMS[std::size_t(axis)];
-        f = {NumberField(dms, dmsNames[axis][0]), NumberField(dms, dmsNames[axis][1]), NumberField(dms, dmsNames[axis][2]),
-             NumberField(dms, dmsNames[axis][3]), DirectionBox(dms, dmsNames[axis][4], axis)};
+        f = {NumberField(dms, dmsNames[axis][0]), NumberField(dms, dmsNames[axis][1]),
+             NumberField(dms, dmsNames[axis][2]), NumberField(dms, dmsNames[axis][3]),
+             DirectionBox(dms, dmsNames[axis][4], axis)};
         f.SecDec->hide();
-        AddRow(dmsLayout, axis, labels[axis], {f.Deg, new QLabel(QStringLiteral("\u00b0")), f.Min, new QLabel(QStringLiteral("'")),
-                                               f.Sec, new QLabel(QStringLiteral("\"")), f.SecDec, f.Dir});
+        AddRow(dmsLayout, axis, labels[axis],
+               {f.Deg, new QLabel(QStringLiteral("\u00b0")), f.Min, new QLabel(QStringLiteral("'")), f.Sec,
+                new QLabel(QStringLiteral("\"")), f.SecDec, f.Dir});
     }
 
     QWidget *dm = Page(pcCoordinate, QStringLiteral("  DM  "));
     dm->setObjectName(QStringLiteral("cxTSDM"));
     auto *dmLayout = new QGridLayout(dm);
-    static const char *const dmNames[2][5] = {{"edt60Deg3", "edt60Min3", "edt60MinDec3", "edt60MinDec3_1", "cbxLatDir2"},
-                                              {"edt60Deg4", "edt60Min4", "edt60MinDec4", "edt60MinDec4_1", "cbxLonDir2"}};
+    static const char *const dmNames[2][5] = {
+        {"edt60Deg3", "edt60Min3", "edt60MinDec3", "edt60MinDec3_1", "cbxLatDir2"},
+        {"edt60Deg4", "edt60Min4", "edt60MinDec4", "edt60MinDec4_1", "cbxLonDir2"}};
     for (int axis = 0; axis < 2; ++axis) {
         TDMFields &f = DM[std::size_t(axis)];
         f = {NumberField(dm, dmNames[axis][0]), NumberField(dm, dmNames[axis][1]), NumberField(dm, dmNames[axis][2]),
              NumberField(dm, dmNames[axis][3]), DirectionBox(dm, dmNames[axis][4], axis)};
         f.MinDec1->hide();
-        AddRow(dmLayout, axis, labels[axis], {f.Deg, new QLabel(QStringLiteral("\u00b0")), f.Min, new QLabel(QStringLiteral(".")),
-                                              f.MinDec, f.MinDec1, new QLabel(QStringLiteral("'")), f.Dir});
+        AddRow(dmLayout, axis, labels[axis],
+               {f.Deg, new QLabel(QStringLiteral("\u00b0")), f.Min, new QLabel(QStringLiteral(".")), f.MinDec,
+                f.MinDec1, new QLabel(QStringLiteral("'")), f.Dir});
     }
 
     QWidget *decimal = Page(pcCoordinate, QStringLiteral(" Decimal "));
@@ -140,9 +142,7 @@ TCoordinateEditFrame::TCoordinateEditFrame(QWidget *AParent)
 }
 
 TmtCoordinateEdit::TmtCoordinateEdit(QWidget *AParent, bool ASaveEditorType)
-    : QWidget(AParent)
-    , FFrame(new TCoordinateEditFrame(this))
-    , FSaveEditorType(ASaveEditorType)
+    : QWidget(AParent), FFrame(new TCoordinateEditFrame(this)), FSaveEditorType(ASaveEditorType)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     resize(237, 98);
@@ -230,7 +230,8 @@ void TmtCoordinateEdit::WireField(QWidget *AField, TFieldKind AKind, int AAxis)
     AField->setProperty(kFieldAxis, AAxis);
     AField->installEventFilter(this);
     if (auto *edit = qobject_cast<QLineEdit *>(AField))
-        connect(edit, &QLineEdit::editingFinished, this, [this, edit, AKind, AAxis] { FieldPosted(edit, AKind, AAxis); });
+        connect(edit, &QLineEdit::editingFinished, this,
+                [this, edit, AKind, AAxis] { FieldPosted(edit, AKind, AAxis); });
 }
 
 double TmtCoordinateEdit::ReadCoordinate(int AAxis, int APage) const
@@ -245,7 +246,7 @@ double TmtCoordinateEdit::ReadCoordinate(int AAxis, int APage) const
         if (dms.Deg->text().trimmed().isEmpty())
             return 0.0;
         const QString packed = QString::number(qint64(NumberOf(dms.Deg))) + QLatin1Char('.') + TwoDigits(dms.Min)
-                             + TwoDigits(dms.Sec) + TwoDigits(dms.SecDec);
+                               + TwoDigits(dms.Sec) + TwoDigits(dms.SecDec);
         double value = double(TmtCustomUtils::DMS2Decimal(delphi::StrToFloatDef(packed, 0.0)));
         if (dms.Dir->currentIndex() == 1)
             value = -value;
@@ -257,7 +258,7 @@ double TmtCoordinateEdit::ReadCoordinate(int AAxis, int APage) const
     if (dm.Deg->text().trimmed().isEmpty())
         return 0.0;
     const QString packed = QString::number(qint64(NumberOf(dm.Deg))) + QLatin1Char('.') + TwoDigits(dm.Min)
-                         + TwoDigits(dm.MinDec) + TwoDigits(dm.MinDec1);
+                           + TwoDigits(dm.MinDec) + TwoDigits(dm.MinDec1);
     double value = double(TmtCustomUtils::DM2Decimal(delphi::StrToFloatDef(packed, 0.0)));
     if (dm.Dir->currentIndex() == 1)
         value = -value;
@@ -390,7 +391,8 @@ void TmtCoordinateEdit::PageChanging(int ANewPage)
 void TmtCoordinateEdit::DirectionChosen(int AAxis, int AIndex)
 {
     const auto &f = FFrame;
-    for (QComboBox *box : {f->DMS[std::size_t(AAxis)].Dir, f->DM[std::size_t(AAxis)].Dir, f->Decimal[std::size_t(AAxis)].Dir})
+    for (QComboBox *box :
+         {f->DMS[std::size_t(AAxis)].Dir, f->DM[std::size_t(AAxis)].Dir, f->Decimal[std::size_t(AAxis)].Dir})
         box->setCurrentIndex(AIndex);
     const double value = ReadCoordinate(AAxis, FFrame->pcCoordinate->currentIndex());
     if (AAxis == 0 && OnChangeLatitude)
@@ -444,8 +446,8 @@ bool TmtCoordinateEdit::eventFilter(QObject *AWatched, QEvent *AEvent)
         }
         if (edit == nullptr)
             return false;
-        if (const auto neighbours = FNeighbours.constFind(edit); neighbours != FNeighbours.constEnd()
-            && HandleEditorNavigationKey(*edit, *neighbours, key->key(), false))
+        if (const auto neighbours = FNeighbours.constFind(edit);
+            neighbours != FNeighbours.constEnd() && HandleEditorNavigationKey(*edit, *neighbours, key->key(), false))
             return true;
         return FieldKeyPress(*edit, fieldKind, *key);
     }

@@ -20,8 +20,7 @@ class QKeyEvent;
 class QLineEdit;
 class QTabWidget;
 
-enum TmtCoordinateEditorType
-{
+enum TmtCoordinateEditorType {
     etDMS,
     etDM,
     etDecimal,
@@ -94,8 +93,7 @@ protected:
     void showEvent(QShowEvent *AEvent) override;
 
 private:
-    enum TFieldKind
-    {
+    enum TFieldKind {
         fkLatDegrees,
         fkLonDegrees,
         fkMinutes,

@@ -23,25 +23,25 @@ namespace {
 const QRegularExpression &Notation(int AIndex)
 {
     static const std::array<QRegularExpression, 6> patterns = {
-        QRegularExpression(QString::fromUtf8(
-            R"(^\s*(?<v1>-?\d{1,3}(\.\d+)?)°?)" COORD_SEP R"((?<v2>-?\d{1,3}(\.\d+)?)°?\s*$)")),
+        QRegularExpression(
+            QString::fromUtf8(R"(^\s*(?<v1>-?\d{1,3}(\.\d+)?)°?)" COORD_SEP R"((?<v2>-?\d{1,3}(\.\d+)?)°?\s*$)")),
         QRegularExpression(QString::fromUtf8(R"(^\s*(?<latval>\d{1,2}(\.\d+)?)\s*)" COORD_LATDIR COORD_SEP
                                              R"((?<lonval>\d{1,3}(\.\d+)?)\s*)" COORD_LONDIR R"(\s*$)")),
         QRegularExpression(QString::fromUtf8(
             R"(^\s*(?<lat1>\d{1,2})°\s*(?<lat2>\d{1,2}))" COORD_MIN_MARK R"(\s*(?<lat3>\d{1,2}(\.\d+)?))" COORD_SEC_MARK
             R"(\s*)" COORD_LATDIR COORD_SEP R"((?<lon1>\d{1,3})°\s*(?<lon2>\d{1,2}))" COORD_MIN_MARK
             R"(\s*(?<lon3>\d{1,2}(\.\d+)?))" COORD_SEC_MARK R"(\s*)" COORD_LONDIR R"(\s*$)")),
-        QRegularExpression(QString::fromUtf8(R"(^\s*(?<lat1>\d{1,2})°\s*(?<lat2>\d{1,2}(\.\d+)?)\s*)" COORD_LATDIR
-                                             COORD_SEP R"((?<lon1>\d{1,3})°\s*(?<lon2>\d{1,2}(\.\d+)?)\s*)"
-                                             COORD_LONDIR R"(\s*$)")),
+        QRegularExpression(
+            QString::fromUtf8(R"(^\s*(?<lat1>\d{1,2})°\s*(?<lat2>\d{1,2}(\.\d+)?)\s*)" COORD_LATDIR COORD_SEP
+                              R"((?<lon1>\d{1,3})°\s*(?<lon2>\d{1,2}(\.\d+)?)\s*)" COORD_LONDIR R"(\s*$)")),
         QRegularExpression(QString::fromUtf8(
             R"(^\s*(?<latdir>(N|S|n|s|-)?)\s*(?<lat1>\d{1,2})°\s*(?<lat2>\d{1,2}))" COORD_MIN_MARK COORD_SEP
             R"((?<londir>(W|E|w|e|-)?)\s*(?<lon1>\d{1,3})°\s*(?<lon2>\d{1,2}))" COORD_MIN_MARK R"(\s*$)")),
-        QRegularExpression(QString::fromUtf8(
-            R"(^\s*(?<latdir>(N|S|n|s|-)?)(?<lat1>\d{1,2})°\s*(?<lat2>\d{1,2}))" COORD_MIN_MARK
-            R"(\s*(?<lat3>\d{1,2}(\.\d+)?))" COORD_SEC_MARK COORD_SEP
-            R"((?<londir>(W|E|w|e|-)?)(?<lon1>\d{1,3})°\s*(?<lon2>\d{1,2}))" COORD_MIN_MARK
-            R"(\s*(?<lon3>\d{1,2}(\.\d+)?))" COORD_SEC_MARK R"(\s*$)")),
+        QRegularExpression(
+            QString::fromUtf8(R"(^\s*(?<latdir>(N|S|n|s|-)?)(?<lat1>\d{1,2})°\s*(?<lat2>\d{1,2}))" COORD_MIN_MARK
+                              R"(\s*(?<lat3>\d{1,2}(\.\d+)?))" COORD_SEC_MARK COORD_SEP
+                              R"((?<londir>(W|E|w|e|-)?)(?<lon1>\d{1,3})°\s*(?<lon2>\d{1,2}))" COORD_MIN_MARK
+                              R"(\s*(?<lon3>\d{1,2}(\.\d+)?))" COORD_SEC_MARK R"(\s*$)")),
     };
     return patterns.at(std::size_t(AIndex));
 }
@@ -179,6 +179,7 @@ double ReadDotDecimal(const QString &AText)
     bool ok = false;
     const double value = dotDecimal.toDouble(AText.trimmed(), &ok);
     if (!ok || !std::isfinite(value))
-        throw delphi::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(AText).toStdString());
+        throw delphi::EConvertError(
+            QStringLiteral("'%1' is not a valid floating point value").arg(AText).toStdString());
     return value;
 }

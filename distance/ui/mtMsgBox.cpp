@@ -44,11 +44,16 @@ QString CountdownText(int ASeconds)
 QColor KindColour(TInfoType AType)
 {
     switch (AType) {
-    case itInformation: return QColor(33, 111, 196);
-    case itConfirmation: return QColor(46, 139, 87);
-    case itWarning: return QColor(232, 170, 20);
-    case itError: return QColor(200, 40, 40);
-    case itNone: break;
+    case itInformation:
+        return QColor(33, 111, 196);
+    case itConfirmation:
+        return QColor(46, 139, 87);
+    case itWarning:
+        return QColor(232, 170, 20);
+    case itError:
+        return QColor(200, 40, 40);
+    case itNone:
+        break;
     }
     return Qt::transparent;
 }
@@ -56,18 +61,24 @@ QColor KindColour(TInfoType AType)
 QString KindSign(TInfoType AType)
 {
     switch (AType) {
-    case itInformation: return QStringLiteral("i");
-    case itConfirmation: return QStringLiteral("?");
-    case itWarning: return QStringLiteral("!");
-    case itError: return QStringLiteral("\u00D7");
-    case itNone: break;
+    case itInformation:
+        return QStringLiteral("i");
+    case itConfirmation:
+        return QStringLiteral("?");
+    case itWarning:
+        return QStringLiteral("!");
+    case itError:
+        return QStringLiteral("\u00D7");
+    case itNone:
+        break;
     }
     return QString();
 }
 
 } // namespace
 
-TmtMsgBox::TmtMsgBox(QWidget *AOwner) : FOwner(AOwner) {}
+TmtMsgBox::TmtMsgBox(QWidget *AOwner) : FOwner(AOwner)
+{}
 
 void TmtMsgBox::SetCaption(const QString &AValue)
 {
@@ -89,9 +100,14 @@ TModalResult TmtMsgBox::ShowModal()
 TmtMsgBoxForm::TmtMsgBoxForm(TmtMsgBox &ABox, QWidget *AParent)
     : QDialog(AParent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                            | Qt::WindowCloseButtonHint),
-      FBox(ABox), FPanBody(new QWidget(this)), FImgInfoType(new QLabel(FPanBody)),
-      FLblBodyTitleStr(new QLabel(FPanBody)), FLblBodyStr(new QLabel(FPanBody)), FLblHide(new QLabel(FPanBody)),
-      FChbDoNotShow(new QCheckBox(TDoNotShowAgainOption::DefaultCaption(), FPanBody)), FHideTimer(new QTimer(this)),
+      FBox(ABox),
+      FPanBody(new QWidget(this)),
+      FImgInfoType(new QLabel(FPanBody)),
+      FLblBodyTitleStr(new QLabel(FPanBody)),
+      FLblBodyStr(new QLabel(FPanBody)),
+      FLblHide(new QLabel(FPanBody)),
+      FChbDoNotShow(new QCheckBox(TDoNotShowAgainOption::DefaultCaption(), FPanBody)),
+      FHideTimer(new QTimer(this)),
       FCountdown(RoundHalf(ABox.HideOption().HideInterval / 1000.0))
 {
     setObjectName(QStringLiteral("TmtMsgBoxForm"));
@@ -200,7 +216,8 @@ void TmtMsgBoxForm::LayOut()
     const TButtonOption &buttons = FBox.ButtonOption();
     const QFontMetrics metrics(font());
     int totalWidth = 0;
-    const int buttonTop = std::max(kLowestButtonTop, bodyTop + FLblBodyStr->height() + (hide.HideForm ? kCountdownGap : 5));
+    const int buttonTop =
+        std::max(kLowestButtonTop, bodyTop + FLblBodyStr->height() + (hide.HideForm ? kCountdownGap : 5));
     for (int i = 1; i <= buttons.ButtonCnt(); ++i) {
         QPushButton *button = FButtons.at(i - 1);
         button->move(button->x(), buttonTop);
@@ -229,9 +246,10 @@ void TmtMsgBoxForm::LayOut()
     }
 
     // Size.
-    const int hideWidth = hide.HideForm ? QFontMetrics(FLblHide->font()).horizontalAdvance(FLblHide->text().trimmed()) : 0;
+    const int hideWidth =
+        hide.HideForm ? QFontMetrics(FLblHide->font()).horizontalAdvance(FLblHide->text().trimmed()) : 0;
     int clientWidth = std::max({std::max(FLblBodyTitleStr->width(), 0), FLblBodyStr->width(), hideWidth})
-                    + FImgInfoType->width() + 60;
+                      + FImgInfoType->width() + 60;
     if (clientWidth < totalWidth + 30)
         clientWidth = totalWidth + 30;
     const QPushButton *first = FButtons.front();

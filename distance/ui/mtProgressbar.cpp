@@ -43,11 +43,11 @@ int Round(double AValue)
 } // namespace
 
 TProgressbarForm::TProgressbarForm(QWidget *AParent)
-    : QWidget(AParent, Qt::Tool | Qt::FramelessWindowHint)
-    , imgGetData(new QLabel(this))
-    , ProgressBar(new QProgressBar(this))
-    , ProgressTitle(new TmtcxLabel(this))
-    , cxImgGetData{WorkPicture(QStringLiteral("Getting Distance..."), 216),
+    : QWidget(AParent, Qt::Tool | Qt::FramelessWindowHint),
+      imgGetData(new QLabel(this)),
+      ProgressBar(new QProgressBar(this)),
+      ProgressTitle(new TmtcxLabel(this)),
+      cxImgGetData{WorkPicture(QStringLiteral("Getting Distance..."), 216),
                    WorkPicture(QStringLiteral("Getting Weather..."), 216), WorkPicture(QString(), 36)}
 {
     setFixedSize(429, 96);
@@ -74,11 +74,8 @@ void TProgressbarForm::paintEvent(QPaintEvent *AEvent)
     painter.drawRect(rect().adjusted(1, 1, -1, -1));
 }
 
-TmtProgressBar::TmtProgressBar(QObject *AOwner)
-    : QObject(AOwner)
-    , FForm(new TProgressbarForm)
-{
-}
+TmtProgressBar::TmtProgressBar(QObject *AOwner) : QObject(AOwner), FForm(new TProgressbarForm)
+{}
 
 TmtProgressBar::~TmtProgressBar()
 {

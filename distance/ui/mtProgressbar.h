@@ -15,8 +15,7 @@ class QLabel;
 class QProgressBar;
 class TmtcxLabel;
 
-enum TProgressBarType
-{
+enum TProgressBarType {
     GettingDistance,
     GettingWeather,
     GettingUserDefine,

@@ -34,9 +34,7 @@ constexpr int kHintMs = 10000;
 class TItemLabel : public QLabel
 {
 public:
-    TItemLabel(const QString &AText, QRadioButton &AItem, QWidget *AParent)
-        : QLabel(AText, AParent)
-        , FItem(AItem)
+    TItemLabel(const QString &AText, QRadioButton &AItem, QWidget *AParent) : QLabel(AText, AParent), FItem(AItem)
     {
         setCursor(Qt::PointingHandCursor);
     }
@@ -55,9 +53,7 @@ private:
 
 } // namespace
 
-TSECAOptionsForm::TSECAOptionsForm(QWidget *AOwner)
-    : QDialog(AOwner, Qt::Tool)
-    , rdSECAOptions(new QButtonGroup(this))
+TSECAOptionsForm::TSECAOptionsForm(QWidget *AOwner) : QDialog(AOwner, Qt::Tool), rdSECAOptions(new QButtonGroup(this))
 {
     // At least the designed size; wider where the font needs it, so no item is cut.
     setMinimumSize(324, 104);
@@ -111,8 +107,9 @@ QPoint TmtSECAOptions::KeepAboveTaskbar(const QRect &ADialog, const QRect &AMoni
     const int monitorBottom = AMonitor.top() + AMonitor.height();
     const int availableBottom = AAvailable.top() + AAvailable.height();
     // A taskbar along the bottom: it starts below half the monitor and spans to its right edge.
-    const bool bottomTaskbar = availableBottom < monitorBottom && availableBottom > AMonitor.top() + AMonitor.height() / 2
-                            && AAvailable.right() == AMonitor.right();
+    const bool bottomTaskbar = availableBottom < monitorBottom
+                               && availableBottom > AMonitor.top() + AMonitor.height() / 2
+                               && AAvailable.right() == AMonitor.right();
     const int limit = monitorBottom - (bottomTaskbar ? monitorBottom - availableBottom : 0);
     QPoint place = ADialog.topLeft();
     if (ADialog.top() + ADialog.height() > limit)

@@ -20,11 +20,16 @@ struct TArtwork
 TArtwork ArtworkOf(TSplashForm::TPicture APicture)
 {
     switch (APicture) {
-    case TSplashForm::TPicture::Distance: return {QStringLiteral("Distance"), QColor(12, 62, 112), QColor(28, 132, 178)};
-    case TSplashForm::TPicture::Reckoner: return {QStringLiteral("Reckoner"), QColor(70, 40, 96), QColor(134, 84, 160)};
-    case TSplashForm::TPicture::QBX: return {QStringLiteral("QBX"), QColor(24, 84, 54), QColor(60, 150, 96)};
-    case TSplashForm::TPicture::AIS: return {QStringLiteral("AIS"), QColor(110, 52, 20), QColor(190, 110, 40)};
-    case TSplashForm::TPicture::Default: break;
+    case TSplashForm::TPicture::Distance:
+        return {QStringLiteral("Distance"), QColor(12, 62, 112), QColor(28, 132, 178)};
+    case TSplashForm::TPicture::Reckoner:
+        return {QStringLiteral("Reckoner"), QColor(70, 40, 96), QColor(134, 84, 160)};
+    case TSplashForm::TPicture::QBX:
+        return {QStringLiteral("QBX"), QColor(24, 84, 54), QColor(60, 150, 96)};
+    case TSplashForm::TPicture::AIS:
+        return {QStringLiteral("AIS"), QColor(110, 52, 20), QColor(190, 110, 40)};
+    case TSplashForm::TPicture::Default:
+        break;
     }
     return {QString(), QColor(60, 64, 72), QColor(120, 126, 136)};
 }
@@ -93,12 +98,13 @@ QPixmap TSplashForm::SplashPicture(TPicture APicture)
 }
 
 TSplashForm::TSplashForm(TmtSplash &ASplash, QWidget *AOwner)
-    : QWidget(AOwner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), FmtSplash(ASplash),
+    : QWidget(AOwner, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+      FmtSplash(ASplash),
       FSplashImg(new QLabel(this)),
       FLblInitializing(NewLabel(this, QStringLiteral("lblInitializing"), QStringLiteral("Initializing ..."),
                                 QStringLiteral("Tahoma"), {221, 76})),
-      FLblTitle(NewLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Title ..."), QStringLiteral("Arial"),
-                         {221, 136})),
+      FLblTitle(
+          NewLabel(this, QStringLiteral("lblTitle"), QStringLiteral("Title ..."), QStringLiteral("Arial"), {221, 136})),
       FProgressBar(new QProgressBar(this))
 {
     setObjectName(QStringLiteral("TSplashForm"));
@@ -124,7 +130,8 @@ void TSplashForm::SetPicture(TPicture APicture)
     FSplashImg->setPixmap(SplashPicture(APicture));
 }
 
-TmtSplash::TmtSplash(QObject *AOwner) : QObject(AOwner) {}
+TmtSplash::TmtSplash(QObject *AOwner) : QObject(AOwner)
+{}
 
 TmtSplash::~TmtSplash()
 {

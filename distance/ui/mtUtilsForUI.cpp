@@ -49,11 +49,16 @@ QString TrimControls(const QString &AText)
 TInfoType PictureOfKind(std::uint8_t AKind, bool AErrorAllowed)
 {
     switch (AKind) {
-    case 0: return itWarning;
-    case 1: return AErrorAllowed ? itError : itNone;
-    case 2: return itInformation;
-    case 3: return itConfirmation;
-    default: return itNone;
+    case 0:
+        return itWarning;
+    case 1:
+        return AErrorAllowed ? itError : itNone;
+    case 2:
+        return itInformation;
+    case 3:
+        return itConfirmation;
+    default:
+        return itNone;
     }
 }
 
@@ -88,7 +93,7 @@ bool AskYesNoBox(const QString &AText, TInfoType APicture, TmtFocusType AFocus, 
 bool OnMonitor(const QPoint &APoint, const QRect &AMonitor)
 {
     return APoint.x() >= AMonitor.left() && APoint.x() <= AMonitor.left() + AMonitor.width()
-        && APoint.y() >= AMonitor.top() && APoint.y() <= AMonitor.top() + AMonitor.height();
+           && APoint.y() >= AMonitor.top() && APoint.y() <= AMonitor.top() + AMonitor.height();
 }
 
 QPoint CentredOn(const QRect &AForm, const QRect &AArea)
@@ -185,7 +190,7 @@ bool IsFormOnMonitor(const QRect &AForm, const TmtMonitorList &AMonitors)
         return false;
     const QRect &bounds = AMonitors.at(GetFormMonitorIndex(AForm, AMonitors)).Bounds;
     return OnMonitor(AForm.topLeft(), bounds)
-        && OnMonitor(QPoint(AForm.left() + AForm.width(), AForm.top() + AForm.height()), bounds);
+           && OnMonitor(QPoint(AForm.left() + AForm.width(), AForm.top() + AForm.height()), bounds);
 }
 
 QPoint CenterOnFormMonitor(const QRect &AForm, const TmtMonitorList &AMonitors)

@@ -21,8 +21,7 @@ constexpr int kDots = 8;
 
 } // namespace
 
-TdxActivityIndicator::TdxActivityIndicator(QWidget *AParent)
-    : QWidget(AParent)
+TdxActivityIndicator::TdxActivityIndicator(QWidget *AParent) : QWidget(AParent)
 {
     FTimer.setInterval(100);
     connect(&FTimer, &QTimer::timeout, this, [this] {
@@ -48,10 +47,10 @@ void TdxActivityIndicator::paintEvent(QPaintEvent *AEvent)
 }
 
 TWaitingViewFrame::TWaitingViewFrame(QWidget *AParent)
-    : QWidget(AParent)
-    , lblTitle(new TmtcxLabel(QStringLiteral("Please wait..."), this))
-    , dxActivityIndicator(new TdxActivityIndicator(this))
-    , lblSubTitle(new TmtcxLabel(this))
+    : QWidget(AParent),
+      lblTitle(new TmtcxLabel(QStringLiteral("Please wait..."), this)),
+      dxActivityIndicator(new TdxActivityIndicator(this)),
+      lblSubTitle(new TmtcxLabel(this))
 {
     lblTitle->setFont(Tahoma(19));
     lblTitle->move(76, 27);
@@ -80,9 +79,7 @@ void TWaitingViewFrame::paintEvent(QPaintEvent *AEvent)
 }
 
 TmtWaitingView::TmtWaitingView(QWidget *AOwnerControl)
-    : QWidget(AOwnerControl)
-    , FOwnerControl(AOwnerControl)
-    , FFrame(new TWaitingViewFrame(this))
+    : QWidget(AOwnerControl), FOwnerControl(AOwnerControl), FFrame(new TWaitingViewFrame(this))
 {
     resize(250, 80);
     FFrame->setGeometry(rect());

@@ -6,8 +6,7 @@
 
 #include <QKeyEvent>
 
-TmtcxButton::TmtcxButton(const QString &ACaption, QWidget *AParent)
-    : QPushButton(ACaption, AParent)
+TmtcxButton::TmtcxButton(const QString &ACaption, QWidget *AParent) : QPushButton(ACaption, AParent)
 {
     FFocusControl.FocusControlOnEnter.reset();
     setMouseTracking(true);

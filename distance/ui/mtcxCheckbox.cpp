@@ -1,7 +1,6 @@
 #include "mtcxCheckbox.h"
 
-TmtcxCheckbox::TmtcxCheckbox(const QString &ACaption, QWidget *AParent)
-    : QCheckBox(ACaption, AParent)
+TmtcxCheckbox::TmtcxCheckbox(const QString &ACaption, QWidget *AParent) : QCheckBox(ACaption, AParent)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);

@@ -6,8 +6,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 
-TmtcxComboBox::TmtcxComboBox(QWidget *AParent)
-    : QComboBox(AParent)
+TmtcxComboBox::TmtcxComboBox(QWidget *AParent) : QComboBox(AParent)
 {
     view()->installEventFilter(this);
 }

@@ -8,9 +8,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 
-
-TmtcxCurrencyEdit::TmtcxCurrencyEdit(QWidget *AParent)
-    : QLineEdit(AParent)
+TmtcxCurrencyEdit::TmtcxCurrencyEdit(QWidget *AParent) : QLineEdit(AParent)
 {
     setMaxLength(10);
     ShowValue();

@@ -58,8 +58,7 @@ void TForEditorToolTip::SetEffectHideToolTipInterval(int AValue)
     FEffectHideToolTipInterval = AValue < 5000 ? 5000 : AValue;
 }
 
-TmtcxEditorToolTip::TmtcxEditorToolTip(QObject *AOwner)
-    : QObject(AOwner)
+TmtcxEditorToolTip::TmtcxEditorToolTip(QObject *AOwner) : QObject(AOwner)
 {
     FForEditorToolTip.FHideTimer = &FHideTimer;
     FForEditorToolTip.LeftPicture = BalloonPicture(BalloonPart::Left);
@@ -151,8 +150,7 @@ void TmtcxEditorToolTip::ShowToolTip(const QString &AMessage, int ALeft, int ATo
         FPanel->raise();
 }
 
-void TmtcxEditorToolTip::ShowToolTip(const QString &AMessage, QWidget *AControl, QWidget *APanelParent,
-                                     bool AForceShow)
+void TmtcxEditorToolTip::ShowToolTip(const QString &AMessage, QWidget *AControl, QWidget *APanelParent, bool AForceShow)
 {
     if (AControl == nullptr)
         return;

@@ -1,7 +1,6 @@
 #include "mtcxImage.h"
 
-TmtcxImageFlickerOptions::TmtcxImageFlickerOptions(TmtcxImage &AImage)
-    : FImage(AImage)
+TmtcxImageFlickerOptions::TmtcxImageFlickerOptions(TmtcxImage &AImage) : FImage(AImage)
 {
     FTimer.setInterval(FInterval);
     QObject::connect(&FTimer, &QTimer::timeout, &FImage, [this] { Tick(); });
@@ -32,9 +31,7 @@ void TmtcxImageFlickerOptions::Tick()
     FImage.update();
 }
 
-TmtcxImage::TmtcxImage(QWidget *AParent)
-    : QLabel(AParent)
-    , FFlickerOption(*this)
+TmtcxImage::TmtcxImage(QWidget *AParent) : QLabel(AParent), FFlickerOption(*this)
 {
     setScaledContents(true);
     setAttribute(Qt::WA_TranslucentBackground);

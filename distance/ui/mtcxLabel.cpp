@@ -8,8 +8,7 @@
 #include <QPalette>
 
 TForFlicker::TForFlicker(TmtcxLabel &ALabel)
-    : FLabel(ALabel)
-    , FDefaultTextColor(QApplication::palette().color(QPalette::WindowText))
+    : FLabel(ALabel), FDefaultTextColor(QApplication::palette().color(QPalette::WindowText))
 {
     FTimer.setInterval(FInterval);
     QObject::connect(&FTimer, &QTimer::timeout, &FLabel, [this] { Tick(); });
@@ -43,16 +42,13 @@ void TForFlicker::Tick()
     FLabel.SetTextColor(FLabel.TextColor() == FFlickerColor ? FDefaultTextColor : FFlickerColor);
 }
 
-TmtcxLabel::TmtcxLabel(QWidget *AParent)
-    : QLabel(AParent)
-    , FPropertiesForMT(*this)
+TmtcxLabel::TmtcxLabel(QWidget *AParent) : QLabel(AParent), FPropertiesForMT(*this)
 {
     setAttribute(Qt::WA_TranslucentBackground);
     setMouseTracking(true);
 }
 
-TmtcxLabel::TmtcxLabel(const QString &ACaption, QWidget *AParent)
-    : TmtcxLabel(AParent)
+TmtcxLabel::TmtcxLabel(const QString &ACaption, QWidget *AParent) : TmtcxLabel(AParent)
 {
     setText(ACaption);
 }

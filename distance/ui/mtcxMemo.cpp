@@ -5,8 +5,7 @@
 #include <QKeyEvent>
 #include <QTextCursor>
 
-TmtcxMemo::TmtcxMemo(QWidget *AParent)
-    : QPlainTextEdit(AParent)
+TmtcxMemo::TmtcxMemo(QWidget *AParent) : QPlainTextEdit(AParent)
 {
     setTabChangesFocus(true);
 }

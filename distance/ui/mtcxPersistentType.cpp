@@ -3,7 +3,7 @@
 bool CanTakeFocus(const QWidget *AControl)
 {
     return AControl != nullptr && AControl->isEnabled() && AControl->isVisible()
-        && AControl->focusPolicy() != Qt::NoFocus;
+           && AControl->focusPolicy() != Qt::NoFocus;
 }
 
 bool MoveFocusTo(QWidget *AControl)
@@ -44,8 +44,7 @@ void TmtAutoSelect::FocusEntered(Qt::FocusReason AReason)
 {
     const bool first = !FEnteredBefore;
     FEnteredBefore = true;
-    if (!first || AReason == Qt::MouseFocusReason || AReason == Qt::TabFocusReason
-        || AReason == Qt::BacktabFocusReason)
+    if (!first || AReason == Qt::MouseFocusReason || AReason == Qt::TabFocusReason || AReason == Qt::BacktabFocusReason)
         return;
     AlreadySelected = true;
     IniSetAutoSelect = true;
@@ -92,8 +91,7 @@ void MoveFocusOnSpinEnter(const TFocusControl &AFocusControl)
 
 } // namespace
 
-bool HandleEditorNavigationKey(const QLineEdit &AEdit, const TFocusControl &AFocusControl, int AKey,
-                               bool ASpinEdit)
+bool HandleEditorNavigationKey(const QLineEdit &AEdit, const TFocusControl &AFocusControl, int AKey, bool ASpinEdit)
 {
     switch (AKey) {
     case Qt::Key_Enter:

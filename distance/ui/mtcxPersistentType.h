@@ -88,5 +88,4 @@ private:
 
 // The arrow and Enter rules of the text and currency edits and, with
 // ASpinEdit, of the spin edit; true when the key is consumed.
-bool HandleEditorNavigationKey(const QLineEdit &AEdit, const TFocusControl &AFocusControl, int AKey,
-                               bool ASpinEdit);
+bool HandleEditorNavigationKey(const QLineEdit &AEdit, const TFocusControl &AFocusControl, int AKey, bool ASpinEdit);

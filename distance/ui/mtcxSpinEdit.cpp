@@ -9,9 +9,7 @@
 #include <QLocale>
 #include <QMouseEvent>
 
-TmtcxSpinEdit::TmtcxSpinEdit(QWidget *AParent)
-    : QDoubleSpinBox(AParent)
-    , FOwnToolTip(new TmtcxEditorToolTip(this))
+TmtcxSpinEdit::TmtcxSpinEdit(QWidget *AParent) : QDoubleSpinBox(AParent), FOwnToolTip(new TmtcxEditorToolTip(this))
 {
     ForEditorToolTip = FOwnToolTip;
     setLocale(QLocale::c());

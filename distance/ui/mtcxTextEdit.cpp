@@ -9,8 +9,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 
-TmtcxTextEdit::TmtcxTextEdit(QWidget *AParent)
-    : QLineEdit(AParent)
+TmtcxTextEdit::TmtcxTextEdit(QWidget *AParent) : QLineEdit(AParent)
 {
     setMaxLength(100);
 }

@@ -4,7 +4,8 @@
 #include "krLog.h"
 #include "mtUtilsForUI.h"
 
-TvyApplication::TvyApplication(int &AArgc, char **AArgv) : QApplication(AArgc, AArgv) {}
+TvyApplication::TvyApplication(int &AArgc, char **AArgv) : QApplication(AArgc, AArgv)
+{}
 
 bool TvyApplication::notify(QObject *AReceiver, QEvent *AEvent)
 {

@@ -30,14 +30,14 @@ QLineEdit *TwoDigitEdit(QWidget *AParent)
 } // namespace
 
 TvyCalendarDialog::TvyCalendarDialog(QWidget *AOwner)
-    : QDialog(AOwner)
-    , mtPlannerCalendar(new QCalendarWidget(this))
-    , vyTimeZoneComboBox(new TvyTimeZoneComboBox(this))
-    , mtcxceHour(TwoDigitEdit(this))
-    , mtcxceMinute(TwoDigitEdit(this))
-    , btnNow(new QPushButton(QStringLiteral("Now"), this))
-    , btnOK(new QPushButton(QStringLiteral("OK"), this))
-    , btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
+    : QDialog(AOwner),
+      mtPlannerCalendar(new QCalendarWidget(this)),
+      vyTimeZoneComboBox(new TvyTimeZoneComboBox(this)),
+      mtcxceHour(TwoDigitEdit(this)),
+      mtcxceMinute(TwoDigitEdit(this)),
+      btnNow(new QPushButton(QStringLiteral("Now"), this)),
+      btnOK(new QPushButton(QStringLiteral("OK"), this)),
+      btnCancel(new QPushButton(QStringLiteral("Cancel"), this))
 {
     setWindowTitle(QStringLiteral("Calendar"));
     mtPlannerCalendar->setFixedSize(192, 170);
@@ -75,8 +75,7 @@ TvyCalendarDialog::TvyCalendarDialog(QWidget *AOwner)
     btnCancel->setAutoDefault(false);
 }
 
-void TvyCalendarDialog::Prepare(int ATop, int ALeft, double ATimeGap, delphi::TDateTime AGMTTime,
-                                const QString &ATitle)
+void TvyCalendarDialog::Prepare(int ATop, int ALeft, double ATimeGap, delphi::TDateTime AGMTTime, const QString &ATitle)
 {
     setWindowTitle(ATitle);
     mtPlannerCalendar->setLocale(QLocale());

@@ -13,8 +13,7 @@ int THintPauseStyle::styleHint(StyleHint AHint, const QStyleOption *AOption, con
 }
 
 TvyDragObject::TvyDragObject(QWidget &AControl, const QString &ADragText) : FControl(&AControl), FDragText(ADragText)
-{
-}
+{}
 
 QCursor TvyDragObject::GetDragCursor(bool AAccepted)
 {

@@ -28,8 +28,7 @@ class TmtPTDSECAIndex;
 // The on/off settings of the control: area and base layers, view options,
 // port-layer flags, navigation and distance options, and the visibility of
 // the route's ECA layer "SECARoute".
-enum class TvyMapSwitch : std::uint8_t
-{
+enum class TvyMapSwitch : std::uint8_t {
     CountryName,
     OceanDepth,
     TheSeas,
@@ -64,8 +63,7 @@ enum class TvyMapSwitch : std::uint8_t
 };
 
 // The files of the area and base layers, each set once at start-up.
-enum class TvyMapFile : std::uint8_t
-{
+enum class TvyMapFile : std::uint8_t {
     LoadLineZone,
     Piracy,
     SECA,

@@ -40,25 +40,38 @@ struct TLayerFile
     const char *Path;
 };
 constexpr TLayerFile kLayerFiles[] = {
-    {TvyMapFile::LoadLineZone, "llz.dat"},         {TvyMapFile::Piracy, "piracy.pgn"},
-    {TvyMapFile::SECA, "seca2.pgn"},               {TvyMapFile::LocalECA, "localeca.pgn"},
-    {TvyMapFile::ChinaLocalECA, "localeca2.pgn"},  {TvyMapFile::JWC, "jwc.pgn"},
-    {TvyMapFile::ERZ, "erz.pgn"},                  {TvyMapFile::HRA, "hra.pgn"},
-    {TvyMapFile::WOA, "woa.pgn"},                  {TvyMapFile::OceanDepth, "layers/ocean.shp"},
-    {TvyMapFile::IWL, "iwl.pgn"},                  {TvyMapFile::INL, "inl.pgn"},
-    {TvyMapFile::JWCSAFE, "jwcsafe.pgn"},          {TvyMapFile::Country, "layers/world.shp"},
-    {TvyMapFile::Antarctica, "layers/antarctica.shp"}, {TvyMapFile::River, "layers/rivers.shp"},
-    {TvyMapFile::Lake, "layers/Lakes.shp"},        {TvyMapFile::SECAInUSA, "layers/secainusa.shp"},
-    {TvyMapFile::INLInUSA, "inlinusa.pgn"},        {TvyMapFile::IWLInUSA, "iwlinusa.pgn"},
+    {TvyMapFile::LoadLineZone, "llz.dat"},
+    {TvyMapFile::Piracy, "piracy.pgn"},
+    {TvyMapFile::SECA, "seca2.pgn"},
+    {TvyMapFile::LocalECA, "localeca.pgn"},
+    {TvyMapFile::ChinaLocalECA, "localeca2.pgn"},
+    {TvyMapFile::JWC, "jwc.pgn"},
+    {TvyMapFile::ERZ, "erz.pgn"},
+    {TvyMapFile::HRA, "hra.pgn"},
+    {TvyMapFile::WOA, "woa.pgn"},
+    {TvyMapFile::OceanDepth, "layers/ocean.shp"},
+    {TvyMapFile::IWL, "iwl.pgn"},
+    {TvyMapFile::INL, "inl.pgn"},
+    {TvyMapFile::JWCSAFE, "jwcsafe.pgn"},
+    {TvyMapFile::Country, "layers/world.shp"},
+    {TvyMapFile::Antarctica, "layers/antarctica.shp"},
+    {TvyMapFile::River, "layers/rivers.shp"},
+    {TvyMapFile::Lake, "layers/Lakes.shp"},
+    {TvyMapFile::SECAInUSA, "layers/secainusa.shp"},
+    {TvyMapFile::INLInUSA, "inlinusa.pgn"},
+    {TvyMapFile::IWLInUSA, "iwlinusa.pgn"},
     {TvyMapFile::PolarCode, "polar.pgn"},
 };
 
 TdtDistanceUnit MapDistanceUnit(TvyeDistanceUnit AUnit)
 {
     switch (AUnit) {
-    case vyeduMI: return TdtDistanceUnit::MI;
-    case vyeduKM: return TdtDistanceUnit::KM;
-    case vyeduNM: break;
+    case vyeduMI:
+        return TdtDistanceUnit::MI;
+    case vyeduKM:
+        return TdtDistanceUnit::KM;
+    case vyeduNM:
+        break;
     }
     return TdtDistanceUnit::NM;
 }
@@ -264,8 +277,11 @@ void TvyDistanceMapFrame::MoveTo(const std::shared_ptr<IvyPortData> &APortData)
     case vyeptCoordinates:
         point = TGeoPoint{APortData->GetCoordinates().Longitude, APortData->GetCoordinates().Latitude};
         break;
-    case vyeptCustomPort: point = APortData->GetCustomPort().Position; break;
-    case vyeptArea: return;
+    case vyeptCustomPort:
+        point = APortData->GetCustomPort().Position;
+        break;
+    case vyeptArea:
+        return;
     }
     MoveTo(point);
 }
@@ -331,7 +347,8 @@ void TvyDistanceMapFrame::ZoomOutToFullExtend()
 
 TvyrGlobeState TvyDistanceMapFrame::GetGlobeState() const
 {
-    const QString mapType = FGlobe->MapType() == QLatin1String("TMercatorPrj") ? QStringLiteral("me") : QStringLiteral("ca");
+    const QString mapType =
+        FGlobe->MapType() == QLatin1String("TMercatorPrj") ? QStringLiteral("me") : QStringLiteral("ca");
     TvyrGlobeState state;
     state.Width = width();
     state.Height = height();
@@ -452,7 +469,8 @@ void TvyDistanceMapFrame::ApplyAreaLayers()
         globe.SetSwitch(TvyMapSwitch::INL, false);
         globe.SetSwitch(TvyMapSwitch::IWL, true);
         break;
-    default: break;
+    default:
+        break;
     }
     globe.SetSwitch(TvyMapSwitch::SECA, option.ShowSECAArea());
     globe.SetSwitch(TvyMapSwitch::LocalECA, option.ShowLocalECAArea());
@@ -557,9 +575,11 @@ void TvyDistanceMapFrame::SetSelectedPorts(const TvyPortDataArray &APorts)
             title = TvyViewUtils::GetDisplayPortName(*entry, false, false);
             point = entry->GetCustomPort().Position;
             break;
-        case vyeptArea: continue;
+        case vyeptArea:
+            continue;
         }
-        FShownSelectedPortIDList.append(FGlobe->AddSelectedPort(entry->GetPort(), title, point.Latitude, point.Longitude));
+        FShownSelectedPortIDList.append(
+            FGlobe->AddSelectedPort(entry->GetPort(), title, point.Latitude, point.Longitude));
     }
 }
 
@@ -589,9 +609,10 @@ void TvyDistanceMapFrame::ShowWeather(const TGeoPointEx &ACenter, const QImage &
         HideWeatherForecastLabel();
         return;
     }
-    const QString text = QStringLiteral("Forecast : ") +
-                         TmtCustomUtils::GetTimeStr(QLocale().dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm:ss"),
-                                                    AForecastDate, TvyOption::GetInstance().TimeZoneGMT(), true);
+    const QString text =
+        QStringLiteral("Forecast : ")
+        + TmtCustomUtils::GetTimeStr(QLocale().dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm:ss"),
+                                     AForecastDate, TvyOption::GetInstance().TimeZoneGMT(), true);
     cxpanWeatherForecastDate->setText(text);
     cxpanWeatherForecastDate->setFixedWidth(cxpanWeatherForecastDate->fontMetrics().horizontalAdvance(text) + 10);
     cxpanWeatherForecastDate->move(width() - cxpanWeatherForecastDate->width() - 5, 5);

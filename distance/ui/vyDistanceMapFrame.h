@@ -22,10 +22,7 @@ class TmtPTDFile;
 class TmtPTDSECAIndex;
 class TmtProgressBar;
 
-class TvyDistanceMapFrame : public QWidget,
-                            public IvyDistanceMapView,
-                            public IvyDistanceMapInfo,
-                            public IvyMainFormMap
+class TvyDistanceMapFrame : public QWidget, public IvyDistanceMapView, public IvyDistanceMapInfo, public IvyMainFormMap
 {
 public:
     static constexpr int kMinPortFontSize = 10;
@@ -64,7 +61,10 @@ public:
     bool DrawWeatherVessel(const TvyrVesselPoint &AVesselPoint) override;
 
     void SetOnPortSelect(TvyOnPortSelectEvent AValue) override { FOnPortSelect = std::move(AValue); }
-    void SetOnRoutingPointChange(TvyOnRoutingPointChangeEvent AValue) override { FOnRoutingPointChange = std::move(AValue); }
+    void SetOnRoutingPointChange(TvyOnRoutingPointChangeEvent AValue) override
+    {
+        FOnRoutingPointChange = std::move(AValue);
+    }
     void SetOnRoutingPointClick(TvyOnRPClickEvent AValue) override { FOnRoutingPointClick = std::move(AValue); }
     void SetOnWayPointMoved(TvyOnMapWayPointEvent AValue) override;
     void SetOnEndEditRoute(TvyOnMapNotifyEvent AValue) override { FOnEndEditRoute = std::move(AValue); }

@@ -71,7 +71,8 @@ void TvyDistanceMapPresenter::SetViewEvents()
         Active().ChangeRoutingPoint(ASourceRP, ADestRP);
     });
     FView.SetOnRoutingPointClick([this](IvyDistanceMapView *, PPTD_PORT APort) { RoutingPointClick(APort); });
-    FView.SetOnWayPointMoved([this](IvyDistanceMapView *, const _WAYPOINT &AWayPoint) { Active().ModifyWayPoint(AWayPoint); });
+    FView.SetOnWayPointMoved(
+        [this](IvyDistanceMapView *, const _WAYPOINT &AWayPoint) { Active().ModifyWayPoint(AWayPoint); });
     FView.SetOnEndEditRoute([this](IvyDistanceMapView *) {
         FView.SetSelectedPorts(Active().SelectedPortArray());
         FView.DrawDistanceData(Active().DistanceDataArray());
@@ -80,13 +81,15 @@ void TvyDistanceMapPresenter::SetViewEvents()
         if (TvyDMLibrary *library = TvyDMLibrary::Instance())
             library->vyBrowser().LoadPortInfo(APort, 700, 500, ApplicationMainForm());
     });
-    FView.SetOnAddWayPointClick([this](IvyDistanceMapView *, const _WAYPOINT &AWayPoint) { Active().AddWayPoint(AWayPoint); });
+    FView.SetOnAddWayPointClick(
+        [this](IvyDistanceMapView *, const _WAYPOINT &AWayPoint) { Active().AddWayPoint(AWayPoint); });
     FView.SetOnDeleteWayPointClick([this](IvyDistanceMapView *, std::int32_t ASeq) { Active().DeleteWayPoint(ASeq); });
     FView.SetOnTyphoonClick([](IvyDistanceMapView *, const TvyrTyphoonPoint &APoint) {
         if (TvyDMLibrary *library = TvyDMLibrary::Instance())
             library->vyBrowser().LoadTyphoonInfo(APoint, 670, 675, ApplicationMainForm());
     });
-    FView.SetOnAISSelect([this](IvyDistanceMapView *, const TmtrAISVessel &AVessel) { Active().ApplyAISVessel(AVessel); });
+    FView.SetOnAISSelect(
+        [this](IvyDistanceMapView *, const TmtrAISVessel &AVessel) { Active().ApplyAISVessel(AVessel); });
     FView.SetOnAISMonitor([this](IvyDistanceMapView *, const TmtrAISVessel &AVessel) { AISMonitor(AVessel); });
     FView.SetOnAntiPiracyClick([this](IvyDistanceMapView *) {
         if (OnAntiPiracy)
@@ -172,7 +175,9 @@ void TvyDistanceMapPresenter::DistanceFailed()
         if (TvyDMNetwork *network = TvyDMNetwork::Instance())
             network->ProcessConnectionFailed(message);
         return;
-    default: ShowMessageBox(message, 1); return;
+    default:
+        ShowMessageBox(message, 1);
+        return;
     }
 }
 
@@ -219,8 +224,12 @@ void TvyDistanceMapPresenter::UpdateState(TvyeSubjectState AState)
         if (!active.ResponseMessage().trimmed().isEmpty())
             ShowMessageBox(active.ResponseMessage(), 2);
         return;
-    case vyessGetDistanceFailed: DistanceFailed(); return;
-    case vyessGetDistanceCommunicateDone: FView.SetProgressPosition(80); return;
+    case vyessGetDistanceFailed:
+        DistanceFailed();
+        return;
+    case vyessGetDistanceCommunicateDone:
+        FView.SetProgressPosition(80);
+        return;
     case vyessSelectedPortChanged:
         FView.SetSelectedPorts(active.SelectedPortArray());
         FView.MoveTo(active.LastSelectedPort());
@@ -234,7 +243,9 @@ void TvyDistanceMapPresenter::UpdateState(TvyeSubjectState AState)
             FView.ClearRPSelection();
         return;
     case vyessDistanceDataChanged:
-    case vyessRouteEdited: DrawRoute(); return;
+    case vyessRouteEdited:
+        DrawRoute();
+        return;
     case vyessOptionChanged:
         FView.RefreshMapOption(active.PortTableOptions());
         if (FMapObjects)
@@ -244,8 +255,12 @@ void TvyDistanceMapPresenter::UpdateState(TvyeSubjectState AState)
         if (FMapObjects)
             FMapObjects->ClearWeather();
         return;
-    case vyessIceLineVisibleChanged: IceLineVisibleChanged(); return;
-    case vyessPortTableOptionChanged: FView.RefreshMapOption(active.PortTableOptions()); return;
+    case vyessIceLineVisibleChanged:
+        IceLineVisibleChanged();
+        return;
+    case vyessPortTableOptionChanged:
+        FView.RefreshMapOption(active.PortTableOptions());
+        return;
     case vyessIceLineLoaded:
         if (FMapObjects)
             FView.ShowIceLine(FMapObjects->IceLineFolder());
@@ -261,10 +276,17 @@ void TvyDistanceMapPresenter::UpdateState(TvyeSubjectState AState)
                               FMapObjects->WeatherParams().WeatherForecastDate);
         return;
     case vyessWeatherDateChanged:
-    case vyessVesselCurrPositionUpdated: WeatherVesselChanged(); return;
-    case vyessWeatherCleared: FView.ClearWeather(); return;
-    case vyessVesselCurrPositionCleared: FView.DeleteWeatherVessel(); return;
-    default: return;
+    case vyessVesselCurrPositionUpdated:
+        WeatherVesselChanged();
+        return;
+    case vyessWeatherCleared:
+        FView.ClearWeather();
+        return;
+    case vyessVesselCurrPositionCleared:
+        FView.DeleteWeatherVessel();
+        return;
+    default:
+        return;
     }
 }
 

@@ -136,32 +136,71 @@ void TvyGlobeMapControl::SetLayerFile(TvyMapFile AFile, const QString &APath)
 {
     TmtGlobeProperties &properties = FGlobe->Properties();
     switch (AFile) {
-    case TvyMapFile::LoadLineZone: properties.LoadLineZone().SetFilePath(APath); return;
-    case TvyMapFile::Piracy: properties.Piracy().SetFilePath(APath); return;
-    case TvyMapFile::SECA: properties.SECA().SetFilePath(APath); return;
-    case TvyMapFile::LocalECA: properties.SECA().SetLocalECAFilePath(APath); return;
-    case TvyMapFile::ChinaLocalECA: properties.SECA().SetChinaLocalECAFilePath(APath); return;
-    case TvyMapFile::JWC: properties.JWC().SetFilePath(APath); return;
-    case TvyMapFile::ERZ: properties.ERZ().SetFilePath(APath); return;
-    case TvyMapFile::HRA: properties.HRA().SetFilePath(APath); return;
-    case TvyMapFile::WOA: properties.WOA().SetFilePath(APath); return;
-    case TvyMapFile::OceanDepth: properties.OceanDepth().SetFilePath(APath); return;
-    case TvyMapFile::IWL: properties.IWL().SetFilePath(APath); return;
-    case TvyMapFile::INL: properties.INL().SetFilePath(APath); return;
-    case TvyMapFile::JWCSAFE: properties.JWCSAFE().SetFilePath(APath); return;
+    case TvyMapFile::LoadLineZone:
+        properties.LoadLineZone().SetFilePath(APath);
+        return;
+    case TvyMapFile::Piracy:
+        properties.Piracy().SetFilePath(APath);
+        return;
+    case TvyMapFile::SECA:
+        properties.SECA().SetFilePath(APath);
+        return;
+    case TvyMapFile::LocalECA:
+        properties.SECA().SetLocalECAFilePath(APath);
+        return;
+    case TvyMapFile::ChinaLocalECA:
+        properties.SECA().SetChinaLocalECAFilePath(APath);
+        return;
+    case TvyMapFile::JWC:
+        properties.JWC().SetFilePath(APath);
+        return;
+    case TvyMapFile::ERZ:
+        properties.ERZ().SetFilePath(APath);
+        return;
+    case TvyMapFile::HRA:
+        properties.HRA().SetFilePath(APath);
+        return;
+    case TvyMapFile::WOA:
+        properties.WOA().SetFilePath(APath);
+        return;
+    case TvyMapFile::OceanDepth:
+        properties.OceanDepth().SetFilePath(APath);
+        return;
+    case TvyMapFile::IWL:
+        properties.IWL().SetFilePath(APath);
+        return;
+    case TvyMapFile::INL:
+        properties.INL().SetFilePath(APath);
+        return;
+    case TvyMapFile::JWCSAFE:
+        properties.JWCSAFE().SetFilePath(APath);
+        return;
     case TvyMapFile::Country:
         // The country names are installed with the countries they label.
         properties.CountryName().SetTableFile(QFileInfo(APath).dir().filePath(QStringLiteral("CountryNames.txt")));
         properties.Country().SetFilePath(APath);
         return;
-    case TvyMapFile::Antarctica: properties.Country().SetFilePathForAntarctica(APath); return;
-    case TvyMapFile::River: properties.River().SetFilePath(APath); return;
-    case TvyMapFile::Lake: properties.Lake().SetFilePath(APath); return;
+    case TvyMapFile::Antarctica:
+        properties.Country().SetFilePathForAntarctica(APath);
+        return;
+    case TvyMapFile::River:
+        properties.River().SetFilePath(APath);
+        return;
+    case TvyMapFile::Lake:
+        properties.Lake().SetFilePath(APath);
+        return;
     // The ECA layer reads it from the layers folder beside its IMO file.
-    case TvyMapFile::SECAInUSA: return;
-    case TvyMapFile::INLInUSA: properties.INLInUSA().SetFilePath(APath); return;
-    case TvyMapFile::IWLInUSA: properties.IWLInUSA().SetFilePath(APath); return;
-    case TvyMapFile::PolarCode: properties.PolarCode().SetFilePath(APath); return;
+    case TvyMapFile::SECAInUSA:
+        return;
+    case TvyMapFile::INLInUSA:
+        properties.INLInUSA().SetFilePath(APath);
+        return;
+    case TvyMapFile::IWLInUSA:
+        properties.IWLInUSA().SetFilePath(APath);
+        return;
+    case TvyMapFile::PolarCode:
+        properties.PolarCode().SetFilePath(APath);
+        return;
     }
 }
 
@@ -199,23 +238,57 @@ void TvyGlobeMapControl::SetSwitch(TvyMapSwitch ASwitch, bool AValue)
     TmtGlobeViewOptions &view = properties.ViewOptions();
     TmtGlobePort &port = properties.Port();
     switch (ASwitch) {
-    case TvyMapSwitch::ShowGraticule: view.SetShowGraticule(AValue); return;
-    case TvyMapSwitch::NightShadow: view.SetNightShadow(AValue); return;
-    case TvyMapSwitch::ShowRoutingPoints: view.SetShowRoutingPoints(AValue); return;
-    case TvyMapSwitch::ShowRoutingPointName: view.SetShowRoutingPointName(AValue); return;
-    case TvyMapSwitch::ShowAllRoutingPoints: view.SetShowAllRoutingPoints(AValue); return;
-    case TvyMapSwitch::ShowWaypoints: view.SetShowWaypoints(AValue); return;
-    case TvyMapSwitch::FreeRoute: view.SetFreeRoute(AValue); return;
-    case TvyMapSwitch::ShowPorts: port.SetShowPorts(AValue); return;
-    case TvyMapSwitch::ShowPortName: port.SetShowPortName(AValue); return;
-    case TvyMapSwitch::ShowSelectedPortName: port.SetShowSelectedPortName(AValue); return;
-    case TvyMapSwitch::SECARegulatedByEachCountry: port.SetSECARegulatedByEachCountry(AValue); return;
-    case TvyMapSwitch::UseChinaLocalECA: port.SetUseChinaLocalECA(AValue); return;
-    case TvyMapSwitch::AdminMode: properties.SetAdminMode(AValue); return;
-    case TvyMapSwitch::Rhumbline: properties.NavigationOptions().Rhumbline = AValue; return;
-    case TvyMapSwitch::CanAddDeleteWaypoint: properties.DistanceOptions().CanAddDeleteWaypoint = AValue; return;
-    case TvyMapSwitch::SECARouteVisible: FGlobe->VisibleLayer(QStringLiteral("SECARoute"), AValue); return;
-    default: SetLayerSwitch(ASwitch, AValue); return;
+    case TvyMapSwitch::ShowGraticule:
+        view.SetShowGraticule(AValue);
+        return;
+    case TvyMapSwitch::NightShadow:
+        view.SetNightShadow(AValue);
+        return;
+    case TvyMapSwitch::ShowRoutingPoints:
+        view.SetShowRoutingPoints(AValue);
+        return;
+    case TvyMapSwitch::ShowRoutingPointName:
+        view.SetShowRoutingPointName(AValue);
+        return;
+    case TvyMapSwitch::ShowAllRoutingPoints:
+        view.SetShowAllRoutingPoints(AValue);
+        return;
+    case TvyMapSwitch::ShowWaypoints:
+        view.SetShowWaypoints(AValue);
+        return;
+    case TvyMapSwitch::FreeRoute:
+        view.SetFreeRoute(AValue);
+        return;
+    case TvyMapSwitch::ShowPorts:
+        port.SetShowPorts(AValue);
+        return;
+    case TvyMapSwitch::ShowPortName:
+        port.SetShowPortName(AValue);
+        return;
+    case TvyMapSwitch::ShowSelectedPortName:
+        port.SetShowSelectedPortName(AValue);
+        return;
+    case TvyMapSwitch::SECARegulatedByEachCountry:
+        port.SetSECARegulatedByEachCountry(AValue);
+        return;
+    case TvyMapSwitch::UseChinaLocalECA:
+        port.SetUseChinaLocalECA(AValue);
+        return;
+    case TvyMapSwitch::AdminMode:
+        properties.SetAdminMode(AValue);
+        return;
+    case TvyMapSwitch::Rhumbline:
+        properties.NavigationOptions().Rhumbline = AValue;
+        return;
+    case TvyMapSwitch::CanAddDeleteWaypoint:
+        properties.DistanceOptions().CanAddDeleteWaypoint = AValue;
+        return;
+    case TvyMapSwitch::SECARouteVisible:
+        FGlobe->VisibleLayer(QStringLiteral("SECARoute"), AValue);
+        return;
+    default:
+        SetLayerSwitch(ASwitch, AValue);
+        return;
     }
 }
 
@@ -223,22 +296,53 @@ void TvyGlobeMapControl::SetLayerSwitch(TvyMapSwitch ASwitch, bool AValue)
 {
     TmtGlobeProperties &properties = FGlobe->Properties();
     switch (ASwitch) {
-    case TvyMapSwitch::CountryName: properties.CountryName().SetVisible(AValue); return;
-    case TvyMapSwitch::OceanDepth: properties.OceanDepth().SetVisible(AValue); return;
-    case TvyMapSwitch::TheSeas: properties.TheSeas().SetVisible(AValue); return;
-    case TvyMapSwitch::Piracy: properties.Piracy().SetVisible(AValue); return;
-    case TvyMapSwitch::JWC: properties.JWC().SetVisible(AValue); return;
-    case TvyMapSwitch::JWCSAFE: properties.JWCSAFE().SetVisible(AValue); return;
-    case TvyMapSwitch::HRA: properties.HRA().SetVisible(AValue); return;
-    case TvyMapSwitch::ERZ: properties.ERZ().SetVisible(AValue); return;
-    case TvyMapSwitch::WOA: properties.WOA().SetVisible(AValue); return;
-    case TvyMapSwitch::PolarCode: properties.PolarCode().SetVisible(AValue); return;
-    case TvyMapSwitch::INL: properties.INL().SetVisible(AValue); return;
-    case TvyMapSwitch::IWL: properties.IWL().SetVisible(AValue); return;
-    case TvyMapSwitch::SECA: properties.SECA().SetVisible(AValue); return;
-    case TvyMapSwitch::LocalECA: properties.SECA().SetLocalECAVisible(AValue); return;
-    case TvyMapSwitch::ChinaLocalECA: properties.SECA().SetChinaLocalECAVisible(AValue); return;
-    default: return;
+    case TvyMapSwitch::CountryName:
+        properties.CountryName().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::OceanDepth:
+        properties.OceanDepth().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::TheSeas:
+        properties.TheSeas().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::Piracy:
+        properties.Piracy().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::JWC:
+        properties.JWC().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::JWCSAFE:
+        properties.JWCSAFE().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::HRA:
+        properties.HRA().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::ERZ:
+        properties.ERZ().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::WOA:
+        properties.WOA().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::PolarCode:
+        properties.PolarCode().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::INL:
+        properties.INL().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::IWL:
+        properties.IWL().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::SECA:
+        properties.SECA().SetVisible(AValue);
+        return;
+    case TvyMapSwitch::LocalECA:
+        properties.SECA().SetLocalECAVisible(AValue);
+        return;
+    case TvyMapSwitch::ChinaLocalECA:
+        properties.SECA().SetChinaLocalECAVisible(AValue);
+        return;
+    default:
+        return;
     }
 }
 
@@ -248,26 +352,42 @@ bool TvyGlobeMapControl::Switch(TvyMapSwitch ASwitch) const
     const TmtGlobeViewOptions &view = properties.ViewOptions();
     const TmtGlobePort &port = properties.Port();
     switch (ASwitch) {
-    case TvyMapSwitch::ShowGraticule: return view.ShowGraticule();
-    case TvyMapSwitch::NightShadow: return view.NightShadow();
-    case TvyMapSwitch::ShowRoutingPoints: return view.ShowRoutingPoints();
-    case TvyMapSwitch::ShowRoutingPointName: return view.ShowRoutingPointName();
-    case TvyMapSwitch::ShowAllRoutingPoints: return view.ShowAllRoutingPoints();
-    case TvyMapSwitch::ShowWaypoints: return view.ShowWaypoints();
-    case TvyMapSwitch::FreeRoute: return view.FreeRoute();
-    case TvyMapSwitch::ShowPorts: return port.ShowPorts();
-    case TvyMapSwitch::ShowPortName: return port.ShowPortName();
-    case TvyMapSwitch::ShowSelectedPortName: return port.ShowSelectedPortName();
-    case TvyMapSwitch::SECARegulatedByEachCountry: return port.SECARegulatedByEachCountry();
-    case TvyMapSwitch::UseChinaLocalECA: return port.UseChinaLocalECA();
-    case TvyMapSwitch::AdminMode: return properties.AdminMode();
-    case TvyMapSwitch::Rhumbline: return properties.NavigationOptions().Rhumbline;
-    case TvyMapSwitch::CanAddDeleteWaypoint: return properties.DistanceOptions().CanAddDeleteWaypoint;
+    case TvyMapSwitch::ShowGraticule:
+        return view.ShowGraticule();
+    case TvyMapSwitch::NightShadow:
+        return view.NightShadow();
+    case TvyMapSwitch::ShowRoutingPoints:
+        return view.ShowRoutingPoints();
+    case TvyMapSwitch::ShowRoutingPointName:
+        return view.ShowRoutingPointName();
+    case TvyMapSwitch::ShowAllRoutingPoints:
+        return view.ShowAllRoutingPoints();
+    case TvyMapSwitch::ShowWaypoints:
+        return view.ShowWaypoints();
+    case TvyMapSwitch::FreeRoute:
+        return view.FreeRoute();
+    case TvyMapSwitch::ShowPorts:
+        return port.ShowPorts();
+    case TvyMapSwitch::ShowPortName:
+        return port.ShowPortName();
+    case TvyMapSwitch::ShowSelectedPortName:
+        return port.ShowSelectedPortName();
+    case TvyMapSwitch::SECARegulatedByEachCountry:
+        return port.SECARegulatedByEachCountry();
+    case TvyMapSwitch::UseChinaLocalECA:
+        return port.UseChinaLocalECA();
+    case TvyMapSwitch::AdminMode:
+        return properties.AdminMode();
+    case TvyMapSwitch::Rhumbline:
+        return properties.NavigationOptions().Rhumbline;
+    case TvyMapSwitch::CanAddDeleteWaypoint:
+        return properties.DistanceOptions().CanAddDeleteWaypoint;
     case TvyMapSwitch::SECARouteVisible: {
         const TAtlasLayer *layer = FGlobe->GetLayer(QStringLiteral("SECARoute"));
         return layer && layer->Visible();
     }
-    default: return LayerSwitch(ASwitch);
+    default:
+        return LayerSwitch(ASwitch);
     }
 }
 
@@ -275,22 +395,38 @@ bool TvyGlobeMapControl::LayerSwitch(TvyMapSwitch ASwitch) const
 {
     const TmtGlobeProperties &properties = FGlobe->Properties();
     switch (ASwitch) {
-    case TvyMapSwitch::CountryName: return properties.CountryName().Visible();
-    case TvyMapSwitch::OceanDepth: return properties.OceanDepth().Visible();
-    case TvyMapSwitch::TheSeas: return properties.TheSeas().Visible();
-    case TvyMapSwitch::Piracy: return properties.Piracy().Visible();
-    case TvyMapSwitch::JWC: return properties.JWC().Visible();
-    case TvyMapSwitch::JWCSAFE: return properties.JWCSAFE().Visible();
-    case TvyMapSwitch::HRA: return properties.HRA().Visible();
-    case TvyMapSwitch::ERZ: return properties.ERZ().Visible();
-    case TvyMapSwitch::WOA: return properties.WOA().Visible();
-    case TvyMapSwitch::PolarCode: return properties.PolarCode().Visible();
-    case TvyMapSwitch::INL: return properties.INL().Visible();
-    case TvyMapSwitch::IWL: return properties.IWL().Visible();
-    case TvyMapSwitch::SECA: return properties.SECA().Visible();
-    case TvyMapSwitch::LocalECA: return properties.SECA().LocalECAVisible();
-    case TvyMapSwitch::ChinaLocalECA: return properties.SECA().ChinaLocalECAVisible();
-    default: return false;
+    case TvyMapSwitch::CountryName:
+        return properties.CountryName().Visible();
+    case TvyMapSwitch::OceanDepth:
+        return properties.OceanDepth().Visible();
+    case TvyMapSwitch::TheSeas:
+        return properties.TheSeas().Visible();
+    case TvyMapSwitch::Piracy:
+        return properties.Piracy().Visible();
+    case TvyMapSwitch::JWC:
+        return properties.JWC().Visible();
+    case TvyMapSwitch::JWCSAFE:
+        return properties.JWCSAFE().Visible();
+    case TvyMapSwitch::HRA:
+        return properties.HRA().Visible();
+    case TvyMapSwitch::ERZ:
+        return properties.ERZ().Visible();
+    case TvyMapSwitch::WOA:
+        return properties.WOA().Visible();
+    case TvyMapSwitch::PolarCode:
+        return properties.PolarCode().Visible();
+    case TvyMapSwitch::INL:
+        return properties.INL().Visible();
+    case TvyMapSwitch::IWL:
+        return properties.IWL().Visible();
+    case TvyMapSwitch::SECA:
+        return properties.SECA().Visible();
+    case TvyMapSwitch::LocalECA:
+        return properties.SECA().LocalECAVisible();
+    case TvyMapSwitch::ChinaLocalECA:
+        return properties.SECA().ChinaLocalECAVisible();
+    default:
+        return false;
     }
 }
 

@@ -1,7 +1,6 @@
 #include "vyPanel.h"
 
-TvyPanel::TvyPanel(QWidget *AParent)
-    : QFrame(AParent)
+TvyPanel::TvyPanel(QWidget *AParent) : QFrame(AParent)
 {
     setAutoFillBackground(true);
 }

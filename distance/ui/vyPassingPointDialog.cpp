@@ -10,9 +10,7 @@
 #include <QTableWidget>
 
 TvyPassingPointDialog::TvyPassingPointDialog(QWidget *AOwner)
-    : QDialog(AOwner, Qt::Tool)
-    , lbTitle(new QLabel(this))
-    , FGrid(new QTableWidget(this))
+    : QDialog(AOwner, Qt::Tool), lbTitle(new QLabel(this)), FGrid(new QTableWidget(this))
 {
     setWindowTitle(QStringLiteral("Passing Point (Routing Point)"));
     setFixedSize(284, 282);
@@ -47,7 +45,8 @@ void TvyPassingPointDialog::Prepare(const QStringList &APassingPointArray, const
         number->setFlags(Qt::ItemIsEnabled);
         number->setBackground(QColor(0xEE, 0xEE, 0xEE));
         FGrid->setItem(i, 0, number);
-        FGrid->setItem(i, 1, new QTableWidgetItem(i < APassingPointArray.size() ? APassingPointArray.at(i) : QString()));
+        FGrid->setItem(i, 1,
+                       new QTableWidgetItem(i < APassingPointArray.size() ? APassingPointArray.at(i) : QString()));
     }
     FGrid->setCurrentCell(0, 1);
 }

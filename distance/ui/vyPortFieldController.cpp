@@ -26,11 +26,11 @@ bool IsEnter(int AKey)
 } // namespace
 
 TvyPortFieldController::TvyPortFieldController(TvyPortTableFrame &AFrame)
-    : QObject(&AFrame)
-    , FFrame(AFrame)
-    , FGrid(AFrame.Grid())
-    , FPortListBox(new TvyPortListBox(&AFrame))
-    , FdpShowCoordinates(std::make_unique<TkrDelayedProcessor>())
+    : QObject(&AFrame),
+      FFrame(AFrame),
+      FGrid(AFrame.Grid()),
+      FPortListBox(new TvyPortListBox(&AFrame)),
+      FdpShowCoordinates(std::make_unique<TkrDelayedProcessor>())
 {
     FdpShowCoordinates->SetDelayedMessageInterval(kCoordinatesDelayMs);
     FdpShowCoordinates->OnSendDelayedMessage = [this](TkrDelayedProcessor *) { ShowTypedCoordinates(); };
@@ -146,8 +146,8 @@ bool TvyPortFieldController::Choose(int ARow)
         HideList();
         if (OnChangedPort)
             OnChangedPort(this, ARow,
-                          std::make_shared<TvyPortData>(TvyrCoordinates{point.Longitude, point.Latitude,
-                                                                        mtUtils::GetTimeGapByLongitude(point.Longitude)}));
+                          std::make_shared<TvyPortData>(TvyrCoordinates{
+                              point.Longitude, point.Latitude, mtUtils::GetTimeGapByLongitude(point.Longitude)}));
         return false;
     }
     const bool modified = editor != nullptr && editor->isModified();
@@ -298,8 +298,9 @@ void TvyPortFieldController::ShowCoordinatesDialog(int ARow, const TvyrCoordinat
     }
     FIsChanging = true;
     if (OnChangedPort)
-        OnChangedPort(this, ARow,
-                      std::make_shared<TvyPortData>(TvyrCoordinates{form.Longitude(), form.Latitude(), form.TimeZone()}));
+        OnChangedPort(
+            this, ARow,
+            std::make_shared<TvyPortData>(TvyrCoordinates{form.Longitude(), form.Latitude(), form.TimeZone()}));
     FocusNextRow(ARow);
 }
 

@@ -43,8 +43,7 @@ QString Folded(const QString &AName)
 
 } // namespace
 
-TmtcxListBoxforPortList::TmtcxListBoxforPortList(QWidget *AParent)
-    : QListWidget(AParent)
+TmtcxListBoxforPortList::TmtcxListBoxforPortList(QWidget *AParent) : QListWidget(AParent)
 {
     hide();
     setFocusPolicy(Qt::NoFocus);
@@ -184,8 +183,7 @@ void TmtcxListBoxforPortList::PlaceList(QWidget *AWinControl, QWidget *AParentCo
     setGeometry(PlaceFor(AWinControl, parent));
 }
 
-TvyPortListBox::TvyPortListBox(QWidget *AParent)
-    : TmtcxListBoxforPortList(AParent)
+TvyPortListBox::TvyPortListBox(QWidget *AParent) : TmtcxListBoxforPortList(AParent)
 {
     setItemDelegate(new TPortListDelegate(this));
     setUniformItemSizes(false);

@@ -24,7 +24,10 @@ public:
     void SetPTDFile(TmtPTDFile *AValue) { FPTDFile = AValue; }
     int MinVisualKeywordLength() const { return FMinVisualKeywordLength; }
     // Never below three characters: shorter keywords would list half the file.
-    void SetMinVisualKeywordLength(int AValue) { FMinVisualKeywordLength = AValue < kMinKeywordLength ? kMinKeywordLength : AValue; }
+    void SetMinVisualKeywordLength(int AValue)
+    {
+        FMinVisualKeywordLength = AValue < kMinKeywordLength ? kMinKeywordLength : AValue;
+    }
     int Width() const { return FWidth; }
     void SetWidth(int AValue) { FWidth = AValue; }
     int Height() const { return FHeight; }

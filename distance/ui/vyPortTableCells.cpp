@@ -36,8 +36,8 @@ double Duration(double ADays, TvyeTimeType ATimeType)
 
 bool IsIncomingLegColumn(int AColumn)
 {
-    return AColumn == cxgcDistance || AColumn == cxgcSecaDistance || AColumn == cxgcWeather
-        || AColumn == cxgcSpeed || AColumn == cxgcSeaDuration;
+    return AColumn == cxgcDistance || AColumn == cxgcSecaDistance || AColumn == cxgcWeather || AColumn == cxgcSpeed
+           || AColumn == cxgcSeaDuration;
 }
 
 QString NumericText(int AColumn, double AValue)
@@ -234,8 +234,7 @@ bool IsPortTableCellEditable(int ARow, int AColumn)
 
 bool IsPortTableNumericColumn(int AColumn)
 {
-    return AColumn == cxgcWeather || AColumn == cxgcSpeed || AColumn == cxgcPortDuration
-        || AColumn == cxgcPortCharge;
+    return AColumn == cxgcWeather || AColumn == cxgcSpeed || AColumn == cxgcPortDuration || AColumn == cxgcPortCharge;
 }
 
 double LimitPortTableValue(int AColumn, double AValue)
@@ -303,8 +302,8 @@ TvyPortTableTotalTexts PortTableTotalTexts(const IvyPortTableTotal &ATotal, cons
         ATotal.GetTotalDays() <= 0.0 ? QStringLiteral("0") : FormatGrouped(ATotal.GetTotalDays() * factor, 2);
     texts.DurationUnit = hours ? QStringLiteral("Hours") : QStringLiteral("Days");
 
-    texts.TotalArrival = TvyViewUtils::GetDisplayTimeString(ATotal.GetArrival(), DisplayGap(AState, AFirstPortTimeGap),
-                                                            false);
+    texts.TotalArrival =
+        TvyViewUtils::GetDisplayTimeString(ATotal.GetArrival(), DisplayGap(AState, AFirstPortTimeGap), false);
     texts.TotalDeparture =
         TvyViewUtils::GetDisplayTimeString(ATotal.GetDeparture(), DisplayGap(AState, ALastPortTimeGap), false);
     texts.TotalPortCharge = FormatGrouped(ATotal.GetPortCharge(), 2);

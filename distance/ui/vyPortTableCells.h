@@ -12,8 +12,7 @@
 #include <array>
 #include <optional>
 
-enum TvyPortTableColumn : int
-{
+enum TvyPortTableColumn : int {
     cxgcNo,
     cxgcPortName,
     cxgcPassingPoint,

@@ -24,8 +24,8 @@ std::optional<delphi::TDateTime> TvyPortTableDialogs::ExecuteCalendar(const QPoi
     return dialog.GetGMTTime();
 }
 
-std::optional<TmteSECAOption> TvyPortTableDialogs::ExecuteSecaOptions(const QPoint &ATopLeft,
-                                                                      const QString &APortName, TmteSECAOption AOption)
+std::optional<TmteSECAOption> TvyPortTableDialogs::ExecuteSecaOptions(const QPoint &ATopLeft, const QString &APortName,
+                                                                      TmteSECAOption AOption)
 {
     TmtSECAOptions options;
     options.SECAOption = AOption;

@@ -47,8 +47,7 @@ public:
 };
 
 // The choice of the ECA options dialog.
-enum TmteSECAOption
-{
+enum TmteSECAOption {
     mtesoSECARagulation,
     mtesoInSECA,
     mtesoInSECAonComingRoute,

@@ -65,9 +65,7 @@ TvyPortItemArray EmptyRows(int ACount)
 
 } // namespace
 
-TvyPortTableFrame::TvyPortTableFrame(QWidget *AOwner)
-    : QWidget(AOwner)
-    , FModel(new TvyPortTableModel(this))
+TvyPortTableFrame::TvyPortTableFrame(QWidget *AOwner) : QWidget(AOwner), FModel(new TvyPortTableModel(this))
 {
     // The fixed column widths hold their texts at 8 points.
     QFont font = this->font();
@@ -109,7 +107,8 @@ void TvyPortTableFrame::BuildTopStrip()
     layout->setContentsMargins(0, 0, 6, 0);
     layout->setSpacing(0);
     layout->addStretch(1);
-    AddLabel(QStringLiteral("lbTotalDistanceModified"), QString(), pnTop)->setToolTip(QStringLiteral("Current Distance"));
+    AddLabel(QStringLiteral("lbTotalDistanceModified"), QString(), pnTop)
+        ->setToolTip(QStringLiteral("Current Distance"));
     AddLabel(QStringLiteral("lbTotalDistanceTop"), QStringLiteral("0"), pnTop);
     AddLabel(QStringLiteral("lbTotalSECADistanceTop"), QStringLiteral("   (0)"), pnTop)
         ->setToolTip(QStringLiteral("ECA distance"));
@@ -136,18 +135,26 @@ void TvyPortTableFrame::BuildTopStrip()
     edtDefaultWeatherFactor->PlusOnly = true;
     edtDefaultWeatherFactor->setFixedWidth(44);
     edtDefaultWeatherFactor->setAlignment(Qt::AlignCenter);
-    for (QWidget *notInTabOrder : {static_cast<QWidget *>(edDefaultSpeed), static_cast<QWidget *>(edtDefaultWeatherFactor)})
+    for (QWidget *notInTabOrder :
+         {static_cast<QWidget *>(edDefaultSpeed), static_cast<QWidget *>(edtDefaultWeatherFactor)})
         notInTabOrder->setFocusPolicy(Qt::ClickFocus);
     // Left to right, with the gaps that keep the chain right-aligned.
-    const std::initializer_list<std::pair<const char *, int>> chain = {
-        {"lbTotalDistanceModified", 0}, {"lbTotalDistanceTop", 0}, {"lbTotalSECADistanceTop", 7},
-        {"lblDistanceUnit", 24},        {"lbTotalDuration", 5},    {nullptr, 24},
-        {"lbSpeed", 4},                 {nullptr, 4},              {"lbKnots", 20},
-        {"lbWeatherFactor", 4},         {nullptr, 0}};
+    const std::initializer_list<std::pair<const char *, int>> chain = {{"lbTotalDistanceModified", 0},
+                                                                       {"lbTotalDistanceTop", 0},
+                                                                       {"lbTotalSECADistanceTop", 7},
+                                                                       {"lblDistanceUnit", 24},
+                                                                       {"lbTotalDuration", 5},
+                                                                       {nullptr, 24},
+                                                                       {"lbSpeed", 4},
+                                                                       {nullptr, 4},
+                                                                       {"lbKnots", 20},
+                                                                       {"lbWeatherFactor", 4},
+                                                                       {nullptr, 0}};
     QWidget *const inputs[] = {mtcxcDurationUnit, edDefaultSpeed, edtDefaultWeatherFactor};
     int input = 0;
     for (const auto &[name, gap] : chain) {
-        layout->addWidget(name != nullptr ? static_cast<QWidget *>(&Label(QString::fromLatin1(name))) : inputs[input++]);
+        layout->addWidget(name != nullptr ? static_cast<QWidget *>(&Label(QString::fromLatin1(name)))
+                                          : inputs[input++]);
         layout->addSpacing(gap);
     }
 }
@@ -171,9 +178,14 @@ void TvyPortTableFrame::BuildGridBox()
     footer.setColor(QPalette::Window, QColor(0xF4, 0xF4, 0xF4));
     FFooter->setPalette(footer);
     const QFont bold = BoldFont(*this);
-    const QString designTexts[] = {QStringLiteral("Total"), QStringLiteral("0"), QStringLiteral("0"),
-                                   QStringLiteral("NM"), QStringLiteral("0.00"), QStringLiteral("0.00"),
-                                   QStringLiteral("0.00"), QStringLiteral("0000-00-00 00:00"),
+    const QString designTexts[] = {QStringLiteral("Total"),
+                                   QStringLiteral("0"),
+                                   QStringLiteral("0"),
+                                   QStringLiteral("NM"),
+                                   QStringLiteral("0.00"),
+                                   QStringLiteral("0.00"),
+                                   QStringLiteral("0.00"),
+                                   QStringLiteral("0000-00-00 00:00"),
                                    QStringLiteral("0000-00-00 00:00")};
     int i = 0;
     for (const FooterPlace &place : kFooterPlaces) {
@@ -260,8 +272,10 @@ void TvyPortTableFrame::WireEvents()
             RunGuarded(this, [this, ARow, AText] { FEntry->PortNamePosted(ARow, AText); });
     };
     const std::pair<const char *, void (TvyPortTableFrame::*)()> commands[] = {
-        {"lbClear", &TvyPortTableFrame::ClearClick},         {"lbMoveUp", &TvyPortTableFrame::MoveUpClick},
-        {"lbMoveDown", &TvyPortTableFrame::MoveDownClick},   {"lbInsertRow", &TvyPortTableFrame::InsertRowClick},
+        {"lbClear", &TvyPortTableFrame::ClearClick},
+        {"lbMoveUp", &TvyPortTableFrame::MoveUpClick},
+        {"lbMoveDown", &TvyPortTableFrame::MoveDownClick},
+        {"lbInsertRow", &TvyPortTableFrame::InsertRowClick},
         {"lbRemoveRow", &TvyPortTableFrame::RemoveRowClick}};
     for (const auto &[name, command] : commands)
         Label(QString::fromLatin1(name)).OnClick = [this, command = command](QObject *) { (this->*command)(); };

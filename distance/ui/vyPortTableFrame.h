@@ -89,9 +89,18 @@ public:
     TvyNotifyEvent GetOnCustomPortClick() const override { return FOnCustomPortClick; }
 
     void SetOnMoveRow(TvyOnMoveRowEvent AValue) override { FOnMoveRow = std::move(AValue); }
-    void SetOnFocusedPortItemChanged(TvyOnIntegerEvent AValue) override { FOnFocusedPortItemChanged = std::move(AValue); }
-    void SetOnChangedSecaOption(TvyOnGridSecaOptionChanged AValue) override { FOnChangedSecaOption = std::move(AValue); }
-    void SetOnChangedDefaultSpeed(TvyOnNotifyDoubleEvent AValue) override { FOnChangedDefaultSpeed = std::move(AValue); }
+    void SetOnFocusedPortItemChanged(TvyOnIntegerEvent AValue) override
+    {
+        FOnFocusedPortItemChanged = std::move(AValue);
+    }
+    void SetOnChangedSecaOption(TvyOnGridSecaOptionChanged AValue) override
+    {
+        FOnChangedSecaOption = std::move(AValue);
+    }
+    void SetOnChangedDefaultSpeed(TvyOnNotifyDoubleEvent AValue) override
+    {
+        FOnChangedDefaultSpeed = std::move(AValue);
+    }
     void SetOnChangedDefaultWeatherFactor(TvyOnNotifyDoubleEvent AValue) override
     {
         FOnChangedDefaultWeatherFactor = std::move(AValue);
@@ -102,7 +111,10 @@ public:
         FOnChangedDistanceUnit = std::move(AValue);
     }
     void SetOnPortInfoClick(TvyOnIntegerEvent AValue) override { FOnPortInfoClick = std::move(AValue); }
-    void SetOnPortListFocusChanged(TvyOnNotifyPortEvent AValue) override { FOnPortListFocusChanged = std::move(AValue); }
+    void SetOnPortListFocusChanged(TvyOnNotifyPortEvent AValue) override
+    {
+        FOnPortListFocusChanged = std::move(AValue);
+    }
     void SetOnClearPortItem(TvyOnIntegerEvent AValue) override { FOnClearPortItem = std::move(AValue); }
     void SetOnChangedPort(TvyOnGridPortDataChanged AValue) override { FOnChangedPort = std::move(AValue); }
     void SetOnChangedDeparture(TvyOnNotifyDateTimeEvent AValue) override { FOnChangedDeparture = std::move(AValue); }

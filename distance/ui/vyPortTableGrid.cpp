@@ -62,11 +62,8 @@ QPixmap ButtonPicture(int AButton)
 
 } // namespace
 
-TvyPortTableDelegate::TvyPortTableDelegate(TvyPortTableGrid &AGrid)
-    : QStyledItemDelegate(&AGrid)
-    , FGrid(AGrid)
-{
-}
+TvyPortTableDelegate::TvyPortTableDelegate(TvyPortTableGrid &AGrid) : QStyledItemDelegate(&AGrid), FGrid(AGrid)
+{}
 
 QRect TvyPortTableDelegate::ButtonRect(const QRect &ACell, int AColumn)
 {
@@ -168,7 +165,8 @@ QWidget *TvyPortTableDelegate::createEditor(QWidget *AParent, const QStyleOption
     editor->setMaxLength(MaximumLength(column));
     if (IsPortTableNumericColumn(column)) {
         editor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        const QString pattern = column == cxgcWeather ? QStringLiteral("[0-9]*") : QStringLiteral("[0-9]*([.,][0-9]{0,2})?");
+        const QString pattern =
+            column == cxgcWeather ? QStringLiteral("[0-9]*") : QStringLiteral("[0-9]*([.,][0-9]{0,2})?");
         editor->setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), editor));
         return editor;
     }
@@ -238,9 +236,7 @@ bool TvyPortTableDelegate::eventFilter(QObject *AWatched, QEvent *AEvent)
 }
 
 TvyPortTableGrid::TvyPortTableGrid(TvyPortTableModel &AModel, QWidget *AParent)
-    : QTableView(AParent)
-    , FModel(AModel)
-    , FDelegate(*this)
+    : QTableView(AParent), FModel(AModel), FDelegate(*this)
 {
     setModel(&FModel);
     setItemDelegate(&FDelegate);

@@ -4,10 +4,8 @@
 
 #include <QFont>
 
-TvyPortTableModel::TvyPortTableModel(QObject *AParent)
-    : QAbstractTableModel(AParent)
-{
-}
+TvyPortTableModel::TvyPortTableModel(QObject *AParent) : QAbstractTableModel(AParent)
+{}
 
 void TvyPortTableModel::SetRows(const TvyPortItemArray &ARows, const TvyPortTableDisplayState &AState)
 {

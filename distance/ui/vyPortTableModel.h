@@ -18,8 +18,7 @@ public:
     static constexpr int ValueRole = Qt::UserRole + 1;
     static constexpr int ButtonRole = Qt::UserRole + 2;
 
-    enum TCellButton
-    {
+    enum TCellButton {
         cbNone,
         cbInfo,
         cbPencil,

@@ -21,11 +21,11 @@ constexpr auto kShowDragDropNotice = "ShowDragDropNotice";
 
 TvyPortTablePresenter::TvyPortTablePresenter(QObject *AOwner, IvyPortTableView &AView, TvyPanel *ABackgroundPanel,
                                              TvyPanel *APortTablePanel, TmtPTDFile *APTD, TvyDMService &AServices)
-    : TvyCustomPresenter(AOwner)
-    , FView(AView)
-    , FBackgroundPanel(ABackgroundPanel)
-    , FPortTablePanel(APortTablePanel)
-    , FServices(AServices)
+    : TvyCustomPresenter(AOwner),
+      FView(AView),
+      FBackgroundPanel(ABackgroundPanel),
+      FPortTablePanel(APortTablePanel),
+      FServices(AServices)
 {
     OnShowDragDropNotice = [] {
         TvyDragDropNoticeForm notice(ApplicationMainForm());
@@ -61,12 +61,14 @@ void TvyPortTablePresenter::SetViewEvents()
     });
     FView.SetOnChangedWeatherFactor(
         [this](IvyPortTableView *, int AIndex, std::int32_t AValue) { Active().SetWeahterFactor(AIndex, AValue); });
-    FView.SetOnChangedSpeed([this](IvyPortTableView *, int AIndex, double AValue) { Active().SetSpeed(AIndex, AValue); });
+    FView.SetOnChangedSpeed(
+        [this](IvyPortTableView *, int AIndex, double AValue) { Active().SetSpeed(AIndex, AValue); });
     FView.SetOnChangedPortDays(
         [this](IvyPortTableView *, int AIndex, double AValue) { Active().SetPortDays(AIndex, AValue); });
     FView.SetOnChangedPortCharge(
         [this](IvyPortTableView *, int AIndex, double AValue) { Active().SetPortCharge(AIndex, AValue); });
-    FView.SetOnChangedDeparture([this](IvyPortTableView *, delphi::TDateTime AValue) { Active().SetDeparture(AValue); });
+    FView.SetOnChangedDeparture(
+        [this](IvyPortTableView *, delphi::TDateTime AValue) { Active().SetDeparture(AValue); });
     FView.SetOnChangedDisplayTimeType(
         [this](IvyPortTableView *, TvyeDisplayTimeType AValue) { DisplayTimeTypeChanged(AValue); });
     FView.SetOnClear([this](IvyPortTableView *) { Active().Clear(); });

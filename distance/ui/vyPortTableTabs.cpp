@@ -29,10 +29,10 @@ std::optional<QString> AskWithInputBox(QWidget *AParent, const QString &ATitle, 
 } // namespace
 
 TvyPortTableTabs::TvyPortTableTabs(QWidget *AParent)
-    : QWidget(AParent)
-    , cxtcPortTab(new QTabBar(this))
-    , FPopupTab(new QMenu(this))
-    , FCopyMenu(new QMenu(QStringLiteral("Copy Port List to"), FPopupTab))
+    : QWidget(AParent),
+      cxtcPortTab(new QTabBar(this)),
+      FPopupTab(new QMenu(this)),
+      FCopyMenu(new QMenu(QStringLiteral("Copy Port List to"), FPopupTab))
 {
     auto *layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
@@ -151,11 +151,11 @@ void TvyPortTableTabs::CopyPortListTo(int ATargetIndex)
 }
 
 TvyPortPanelControls::TvyPortPanelControls(QWidget *APortPanel)
-    : QObject(APortPanel)
-    , FPortPanel(APortPanel)
-    , btnSaveRDML(new TmtcxButton(QStringLiteral("Save Route"), APortPanel))
-    , btnSimpleEstimation(new TmtcxButton(QStringLiteral("Simple Estimation"), APortPanel))
-    , lbGetDistance(new TmtcxLabel(QStringLiteral("Get Distance (F9)"), APortPanel))
+    : QObject(APortPanel),
+      FPortPanel(APortPanel),
+      btnSaveRDML(new TmtcxButton(QStringLiteral("Save Route"), APortPanel)),
+      btnSimpleEstimation(new TmtcxButton(QStringLiteral("Simple Estimation"), APortPanel)),
+      lbGetDistance(new TmtcxLabel(QStringLiteral("Get Distance (F9)"), APortPanel))
 {
     const QString hint = QStringLiteral("Please disable if you don't want to pass suez or panama or kiel canal.");
     const std::pair<const char *, int> canals[] = {{"SUEZ", 10}, {"PANAMA", 60}, {"KIEL", 127}};

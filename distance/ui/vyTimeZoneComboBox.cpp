@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-TvyTimeZoneComboBox::TvyTimeZoneComboBox(QWidget *AParent)
-    : QComboBox(AParent)
+TvyTimeZoneComboBox::TvyTimeZoneComboBox(QWidget *AParent) : QComboBox(AParent)
 {
     setEditable(false);
     TTimeZoneDataList zones;

@@ -21,8 +21,7 @@ class TmtPTDFile;
 using TvyOnGridPortDataChanged =
     std::function<void(IvyPortTableView *ASender, int AIndex, const std::shared_ptr<IvyPortData> &APort)>;
 using TvyOnNotifyDateTimeEvent = std::function<void(IvyPortTableView *ASender, delphi::TDateTime AValue)>;
-using TvyOnNotifyDisplayTimeTypeEvent =
-    std::function<void(IvyPortTableView *ASender, TvyeDisplayTimeType AValue)>;
+using TvyOnNotifyDisplayTimeTypeEvent = std::function<void(IvyPortTableView *ASender, TvyeDisplayTimeType AValue)>;
 using TvyOnGridDoubleChanged = std::function<void(IvyPortTableView *ASender, int AIndex, double AValue)>;
 using TvyOnGridIntegerChanged = std::function<void(IvyPortTableView *ASender, int AIndex, std::int32_t AValue)>;
 // APortPointer is the PPTD_PORT of a port, or the PvyrCustomPort of a custom
@@ -34,8 +33,7 @@ using TvyOnIntegerEvent = std::function<void(IvyPortTableView *ASender, int AVal
 using TvyOnNotifyDistanceUnitEvent = std::function<void(IvyPortTableView *ASender, TvyeDistanceUnit AValue)>;
 using TvyOnNotifyTimeTypeEvent = std::function<void(IvyPortTableView *ASender, TvyeTimeType AValue)>;
 using TvyOnNotifyDoubleEvent = std::function<void(IvyPortTableView *ASender, double AValue)>;
-using TvyOnGridSecaOptionChanged =
-    std::function<void(IvyPortTableView *ASender, int AIndex, TvyeSECAOption AValue)>;
+using TvyOnGridSecaOptionChanged = std::function<void(IvyPortTableView *ASender, int AIndex, TvyeSECAOption AValue)>;
 using TvyOnMoveRowEvent = std::function<void(IvyPortTableView *ASender, int AIndex, int ANewIndex)>;
 
 using TvyPortItemArray = std::vector<std::shared_ptr<IvyPortTableItem>>;
@@ -110,7 +108,8 @@ public:
 
 // The distance map. Its events carry the view as the sender.
 class IvyDistanceMapView;
-using TvyOnPortSelectEvent = std::function<void(IvyDistanceMapView *ASender, const std::shared_ptr<IvyPortData> &APort)>;
+using TvyOnPortSelectEvent =
+    std::function<void(IvyDistanceMapView *ASender, const std::shared_ptr<IvyPortData> &APort)>;
 using TvyOnPortInfoRequestEvent = std::function<void(IvyDistanceMapView *ASender, PPTD_PORT APort)>;
 // ADestRP is null when the user chose "General".
 using TvyOnRoutingPointChangeEvent =

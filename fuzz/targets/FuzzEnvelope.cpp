@@ -19,10 +19,18 @@ DISTANCE_FUZZ_TARGET(envelope)
     const TmtAES256 envelope;
     Tolerating<EmtDamagedDataError>::Run([&] {
         switch (AData[0] % 5) {
-        case 0: (void)envelope.Decrypt_AES256(body, true); break;
-        case 1: (void)envelope.Decrypt_AES256(body, false); break;
-        case 2: (void)envelope.DecryptAES256ByRandomIV(body, AData[0] & 0x80); break;
-        case 3: (void)envelope.Decrypt_AES256ForDataFile(body); break;
+        case 0:
+            (void)envelope.Decrypt_AES256(body, true);
+            break;
+        case 1:
+            (void)envelope.Decrypt_AES256(body, false);
+            break;
+        case 2:
+            (void)envelope.DecryptAES256ByRandomIV(body, AData[0] & 0x80);
+            break;
+        case 3:
+            (void)envelope.Decrypt_AES256ForDataFile(body);
+            break;
         default: {
             TAESDataBuffer sealed;
             if (!CBCEncryptAES256(sealed, body, InstallationSettings::AESMainKey(), InstallationSettings::AESFixedIV()))

@@ -15,7 +15,8 @@ const TmtUpdateFolders kFolders{QStringLiteral("/opt/distance/"), QStringLiteral
 bool InsideAFolder(const QString &APath)
 {
     for (const QString &folder : {kFolders.Program, kFolders.Temp, kFolders.UserRoot, kFolders.AppData})
-        if (APath.startsWith(folder) && !APath.mid(folder.size()).split(QLatin1Char('/')).contains(QStringLiteral("..")))
+        if (APath.startsWith(folder)
+            && !APath.mid(folder.size()).split(QLatin1Char('/')).contains(QStringLiteral("..")))
             return true;
     return false;
 }
@@ -23,8 +24,8 @@ bool InsideAFolder(const QString &APath)
 void CheckFile(const TFileData &AFile)
 {
     const QString name = mtUpdaterFiles::PlainFileName(AFile.Name);
-    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..") ||
-        name == QLatin1String("."))
+    if (name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) || name == QLatin1String("..")
+        || name == QLatin1String("."))
         Fault("a listed name is not a plain file name");
     const QString place = mtUpdaterFiles::InstalledPlace(AFile, kFolders);
     if (!place.isEmpty() && !InsideAFolder(place))
@@ -35,7 +36,8 @@ void CheckFile(const TFileData &AFile)
 
 DISTANCE_FUZZ_TARGET(reply_update_check)
 {
-    const std::optional<TServerFileList> list = mtUpdaterFiles::ParseServerFileList(QString::fromUtf8(Bytes(AData, ASize)));
+    const std::optional<TServerFileList> list =
+        mtUpdaterFiles::ParseServerFileList(QString::fromUtf8(Bytes(AData, ASize)));
     if (!list)
         return 0;
     for (const TFileData &file : list->Files)

@@ -24,8 +24,7 @@ DISTANCE_FUZZ_TARGET(route_file)
     Tolerating<delphi::EConvertError, EmtDataError>::Run([&] { (void)TvyRDMLUtil::IsShipNetRDML(path); });
     Tolerating<delphi::EConvertError, EmtDataError>::Run(
         [&] { (void)TvyRDMLUtil::ReadNavigationOptionByRDML(path, options); });
-    Tolerating<delphi::EConvertError, EmtDataError>::Run([&] {
-        (void)TvyRDMLUtil::GetDistanceArrayFromRDML(path, InstalledPorts(), InstalledSECAAreas(), options);
-    });
+    Tolerating<delphi::EConvertError, EmtDataError>::Run(
+        [&] { (void)TvyRDMLUtil::GetDistanceArrayFromRDML(path, InstalledPorts(), InstalledSECAAreas(), options); });
     return 0;
 }

@@ -20,7 +20,6 @@
 class AreaLayerFixture : public ::testing::Test
 {
 public:
-
     static TmtAreaRecord Area(qint32 AClassNo, std::vector<TGeoPoint> APoints)
     {
         TmtAreaRecord record;
@@ -32,9 +31,9 @@ public:
     // A small square, one degree a side, at the given south-west corner.
     static TmtAreaRecord Square(qint32 AClassNo, double ALongitude = 10.0, double ALatitude = 10.0)
     {
-        return Area(AClassNo, {TGeoPoint::Create(ALongitude, ALatitude), TGeoPoint::Create(ALongitude + 1, ALatitude),
-                               TGeoPoint::Create(ALongitude + 1, ALatitude + 1),
-                               TGeoPoint::Create(ALongitude, ALatitude + 1)});
+        return Area(AClassNo,
+                    {TGeoPoint::Create(ALongitude, ALatitude), TGeoPoint::Create(ALongitude + 1, ALatitude),
+                     TGeoPoint::Create(ALongitude + 1, ALatitude + 1), TGeoPoint::Create(ALongitude, ALatitude + 1)});
     }
     static std::vector<TmtAreaRecord> Squares(std::initializer_list<qint32> AClassNos)
     {
@@ -46,7 +45,11 @@ public:
     }
 
 protected:
-    AreaLayerFixture() { Caught().clear(); FPrevious = qInstallMessageHandler(&Catch); }
+    AreaLayerFixture()
+    {
+        Caught().clear();
+        FPrevious = qInstallMessageHandler(&Catch);
+    }
     ~AreaLayerFixture() override { qInstallMessageHandler(FPrevious); }
 
     QString Written(const QString &AName, const std::vector<TmtAreaRecord> &ARecords) const

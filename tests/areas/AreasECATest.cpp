@@ -68,7 +68,8 @@ TEST_F(AreasECA, LabelsStandBelowTheirPointsWhereTheClassRuleAllows)
     const TGeoDataObject &label = Object(QStringLiteral("SECAAreaText"), 2);
     EXPECT_EQ(label.PresenterID(), Layer(QStringLiteral("SECAAreaText")).Presenters().GetPresenter(0).PresenterID());
     EXPECT_EQ(const_cast<TGeoDataObject &>(label).GetCentroid(), DDToPointLL(-126.30627833, 41.43443));
-    const auto &presenter = dynamic_cast<const TPointPresenter &>(Layer(QStringLiteral("SECAAreaText")).Presenters().GetPresenter(0));
+    const auto &presenter =
+        dynamic_cast<const TPointPresenter &>(Layer(QStringLiteral("SECAAreaText")).Presenters().GetPresenter(0));
     EXPECT_EQ(presenter.TitleAlignment(), TTitleAlignment::taCenter);
     EXPECT_EQ(presenter.TitleFont().FontName(), QStringLiteral("Roboto"));
     EXPECT_EQ(presenter.TitleFont().FontColor(), clMaroon);
@@ -88,10 +89,10 @@ TEST_F(AreasECA, AClassWithoutPresenterIsSkippedAndTakesTheLabelsAlongWhenLast)
 
 TEST_F(AreasECA, OutlinesFollowRhumbLinesWithoutClosingEdge)
 {
-    SECA().SetFilePath(Written(QStringLiteral("seca2.pgn"),
-                               {Area(52, {TGeoPoint::Create(0, 0), TGeoPoint::Create(0, 0.25),
-                                          TGeoPoint::Create(0.25, 0.25)}),
-                                Area(52, {TGeoPoint::Create(4, 4)})}));
+    SECA().SetFilePath(
+        Written(QStringLiteral("seca2.pgn"),
+                {Area(52, {TGeoPoint::Create(0, 0), TGeoPoint::Create(0, 0.25), TGeoPoint::Create(0.25, 0.25)}),
+                 Area(52, {TGeoPoint::Create(4, 4)})}));
     // Each edge of some 15 miles gets its start, the points at halves and its end.
     TPointStore &outline = Object(QStringLiteral("SECAArea"), 0).Chains().GetChain(0);
     ASSERT_EQ(outline.Count(), 8);

@@ -20,7 +20,8 @@ std::vector<TmtAreaRecord> Limits(qint32 AClassNo, int ACount, qint32 ALastClass
 
 TEST_F(AreasLimits, LabelsOnlyWhenTheFileEndsWithTheFamilysClass)
 {
-    struct Case {
+    struct Case
+    {
         const char *File;
         qint32 ClassNo;
         int Labels;
@@ -54,8 +55,9 @@ TEST_F(AreasLimits, ClickTextsByPolygonIndex)
     const QStringList lines = Globe.toolTip().split(QStringLiteral("\r\n"));
     ASSERT_EQ(lines.size(), 8);
     EXPECT_EQ(lines.first(), QStringLiteral("INL 10-Exception "));
-    EXPECT_EQ(lines.last(), QStringLiteral("  (d) the vessel is in possession of appropriate navigational charts corrected "
-                                           "up to date, sailing directions and pilot books. "));
+    EXPECT_EQ(lines.last(),
+              QStringLiteral("  (d) the vessel is in possession of appropriate navigational charts corrected "
+                             "up to date, sailing directions and pilot books. "));
     EXPECT_TRUE(inl.GetINLDescription(1).startsWith(QString::fromUtf16(u"South of 50\uF0B0S. Lat.")));
 
     inl.ObjectClickForINLArea(&Object(QStringLiteral("INLArea"), 30));
@@ -69,14 +71,16 @@ TEST_F(AreasLimits, ClickTextsByPolygonIndex)
     EXPECT_EQ(Globe.toolTip(), QStringLiteral("\r\nNum : 30"));
 
     Globe.Properties().SetAdminMode(false);
-    const struct {
+    const struct
+    {
         QString Text;
         QString Expected;
     } texts[] = {
         {Globe.Properties().INLInUSA().GetINLInUSADescription(1), QString::fromUtf16(u"INL 5–E : Great Lakes.")},
         {Globe.Properties().IWL().GetIWLDescription(16),
-         QString::fromUtf16(u"IWL 2-B : East of a line between Viipuri (Vyborg) (28º 47’ E. Long.) and Narva (28º 12’ E. "
-                            u"Long.) between 15th December and 15th May b.d.i.")},
+         QString::fromUtf16(
+             u"IWL 2-B : East of a line between Viipuri (Vyborg) (28º 47’ E. Long.) and Narva (28º 12’ E. "
+             u"Long.) between 15th December and 15th May b.d.i.")},
         {Globe.Properties().IWLInUSA().GetIWLInUSADescription(0),
          QStringLiteral("IWL 1-B : Great Lakes or St. Lawrence Seaway west of Montreal.")},
         {Globe.Properties().IWL().GetIWLDescription(20), QString()},

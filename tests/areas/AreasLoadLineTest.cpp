@@ -20,9 +20,8 @@ TEST_F(AreasLoadLine, TwentyTwoOpaqueZonePresentersInTheirColours)
 
     const TAtlasPresenterStore &presenters = Layer(QStringLiteral("LoadLineZone")).Presenters();
     ASSERT_EQ(presenters.Count(), 22);
-    const std::map<int, TColor> colours{{1, 0xFCFFEA},  {2, 0xFFF5EF}, {3, 0xFFE4CA},  {4, 0xFCFFEA},
-                                        {7, 0xFFF2C3},  {14, 0xEDF4FC}, {19, 0xFCFFEA}, {20, 0xFFDABA},
-                                        {21, 0xFFDABA}, {22, 0xFCF5EA}};
+    const std::map<int, TColor> colours{{1, 0xFCFFEA},  {2, 0xFFF5EF},  {3, 0xFFE4CA},  {4, 0xFCFFEA},  {7, 0xFFF2C3},
+                                        {14, 0xEDF4FC}, {19, 0xFCFFEA}, {20, 0xFFDABA}, {21, 0xFFDABA}, {22, 0xFCF5EA}};
     for (const auto &[classNo, colour] : colours) {
         const auto &presenter = dynamic_cast<const TPolygonPresenter &>(presenters.GetPresenter(classNo - 1));
         EXPECT_EQ(presenter.Name(), QStringLiteral("LoadLineZone%1").arg(classNo));

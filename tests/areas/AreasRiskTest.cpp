@@ -27,7 +27,8 @@ TEST_F(AreasRisk, EveryPiracyPolygonIsDrawnAndTitledByItsClass)
 
     piracy.ObjectClickForPiracyArea(&Object(QStringLiteral("PiracyArea"), 2));
     EXPECT_EQ(Globe.toolTip(), TmtGlobePiracy::PiracyText());
-    EXPECT_TRUE(Globe.toolTip().startsWith(QStringLiteral("Hull War, Piracy, Terrorism and Related Perils by JWC\r\n\r\n")));
+    EXPECT_TRUE(
+        Globe.toolTip().startsWith(QStringLiteral("Hull War, Piracy, Terrorism and Related Perils by JWC\r\n\r\n")));
     EXPECT_EQ(Globe.toolTip().count(QStringLiteral("\r\n")), 11);
 }
 
@@ -41,7 +42,8 @@ TEST_F(AreasRisk, ThePiracyIconRaisesTheMapsEvent)
     ASSERT_EQ(ObjectCount(QStringLiteral("PiracyIcon")), 1);
     TGeoDataObject &icon = Object(QStringLiteral("PiracyIcon"), 0);
     EXPECT_EQ(icon.GetCentroid(), DDToPointLL(51.6125666667, 4.7312305556));
-    const auto &presenter = dynamic_cast<const TPointPresenter &>(Layer(QStringLiteral("PiracyIcon")).Presenters().GetPresenter(0));
+    const auto &presenter =
+        dynamic_cast<const TPointPresenter &>(Layer(QStringLiteral("PiracyIcon")).Presenters().GetPresenter(0));
     EXPECT_EQ(presenter.PointSize(), 24);
     EXPECT_EQ(presenter.PointType(), TPointPresenterType::ppImage);
 
@@ -55,8 +57,8 @@ TEST_F(AreasRisk, ThePiracyIconRaisesTheMapsEvent)
 TEST_F(AreasRisk, JWCDescriptionsByIndexWithTheNumberInAdminMode)
 {
     TmtGlobeJWC &jwc = Globe.Properties().JWC();
-    jwc.SetFilePath(Written(QStringLiteral("jwc.pgn"), Squares({83, 83, 83, 83, 83, 83, 83, 83, 83, 83, 83, 83, 83, 83,
-                                                               83, 83, 83, 83, 83, 83, 83, 83, 83, 84})));
+    jwc.SetFilePath(Written(QStringLiteral("jwc.pgn"), Squares({83, 83, 83, 83, 83, 83, 83, 83, 83, 83, 83, 83,
+                                                                83, 83, 83, 83, 83, 83, 83, 83, 83, 83, 83, 84})));
     EXPECT_EQ(ObjectCount(QStringLiteral("JWCArea")), 23);
     EXPECT_TRUE(Caught().contains(QStringLiteral("no presenter: JWCArea84")));
     EXPECT_EQ(ObjectCount(QStringLiteral("JWCAreaText")), 0);
@@ -108,11 +110,14 @@ TEST_F(AreasRisk, TheSafetyZoneAndTheRiskAreas)
     EXPECT_FALSE(Layer(QStringLiteral("HRAArea")).Visible()) << "risk areas start hidden";
 
     Globe.Properties().WOA().SetFilePath(Written(QStringLiteral("woa.pgn"), {}));
-    EXPECT_EQ(Titles(QStringLiteral("WOAAreaText")), QStringList({"WOA", "WOA", "WOA"})) << "labels whatever the file holds";
-    const auto &woa = dynamic_cast<const TPolygonPresenter &>(Layer(QStringLiteral("WOAArea")).Presenters().GetPresenter(0));
+    EXPECT_EQ(Titles(QStringLiteral("WOAAreaText")), QStringList({"WOA", "WOA", "WOA"}))
+        << "labels whatever the file holds";
+    const auto &woa =
+        dynamic_cast<const TPolygonPresenter &>(Layer(QStringLiteral("WOAArea")).Presenters().GetPresenter(0));
     EXPECT_EQ(woa.PolyBrush().BrushAlpha, 128);
     EXPECT_EQ(woa.PolyPen().PenColor(), 0x761829);
-    const auto &hraPresenter = dynamic_cast<const TPolygonPresenter &>(Layer(QStringLiteral("HRAArea")).Presenters().GetPresenter(0));
+    const auto &hraPresenter =
+        dynamic_cast<const TPolygonPresenter &>(Layer(QStringLiteral("HRAArea")).Presenters().GetPresenter(0));
     EXPECT_EQ(hraPresenter.PolyBrush().BrushAlpha, 30);
     EXPECT_TRUE(hraPresenter.UseGDIPlus());
 }
@@ -139,11 +144,12 @@ TEST_F(AreasRisk, ThePolarCodeIsAClosedNavyLine)
     Globe.AddGlobeLayer(QStringLiteral("INLArea"), false, true);
     Globe.AddGlobeLayer(QStringLiteral("Other"), false, true);
     TmtGlobePolarCode &polar = Globe.Properties().PolarCode();
-    polar.SetFilePath(Written(QStringLiteral("polar.pgn"),
-                              {Area(94, {TGeoPoint::Create(0, 70), TGeoPoint::Create(0, 70.25),
-                                         TGeoPoint::Create(0.5, 70.25), TGeoPoint::Create(0.5, 70)})}));
+    polar.SetFilePath(
+        Written(QStringLiteral("polar.pgn"), {Area(94, {TGeoPoint::Create(0, 70), TGeoPoint::Create(0, 70.25),
+                                                        TGeoPoint::Create(0.5, 70.25), TGeoPoint::Create(0.5, 70)})}));
     EXPECT_EQ(LayerNames(), QStringList({"INLArea", "Other", "PolarCode"}));
-    const auto &presenter = dynamic_cast<const TPolylinePresenter &>(Layer(QStringLiteral("PolarCode")).Presenters().GetPresenter(0));
+    const auto &presenter =
+        dynamic_cast<const TPolylinePresenter &>(Layer(QStringLiteral("PolarCode")).Presenters().GetPresenter(0));
     EXPECT_EQ(presenter.PolyPen().PenColor(), clNavy);
     EXPECT_EQ(presenter.PolyPen().PenWidth(), 2);
     EXPECT_FALSE(presenter.UseGDIPlus());

@@ -25,23 +25,24 @@ TEST_F(AreasSampleData, EveryAreaFileReachesTheMapInTheViewsOrder)
 {
     SetUpAsTheView();
     EXPECT_EQ(LayerNames(),
-              QStringList({"LoadLineZone", "LoadLineZoneText", "IceLine", "PiracyArea", "PiracyIcon", "PiracyAreaText",
-                           "SECAArea", "SECAAreaText", "LocalECAArea", "LocalECAAreaText", "ChinaLocalECAArea",
-                           "ChinaLocalECAAreaText", "JWCArea", "JWCAreaText", "ERZArea", "ERZAreaText", "HRAArea",
-                           "HRAAreaText", "WOAArea", "WOAAreaText", "IWLArea", "IWLAreaText", "INLArea", "INLAreaText",
-                           "JWCSAFEArea", "JWCSAFEAreaText", "SECAAreaInUSA", "INLInUSAArea", "INLInUSAAreaText", "IWLInUSAArea",
-                           "IWLInUSAAreaText", "PolarCode"}));
-    const std::map<QString, int> areas{{"LoadLineZone", 37}, {"PiracyArea", 1},   {"SECAArea", 7},
-                                       {"LocalECAArea", 4},  {"ChinaLocalECAArea", 4}, {"JWCArea", 22},
-                                       {"IWLArea", 20},      {"INLArea", 26},     {"INLInUSAArea", 3},
-                                       {"IWLInUSAArea", 3},  {"JWCSAFEArea", 1},  {"HRAArea", 1},
-                                       {"ERZArea", 1},       {"WOAArea", 3},      {"PolarCode", 2},
-                                       {"SECAAreaInUSA", 4}};
+              QStringList({"LoadLineZone",     "LoadLineZoneText", "IceLine",           "PiracyArea",
+                           "PiracyIcon",       "PiracyAreaText",   "SECAArea",          "SECAAreaText",
+                           "LocalECAArea",     "LocalECAAreaText", "ChinaLocalECAArea", "ChinaLocalECAAreaText",
+                           "JWCArea",          "JWCAreaText",      "ERZArea",           "ERZAreaText",
+                           "HRAArea",          "HRAAreaText",      "WOAArea",           "WOAAreaText",
+                           "IWLArea",          "IWLAreaText",      "INLArea",           "INLAreaText",
+                           "JWCSAFEArea",      "JWCSAFEAreaText",  "SECAAreaInUSA",     "INLInUSAArea",
+                           "INLInUSAAreaText", "IWLInUSAArea",     "IWLInUSAAreaText",  "PolarCode"}));
+    const std::map<QString, int> areas{
+        {"LoadLineZone", 37},     {"PiracyArea", 1},   {"SECAArea", 7},    {"LocalECAArea", 4},
+        {"ChinaLocalECAArea", 4}, {"JWCArea", 22},     {"IWLArea", 20},    {"INLArea", 26},
+        {"INLInUSAArea", 3},      {"IWLInUSAArea", 3}, {"JWCSAFEArea", 1}, {"HRAArea", 1},
+        {"ERZArea", 1},           {"WOAArea", 3},      {"PolarCode", 2},   {"SECAAreaInUSA", 4}};
     for (const auto &[layer, count] : areas)
         EXPECT_EQ(ObjectCount(layer), count) << layer.toStdString();
-    const std::map<QString, int> labels{{"LoadLineZoneText", 28}, {"SECAAreaText", 5}, {"LocalECAAreaText", 1},
-                                        {"ChinaLocalECAAreaText", 1}, {"INLAreaText", 25}, {"IWLAreaText", 18},
-                                        {"INLInUSAAreaText", 3}, {"IWLInUSAAreaText", 3}, {"WOAAreaText", 3}};
+    const std::map<QString, int> labels{{"LoadLineZoneText", 28},     {"SECAAreaText", 5},     {"LocalECAAreaText", 1},
+                                        {"ChinaLocalECAAreaText", 1}, {"INLAreaText", 25},     {"IWLAreaText", 18},
+                                        {"INLInUSAAreaText", 3},      {"IWLInUSAAreaText", 3}, {"WOAAreaText", 3}};
     for (const auto &[layer, count] : labels)
         EXPECT_EQ(ObjectCount(layer), count) << layer.toStdString() << ": the sources keep their class order";
     EXPECT_TRUE(Caught().isEmpty()) << Caught().join(u'|').toStdString();

@@ -47,8 +47,8 @@ TEST_F(AreasTemporaryCopy, TheCopyLiesInAPrivateFolderForOneLoadOnly)
     ASSERT_EQ(loaded.size(), 2);
     EXPECT_EQ(QFileInfo(loaded[1]).fileName(), QStringLiteral("jwc.pgn")) << "the copy keeps the file's name";
     EXPECT_EQ(QFileInfo(copyFolder).path(), FTempFolder.path()) << "inside the temporary folder";
-    EXPECT_EQ(folderPermissions, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner |
-                                     QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
+    EXPECT_EQ(folderPermissions, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner
+                                     | QFileDevice::ReadUser | QFileDevice::WriteUser | QFileDevice::ExeUser);
     EXPECT_TRUE(TempEntries().isEmpty()) << "copy and folder are removed: " << TempEntries().join(u' ').toStdString();
 }
 

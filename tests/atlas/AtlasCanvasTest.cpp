@@ -57,10 +57,7 @@ protected:
         return ring;
     }
 
-    static QColor Pixel(const QImage &AImage, int ALong, int ALat)
-    {
-        return AImage.pixelColor(180 + ALong, 90 - ALat);
-    }
+    static QColor Pixel(const QImage &AImage, int ALong, int ALat) { return AImage.pixelColor(180 + ALong, 90 - ALat); }
 
     TTestAtlasMap FMap;
     TAtlasBrush FFill;
@@ -152,15 +149,21 @@ TEST(CanvasSurface, EveryModelPaintsItsSurfaceAndGraticule)
         QPoint Space;
     };
     const TCase cases[] = {
-        {"sphere", [](TAtlasProjection &P) -> std::unique_ptr<TCustomProjectionModel> {
+        {"sphere",
+         [](TAtlasProjection &P) -> std::unique_ptr<TCustomProjectionModel> {
              return std::make_unique<TSphericalPrj>(P);
-         }, {5, 5}},
-        {"flat", [](TAtlasProjection &P) -> std::unique_ptr<TCustomProjectionModel> {
+         },
+         {5, 5}},
+        {"flat",
+         [](TAtlasProjection &P) -> std::unique_ptr<TCustomProjectionModel> {
              return std::make_unique<TCartesianPrj>(P);
-         }, {150, 5}},
-        {"mercator", [](TAtlasProjection &P) -> std::unique_ptr<TCustomProjectionModel> {
+         },
+         {150, 5}},
+        {"mercator",
+         [](TAtlasProjection &P) -> std::unique_ptr<TCustomProjectionModel> {
              return std::make_unique<TMercatorPrj>(P);
-         }, {-1, -1}},
+         },
+         {-1, -1}},
     };
     for (const TCase &c : cases) {
         TTestAtlasMap map(300, 300);
@@ -330,10 +333,10 @@ TEST(CanvasUnits, SizesScaleByUnitResolutionAndZoom)
         std::int32_t Pixels;
     };
     const TCase cases[] = {
-        {1, TAtlasUnitTypes::Degree, 5400},      {2, TAtlasUnitTypes::NauticalMile, 180},
-        {10, TAtlasUnitTypes::Kilometer, 486},   {1, TAtlasUnitTypes::Mile, 78},
-        {1000, TAtlasUnitTypes::Meter, 49},      {100000, TAtlasUnitTypes::GlobeUnit, 100},
-        {60, TAtlasUnitTypes::Second, 90},       {-3, TAtlasUnitTypes::Minute, -270},
+        {1, TAtlasUnitTypes::Degree, 5400},    {2, TAtlasUnitTypes::NauticalMile, 180},
+        {10, TAtlasUnitTypes::Kilometer, 486}, {1, TAtlasUnitTypes::Mile, 78},
+        {1000, TAtlasUnitTypes::Meter, 49},    {100000, TAtlasUnitTypes::GlobeUnit, 100},
+        {60, TAtlasUnitTypes::Second, 90},     {-3, TAtlasUnitTypes::Minute, -270},
     };
     for (const TCase &c : cases)
         EXPECT_EQ(canvas.ScaleUnitsToDevice(c.Value, c.Unit), c.Pixels) << UnitsToStr(c.Unit).toStdString();

@@ -45,9 +45,16 @@ TEST(AtlasGeometryDynArray, GrowsWithZeroedItemsAndKeepsItsBlockWhenItemsAreDele
 
 TEST(AtlasGeometryDynArray, MoveTakesTheItemOutAndPutsItAtTheTarget)
 {
-    struct Case { std::int32_t From, To; std::vector<std::int32_t> Expected; };
+    struct Case
+    {
+        std::int32_t From, To;
+        std::vector<std::int32_t> Expected;
+    };
     const Case cases[] = {
-        {0, 3, {2, 3, 4, 1}}, {3, 0, {4, 1, 2, 3}}, {1, 1, {1, 2, 3, 4}}, {1, 4, {1, 2, 3, 4}},
+        {0, 3, {2, 3, 4, 1}},
+        {3, 0, {4, 1, 2, 3}},
+        {1, 1, {1, 2, 3, 4}},
+        {1, 4, {1, 2, 3, 4}},
     };
     for (const Case &c : cases) {
         TDynArrayRecord *array = IntArray({1, 2, 3, 4});
@@ -120,8 +127,8 @@ public:
 TEST(AtlasGeometryClassRegistry, CreatesARegisteredClassByItsExactName)
 {
     RegisterGlobeClass<TRegisteredThing, TAtlasRoot, int>(QStringLiteral("TRegisteredThing"));
-    const std::unique_ptr<TAtlasRoot> thing
-        = CreateGlobeObject<TAtlasRoot, int>(QStringLiteral("TRegisteredThing"), 42);
+    const std::unique_ptr<TAtlasRoot> thing =
+        CreateGlobeObject<TAtlasRoot, int>(QStringLiteral("TRegisteredThing"), 42);
     EXPECT_EQ(thing->ClassName(), QStringLiteral("TRegisteredThing"));
     EXPECT_EQ(thing->PrintableClassName(), QStringLiteral("TRegisteredThing"));
     EXPECT_EQ(static_cast<TRegisteredThing &>(*thing).Value, 42);
@@ -131,8 +138,7 @@ TEST(AtlasGeometryClassRegistry, CreatesARegisteredClassByItsExactName)
     } catch (const EAtlasException &e) {
         EXPECT_EQ(e.Message(), QStringLiteral("Class tregisteredthing not found"));
     }
-    EXPECT_THROW((CreateGlobeObject<TAtlasRoot, double>(QStringLiteral("TRegisteredThing"), 1.0)),
-                 EAtlasException);
+    EXPECT_THROW((CreateGlobeObject<TAtlasRoot, double>(QStringLiteral("TRegisteredThing"), 1.0)), EAtlasException);
 }
 
 } // namespace

@@ -54,8 +54,8 @@ TEST(AtlasObjectsGeoData, SettingTheCentroidMovesTheGeometry)
     TTestGlobe globe;
     TAtlasObjectSource source(&globe);
     auto *square = new TGeoDataObject(&source);
-    AddPoints(square->Chains().GetChain(0), {PointLL(0, 0), PointLL(2 * kDegree, 0), PointLL(2 * kDegree, 2 * kDegree),
-                                             PointLL(0, 2 * kDegree)});
+    AddPoints(square->Chains().GetChain(0),
+              {PointLL(0, 0), PointLL(2 * kDegree, 0), PointLL(2 * kDegree, 2 * kDegree), PointLL(0, 2 * kDegree)});
     const TPointLL centroid = square->GetCentroid();
     EXPECT_NEAR(centroid.iLongX, kDegree, 1);
     EXPECT_NEAR(centroid.iLatY, kDegree, 1);
@@ -71,7 +71,8 @@ TEST(AtlasObjectsGeoData, HitTestsPolygonsInsideAndPolylinesAlong)
     TTestGlobe globe;
     TAtlasObjectSource source(&globe);
     auto *area = new TGeoDataObject(&source);
-    AddPoints(area->Chains().GetChain(0), {PointLL(0, 0), PointLL(kDegree, 0), PointLL(kDegree, kDegree), PointLL(0, kDegree)});
+    AddPoints(area->Chains().GetChain(0),
+              {PointLL(0, 0), PointLL(kDegree, 0), PointLL(kDegree, kDegree), PointLL(0, kDegree)});
     EXPECT_FALSE(area->LLInObject(PointLL(kDegree / 2, kDegree / 2), 0));
     area->SetClosed(true);
     EXPECT_TRUE(area->LLInObject(PointLL(kDegree / 2, kDegree / 2), 0));
@@ -92,7 +93,8 @@ TEST(AtlasObjectsGeoData, RecordsRoundTripEveryGeometry)
     original.SetZoomMax(20);
     original.SetPresenterID(-3);
     original.SetClosed(true);
-    AddPoints(original.Chains().GetChain(0), {PointLL(kMinute, kMinute), PointLL(2 * kMinute, 3 * kMinute), PointLL(3 * kMinute, 3 * kMinute)});
+    AddPoints(original.Chains().GetChain(0),
+              {PointLL(kMinute, kMinute), PointLL(2 * kMinute, 3 * kMinute), PointLL(3 * kMinute, 3 * kMinute)});
     original.Chains().GetChain(1);
     AddPoints(original.Chains().GetChain(2), {PointLL(5, 6), PointLL(7000000, 8), PointLL(7000001, 9)});
     original.Chains().GetChain(3).SetStoreHeight(true);
@@ -147,8 +149,8 @@ TEST(AtlasObjectsGeoData, ClonesAndRegisteredNamesMakeGeoDataObjects)
     TTestGlobe globe;
     TAtlasObjectSource source(&globe);
     RegisterAtlasObjectClasses();
-    std::unique_ptr<TAtlasObject> made
-        = CreateGlobeObject<TAtlasObject, TAtlasObjectSource *>(QStringLiteral("TGeoDataObject"), nullptr);
+    std::unique_ptr<TAtlasObject> made =
+        CreateGlobeObject<TAtlasObject, TAtlasObjectSource *>(QStringLiteral("TGeoDataObject"), nullptr);
     auto *geo = dynamic_cast<TGeoDataObject *>(made.get());
     ASSERT_NE(geo, nullptr);
     AddPoints(geo->Chains().GetChain(0), {PointLL(1, 1), PointLL(2, 2)});

@@ -8,7 +8,12 @@ namespace {
 
 TEST(AtlasGeometryText, GlobeUnitsThroughPatterns)
 {
-    struct Case { std::int32_t Value; const char *Pattern; const char *Expected; };
+    struct Case
+    {
+        std::int32_t Value;
+        const char *Pattern;
+        const char *Expected;
+    };
     const Case cases[] = {
         {-2745000, "%D %M.%I'%N", "0 30.500'S"},
         {-2745000, "%D:%M", "-0:30"},
@@ -22,8 +27,7 @@ TEST(AtlasGeometryText, GlobeUnitsThroughPatterns)
     for (const Case &c : cases)
         EXPECT_EQ(GlobeUnitsToStr(c.Value, QString::fromLatin1(c.Pattern)), QString::fromLatin1(c.Expected))
             << c.Pattern;
-    EXPECT_EQ(GlobeUnitsToStr(std::numeric_limits<std::int32_t>::min(), QStringLiteral("%D")),
-              QStringLiteral("-397"));
+    EXPECT_EQ(GlobeUnitsToStr(std::numeric_limits<std::int32_t>::min(), QStringLiteral("%D")), QStringLiteral("-397"));
 }
 
 TEST(AtlasGeometryText, StrToExtendedTakesOnlyAPlainNumber)
@@ -56,10 +60,21 @@ namespace {
 
 TEST(AtlasGeometryArithmetic, MulDivRoundsHalvesAwayFromZeroAndAnswersMinusOneOnFailure)
 {
-    struct Case { std::int64_t A, B, C; std::int32_t Expected; };
+    struct Case
+    {
+        std::int64_t A, B, C;
+        std::int32_t Expected;
+    };
     const Case cases[] = {
-        {5, 1, 2, 3}, {-5, 1, 2, -3}, {5, -1, 2, -3}, {-5, -1, -2, -3}, {7, 1, 3, 2}, {8, 1, 3, 3},
-        {1944000000, 1944000000, 1944000000, 1944000000}, {1, 1, 0, -1}, {3000000000, 1, 1, -1},
+        {5, 1, 2, 3},
+        {-5, 1, 2, -3},
+        {5, -1, 2, -3},
+        {-5, -1, -2, -3},
+        {7, 1, 3, 2},
+        {8, 1, 3, 3},
+        {1944000000, 1944000000, 1944000000, 1944000000},
+        {1, 1, 0, -1},
+        {3000000000, 1, 1, -1},
     };
     for (const Case &c : cases)
         EXPECT_EQ(MulDiv(c.A, c.B, c.C), c.Expected) << c.A << " x " << c.B << " / " << c.C;

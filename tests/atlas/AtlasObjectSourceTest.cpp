@@ -162,7 +162,11 @@ TEST(AtlasObjectsSource, MetaDataFileNamesFollowTheMapsLocation)
     globe.Directory = QStringLiteral("/maps/data/");
     TAtlasObjectSource source(&globe);
     const QString name = QStringLiteral(" /somewhere/coast.lyr ");
-    struct Case { TSaveMetaDataLocation Location; QString Expected; };
+    struct Case
+    {
+        TSaveMetaDataLocation Location;
+        QString Expected;
+    };
     const Case cases[] = {
         {TSaveMetaDataLocation::smdInDataDirectory, QStringLiteral("/maps/data/coast.lyr.md")},
         {TSaveMetaDataLocation::smdWithDataFile, QStringLiteral("/somewhere/coast.lyr.md")},

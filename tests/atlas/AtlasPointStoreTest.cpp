@@ -15,7 +15,8 @@ std::unique_ptr<TPointStore> Ring(std::initializer_list<std::pair<double, double
 {
     auto store = std::make_unique<TPointStore>();
     for (const auto &[longitude, latitude] : ADegrees)
-        store->Add(PointLL(static_cast<std::int32_t>(longitude * kDegree), static_cast<std::int32_t>(latitude * kDegree)));
+        store->Add(
+            PointLL(static_cast<std::int32_t>(longitude * kDegree), static_cast<std::int32_t>(latitude * kDegree)));
     return store;
 }
 
@@ -85,7 +86,8 @@ TEST(AtlasGeometryMER, ChainsAcrossTheDateLineAndAroundThePole)
         TMER Expected;
     };
     Case cases[] = {
-        {"plain box", Ring({{10, 5}, {20, 5}, {20, 15}, {10, 15}}), MER(10 * kDegree, 5 * kDegree, 10 * kDegree, 10 * kDegree)},
+        {"plain box", Ring({{10, 5}, {20, 5}, {20, 15}, {10, 15}}),
+         MER(10 * kDegree, 5 * kDegree, 10 * kDegree, 10 * kDegree)},
         {"across the date line", Ring({{170, 0}, {-170, 0}, {-170, 10}, {170, 10}}),
          MER(170 * kDegree, 0, 20 * kDegree, 10 * kDegree)},
         {"around the north pole", Ring({{0, 80}, {90, 81}, {179, 82}, {-90, 80}}),
@@ -150,12 +152,17 @@ TEST(AtlasGeometryCentroid, ChainStoresWeighByAreaAndSurviveChainsWithoutOne)
 TEST(AtlasGeometryPointInPolygon, EdgesCountTheirLowerLatitudeOnly)
 {
     const auto square = Ring({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
-    struct Case { double Long, Lat; bool Inside; };
+    struct Case
+    {
+        double Long, Lat;
+        bool Inside;
+    };
     const Case cases[] = {
         {5, 5, true}, {5, 0, true}, {5, 10, false}, {15, 5, false}, {-1, 5, false}, {0, 5, true}, {10, 5, false},
     };
     for (const Case &c : cases) {
-        EXPECT_EQ(square->PointInPolygon(static_cast<std::int32_t>(c.Long * kDegree), static_cast<std::int32_t>(c.Lat * kDegree), 3),
+        EXPECT_EQ(square->PointInPolygon(static_cast<std::int32_t>(c.Long * kDegree),
+                                         static_cast<std::int32_t>(c.Lat * kDegree), 3),
                   c.Inside)
             << c.Long << ", " << c.Lat;
     }

@@ -94,9 +94,9 @@ TEST(ProjectionLimits, WritesAreBoundedAndReachTheModelOnlyWhenChanged)
         long double Stored;
     };
     const TCase cases[] = {
-        {ppMaxLatitude, 95.0L, 90.0L},   {ppMinLatitude, -95.0L, -90.0L}, {ppMaxLongitude, 181.0L, 180.0L},
-        {ppMinLongitude, -200.0L, -180.0L}, {ppMaxZoom, 7.0L, 3.0L},        {ppMinZoom, 1e-9L, 3e-8L},
-        {ppYRotation, 190.0L, -170.0L},  {ppCentralParallel, 12.5L, 12.5L},
+        {ppMaxLatitude, 95.0L, 90.0L},      {ppMinLatitude, -95.0L, -90.0L},   {ppMaxLongitude, 181.0L, 180.0L},
+        {ppMinLongitude, -200.0L, -180.0L}, {ppMaxZoom, 7.0L, 3.0L},           {ppMinZoom, 1e-9L, 3e-8L},
+        {ppYRotation, 190.0L, -170.0L},     {ppCentralParallel, 12.5L, 12.5L},
     };
     for (const TCase &c : cases) {
         projection.SetExtendedProperty(c.Property, c.Written);

@@ -122,12 +122,15 @@ TEST(AtlasObjectsStream, EveryPrimitiveRefusesAStreamThatEndsInsideIt)
         TMemoryReader empty{QByteArray()};
         EXPECT_THROW(read(empty.Reader()), EAtlasException) << name;
     }
-    TMemoryReader shortText(QByteArray("\x05" "abc", 4));
+    TMemoryReader shortText(QByteArray("\x05"
+                                       "abc",
+                                       4));
     try {
         shortText.Reader().ReadShortString();
         FAIL();
     } catch (const EAtlasException &e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Map stream ends inside a record"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Map stream ends inside a record")))
+            << e.Message().toStdString();
     }
 }
 
@@ -208,10 +211,16 @@ TEST(AtlasObjectsChainRecord, ChainsRoundTripInTheEncodingTheAnalysisChooses)
         {"32-bit steps of 32,766 are differences", Steps(PointLL(7, 7), 4, 32766, -32766), false,
          TAtlasObjectFlags(ofCompressed), 2 + 8 + 3 * 4},
         {"32-bit steps of 32,767 escape", Steps(PointLL(7, 7), 4, 32767, 1), false, TAtlasObjectFlags(), 2 + 4 * 8},
-        {"heights", {PointLLH(1, 2, 3), PointLLH(4, 5, 6), PointLLH(7, 8, 9)}, true,
-         TAtlasObjectFlags(ofHeight) | ofCompressed, 2 + 12 + 2 * 6},
-        {"across the date line", {PointLL(971990000, 0), PointLL(-971990000, 0), PointLL(-971980000, 0)}, false,
-         TAtlasObjectFlags(ofCompressed), 2 + 8 + (2 + 8) + 4},
+        {"heights",
+         {PointLLH(1, 2, 3), PointLLH(4, 5, 6), PointLLH(7, 8, 9)},
+         true,
+         TAtlasObjectFlags(ofHeight) | ofCompressed,
+         2 + 12 + 2 * 6},
+        {"across the date line",
+         {PointLL(971990000, 0), PointLL(-971990000, 0), PointLL(-971980000, 0)},
+         false,
+         TAtlasObjectFlags(ofCompressed),
+         2 + 8 + (2 + 8) + 4},
     };
     for (const Case &c : cases) {
         auto store = Chain(c.Points, c.Height);
@@ -259,14 +268,17 @@ TEST(AtlasObjectsChainRecord, TruncatedAndOverstatedChainsAreRefused)
         read.SetEncodingFlags(PointStoreFlagsOf(flags));
         EXPECT_THROW(ReadChainRecord(in.Reader(), read), EAtlasException) << size;
     }
-    TMemoryReader overstated(QByteArray("\xff\xff\xff\x7f" "12345678", 12));
+    TMemoryReader overstated(QByteArray("\xff\xff\xff\x7f"
+                                        "12345678",
+                                        12));
     TPointStore read;
     read.SetEncodingFlags(psLongCount);
     try {
         ReadChainRecord(overstated.Reader(), read);
         FAIL();
     } catch (const EAtlasException &e) {
-        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Map stream damaged: 2147483647 points"))) << e.Message().toStdString();
+        EXPECT_TRUE(e.Message().startsWith(QStringLiteral("Map stream damaged: 2147483647 points")))
+            << e.Message().toStdString();
     }
     EXPECT_EQ(read.Count(), 0);
 }

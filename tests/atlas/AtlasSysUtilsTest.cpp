@@ -11,10 +11,12 @@ constexpr std::int32_t kDegree = kGlobeUnitsPerDegree;
 
 TEST(GeodesyAtlasUnits, PointLLWrapsTheLongitudeOnce)
 {
-    const struct { std::int32_t Longitude, Expected; } cases[] = {
-        {972000002, -971999998}, {972000001, 972000001}, {2000000000, 56000000},
-        {-972000002, 971999998}, {-972000001, -972000001},
-        {std::numeric_limits<std::int32_t>::min(), -203483648},
+    const struct
+    {
+        std::int32_t Longitude, Expected;
+    } cases[] = {
+        {972000002, -971999998}, {972000001, 972000001},   {2000000000, 56000000},
+        {-972000002, 971999998}, {-972000001, -972000001}, {std::numeric_limits<std::int32_t>::min(), -203483648},
     };
     for (const auto &c : cases)
         EXPECT_EQ(PointLL(c.Longitude, 12), (TPointLL{c.Expected, 12, 0})) << c.Longitude;
@@ -25,11 +27,22 @@ TEST(GeodesyAtlasUnits, PointLLWrapsTheLongitudeOnce)
 
 TEST(GeodesyAtlasUnits, DecimalDegreesToGlobeUnits)
 {
-    const struct { long double Degrees; std::int32_t Expected; } cases[] = {
-        {180.0L, 972000000}, {-0.5L, -2700000}, {370.25L, 55350000}, {10.1, 54540000},
-        {-400.0L, -216000000}, {0.0L, 0}, {359.999999L, 1943999995},
+    const struct
+    {
+        long double Degrees;
+        std::int32_t Expected;
+    } cases[] = {
+        {180.0L, 972000000},
+        {-0.5L, -2700000},
+        {370.25L, 55350000},
+        {10.1, 54540000},
+        {-400.0L, -216000000},
+        {0.0L, 0},
+        {359.999999L, 1943999995},
         // the rest of the second rounds half to even: 187.5 gives 188, 562.5 gives 562
-        {1.0L / 128.0L, 42188}, {3.0L / 128.0L, 126562}, {-3.0L / 128.0L, -126562},
+        {1.0L / 128.0L, 42188},
+        {3.0L / 128.0L, 126562},
+        {-3.0L / 128.0L, -126562},
     };
     for (const auto &c : cases)
         EXPECT_EQ(DDToGlobeUnits(c.Degrees), c.Expected) << static_cast<double>(c.Degrees);
@@ -55,8 +68,8 @@ TEST(GeodesyAtlasUnits, UnitTable)
     EXPECT_EQ(GlobeUnitsToUnits(90000, TAtlasUnitTypes::NauticalMile), 1.0L);
     EXPECT_EQ(GlobeUnitsToUnits(1234.5L, TAtlasUnitTypes::Pixel), 1234.5L);
     EXPECT_NEAR(GlobeUnitsPerUnit(TAtlasUnitTypes::Kilometer) * 1.852L, 90000.0L, 1e-9L);
-    EXPECT_NEAR(GlobeUnitsPerUnit(TAtlasUnitTypes::Meter) * 1000.0L,
-                GlobeUnitsPerUnit(TAtlasUnitTypes::Kilometer), 1e-9L);
+    EXPECT_NEAR(GlobeUnitsPerUnit(TAtlasUnitTypes::Meter) * 1000.0L, GlobeUnitsPerUnit(TAtlasUnitTypes::Kilometer),
+                1e-9L);
     EXPECT_NEAR(GlobeUnitsPerUnit(TAtlasUnitTypes::Foot), GlobeUnitsPerUnit(TAtlasUnitTypes::Inch) * 12.0L, 1e-9L);
 }
 
@@ -104,7 +117,10 @@ TEST(GeodesyAtlasRectangles, LongitudeDistanceTheShortWayRound)
 
 TEST(GeodesyAtlasRectangles, MERUnionKnowsTheDateLine)
 {
-    const struct { TMER A, B, Expected; } cases[] = {
+    const struct
+    {
+        TMER A, B, Expected;
+    } cases[] = {
         // spanning the date line eastwards
         {{971000000, 0, 500000, 10}, {-971500000, 0, 500000, 10}, {971000000, 0, 2000000, 10}},
         {{-971500000, 0, 500000, 10}, {971000000, 0, 500000, 10}, {971000000, 0, 2000000, 10}},
@@ -242,9 +258,9 @@ TEST(GeodesyAtlasVectors, QuaternionsAndMatrices)
 
     // A generic quaternion, element by element.
     const TMatrix m = QuatToMatrix({0.1L, 0.2L, 0.3L, 0.4L});
-    const long double expected[9] = {1 - 2 * (0.04L + 0.09L), 2 * (0.02L + 0.12L), 2 * (0.03L - 0.08L),
-                                     2 * (0.02L - 0.12L), 1 - 2 * (0.01L + 0.09L), 2 * (0.06L + 0.04L),
-                                     2 * (0.03L + 0.08L), 2 * (0.06L - 0.04L), 1 - 2 * (0.01L + 0.04L)};
+    const long double expected[9] = {1 - 2 * (0.04L + 0.09L), 2 * (0.02L + 0.12L),     2 * (0.03L - 0.08L),
+                                     2 * (0.02L - 0.12L),     1 - 2 * (0.01L + 0.09L), 2 * (0.06L + 0.04L),
+                                     2 * (0.03L + 0.08L),     2 * (0.06L - 0.04L),     1 - 2 * (0.01L + 0.04L)};
     for (int i = 0; i < 9; ++i)
         EXPECT_NEAR(m[i], expected[i], 1e-18L) << i;
     EXPECT_EQ(MatrixTranspose(m)[1], m[3]);

@@ -111,8 +111,8 @@ TEST_F(MapcontrolView, ZoomRectangleOfTenPixelsZoomsAndSmallerDoesNot)
         QPoint From, To;
         bool Zooms;
     };
-    for (const TCase &c : {TCase{{100, 40}, {109, 90}, false}, TCase{{100, 40}, {110, 50}, true},
-                           TCase{{150, 90}, {120, 60}, false}}) {
+    for (const TCase &c :
+         {TCase{{100, 40}, {109, 90}, false}, TCase{{100, 40}, {110, 50}, true}, TCase{{150, 90}, {120, 60}, false}}) {
         Map.Projection().SetScaleFactor(1.0L / kGlobeUnitsPerDegree);
         Map.Projection().SetCenterXY(QPoint(180, 90));
         const long double before = Map.Projection().ScaleFactor();

@@ -87,7 +87,8 @@ TEST(AtlasFilesEnvironment, StylesAndTheMIFReaderKeepTheirAttributes)
     TTestGlobe globe;
     globe.Directory = folder.path() + "/";
     globe.Location = TSaveMetaDataLocation::smdDiscard;
-    WriteBytes(folder.filePath("sea.mif"), "Version 300\nCoordSys Earth Projection 1, 104\nColumns 0\nData\nPoint 1 2\n");
+    WriteBytes(folder.filePath("sea.mif"),
+               "Version 300\nCoordSys Earth Projection 1, 104\nColumns 0\nData\nPoint 1 2\n");
     TAtlasMIFReader reader(&globe);
     reader.SetFileName(folder.filePath("sea.mif"));
     reader.SetTitleColumn(2);

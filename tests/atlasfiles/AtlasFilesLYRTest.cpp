@@ -113,7 +113,8 @@ protected:
 
 TEST_F(AtlasFilesLYR, ObjectSectionsEndedEitherWayMapAlike)
 {
-    const std::vector<TGroup> groups = {{2, "TGeoDataObject", {1, 2}}, {1, "tgeodataobject", {3}}, {0, "TGeoDataObject", {}}};
+    const std::vector<TGroup> groups = {
+        {2, "TGeoDataObject", {1, 2}}, {1, "tgeodataobject", {3}}, {0, "TGeoDataObject", {}}};
     for (const bool presenterEnd : {false, true}) {
         SCOPED_TRACE(presenterEnd);
         const QString file = FFolder.filePath("layer.lyr");
@@ -169,7 +170,8 @@ TEST_F(AtlasFilesLYR, ALayerDrawsWithItsOwnThenTheGlobalThenTheSourcesPresenters
 TEST_F(AtlasFilesLYR, AnEmptyGroupEndsTheMappingAndEmptyFilesHoldNothing)
 {
     const QString file = FFolder.filePath("empty.lyr");
-    WriteBytes(file, LYRStream(0x405, true, {{1, "TGeoDataObject", {5}}, {0, "TGeoDataObject", {}}, {1, "TGeoDataObject", {6}}}));
+    WriteBytes(file, LYRStream(0x405, true,
+                               {{1, "TGeoDataObject", {5}}, {0, "TGeoDataObject", {}}, {1, "TGeoDataObject", {6}}}));
     EXPECT_EQ(Open(file)->Count(), 1);
     WriteBytes(file, LYRStream(0x405, true, {}));
     auto nothing = Open(file);

@@ -25,7 +25,8 @@ const char *const kFeatures = R"({"type": "FeatureCollection", "features": [
     [[[-12, -10], [-12, -11], [-13, -11], [-13, -10], [-12, -10]]]]}}
 ]})";
 
-const char *const kHeader = "Version 300\nDelimiter \",\"\nCoordSys Earth Projection 1, 104\nColumns 1\n  name Char(20)\nData\n";
+const char *const kHeader =
+    "Version 300\nDelimiter \",\"\nCoordSys Earth Projection 1, 104\nColumns 1\n  name Char(20)\nData\n";
 
 double Degrees(std::int32_t AGlobeUnits)
 {
@@ -124,8 +125,9 @@ TEST_F(AtlasFilesMIF, FeaturesWrittenByOgr2ogrReadBackWithChainsTitlesAndStyles)
 TEST_F(AtlasFilesMIF, ObjectsReloadedAfterUnloadKeepTheirOwnAttributeLines)
 {
     const QString file = Write("reload",
-                               QByteArray(kHeader) + "Point 1 2\n Symbol (35,0,12)\nText\n \"Cape\"\n 3 4 3.5 4.5\n"
-                                                     "Point 5 6\n Symbol (35,0,12)\n",
+                               QByteArray(kHeader)
+                                   + "Point 1 2\n Symbol (35,0,12)\nText\n \"Cape\"\n 3 4 3.5 4.5\n"
+                                     "Point 5 6\n Symbol (35,0,12)\n",
                                "\"first\"\n\"text\"\n\"second\"\n");
     auto reader = Open(file);
     ASSERT_EQ(reader->Count(), 3);
@@ -186,9 +188,10 @@ TEST_F(AtlasFilesMIF, ObjectsOfOneStyleShareAPresenterOfTheirKindThroughTheCache
 {
     FGlobe.Location = TSaveMetaDataLocation::smdWithDataFile;
     const QByteArray redRegion = "Region 1\n 4\n0 0\n0 1\n1 1\n0 0\n    Pen (2,2,16711680)\n    Brush (2,255)\n";
-    const QByteArray body = redRegion + redRegion + "Region 1\n 4\n5 5\n5 6\n6 6\n5 5\n    Pen (1,2,255)\n"
-                            "Line 1 2 3 4\n    Pen (2,2,16711680)\nPoint 7 8\n    Symbol (35,0,12)\nPoint 9 9\n"
-                            "Text\n    \"Mark\"\n    1 50 2 51\n";
+    const QByteArray body = redRegion + redRegion
+                            + "Region 1\n 4\n5 5\n5 6\n6 6\n5 5\n    Pen (1,2,255)\n"
+                              "Line 1 2 3 4\n    Pen (2,2,16711680)\nPoint 7 8\n    Symbol (35,0,12)\nPoint 9 9\n"
+                              "Text\n    \"Mark\"\n    1 50 2 51\n";
     const QString file = Write("styles", QByteArray(kHeader) + body);
     const std::vector<std::int32_t> expected = {1, 1, 2, 3, 4, 4, 5};
     for (const char *opening : {"mapped", "from the cache"}) {
@@ -215,10 +218,11 @@ TEST_F(AtlasFilesMIF, ObjectsOfOneStyleShareAPresenterOfTheirKindThroughTheCache
 
 TEST_F(AtlasFilesMIF, TextTakesItsTitleFontAndAngle)
 {
-    auto reader = Open(Write("text", QByteArray(kHeader)
-                                         + "Text\n    \"North\\nSea\"\n    1 50 2 51\n    Font (\"Roboto\",1,0,255)\n"
-                                           "    Angle 45.4\n    Spacing 1.0\n    Justify Center\n    Label Line Arrow 1 1\n"
-                                           "Point 7 8\n"));
+    auto reader =
+        Open(Write("text", QByteArray(kHeader)
+                               + "Text\n    \"North\\nSea\"\n    1 50 2 51\n    Font (\"Roboto\",1,0,255)\n"
+                                 "    Angle 45.4\n    Spacing 1.0\n    Justify Center\n    Label Line Arrow 1 1\n"
+                                 "Point 7 8\n"));
     ASSERT_EQ(reader->Count(), 2);
     TGeoDataObject &text = Object(*reader, 0);
     EXPECT_EQ(text.Title(), "North Sea");
@@ -272,18 +276,19 @@ TEST(AtlasFilesMIFStyles, ColoursSwapAndPatternsMapByTable)
     EXPECT_THROW(MIFColorToColor(0x1000000), EAtlasException);
     EXPECT_THROW(MIFColorToColor(-1), EAtlasException);
     const std::pair<int, int> brushes[] = {
-        {0, 0}, {1, 1}, {2, 0}, {3, 2}, {16, 2}, {4, 3}, {21, 3}, {5, 5}, {31, 5}, {6, 4}, {26, 4},
-        {7, 6}, {36, 6}, {8, 7}, {9, 8}, {14, 8}, {10, 39}, {11, 33}, {12, 36}, {13, 40}, {15, 42},
-        {17, 10}, {20, 13}, {22, 15}, {25, 18}, {27, 20}, {30, 23}, {32, 25}, {35, 28}, {37, 30},
-        {64, 57}, {65, 53}, {66, 52}, {67, 51}, {68, 57}, {69, 0}, {-1, 0},
+        {0, 0},   {1, 1},   {2, 0},   {3, 2},   {16, 2},  {4, 3},   {21, 3},  {5, 5},   {31, 5},  {6, 4},
+        {26, 4},  {7, 6},   {36, 6},  {8, 7},   {9, 8},   {14, 8},  {10, 39}, {11, 33}, {12, 36}, {13, 40},
+        {15, 42}, {17, 10}, {20, 13}, {22, 15}, {25, 18}, {27, 20}, {30, 23}, {32, 25}, {35, 28}, {37, 30},
+        {64, 57}, {65, 53}, {66, 52}, {67, 51}, {68, 57}, {69, 0},  {-1, 0},
     };
     for (const auto &[pattern, style] : brushes)
         EXPECT_EQ(static_cast<int>(MIFBrushPatternToStyle(pattern)), style) << pattern;
     const std::pair<int, TPenStyle> pens[] = {
-        {1, TPenStyle::psClear}, {2, TPenStyle::psSolid}, {3, TPenStyle::psDash}, {9, TPenStyle::psDash},
-        {10, TPenStyle::psDot}, {13, TPenStyle::psDot}, {14, TPenStyle::psDashDot}, {16, TPenStyle::psDashDot},
-        {17, TPenStyle::psSolid}, {20, TPenStyle::psDashDotDot}, {25, TPenStyle::psDashDotDot},
-        {71, TPenStyle::psInsideFrame}, {77, TPenStyle::psInsideFrame}, {78, TPenStyle::psSolid},
+        {1, TPenStyle::psClear},        {2, TPenStyle::psSolid},       {3, TPenStyle::psDash},
+        {9, TPenStyle::psDash},         {10, TPenStyle::psDot},        {13, TPenStyle::psDot},
+        {14, TPenStyle::psDashDot},     {16, TPenStyle::psDashDot},    {17, TPenStyle::psSolid},
+        {20, TPenStyle::psDashDotDot},  {25, TPenStyle::psDashDotDot}, {71, TPenStyle::psInsideFrame},
+        {77, TPenStyle::psInsideFrame}, {78, TPenStyle::psSolid},
     };
     for (const auto &[pattern, style] : pens)
         EXPECT_EQ(MIFPenPatternToStyle(pattern), style) << pattern;

@@ -62,8 +62,7 @@ private:
 };
 
 class Counted : public ImtMessageInterface
-{
-};
+{};
 
 } // namespace
 
@@ -116,7 +115,8 @@ TEST_F(BackgroundDeferredCall, CallsOfSeveralThreadsKeepEachThreadsOrder)
 
 TEST_F(BackgroundDeferredCall, CallQueuedByAHandlerRunsInTheSamePassAfterTheOthers)
 {
-    struct Chain : Recorder {
+    struct Chain : Recorder
+    {
         void OnFirst()
         {
             Calls.push_back(QStringLiteral("first"));

@@ -7,7 +7,8 @@
 namespace {
 
 // Milliseconds since the clock started, at each firing.
-struct Firings {
+struct Firings
+{
     explicit Firings(TkrDelayedProcessor &AProcessor)
     {
         Clock.start();
@@ -28,8 +29,7 @@ constexpr qint64 kLateness = 400;
 } // namespace
 
 class BackgroundDelayedProcessor : public ApplicationFixture
-{
-};
+{};
 
 TEST_F(BackgroundDelayedProcessor, ABurstOfRequestsFiresOnceAfterTheLast)
 {

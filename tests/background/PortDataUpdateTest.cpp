@@ -105,8 +105,8 @@ protected:
     void PointSettingsAtTheStandin()
     {
         const QString address = Standin().BaseUrl();
-        FAddresses.emplace(std::map<QString, QString>{{QStringLiteral("WebPages"), address},
-                                                      {QStringLiteral("FileHost"), address}});
+        FAddresses.emplace(
+            std::map<QString, QString>{{QStringLiteral("WebPages"), address}, {QStringLiteral("FileHost"), address}});
         TmtURL::SetWebPageHost(QUrl(address).authority());
     }
 
@@ -144,7 +144,8 @@ protected:
 
     static bool NoTemporaryFile()
     {
-        return !QFileInfo::exists(QFileInfo(TmtPTDFileUpdate::UserFilePath()).dir().filePath(QStringLiteral("ports_tmp.ptd")));
+        return !QFileInfo::exists(
+            QFileInfo(TmtPTDFileUpdate::UserFilePath()).dir().filePath(QStringLiteral("ports_tmp.ptd")));
     }
 
     static std::unique_ptr<StandinProcess> &TheStandin()
@@ -187,7 +188,8 @@ TEST_F(BackgroundPortDataUpdate, GoodDownloadReplacesTheFileAndIsLoaded)
 
 TEST_F(BackgroundPortDataUpdate, FailedOrBrokenDownloadKeepsTheFileAndItsData)
 {
-    struct Case {
+    struct Case
+    {
         const char *Name;
         nlohmann::json Service, FileHost;
         bool Updated;
@@ -197,14 +199,26 @@ TEST_F(BackgroundPortDataUpdate, FailedOrBrokenDownloadKeepsTheFileAndItsData)
     WriteBytes(garbage, QByteArray(400000, 'g'));
     const std::vector<Case> cases = {
         {"service fails", {{"status", 500}}, File(FLargeFile), false, {"/getDistancePortFile.php"}},
-        {"service truncated above the smallest size", File(FLargeFile, 350001), File(FLargeFile), false,
+        {"service truncated above the smallest size",
+         File(FLargeFile, 350001),
+         File(FLargeFile),
+         false,
          {"/getDistancePortFile.php"}},
         {"service gives no port data", File(garbage), File(FLargeFile), false, {"/getDistancePortFile.php"}},
-        {"service small, file host fails", File(FLargeFile, 350000), {{"status", 404}}, false,
+        {"service small, file host fails",
+         File(FLargeFile, 350000),
+         {{"status", 404}},
+         false,
          {"/getDistancePortFile.php", "/ports.ptd"}},
-        {"service small, file host truncated", File(FLargeFile, 1000), File(FLargeFile, 400000), false,
+        {"service small, file host truncated",
+         File(FLargeFile, 1000),
+         File(FLargeFile, 400000),
+         false,
          {"/getDistancePortFile.php", "/ports.ptd"}},
-        {"service small, file host good", File(FLargeFile, 350000), File(FLargeFile), true,
+        {"service small, file host good",
+         File(FLargeFile, 350000),
+         File(FLargeFile),
+         true,
          {"/getDistancePortFile.php", "/ports.ptd"}},
     };
     for (const Case &c : cases) {
@@ -260,7 +274,8 @@ TEST_F(BackgroundPortDataUpdate, StartUpFromAReadOnlyInstalledFile)
         return;
     const QString installed = TmtPTDFileUpdate::InstalledFilePath();
     WriteBytes(installed, ReadBytes(FSampleFile));
-    ASSERT_TRUE(QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    ASSERT_TRUE(
+        QFile::setPermissions(installed, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
 
     QElapsedTimer timer;
     timer.start();
@@ -315,7 +330,8 @@ TEST_F(BackgroundPortDataUpdate, StartUpWithoutAnyFileAndNoDownloadRaisesAStartU
             TmtPTDFileUpdate::LoadAndSetPortList(ports, &FCommunicator, false);
             ADD_FAILURE() << "no start-up error";
         } catch (const EmtStartUpError &error) {
-            EXPECT_EQ(error.Message(), QStringLiteral("Failed to load port data file.\r\nPlease restart \"Halvex Distance\""));
+            EXPECT_EQ(error.Message(),
+                      QStringLiteral("Failed to load port data file.\r\nPlease restart \"Halvex Distance\""));
             EXPECT_EQ(error.End(), EmtStartUpError::TEnd::FailedResult);
         }
         EXPECT_TRUE(FUi->Messages().isEmpty());

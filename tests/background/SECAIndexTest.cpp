@@ -30,8 +30,7 @@ namespace {
 using TFlags = std::map<std::int32_t, TPTDSECAIndex>;
 
 // The cache's plain content, written independently of the index's own writer.
-QByteArray PlainCache(const std::vector<TPTDSECAIndex> &AEntries, std::int32_t AVersion = 1,
-                      std::int32_t ACount = -1)
+QByteArray PlainCache(const std::vector<TPTDSECAIndex> &AEntries, std::int32_t AVersion = 1, std::int32_t ACount = -1)
 {
     QByteArray plain;
     auto append = [&](std::int32_t AValue, quint32 AMask) {
@@ -62,17 +61,18 @@ TFlags OpenCache(const QByteArray &AFileBytes)
     const QByteArray plain = ZDecompress(Rc4CryptBuffer(InstallationSettings::PortDataKey(), AFileBytes), 1 << 24);
     if (plain.size() < 8 || qFromLittleEndian<std::int32_t>(plain.constData()) != 1)
         throw std::runtime_error("cache header");
-    const auto count = static_cast<std::int32_t>(qFromLittleEndian<quint32>(plain.constData() + 4) ^
-                                                  InstallationSettings::PortDataCountMask());
+    const auto count = static_cast<std::int32_t>(qFromLittleEndian<quint32>(plain.constData() + 4)
+                                                 ^ InstallationSettings::PortDataCountMask());
     if (plain.size() != 8 + 11 * qsizetype(count))
         throw std::runtime_error("cache size");
     TFlags flags;
     for (std::int32_t i = 0; i < count; ++i) {
         const char *record = plain.constData() + 8 + 11 * i;
         TPTDSECAIndex entry;
-        entry.ID = static_cast<std::int32_t>(qFromLittleEndian<quint32>(record) ^ InstallationSettings::PortDataIDMask());
-        entry.WPID =
-            static_cast<std::int32_t>(qFromLittleEndian<quint32>(record + 4) ^ InstallationSettings::PortDataWPIDMask());
+        entry.ID =
+            static_cast<std::int32_t>(qFromLittleEndian<quint32>(record) ^ InstallationSettings::PortDataIDMask());
+        entry.WPID = static_cast<std::int32_t>(qFromLittleEndian<quint32>(record + 4)
+                                               ^ InstallationSettings::PortDataWPIDMask());
         entry.SECA = static_cast<std::uint8_t>(record[8]);
         entry.LocalECA = static_cast<std::uint8_t>(record[9]);
         entry.ChinaLocal = static_cast<std::uint8_t>(record[10]);
@@ -82,7 +82,8 @@ TFlags OpenCache(const QByteArray &AFileBytes)
     return flags;
 }
 
-struct FileStamp {
+struct FileStamp
+{
     ino_t Inode = 0;
     qint64 Modified = 0;
     QByteArray Bytes;
@@ -91,7 +92,8 @@ struct FileStamp {
 
 FileStamp StampOf(const QString &APath)
 {
-    struct stat status{};
+    struct stat status
+    {};
     FileStamp stamp;
     if (::stat(QFile::encodeName(APath).constData(), &status) == 0) {
         stamp.Inode = status.st_ino;
@@ -101,8 +103,8 @@ FileStamp StampOf(const QString &APath)
     return stamp;
 }
 
-_PTD_PORT Port(std::int32_t AID, std::int32_t AWPID, const char *AName, const char *ACountryCode2,
-               double ALongitude, double ALatitude, const char *ARemark = "", char ANameType = kPTDNameTypePort)
+_PTD_PORT Port(std::int32_t AID, std::int32_t AWPID, const char *AName, const char *ACountryCode2, double ALongitude,
+               double ALatitude, const char *ARemark = "", char ANameType = kPTDNameTypePort)
 {
     _PTD_PORT port{};
     port.ID = AID;
@@ -196,17 +198,18 @@ TEST_F(BackgroundSECAIndex, SampleDataFromScratchThenFromItsCache)
     ASSERT_TRUE(QFileInfo::exists(CachePath()));
     EXPECT_EQ(OpenCache(ReadBytes(CachePath())), scratch) << "the cache holds what the run computed";
 
-    struct Expected {
+    struct Expected
+    {
         const char *Name;
         int SECA, LocalECA, ChinaLocal;
     };
     for (const Expected &port : {
-             Expected{"Rotterdam", 1, 1, 1},     // North Sea; at-berth rule of the EU
-             Expected{"Los Angeles", 1, 1, 1},   // North American area and California waters
-             Expected{"Barcelona", 1, 1, 1},     // Mediterranean area; at-berth rule
-             Expected{"Bilbao", 0, 1, 1},        // no IMO area; at-berth rule of the EU
-             Expected{"Las Palmas", 0, 0, 0},    // "Exception At Berth"
-             Expected{"Shanghai", 0, 1, 1},      // Yangtze estuary; China's coastal area
+             Expected{"Rotterdam", 1, 1, 1}, // North Sea; at-berth rule of the EU
+             Expected{"Los Angeles", 1, 1, 1}, // North American area and California waters
+             Expected{"Barcelona", 1, 1, 1}, // Mediterranean area; at-berth rule
+             Expected{"Bilbao", 0, 1, 1}, // no IMO area; at-berth rule of the EU
+             Expected{"Las Palmas", 0, 0, 0}, // "Exception At Berth"
+             Expected{"Shanghai", 0, 1, 1}, // Yangtze estuary; China's coastal area
              Expected{"Singapore", 0, 0, 0},
              Expected{"Tokyo", 0, 0, 0},
          }) {
@@ -253,7 +256,8 @@ TEST_F(BackgroundSECAIndex, UnusableCacheIsIgnoredAndRebuilt)
     TPTDSECAIndex twice = entries.front();
     twice.SECA ^= 1;
 
-    struct Case {
+    struct Case
+    {
         const char *Name;
         QByteArray Bytes;
     };
@@ -363,7 +367,8 @@ TEST_F(BackgroundSECAIndex, AtBerthRuleAndPolygonListsPerFlag)
     TmtPTDFile ports;
     ASSERT_TRUE(ports.LoadFromFile(file, false));
 
-    struct Case {
+    struct Case
+    {
         std::int32_t WPID;
         TPTDSECAIndex WithLocal, WithoutLocal;
     };

@@ -73,8 +73,7 @@ public:
 } // namespace
 
 class BackgroundWorkerThread : public ApplicationFixture
-{
-};
+{};
 
 TEST_F(BackgroundWorkerThread, RunsAtIdlePriorityOnTheFirstProcessor)
 {
@@ -99,7 +98,8 @@ TEST_F(BackgroundWorkerThread, RunsAtIdlePriorityOnTheFirstProcessor)
 TEST_F(BackgroundWorkerThread, UseCPUCountBindsToTheFirstProcessors)
 {
     const int usable = static_cast<int>(plat::UsableProcessors().size());
-    struct Case {
+    struct Case
+    {
         int Count;
         std::size_t Expected;
     };

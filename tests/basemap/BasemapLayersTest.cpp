@@ -61,7 +61,8 @@ TEST(BasemapCountry, TwoLevelsWithColourGroupsByRecordNumber)
     {
         std::int32_t Record;
         TColor Fill;
-    } cases[] = {{1, 0x9AE8E8}, {3, 0xDDD0D2}, {11, 0xF2E3FF}, {8, 0xB4FCFF}, {14, 0xBCE5A1}, {15, 0x95BCCF}, {56, 0x65CEFF}};
+    } cases[] = {{1, 0x9AE8E8},  {3, 0xDDD0D2},  {11, 0xF2E3FF}, {8, 0xB4FCFF},
+                 {14, 0xBCE5A1}, {15, 0x95BCCF}, {56, 0x65CEFF}};
     for (const auto &c : cases) {
         TPolyPresenter &presenter = PresenterOf(globe, QStringLiteral("Country"), c.Record - 1);
         EXPECT_EQ(presenter.PolyBrush().BrushColor(), c.Fill) << "record " << c.Record;
@@ -71,7 +72,8 @@ TEST(BasemapCountry, TwoLevelsWithColourGroupsByRecordNumber)
     EXPECT_EQ(PresenterOf(globe, QStringLiteral("Country_L1"), 2).PolyBrush().BrushColor(), 0xDDD0D2u);
     EXPECT_TRUE(globe.GetLayer(QStringLiteral("Country"))->Objects().GetObject(0).Title().isEmpty())
         << "country titles are cleared";
-    EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(globe.GetLayer(QStringLiteral("Country"))->Objects().GetObject(1).GetCentroid().iLongX)),
+    EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(
+                    globe.GetLayer(QStringLiteral("Country"))->Objects().GetObject(1).GetCentroid().iLongX)),
                 2.0, 1e-6);
 }
 
@@ -114,8 +116,9 @@ TEST(BasemapCountry, AreaTextLayersLieJustAboveTheCountries)
     globe.AddGlobeLayer(QStringLiteral("Ports"), true, true);
     globe.AddGlobeLayer(QStringLiteral("LocalECAAreaText"), true, true);
     globe.Properties().Country().SetFilePath(folder.File(QStringLiteral("world.shp")));
-    EXPECT_EQ(LayerOrder(globe), (QStringList{QStringLiteral("Ports"), QStringLiteral("Country"), QStringLiteral("LocalECAAreaText"),
-                                              QStringLiteral("LoadLineZoneText"), QStringLiteral("Country_L1")}));
+    EXPECT_EQ(LayerOrder(globe),
+              (QStringList{QStringLiteral("Ports"), QStringLiteral("Country"), QStringLiteral("LocalECAAreaText"),
+                           QStringLiteral("LoadLineZoneText"), QStringLiteral("Country_L1")}));
 }
 
 TEST(BasemapWater, RiversAndLakesKeepTheirTitlesOceanDepthShowsNone)

@@ -41,7 +41,8 @@ TEST(LodLimits, PortClassesAreShownUpToAndAtTheirLimitAndNamedByBand)
 {
     const std::int32_t limits[] = {2000000, 1000000, 500000, 200000, 100000, 50000, 25000, 20000, 15000, 10000, 9000};
     for (std::int32_t portClass = 1; portClass <= 35; ++portClass)
-        EXPECT_EQ(TmtGlobePort::ClassAltitudeLimit(portClass), portClass <= 11 ? limits[portClass - 1] : 1000) << portClass;
+        EXPECT_EQ(TmtGlobePort::ClassAltitudeLimit(portClass), portClass <= 11 ? limits[portClass - 1] : 1000)
+            << portClass;
 
     // Band 0: below 500 the titles stay as they are.
     const struct
@@ -49,8 +50,8 @@ TEST(LodLimits, PortClassesAreShownUpToAndAtTheirLimitAndNamedByBand)
         std::int32_t Altitude;
         std::int32_t Band;
     } bands[] = {{5000000, 1}, {550000, 1}, {549999, 2}, {300000, 2}, {299999, 3}, {100000, 3}, {99999, 4}, {60000, 4},
-                 {59999, 5},   {50000, 5},  {49999, 6},  {20000, 6},  {19999, 7},  {10000, 7},  {9999, 8},   {5000, 8},
-                 {4999, 9},    {3000, 9},   {2999, 10},  {2000, 10},  {1999, 35},  {500, 35},   {499, 0},    {0, 0}};
+                 {59999, 5},   {50000, 5},  {49999, 6},  {20000, 6},  {19999, 7},  {10000, 7},  {9999, 8},  {5000, 8},
+                 {4999, 9},    {3000, 9},   {2999, 10},  {2000, 10},  {1999, 35},  {500, 35},   {499, 0},   {0, 0}};
     for (const auto &c : bands)
         EXPECT_EQ(TmtGlobePort::NamedClassBand(c.Altitude), c.Band) << c.Altitude;
 }
@@ -61,7 +62,8 @@ TEST(LodLimits, AreaTextsBelowTheirLimits)
     {
         bool (*Rule)(bool, std::int32_t);
         std::int32_t Limit;
-    } texts[] = {{HRATextShown, 160000}, {WOATextShown, 55000}, {LocalECATextShown, 40000}, {ChinaLocalECATextShown, 110000}};
+    } texts[] = {
+        {HRATextShown, 160000}, {WOATextShown, 55000}, {LocalECATextShown, 40000}, {ChinaLocalECATextShown, 110000}};
     for (const auto &c : texts) {
         EXPECT_TRUE(c.Rule(true, c.Limit - 1)) << c.Limit;
         EXPECT_FALSE(c.Rule(true, c.Limit)) << c.Limit;
@@ -72,7 +74,8 @@ TEST(LodLimits, AreaTextsBelowTheirLimits)
 TEST(LodDateLine, LegsCoverTheCentreOnTheirSideOfTheDateLine)
 {
     EXPECT_TRUE(RouteCoversLongitude({10, 20}, 15));
-    EXPECT_FALSE(RouteCoversLongitude({170, -170}, 0)) << "across the date line the centre of the bounds is off the route";
+    EXPECT_FALSE(RouteCoversLongitude({170, -170}, 0))
+        << "across the date line the centre of the bounds is off the route";
     EXPECT_TRUE(RouteCoversLongitude({170, -170}, 175));
     EXPECT_TRUE(RouteCoversLongitude({170, -170}, -175));
     EXPECT_TRUE(RouteCoversLongitude({50, -150}, -10)) << "an end between 0 and 90 covers every centre west of 0";
@@ -146,7 +149,8 @@ TEST_F(LodMap, LabelTitlesFollowTheAltitudeAndStopAtAMissingLevel)
     EXPECT_FALSE(FGlobe.GetLayer(QStringLiteral("CountryNameText2"))->ShowTitles());
     FGlobe.SetAltitude(1000);
     EXPECT_TRUE(FGlobe.GetLayer(QStringLiteral("CountryNameText2"))->ShowTitles());
-    EXPECT_FALSE(FGlobe.GetLayer(QStringLiteral("CountryNameText4"))->ShowTitles()) << "level 3 is missing: 4 and up are not touched";
+    EXPECT_FALSE(FGlobe.GetLayer(QStringLiteral("CountryNameText4"))->ShowTitles())
+        << "level 3 is missing: 4 and up are not touched";
     FGlobe.SetAltitude(2000000);
     EXPECT_FALSE(FGlobe.GetLayer(QStringLiteral("CountryNameText1"))->ShowTitles());
 }

@@ -26,7 +26,8 @@ TPresenter &AddPresenter(TmtGlobe &AGlobe, const QString &ALayer, const QString 
 
 TPolyPresenter &Poly(TmtGlobe &AGlobe, const char *ALayer, std::int32_t AIndex = 0)
 {
-    return dynamic_cast<TPolyPresenter &>(AGlobe.GetLayer(QString::fromLatin1(ALayer))->Presenters().GetPresenter(AIndex));
+    return dynamic_cast<TPolyPresenter &>(
+        AGlobe.GetLayer(QString::fromLatin1(ALayer))->Presenters().GetPresenter(AIndex));
 }
 
 TAtlasPresenter &Any(TmtGlobe &AGlobe, const char *ALayer)
@@ -44,14 +45,17 @@ protected:
             AddPresenter<TPolygonPresenter>(FGlobe, QStringLiteral("Country"));
             AddPresenter<TPolygonPresenter>(FGlobe, QStringLiteral("Country_L1"));
         }
-        for (const char *name : {"Antarctica", "Antarctica_L1", "Rivers", "Lakes", "OceanDepth", "Route", "SHWRoute", "LoadLineZone"})
+        for (const char *name :
+             {"Antarctica", "Antarctica_L1", "Rivers", "Lakes", "OceanDepth", "Route", "SHWRoute", "LoadLineZone"})
             AddPresenter<TPolygonPresenter>(FGlobe, QString::fromLatin1(name));
         FGlobe.AddGlobeLayer(QStringLiteral("LoadLineZoneText"), true, true);
         AddPresenter<TPolygonPresenter>(FGlobe, QStringLiteral("IceLine"), QStringLiteral("iceline_cl18"));
         AddPresenter<TPolygonPresenter>(FGlobe, QStringLiteral("IceLine"), QStringLiteral("IceLine_CL81"));
-        AddPresenter<TPolygonPresenter>(FGlobe, QStringLiteral("IceLine"), QStringLiteral("Other")).PolyPen().SetPenColor(0x123456);
-        for (const char *name : {"CountryNameText1", "CountryNameText10", "TheSeasText1", "TheSeasText5", "Ports", "SelectedPorts",
-                                 "RoutingPoints", "SECAAreaText", "PiracyAreaText"})
+        AddPresenter<TPolygonPresenter>(FGlobe, QStringLiteral("IceLine"), QStringLiteral("Other"))
+            .PolyPen()
+            .SetPenColor(0x123456);
+        for (const char *name : {"CountryNameText1", "CountryNameText10", "TheSeasText1", "TheSeasText5", "Ports",
+                                 "SelectedPorts", "RoutingPoints", "SECAAreaText", "PiracyAreaText"})
             AddPresenter<TPointPresenter>(FGlobe, QString::fromLatin1(name));
         Any(FGlobe, "SECAAreaText").TitleFont().SetFontStyle(fsItalic);
     }
@@ -63,24 +67,24 @@ protected:
 struct TSkinCase
 {
     TmtMapSkin Skin;
-    TColor Surface, Border, Fill0, Fill6, Antarctica, CountryName, SeaName, RiverLine, RiverFill, LakeLine, LakeFill, Ocean,
-        PortTitle, AreaTitle, Ice81, Ice18;
+    TColor Surface, Border, Fill0, Fill6, Antarctica, CountryName, SeaName, RiverLine, RiverFill, LakeLine, LakeFill,
+        Ocean, PortTitle, AreaTitle, Ice81, Ice18;
     bool Bold, LoadLines;
 };
 
 const TSkinCase SkinCases[] = {
-    {msOriginal, 0xF8DB8D, 0x808080, 0xDDD0D2, 0x9AE8E8, 0xB4FCFF, 0x00008D, 0x987456, 0xCFB191, 0xF8DB8D, 0x808080, 0xF8DB8D,
-     0xD0AF92, 0x000000, 0x000080, 0xFFF5DE, 0xFFFFFF, false, false},
-    {msSkyBlue, 0xCCB298, 0xD6D6D6, 0xE9EFF2, 0xE9EFF2, 0xE9EFF2, 0x858585, 0x987456, 0xDEC7B0, 0xCCB298, 0xCFB191, 0xCCB298,
-     0xC1A88F, 0x000000, 0x000080, 0xFFF0C6, 0xFFF7E1, false, false},
-    {msSkyBlue2, 0xCFB191, 0xB9977B, 0xE6D9CF, 0xD1B49E, 0xECE2D9, 0x858585, 0x987456, 0xDEC7B0, 0xCFB191, 0xCFB191, 0xCFB191,
-     0xC1A88F, 0x000000, 0x000080, 0xFFF5DE, 0xFFFFFF, false, false},
-    {msKhaki, 0xCFB191, 0xB9B9B9, 0xCBD2D5, 0x819CA0, 0x87837B, 0x666666, 0x987456, 0xDEC7B0, 0xCFB191, 0xCFB191, 0xCFB191,
-     0xC1A88F, 0x000000, 0x000080, 0xFFF5DE, 0xFFFFFF, false, false},
-    {msBlack, 0x656565, 0x808080, 0x373737, 0x3E3E3E, 0x454445, 0x8B8B8B, 0x4E3A1A, 0x656565, 0x656565, 0x808080, 0x656565,
-     0x565656, 0xC7C7C7, 0xFFFFFF, 0xFFF5DE, 0xFFFFFF, true, false},
-    {msLoadLineZone, 0xFFF5EF, 0xE3D79D, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x858585, 0x987456, 0xE3D79D, 0xFFFFFF, 0xE3D79D, 0xFFFFFF,
-     0xC1A88F, 0x000000, 0x000080, 0xF6F3BE, 0xF9F7D5, false, true},
+    {msOriginal, 0xF8DB8D, 0x808080, 0xDDD0D2, 0x9AE8E8, 0xB4FCFF, 0x00008D, 0x987456, 0xCFB191, 0xF8DB8D, 0x808080,
+     0xF8DB8D, 0xD0AF92, 0x000000, 0x000080, 0xFFF5DE, 0xFFFFFF, false, false},
+    {msSkyBlue, 0xCCB298, 0xD6D6D6, 0xE9EFF2, 0xE9EFF2, 0xE9EFF2, 0x858585, 0x987456, 0xDEC7B0, 0xCCB298, 0xCFB191,
+     0xCCB298, 0xC1A88F, 0x000000, 0x000080, 0xFFF0C6, 0xFFF7E1, false, false},
+    {msSkyBlue2, 0xCFB191, 0xB9977B, 0xE6D9CF, 0xD1B49E, 0xECE2D9, 0x858585, 0x987456, 0xDEC7B0, 0xCFB191, 0xCFB191,
+     0xCFB191, 0xC1A88F, 0x000000, 0x000080, 0xFFF5DE, 0xFFFFFF, false, false},
+    {msKhaki, 0xCFB191, 0xB9B9B9, 0xCBD2D5, 0x819CA0, 0x87837B, 0x666666, 0x987456, 0xDEC7B0, 0xCFB191, 0xCFB191,
+     0xCFB191, 0xC1A88F, 0x000000, 0x000080, 0xFFF5DE, 0xFFFFFF, false, false},
+    {msBlack, 0x656565, 0x808080, 0x373737, 0x3E3E3E, 0x454445, 0x8B8B8B, 0x4E3A1A, 0x656565, 0x656565, 0x808080,
+     0x656565, 0x565656, 0xC7C7C7, 0xFFFFFF, 0xFFF5DE, 0xFFFFFF, true, false},
+    {msLoadLineZone, 0xFFF5EF, 0xE3D79D, 0xFFFFFF, 0xFFFFFF, 0xFFFFFF, 0x858585, 0x987456, 0xE3D79D, 0xFFFFFF, 0xE3D79D,
+     0xFFFFFF, 0xC1A88F, 0x000000, 0x000080, 0xF6F3BE, 0xF9F7D5, false, true},
 };
 
 } // namespace
@@ -184,7 +188,8 @@ TEST(SkinsViewOptions, DefaultsAndSwitches)
     options.SetMapType(QStringLiteral("TCartesianPrj"));
     EXPECT_EQ(globe.Projection().ProjectionClass(), QStringLiteral("TCartesianPrj"));
     options.SetMapType(QString());
-    EXPECT_EQ(globe.Projection().ProjectionClass(), QStringLiteral("TCartesianPrj")) << "an empty name keeps the projection";
+    EXPECT_EQ(globe.Projection().ProjectionClass(), QStringLiteral("TCartesianPrj"))
+        << "an empty name keeps the projection";
     EXPECT_ANY_THROW(options.SetMapType(QStringLiteral("TNoSuchPrj")));
     EXPECT_EQ(options.MapType(), QStringLiteral("TNoSuchPrj"));
 
@@ -197,7 +202,8 @@ TEST(SkinsViewOptions, DefaultsAndSwitches)
     globe.AddGlobeLayer(QStringLiteral("AllRoutingPoints"), false, false);
     globe.AddGlobeLayer(QStringLiteral("WayPoints"), false, true);
     options.SetShowRoutingPointName(true);
-    EXPECT_TRUE(globe.GetLayer(QStringLiteral("AllRoutingPoints"))->ShowTitles()) << "titles switch on while the layer is hidden";
+    EXPECT_TRUE(globe.GetLayer(QStringLiteral("AllRoutingPoints"))->ShowTitles())
+        << "titles switch on while the layer is hidden";
     EXPECT_FALSE(globe.GetLayer(QStringLiteral("AllRoutingPoints"))->Visible());
     options.SetShowAllRoutingPoints(true);
     EXPECT_TRUE(globe.GetLayer(QStringLiteral("AllRoutingPoints"))->Visible());

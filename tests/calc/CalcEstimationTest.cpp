@@ -6,8 +6,7 @@
 namespace {
 
 class CalcEstimation : public CalcTest
-{
-};
+{};
 
 TEST_F(CalcEstimation, ThreePortVoyageWorkedByHand)
 {
@@ -83,8 +82,7 @@ TEST_F(CalcEstimation, HireIsLessTheAddressCommission)
 }
 
 class CalcBypass : public CalcTest
-{
-};
+{};
 
 TEST_F(CalcBypass, VariantFiguresFromItsMeasuredLegsAndSeaDaysAlone)
 {
@@ -95,12 +93,18 @@ TEST_F(CalcBypass, VariantFiguresFromItsMeasuredLegsAndSeaDaysAlone)
     // does not follow.
     FRows = MakeRows({
         {.Entry = Port("Rotterdam"), .PortDays = 1.0, .PortCharge = 1000.0, .Option = vyesoSeca},
-        {.Entry = Port("Dakar"), .Distance = 1.0, .WayPoints = Route({{4.14, 51.95}, {2.0, 51.1}, {-1.5, 50.2},
-                                                                       {-6.5, 49.0}, {-17.42, 14.68}}),
-         .Speed = 12.0, .PortDays = 0.5},
-        {.Entry = Port("Santos"), .Distance = 1.0, .WayPoints = Route({{-17.42, 14.68}, {-34.8, -7.0},
-                                                                        {-46.31, -23.96}}),
-         .Speed = 10.0, .WeatherFactor = 20, .PortDays = 2.0, .PortCharge = 500.0,
+        {.Entry = Port("Dakar"),
+         .Distance = 1.0,
+         .WayPoints = Route({{4.14, 51.95}, {2.0, 51.1}, {-1.5, 50.2}, {-6.5, 49.0}, {-17.42, 14.68}}),
+         .Speed = 12.0,
+         .PortDays = 0.5},
+        {.Entry = Port("Santos"),
+         .Distance = 1.0,
+         .WayPoints = Route({{-17.42, 14.68}, {-34.8, -7.0}, {-46.31, -23.96}}),
+         .Speed = 10.0,
+         .WeatherFactor = 20,
+         .PortDays = 2.0,
+         .PortCharge = 500.0,
          .Option = vyesoSecaInComingRoute},
     });
     const std::shared_ptr<IvySimpleEstimationData> before = FCalculator.SEData();

@@ -82,8 +82,7 @@ TEST_F(CalcEuEts, ThreePortVoyageWorkedByHand)
     EXPECT_DOUBLE_EQ(items[0]->GetPortTonnes(), kRotterdamPort * 0.7);
     EXPECT_DOUBLE_EQ(items[1]->GetSeaTonnes(), kDakarSea * 0.5 * 0.7);
     EXPECT_EQ(items[1]->GetPortTonnes(), 0.0);
-    EXPECT_DOUBLE_EQ(Data().GetTotalEmission(),
-                     kRotterdamPort + kDakarSea + kDakarPort + kSantosSea + kSantosPort);
+    EXPECT_DOUBLE_EQ(Data().GetTotalEmission(), kRotterdamPort + kDakarSea + kDakarPort + kSantosSea + kSantosPort);
     EXPECT_DOUBLE_EQ(Data().GetTotalTonnes(), kRotterdamPort * 0.7 + kDakarSea * 0.5 * 0.7);
 
     // With no price stored yet there is nothing to pay.
@@ -137,8 +136,8 @@ TEST_F(CalcEuEts, RatesFollowWhereTheShipCallsBeforeAndAfter)
     for (const RateCase &c : cases) {
         FRows.clear();
         for (const Call &call : c.Calls)
-            FRows.push_back(MakeRow({.Entry = call.first, .Distance = FRows.empty() ? 0.0 : 288.0,
-                                     .Speed = 12.0, .PortDays = 1.0}));
+            FRows.push_back(MakeRow(
+                {.Entry = call.first, .Distance = FRows.empty() ? 0.0 : 288.0, .Speed = 12.0, .PortDays = 1.0}));
         // The rest of the table is empty rows, which the calculation passes over.
         FRows.push_back(MakeRow({}));
         FRows.push_back(MakeRow({}));

@@ -10,8 +10,7 @@
 namespace {
 
 class CalcPortTable : public CalcTest
-{
-};
+{};
 
 QString LocalTime(delphi::TDateTime AUtc, double ATimeGap)
 {

@@ -22,13 +22,13 @@ TEST(CalcSeaDays, DistanceOverSpeedLessWeatherLoss)
 {
     const SeaDaysCase cases[] = {
         {0, 12.0, 288.0, 1.0},
-        {20, 12.0, 288.0, 1.25},   // 288 / (12 x 0.8) / 24
-        {-10, 10.0, 264.0, 1.0},   // a following current: 264 / 11 / 24
+        {20, 12.0, 288.0, 1.25}, // 288 / (12 x 0.8) / 24
+        {-10, 10.0, 264.0, 1.0}, // a following current: 264 / 11 / 24
         {0, 12.0, 0.0, 0.0},
-        {0, 0.0, 288.0, 0.0},      // no speed: no passage to time
+        {0, 0.0, 288.0, 0.0}, // no speed: no passage to time
         {50, 12.0, 144.0, 1.0},
-        {100, 12.0, 288.0, 0.0},   // the weather takes all the speed
-        {150, 12.0, 288.0, 0.0},   // or more than all of it
+        {100, 12.0, 288.0, 0.0}, // the weather takes all the speed
+        {150, 12.0, 288.0, 0.0}, // or more than all of it
         {0, -12.0, 288.0, 0.0},
         {0, std::numeric_limits<double>::denorm_min(), 288.0, 0.0}, // would take longer than a double holds
         {0, std::numeric_limits<double>::quiet_NaN(), 288.0, 0.0},
@@ -39,17 +39,24 @@ TEST(CalcSeaDays, DistanceOverSpeedLessWeatherLoss)
 }
 
 class CalcSeaDaysInTable : public CalcTest
-{
-};
+{};
 
 TEST_F(CalcSeaDaysInTable, SpeedsThatLeaveNothingToSailWithGiveNoEndlessPassage)
 {
     FCalculator.SetSEData(VoyageInputs());
     FRows = MakeRows({
         {.Entry = Port("Rotterdam"), .PortDays = 1.0},
-        {.Entry = Port("Hamburg"), .Distance = 288.0, .Seca = 288.0, .Speed = 12.0, .WeatherFactor = 100,
+        {.Entry = Port("Hamburg"),
+         .Distance = 288.0,
+         .Seca = 288.0,
+         .Speed = 12.0,
+         .WeatherFactor = 100,
          .PortDays = 1.0},
-        {.Entry = Port("Dakar"), .Distance = 2500.0, .Seca = 500.0, .Speed = 12.0, .WeatherFactor = 120,
+        {.Entry = Port("Dakar"),
+         .Distance = 2500.0,
+         .Seca = 500.0,
+         .Speed = 12.0,
+         .WeatherFactor = 120,
          .PortDays = 1.0},
         {.Entry = Port("Santos"), .Distance = 3000.0, .Speed = 0.0, .PortDays = 1.0},
     });

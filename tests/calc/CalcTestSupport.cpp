@@ -81,7 +81,11 @@ TvyPortTableItemArray ThreePortVoyage()
     return MakeRows({
         {.Entry = SamplePort("Rotterdam"), .PortDays = 1.0, .PortCharge = 1000.0},
         {.Entry = SamplePort("Dakar"), .Distance = 288.0, .Seca = 72.0, .Speed = 12.0, .PortDays = 0.5},
-        {.Entry = SamplePort("Santos"), .Distance = 600.0, .Speed = 10.0, .WeatherFactor = 20, .PortDays = 2.0,
+        {.Entry = SamplePort("Santos"),
+         .Distance = 600.0,
+         .Speed = 10.0,
+         .WeatherFactor = 20,
+         .PortDays = 2.0,
          .PortCharge = 500.0},
     });
 }

@@ -20,11 +20,7 @@ using Log = std::vector<std::string>;
 class RecordingObserver : public IvyObserver
 {
 public:
-    RecordingObserver(std::string AName, Log &ALog)
-        : FName(std::move(AName))
-        , FLog(ALog)
-    {
-    }
+    RecordingObserver(std::string AName, Log &ALog) : FName(std::move(AName)), FLog(ALog) {}
 
     void ReactOnce(std::function<void()> AReaction) { FReaction = std::move(AReaction); }
 

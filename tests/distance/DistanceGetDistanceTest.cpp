@@ -5,8 +5,7 @@
 #include "mtError.h"
 
 class DistanceGetDistance : public DistanceTableTest
-{
-};
+{};
 
 TEST_F(DistanceGetDistance, ThreePortTableGetsTheStandinRouteAndItsECADistances)
 {
@@ -58,8 +57,8 @@ TEST_F(DistanceGetDistance, SessionEndFailsAndKeepsTheRowsAndVariant)
 
     Standin().Next({{"code", 224}, {"message", "Session ended"}});
     FTable->GetDistance(false, mtbpsShortest);
-    EXPECT_EQ(FRecorder.Take(), (Codes{vyessGetDistanceStarted, vyessGetDistanceCommunicateDone,
-                                       vyessGetDistanceFailed}));
+    EXPECT_EQ(FRecorder.Take(),
+              (Codes{vyessGetDistanceStarted, vyessGetDistanceCommunicateDone, vyessGetDistanceFailed}));
     EXPECT_EQ(FTable->ResponseCode(), 224);
     EXPECT_EQ(FTable->ResponseMessage(), QStringLiteral("You did not sign in. Please sign in again."));
     EXPECT_EQ(FTable->BypassSecaOption(), mtbpsNon);
@@ -191,13 +190,14 @@ TEST_F(DistanceGetDistance, AReplyWithAWayPointOutOfRangeLeavesTheTableAsItWas)
     const std::vector<_DISTANCE_DATA> before = FTable->DistanceDataArray();
     ASSERT_EQ(before.size(), 1u);
 
-    const std::string reply = R"(<Response code="100" message=""><Result pcode="DT" crossSECA="false">)"
-                              R"(<Set bypassSECAOption="0" totalDistance="300"><Section><FromPort>ROTTERDAM</FromPort>)"
-                              R"(<ToPort>HAMBURG</ToPort><Distance>300</Distance><SecaDistance>0</SecaDistance><WPList>)"
-                              R"(<WayPoint wpid="1" name="a" lon="4.1" lat="51.9"/>)"
-                              R"(<WayPoint wpid="2" name="b" lon="1e200" lat="53"/>)"
-                              R"(<WayPoint wpid="3" name="c" lon="9.9" lat="53.5"/>)"
-                              R"(</WPList></Section></Set></Result></Response>)";
+    const std::string reply =
+        R"(<Response code="100" message=""><Result pcode="DT" crossSECA="false">)"
+        R"(<Set bypassSECAOption="0" totalDistance="300"><Section><FromPort>ROTTERDAM</FromPort>)"
+        R"(<ToPort>HAMBURG</ToPort><Distance>300</Distance><SecaDistance>0</SecaDistance><WPList>)"
+        R"(<WayPoint wpid="1" name="a" lon="4.1" lat="51.9"/>)"
+        R"(<WayPoint wpid="2" name="b" lon="1e200" lat="53"/>)"
+        R"(<WayPoint wpid="3" name="c" lon="9.9" lat="53.5"/>)"
+        R"(</WPList></Section></Set></Result></Response>)";
     Standin().Next({{"replyText", reply}});
     EXPECT_THROW(FTable->GetDistance(false, mtbpsNon), delphi::EConvertError);
     ASSERT_EQ(FTable->DistanceDataArray().size(), 1u);

@@ -37,8 +37,7 @@ TmtGetDistanceParams Params(const QStringList &APorts, TmtBypassSECAType AType =
 } // namespace
 
 class DistanceRequest : public DistanceStandinTest
-{
-};
+{};
 
 TEST_F(DistanceRequest, PointListBecomesRoutingPointsWithViaAndOptions)
 {
@@ -105,7 +104,8 @@ TEST_F(DistanceRequest, CoordinateEntriesAreNamedByHemisphere)
 TEST_F(DistanceRequest, ScriptedRouteRunsThroughTheStraitsAndCanals)
 {
     auto communicator = SignedInCommunicator();
-    const auto sets = communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Singapore")}));
+    const auto sets =
+        communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Singapore")}));
     ASSERT_EQ(sets.size(), 1u) << communicator->ErrMsg().toStdString();
     const _DISTANCE_DATA leg = sets[0]->Items(0);
     std::vector<int> routingPoints;
@@ -113,8 +113,8 @@ TEST_F(DistanceRequest, ScriptedRouteRunsThroughTheStraitsAndCanals)
         if (point.ID >= 50000 && point.ID < 60000)
             routingPoints.push_back(point.ID);
     // Dover, Ushant, Finisterre, Gibraltar, Sicily, Suez, Gubal, Bab el-Mandeb, Dondra Head, Malacca, Singapore Strait.
-    EXPECT_EQ(routingPoints, (std::vector<int>{50005, 50007, 50008, 50004, 50016, 50001, 50025, 50027, 50034, 50035,
-                                               50036}));
+    EXPECT_EQ(routingPoints,
+              (std::vector<int>{50005, 50007, 50008, 50004, 50016, 50001, 50025, 50027, 50034, 50035, 50036}));
     EXPECT_EQ(leg.WayPoints.front().ID, 20001);
     EXPECT_EQ(leg.WayPoints.back().ID, 20360);
     EXPECT_GT(leg.Distance, 8000.0L);
@@ -131,8 +131,8 @@ TEST_F(DistanceRequest, ScriptedRouteRunsThroughTheStraitsAndCanals)
 TEST_F(DistanceRequest, WayPointDataBlocksCarryTheSameRouteAsTheList)
 {
     auto communicator = SignedInCommunicator();
-    const TmtGetDistanceParams params = Params({QStringLiteral("Houston"), QStringLiteral("Rotterdam"),
-                                                QStringLiteral("Hamburg")});
+    const TmtGetDistanceParams params =
+        Params({QStringLiteral("Houston"), QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")});
     const auto listed = communicator->GetDistanceResponse(params);
     Standin().Next({{"wayPointData", true}});
     const auto enciphered = communicator->GetDistanceResponse(params);
@@ -176,15 +176,18 @@ TEST_F(DistanceRequest, SessionEndAndRefusalsGiveNoResultSets)
 {
     auto communicator = SignedInCommunicator();
     Standin().Next({{"code", 224}, {"message", "Session ended"}});
-    EXPECT_TRUE(communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")})).empty());
+    EXPECT_TRUE(
+        communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")})).empty());
     EXPECT_EQ(communicator->ResponseCode(), 224);
     EXPECT_EQ(communicator->ErrMsg(), QStringLiteral("Session ended"));
 
-    EXPECT_TRUE(communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Atlantis")})).empty());
+    EXPECT_TRUE(
+        communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Atlantis")})).empty());
     EXPECT_EQ(communicator->ResponseCode(), 210);
 
     Standin().Next({{"emptyBody", true}});
-    EXPECT_TRUE(communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")})).empty());
+    EXPECT_TRUE(
+        communicator->GetDistanceResponse(Params({QStringLiteral("Rotterdam"), QStringLiteral("Hamburg")})).empty());
     EXPECT_TRUE(communicator->FullResponseString().isEmpty());
 }
 
@@ -258,7 +261,7 @@ TEST_F(DistanceRequest, ClosedCanalsSendTheRouteRoundTheCapes)
         EXPECT_EQ(Passes(ids, testCase.Canal), !testCase.Closed);
         EXPECT_EQ(Passes(ids, testCase.Cape), testCase.Closed);
         const std::pair<std::string, bool> key{std::min(std::string(testCase.From), std::string(testCase.To)),
-                                                 testCase.Closed};
+                                               testCase.Closed};
         if (distances.count(key)) {
             EXPECT_NEAR(distances[key], static_cast<double>(leg.Distance), 0.01) << "either way the same route";
         }
@@ -305,8 +308,7 @@ QString WayPointBlock(int ARecords, int AExtraBytes)
 } // namespace
 
 class DistanceReply : public ::testing::Test
-{
-};
+{};
 
 TEST_F(DistanceReply, WayPointBlockGivesWholeRecordsOnly)
 {
@@ -351,10 +353,12 @@ TEST_F(DistanceReply, MalformedRepliesRaise)
     TDistanceData data;
     EXPECT_THROW(data.ImportResponseXML(Reply(R"(<Response code="100"/>)"), mtbpsNon), EmtError);
     EXPECT_THROW(data.ImportResponseXML(Reply(R"(<Response code="100"><Result/></Response>)"), mtbpsNon), EmtError);
-    EXPECT_THROW(data.ImportResponseXML(
-                     Reply(R"(<Response code="100"><Result><Set bypassSECAOption="0" totalDistance="abc"/></Result></Response>)"),
-                     mtbpsNon),
-                 delphi::EConvertError);
+    EXPECT_THROW(
+        data.ImportResponseXML(
+            Reply(
+                R"(<Response code="100"><Result><Set bypassSECAOption="0" totalDistance="abc"/></Result></Response>)"),
+            mtbpsNon),
+        delphi::EConvertError);
 }
 
 // The measurement takes no other position: a longitude of 1e200 or NaN
@@ -362,12 +366,16 @@ TEST_F(DistanceReply, MalformedRepliesRaise)
 TEST_F(DistanceReply, WayPointsOutsideTheRangeOfAPositionAreRefused)
 {
     constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-    const struct { double Longitude, Latitude; } outside[] = {
+    const struct
+    {
+        double Longitude, Latitude;
+    } outside[] = {
         {1e200, 0}, {180.0000001, 0}, {-181, 10}, {0, 90.5}, {0, -91}, {kNaN, 0}, {0, kNaN},
     };
     const auto replyOf = [](const QString &AWayPoints) {
-        return (QStringLiteral(R"(<Response code="100"><Result><Set bypassSECAOption="0" totalDistance="1">)"
-                               "<Section><FromPort>A</FromPort><ToPort>B</ToPort>%1</Section></Set></Result></Response>")
+        return (QStringLiteral(
+                    R"(<Response code="100"><Result><Set bypassSECAOption="0" totalDistance="1">)"
+                    "<Section><FromPort>A</FromPort><ToPort>B</ToPort>%1</Section></Set></Result></Response>")
                     .arg(AWayPoints))
             .toStdString();
     };
@@ -390,7 +398,8 @@ TEST_F(DistanceReply, WayPointsOutsideTheRangeOfAPositionAreRefused)
     const QString edges = Sealed(WayPointRecord(1, 180, 90) + WayPointRecord(2, -180, -90));
     ASSERT_EQ(DecodeWayPointData(edges).size(), 2u);
     TDistanceData data;
-    ASSERT_TRUE(data.ImportResponseXML(Reply(replyOf(QStringLiteral("<WPData>%1</WPData>").arg(edges)).c_str()), mtbpsNon));
+    ASSERT_TRUE(
+        data.ImportResponseXML(Reply(replyOf(QStringLiteral("<WPData>%1</WPData>").arg(edges)).c_str()), mtbpsNon));
     EXPECT_EQ(data.Items(0).WayPoints.size(), 2u);
 }
 

@@ -184,9 +184,8 @@ TEST_F(DistanceRouteEdit, ReplacingARoutingPointOnTwoLegsChangesTheLastAndAsksAg
     ASSERT_TRUE(ushant && finisterre);
 
     FTable->ChangeRoutingPoint(ushant, finisterre);
-    EXPECT_EQ(FRecorder.Take(),
-              (Codes{vyessGetDistanceStarted, vyessGetDistanceCommunicateDone, vyessPortTableCalculated,
-                     vyessGetDistanceSuccess, vyessRoutingPointChanged}));
+    EXPECT_EQ(FRecorder.Take(), (Codes{vyessGetDistanceStarted, vyessGetDistanceCommunicateDone,
+                                       vyessPortTableCalculated, vyessGetDistanceSuccess, vyessRoutingPointChanged}));
     // Only the leg home goes through the new point; the request named it once.
     EXPECT_EQ(Occurrences(LastDocument(), "Cape Finisterre (RP)"), 1u);
     const std::vector<_DISTANCE_DATA> legs = FTable->DistanceDataArray();
@@ -211,7 +210,8 @@ TEST_F(DistanceRouteEdit, NoDestinationOnlyUnmarksAndAnAbsentSourceDoesNothing)
     EXPECT_EQ(TvyRPHistoryManager::GetInstance().RPHistoryList()->Count(), 0);
 
     const std::size_t requests = Standin().Requests().size();
-    FTable->ChangeRoutingPoint(InstalledPorts().GetRoutingPoint(50001), InstalledPorts().GetRoutingPoint(kCapeFinisterre));
+    FTable->ChangeRoutingPoint(InstalledPorts().GetRoutingPoint(50001),
+                               InstalledPorts().GetRoutingPoint(kCapeFinisterre));
     EXPECT_TRUE(FRecorder.Take().empty());
     EXPECT_EQ(Standin().Requests().size(), requests);
     EXPECT_EQ(TvyRPHistoryManager::GetInstance().RPHistoryList()->Count(), 0);

@@ -16,9 +16,9 @@ class DistanceStandinTest : public ServiceClientTest
 public:
     static void SetUpTestSuite()
     {
-        StartStandin(StandinProcess::ServiceArguments() << QStringLiteral("--ports")
-                                                        << QStringLiteral(DISTANCE_PORTS_SOURCES) << QStringLiteral("--user")
-                                                        << QStringLiteral("captain:harbour"));
+        StartStandin(StandinProcess::ServiceArguments()
+                     << QStringLiteral("--ports") << QStringLiteral(DISTANCE_PORTS_SOURCES) << QStringLiteral("--user")
+                     << QStringLiteral("captain:harbour"));
     }
 
 protected:

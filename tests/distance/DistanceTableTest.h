@@ -52,4 +52,3 @@ protected:
     std::unique_ptr<TvyDistanceService> FTable;
     RecordingObserver FRecorder;
 };
-

@@ -53,9 +53,8 @@ TEST(DistanceRemainRoute, CutsTheLegWhereTheVesselHasSailedTo)
         const _WAYPOINT &cut = remain.WayPoints[0];
         // Sailed along the line the table asks for.
         const long double sailed =
-            rhumbline ? TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(start.Longitude, start.Latitude,
-                                                                           cut.Longitude, cut.Latitude,
-                                                                           TAtlasUnitTypes::NauticalMile, 100)
+            rhumbline ? TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(
+                start.Longitude, start.Latitude, cut.Longitude, cut.Latitude, TAtlasUnitTypes::NauticalMile, 100)
                       : Miles(start, cut);
         EXPECT_NEAR(static_cast<double>(sailed), 12.0, 0.01) << rhumbline;
         EXPECT_EQ(remain.WayPoints[1], leg.WayPoints[1]);
@@ -131,8 +130,8 @@ TEST_F(DistanceVesselPosition, AtAnchorBeforeUnderWayOnTheLegAndInPortBetween)
         first, 3600, FTable->PortTableOptions().VeerPointInterval(), false, 10.8);
     EXPECT_EQ(atSea.Position.Latitude, remain.WayPoints[0].Latitude);
     EXPECT_EQ(atSea.Position.Longitude, remain.WayPoints[0].Longitude);
-    EXPECT_EQ(atSea.ToPoint.Latitude, remain.WayPoints.size() >= 2 ? remain.WayPoints[1].Latitude
-                                                                    : Row(1)->GetPortData()->GetPort()->Latitude);
+    EXPECT_EQ(atSea.ToPoint.Latitude,
+              remain.WayPoints.size() >= 2 ? remain.WayPoints[1].Latitude : Row(1)->GetPortData()->GetPort()->Latitude);
 
     // A day in Hamburg: the vessel lies there, not at sea on the next leg.
     const delphi::TDateTime stay = (Row(1)->GetArrival() + Row(1)->GetDeparture()) / 2;
@@ -188,9 +187,9 @@ TEST(DistancePortUtils, DestinationTextsAndWayPointIdsFindTheirPort)
         const char *Text;
         const char *Port;
     };
-    for (const Case &item : {Case{"CNSHA>JPTYO", "Tokyo"}, Case{"sgsin", "Singapore"}, Case{"SINGA PORE", "Singapore"},
-                             Case{">>  shanghai", "Shanghai"}, Case{">", nullptr}, Case{"  ", nullptr},
-                             Case{"Nowhere Bay", nullptr}}) {
+    for (const Case &item :
+         {Case{"CNSHA>JPTYO", "Tokyo"}, Case{"sgsin", "Singapore"}, Case{"SINGA PORE", "Singapore"},
+          Case{">>  shanghai", "Shanghai"}, Case{">", nullptr}, Case{"  ", nullptr}, Case{"Nowhere Bay", nullptr}}) {
         PPTD_PORT port = nullptr;
         const bool found = TmtPortUtils::TryParsePort(QString::fromLatin1(item.Text), &InstalledPorts(), port);
         EXPECT_EQ(found, item.Port != nullptr) << item.Text;
@@ -222,8 +221,8 @@ TEST_F(DistanceVesselPosition, AnAISVesselStartsTheTableAtItsPosition)
     vessel.ReceivedTime = kDeparture;
     vessel.Destination = QStringLiteral("CNSHA>JPTYO");
     const double defaultSpeed = static_cast<double>(FTable->PortTableOptions().DefaultSpeed());
-    for (const auto &[reported, expected] : {std::pair{14.5L, 14.5}, std::pair{0.0L, defaultSpeed},
-                                             std::pair{120.0L, defaultSpeed}}) {
+    for (const auto &[reported, expected] :
+         {std::pair{14.5L, 14.5}, std::pair{0.0L, defaultSpeed}, std::pair{120.0L, defaultSpeed}}) {
         vessel.Speed = reported;
         FTable->ApplyAISVessel(vessel);
         ASSERT_TRUE(Row(1)->IsExistPort());

@@ -38,8 +38,7 @@ public:
     explicit EndToEndPortTablePresenter(TvyMainForm &AForm)
         : FPresenter(nullptr, Installed(AForm), nullptr, nullptr, &TvyDMLibrary::Instance()->mtPTDFile(),
                      *TvyDMService::Instance())
-    {
-    }
+    {}
     void Refresh() override { FPresenter.Refresh(); }
 
 private:
@@ -65,8 +64,9 @@ class DistanceMapEndToEnd : public ServiceClientTest
 public:
     static void SetUpTestSuite()
     {
-        StartStandin(StandinProcess::ServiceArguments() << QStringLiteral("--ports") << QStringLiteral(DISTANCE_PORTS_SOURCES)
-                                                        << QStringLiteral("--user") << QStringLiteral("captain:harbour"));
+        StartStandin(StandinProcess::ServiceArguments()
+                     << QStringLiteral("--ports") << QStringLiteral(DISTANCE_PORTS_SOURCES) << QStringLiteral("--user")
+                     << QStringLiteral("captain:harbour"));
     }
 
 protected:
@@ -94,7 +94,8 @@ protected:
     void StartProgram()
     {
         FApplication = std::make_unique<TvyDMApplication>();
-        ASSERT_EQ(FApplication->DataModuleCreate({QStringLiteral("distance")}), TvyDMApplication::TStart::FirstInstance);
+        ASSERT_EQ(FApplication->DataModuleCreate({QStringLiteral("distance")}),
+                  TvyDMApplication::TStart::FirstInstance);
         FNetwork = std::make_unique<TvyDMNetwork>();
         FLibrary = std::make_unique<TvyDMLibrary>();
         FSession = std::make_unique<TvyDMSession>();
@@ -112,7 +113,10 @@ protected:
         FForm->InitializeMainWindow(*FApplication);
         FSession->mtSignIn().SetDialogFactory([this](TmtSignIn &AModel, QWidget *) {
             return std::make_unique<ScriptedSignInDialog>(
-                AModel, [](TmtSignIn &AScripted) { AScripted.SignInClicked(QStringLiteral("captain"), QStringLiteral("harbour"), true, true, false); },
+                AModel,
+                [](TmtSignIn &AScripted) {
+                    AScripted.SignInClicked(QStringLiteral("captain"), QStringLiteral("harbour"), true, true, false);
+                },
                 FDialogsOpened);
         });
     }
@@ -163,7 +167,8 @@ TEST_F(DistanceMapEndToEnd, RotterdamToSingaporeIsOnTheMapWithItsECAStretchesAnd
     MsgBoxAnswerer boxes;
     QTest::keyClick(FForm.get(), Qt::Key_F9);
     QCoreApplication::processEvents();
-    ASSERT_FALSE(Table().NeedGetDistance()) << Table().ResponseMessage().toStdString() << boxes.Bodies.join(u'|').toStdString();
+    ASSERT_FALSE(Table().NeedGetDistance())
+        << Table().ResponseMessage().toStdString() << boxes.Bodies.join(u'|').toStdString();
     const auto legs = Table().DistanceDataArray();
     ASSERT_EQ(legs.size(), 1u);
     EXPECT_GT(double(legs[0].Distance), 8000.0);

@@ -57,8 +57,12 @@ TEST_F(DistanceMapFrame, MapEventsBecomeTheViewEventsWithTheirArguments)
     const PPTD_PORT rotterdam = Port("Rotterdam");
     ASSERT_NE(rotterdam, nullptr);
     QStringList raised;
-    FFrame->SetOnRoutingPointClick([&](IvyDistanceMapView *, PPTD_PORT APort) { raised << QStringLiteral("RoutingPointClick ") + QString::number(APort->ID); });
-    FFrame->SetOnPortInfoRequest([&](IvyDistanceMapView *, PPTD_PORT APort) { raised << QStringLiteral("PortInfo ") + QString::number(APort->ID); });
+    FFrame->SetOnRoutingPointClick([&](IvyDistanceMapView *, PPTD_PORT APort) {
+        raised << QStringLiteral("RoutingPointClick ") + QString::number(APort->ID);
+    });
+    FFrame->SetOnPortInfoRequest([&](IvyDistanceMapView *, PPTD_PORT APort) {
+        raised << QStringLiteral("PortInfo ") + QString::number(APort->ID);
+    });
     FFrame->SetOnAntiPiracyClick([&](IvyDistanceMapView *ASender) {
         EXPECT_EQ(ASender, FFrame.get());
         raised << QStringLiteral("AntiPiracy");
@@ -71,8 +75,11 @@ TEST_F(DistanceMapFrame, MapEventsBecomeTheViewEventsWithTheirArguments)
         EXPECT_EQ(AWayPoint, expected) << "only position and sequence are set";
         raised << QStringLiteral("AddWayPoint");
     });
-    FFrame->SetOnDeleteWayPointClick([&](IvyDistanceMapView *, std::int32_t ASeq) { raised << QStringLiteral("DeleteWayPoint %1").arg(ASeq); });
-    FFrame->SetOnWayPointMoved([&](IvyDistanceMapView *, const _WAYPOINT &AWayPoint) { raised << QStringLiteral("WayPointMoved %1").arg(AWayPoint.Seq); });
+    FFrame->SetOnDeleteWayPointClick(
+        [&](IvyDistanceMapView *, std::int32_t ASeq) { raised << QStringLiteral("DeleteWayPoint %1").arg(ASeq); });
+    FFrame->SetOnWayPointMoved([&](IvyDistanceMapView *, const _WAYPOINT &AWayPoint) {
+        raised << QStringLiteral("WayPointMoved %1").arg(AWayPoint.Seq);
+    });
     FFrame->OnCursorPointChanged = [&](const QString &ALatitude, const QString &ALongitude, int AAltitude) {
         raised << QStringLiteral("Cursor %1 %2 %3").arg(ALatitude, ALongitude).arg(AAltitude);
     };
@@ -95,10 +102,11 @@ TEST_F(DistanceMapFrame, MapEventsBecomeTheViewEventsWithTheirArguments)
     FControl->OnMouseDown();
     EXPECT_EQ(panel.ExStyle(), 0x00010000u);
     FFrame->setParent(nullptr);
-    EXPECT_EQ(raised, (QStringList{QStringLiteral("RoutingPointClick %1").arg(id), QStringLiteral("PortInfo %1").arg(id),
-                                   QStringLiteral("AntiPiracy"), QStringLiteral("AddWayPoint"),
-                                   QStringLiteral("DeleteWayPoint 4"), QStringLiteral("WayPointMoved 9"),
-                                   QStringLiteral("Cursor 51 55.0N 004 29.0E 12000")}));
+    EXPECT_EQ(
+        raised,
+        (QStringList{QStringLiteral("RoutingPointClick %1").arg(id), QStringLiteral("PortInfo %1").arg(id),
+                     QStringLiteral("AntiPiracy"), QStringLiteral("AddWayPoint"), QStringLiteral("DeleteWayPoint 4"),
+                     QStringLiteral("WayPointMoved 9"), QStringLiteral("Cursor 51 55.0N 004 29.0E 12000")}));
     EXPECT_TRUE(FFrame->GetOnWayPointMoved());
     FFrame->SetOnWayPointMoved(nullptr);
     EXPECT_FALSE(FControl->OnWayPointMoved) << "clearing the view's event clears the control's";
@@ -153,9 +161,12 @@ TEST_F(DistanceMapFrame, MoveToTakesThePositionOfEachKind)
         std::shared_ptr<IvyPortData> Entry;
         QStringList Calls;
     } cases[] = {
-        {"port", std::make_shared<TvyPortData>(singapore),
+        {"port",
+         std::make_shared<TvyPortData>(singapore),
          {QStringLiteral("MoveTo %1 %2").arg(singapore->Latitude).arg(singapore->Longitude)}},
-        {"coordinates", std::make_shared<TvyPortData>(TvyrCoordinates{-70.5, -33.0, 0.0}), {QStringLiteral("MoveTo -33 -70.5")}},
+        {"coordinates",
+         std::make_shared<TvyPortData>(TvyrCoordinates{-70.5, -33.0, 0.0}),
+         {QStringLiteral("MoveTo -33 -70.5")}},
         {"custom port", std::make_shared<TvyPortData>(custom), {QStringLiteral("MoveTo 1.25 103.5")}},
         {"area", std::make_shared<TvyPortData>(QStringLiteral("Baltic Sea")), {}},
     };
@@ -340,7 +351,8 @@ TEST_F(DistanceMapFrame, GlobeStateReportsTheCornersForTheMapType)
         EXPECT_EQ(double(state.LeftTop.Longitude), -10.0);
         EXPECT_EQ(double(state.RightBottom.Latitude), 40.0);
         const QString text = QString::fromLatin1(testCase.Text);
-        EXPECT_EQ(FControl->Take(), (QStringList{QStringLiteral("LeftTop ") + text, QStringLiteral("RightBottom ") + text}));
+        EXPECT_EQ(FControl->Take(),
+                  (QStringList{QStringLiteral("LeftTop ") + text, QStringLiteral("RightBottom ") + text}));
     }
 }
 
@@ -355,10 +367,11 @@ TEST_F(DistanceMapFrame, ViewOperationsGoToTheControl)
     FFrame->ClearRPSelection();
     FFrame->SetAltitude(450000);
     FFrame->DrawFreeRoutePoints({TvyrCoordinates{1.0, 2.0, 0.0}, TvyrCoordinates{3.0, 4.0, 0.0}});
-    EXPECT_EQ(FControl->Take(), (QStringList{QStringLiteral("ZoomToRoutes "), QStringLiteral("ZoomToRoutes SelectedPorts"),
-                                             QStringLiteral("FocusWayPoint 0 103.5 1.25"), QStringLiteral("FocusWayPoint 0 7 8"),
-                                             QStringLiteral("ClearSelectRoutingPoints"), QStringLiteral("SetGlbeViewForAltitude"),
-                                             QStringLiteral("AddFreeRoutePoint 1 2"), QStringLiteral("AddFreeRoutePoint 3 4")}));
+    EXPECT_EQ(FControl->Take(),
+              (QStringList{QStringLiteral("ZoomToRoutes "), QStringLiteral("ZoomToRoutes SelectedPorts"),
+                           QStringLiteral("FocusWayPoint 0 103.5 1.25"), QStringLiteral("FocusWayPoint 0 7 8"),
+                           QStringLiteral("ClearSelectRoutingPoints"), QStringLiteral("SetGlbeViewForAltitude"),
+                           QStringLiteral("AddFreeRoutePoint 1 2"), QStringLiteral("AddFreeRoutePoint 3 4")}));
     EXPECT_EQ(FControl->AltitudeValue, 450000);
     EXPECT_TRUE(FFrame->FreeRouteMode()) << "a fresh measuring route is open";
 }
@@ -371,11 +384,12 @@ TEST_F(DistanceMapFrame, DrawnRouteAndSelectedPortsReplaceTheLastOnes)
     dover.Name = QStringLiteral("Dover Strait (RP)");
     leg.RoutingPointArray = {dover};
     FFrame->DrawDistanceData({leg, leg});
-    EXPECT_EQ(FControl->Take(), (QStringList{QStringLiteral("ClearRouteLine"), QStringLiteral("ClearLayer RoutingPoints"),
-                                             QStringLiteral("DrawLines 3 #d55625 2 0 1"),
-                                             QStringLiteral("DrawRoutingPoints 1 RoutingPoints Dover Strait (RP)"),
-                                             QStringLiteral("DrawLines 3 #d55625 2 0 1"),
-                                             QStringLiteral("DrawRoutingPoints 1 RoutingPoints Dover Strait (RP)")}));
+    EXPECT_EQ(FControl->Take(),
+              (QStringList{QStringLiteral("ClearRouteLine"), QStringLiteral("ClearLayer RoutingPoints"),
+                           QStringLiteral("DrawLines 3 #d55625 2 0 1"),
+                           QStringLiteral("DrawRoutingPoints 1 RoutingPoints Dover Strait (RP)"),
+                           QStringLiteral("DrawLines 3 #d55625 2 0 1"),
+                           QStringLiteral("DrawRoutingPoints 1 RoutingPoints Dover Strait (RP)")}));
 
     const PPTD_PORT rotterdam = Port("Rotterdam");
     const TvyPortDataArray ports = {std::make_shared<TvyPortData>(rotterdam),
@@ -384,9 +398,11 @@ TEST_F(DistanceMapFrame, DrawnRouteAndSelectedPortsReplaceTheLastOnes)
     FFrame->SetSelectedPorts(ports);
     const QStringList first = FControl->Take();
     ASSERT_EQ(first.size(), 2) << "an area has no mark";
-    EXPECT_TRUE(first[0].startsWith(QStringLiteral("AddSelectedPort ROTTERDAM"), Qt::CaseInsensitive)) << first[0].toStdString();
+    EXPECT_TRUE(first[0].startsWith(QStringLiteral("AddSelectedPort ROTTERDAM"), Qt::CaseInsensitive))
+        << first[0].toStdString();
     FFrame->SetSelectedPorts({});
-    EXPECT_EQ(FControl->Take(), (QStringList{QStringLiteral("DeleteSelectedPort 1"), QStringLiteral("DeleteSelectedPort 2")}));
+    EXPECT_EQ(FControl->Take(),
+              (QStringList{QStringLiteral("DeleteSelectedPort 1"), QStringLiteral("DeleteSelectedPort 2")}));
 }
 
 TEST_F(DistanceMapFrame, InitGlobeSetsEveryFileInItsOrderThenStartsTheECAIndex)
@@ -397,11 +413,13 @@ TEST_F(DistanceMapFrame, InitGlobeSetsEveryFileInItsOrderThenStartsTheECAIndex)
     const QDir folder = QFileInfo(TmtPTDFileUpdate::InstalledFilePath()).absoluteDir();
     QStringList expected{QStringLiteral("ProductKey Software\\Halvex\\Distance"), QStringLiteral("SECAPolygons"),
                          QStringLiteral("PTDSECAIndex")};
-    const char *files[] = {"llz.dat",   "piracy.pgn",  "seca2.pgn",        "localeca.pgn",           "localeca2.pgn",
-                           "jwc.pgn",   "erz.pgn",     "hra.pgn",          "woa.pgn",                "layers/ocean.shp",
-                           "iwl.pgn",   "inl.pgn",     "jwcsafe.pgn",      "layers/world.shp",       "layers/antarctica.shp",
-                           "layers/rivers.shp", "layers/Lakes.shp", "layers/secainusa.shp", "inlinusa.pgn",
-                           "iwlinusa.pgn", "polar.pgn"};
+    const char *files[] = {"llz.dat",           "piracy.pgn",       "seca2.pgn",
+                           "localeca.pgn",      "localeca2.pgn",    "jwc.pgn",
+                           "erz.pgn",           "hra.pgn",          "woa.pgn",
+                           "layers/ocean.shp",  "iwl.pgn",          "inl.pgn",
+                           "jwcsafe.pgn",       "layers/world.shp", "layers/antarctica.shp",
+                           "layers/rivers.shp", "layers/Lakes.shp", "layers/secainusa.shp",
+                           "inlinusa.pgn",      "iwlinusa.pgn",     "polar.pgn"};
     int number = 0;
     for (const char *file : files)
         expected << QStringLiteral("File %1 %2").arg(number++).arg(folder.filePath(QString::fromLatin1(file)));

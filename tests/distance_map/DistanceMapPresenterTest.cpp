@@ -20,8 +20,9 @@ class DistanceMapPresenter : public MainwindowTest
 public:
     static void SetUpTestSuite()
     {
-        StartStandin(StandinProcess::ServiceArguments() << QStringLiteral("--ports") << QStringLiteral(DISTANCE_PORTS_SOURCES)
-                                                        << QStringLiteral("--user") << QStringLiteral("captain:harbour"));
+        StartStandin(StandinProcess::ServiceArguments()
+                     << QStringLiteral("--ports") << QStringLiteral(DISTANCE_PORTS_SOURCES) << QStringLiteral("--user")
+                     << QStringLiteral("captain:harbour"));
     }
 
 protected:
@@ -56,7 +57,8 @@ TEST_F(DistanceMapPresenter, SuccessDrawsTheRouteAndZoomsToIt)
     StartPresenter();
     SignInCaptain();
     Fill({QStringLiteral("Rotterdam"), QStringLiteral("Singapore")});
-    EXPECT_EQ(FView.Take().mid(0, 2), (QStringList{QStringLiteral("SetSelectedPorts 1"), QStringLiteral("MoveTo Rotterdam")}))
+    EXPECT_EQ(FView.Take().mid(0, 2),
+              (QStringList{QStringLiteral("SetSelectedPorts 1"), QStringLiteral("MoveTo Rotterdam")}))
         << "a chosen port is marked and centred";
     MsgBoxAnswerer boxes;
     Table().GetDistance(false, mtbpsNon);
@@ -89,23 +91,39 @@ TEST_F(DistanceMapPresenter, FailureCodesShowTheMessageSignInAgainOrOpenTheNetwo
         int SignIns;
         bool Repeated;
     } cases[] = {
-        {"session ended, signed in again: the request is repeated", 224, true,
+        {"session ended, signed in again: the request is repeated",
+         224,
+         true,
          {QStringLiteral("ShowProgress"), QStringLiteral("SetProgressPosition 80"), QStringLiteral("HideProgress"),
-          QStringLiteral("ShowProgress"), QStringLiteral("SetProgressPosition 80"), QStringLiteral("DrawDistanceData 1"),
-          QStringLiteral("ZoomToAllRoutes"), QStringLiteral("HideProgress")},
-         1, true},
-        {"session ended, sign-in cancelled: nothing more", 224, false,
-         {QStringLiteral("ShowProgress"), QStringLiteral("SetProgressPosition 80"), QStringLiteral("HideProgress")}, 1, false},
-        {"no reply: the network options", 300, false,
-         {QStringLiteral("ShowProgress"), QStringLiteral("SetProgressPosition 80"), QStringLiteral("HideProgress")}, 0, false},
-        {"any other code: the message", 201, false,
-         {QStringLiteral("ShowProgress"), QStringLiteral("SetProgressPosition 80"), QStringLiteral("HideProgress")}, 0, false},
+          QStringLiteral("ShowProgress"), QStringLiteral("SetProgressPosition 80"),
+          QStringLiteral("DrawDistanceData 1"), QStringLiteral("ZoomToAllRoutes"), QStringLiteral("HideProgress")},
+         1,
+         true},
+        {"session ended, sign-in cancelled: nothing more",
+         224,
+         false,
+         {QStringLiteral("ShowProgress"), QStringLiteral("SetProgressPosition 80"), QStringLiteral("HideProgress")},
+         1,
+         false},
+        {"no reply: the network options",
+         300,
+         false,
+         {QStringLiteral("ShowProgress"), QStringLiteral("SetProgressPosition 80"), QStringLiteral("HideProgress")},
+         0,
+         false},
+        {"any other code: the message",
+         201,
+         false,
+         {QStringLiteral("ShowProgress"), QStringLiteral("SetProgressPosition 80"), QStringLiteral("HideProgress")},
+         0,
+         false},
     };
     for (const auto &testCase : cases) {
         SCOPED_TRACE(testCase.Name);
         if (!Session().IsSignedIn())
             SignInCaptain();
-        ScriptSignIn(testCase.SignInAgain ? TypeAndSignIn(QStringLiteral("captain"), QStringLiteral("harbour")) : nullptr);
+        ScriptSignIn(testCase.SignInAgain ? TypeAndSignIn(QStringLiteral("captain"), QStringLiteral("harbour"))
+                                          : nullptr);
         FSignInsAsked = 0;
         Standin().Next({{"code", testCase.Code}, {"message", "Refused by the service"}});
         Standin().ForgetRequests();
@@ -131,8 +149,9 @@ TEST_F(DistanceMapPresenter, FailureCodesShowTheMessageSignInAgainOrOpenTheNetwo
         } else {
             // The error box shows the failed request's message; a repeat that succeeds adds none.
             ASSERT_EQ(boxes.Bodies.size(), 1);
-            EXPECT_EQ(boxes.Bodies.front(), testCase.Code == 224 ? QStringLiteral("You did not sign in. Please sign in again.")
-                                                                 : Table().ResponseMessage());
+            EXPECT_EQ(boxes.Bodies.front(), testCase.Code == 224
+                                                ? QStringLiteral("You did not sign in. Please sign in again.")
+                                                : Table().ResponseMessage());
         }
     }
 }

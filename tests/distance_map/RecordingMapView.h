@@ -33,7 +33,10 @@ public:
     {
         Calls << QStringLiteral("DrawTyphoons %1").arg(ATyphoons.size());
     }
-    void ShowWeather(const TGeoPointEx &, const QImage &, delphi::TDateTime) override { Calls << QStringLiteral("ShowWeather"); }
+    void ShowWeather(const TGeoPointEx &, const QImage &, delphi::TDateTime) override
+    {
+        Calls << QStringLiteral("ShowWeather");
+    }
     void DeleteWeatherVessel() override { Calls << QStringLiteral("DeleteWeatherVessel"); }
     void ClearWeather() override { Calls << QStringLiteral("ClearWeather"); }
     void SetSelectedPorts(const TvyPortDataArray &APorts) override
@@ -48,7 +51,10 @@ public:
     }
 
     void SetOnPortSelect(TvyOnPortSelectEvent AValue) override { OnPortSelect = std::move(AValue); }
-    void SetOnRoutingPointChange(TvyOnRoutingPointChangeEvent AValue) override { OnRoutingPointChange = std::move(AValue); }
+    void SetOnRoutingPointChange(TvyOnRoutingPointChangeEvent AValue) override
+    {
+        OnRoutingPointChange = std::move(AValue);
+    }
     void SetOnRoutingPointClick(TvyOnRPClickEvent AValue) override { OnRoutingPointClick = std::move(AValue); }
     void SetOnWayPointMoved(TvyOnMapWayPointEvent AValue) override { OnWayPointMoved = std::move(AValue); }
     void SetOnEndEditRoute(TvyOnMapNotifyEvent AValue) override { OnEndEditRoute = std::move(AValue); }

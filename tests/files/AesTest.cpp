@@ -46,7 +46,11 @@ TEST(FilesAes256, MatchesNistCbcVectorsWithAWholePaddingBlock)
 
 TEST(FilesAes256, PadsOneToSixteenBytes)
 {
-    const struct { int input; int padded; } cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {32, 48}, {33, 48}};
+    const struct
+    {
+        int input;
+        int padded;
+    } cases[] = {{0, 16}, {1, 16}, {15, 16}, {16, 32}, {32, 48}, {33, 48}};
     for (const auto &c : cases) {
         TAESDataBuffer padded;
         ASSERT_TRUE(AddPKCS7Padding(padded, QByteArray(c.input, 'a')));
@@ -62,7 +66,11 @@ TEST(FilesAes256, PadsOneToSixteenBytes)
 TEST(FilesAes256, ChecksThePaddingWhole)
 {
     const QByteArray body(13, 'a');
-    const struct { QByteArray input; const char *why; } failures[] = {
+    const struct
+    {
+        QByteArray input;
+        const char *why;
+    } failures[] = {
         {QByteArray(), "empty"},
         {body + QByteArray("\x00", 1), "padding value 0"},
         {body + "\x11", "padding value 17"},
@@ -96,7 +104,8 @@ TEST(FilesAesEnvelope, FixedIVEnvelopeRoundTripsTextWithAndWithoutBase64)
     // The installation's own key and IV serve when none are given.
     const QByteArray own = aes.Encrypt_AES256(text, true);
     EXPECT_EQ(aes.Decrypt_AES256(own, true), text);
-    EXPECT_EQ(own, aes.Encrypt_AES256(InstallationSettings::AESMainKey(), InstallationSettings::AESFixedIV(), text, true));
+    EXPECT_EQ(own,
+              aes.Encrypt_AES256(InstallationSettings::AESMainKey(), InstallationSettings::AESFixedIV(), text, true));
 
     // Long Base64 output is broken into lines; the text must resist compression to be long.
     QString noise;
@@ -133,7 +142,12 @@ TEST(FilesAesEnvelope, WrongKeyOrDamagedBytesRaiseAndNeverYieldText)
     QByteArray flippedFirst = envelope;
     flippedFirst[0] = static_cast<char>(flippedFirst.front() ^ 0x80);
 
-    const struct { TKey256 key; QByteArray bytes; const char *what; } cases[] = {
+    const struct
+    {
+        TKey256 key;
+        QByteArray bytes;
+        const char *what;
+    } cases[] = {
         {kOtherKey, envelope, "wrong key"},
         {kNistKey, flippedLast, "last block damaged"},
         {kNistKey, flippedFirst, "first block damaged"},
@@ -160,7 +174,8 @@ TEST(FilesAesEnvelope, AnEnvelopeThatOpensBeyondTheMostIsRefused)
     const QByteArray beyond = aes.EncryptAES256ByRandomIV(kNistKey, most + QLatin1Char('a'), true);
     EXPECT_LT(beyond.size(), 400000);
     EXPECT_THROW(aes.DecryptAES256ByRandomIV(kNistKey, beyond, true), EmtDamagedDataError);
-    EXPECT_THROW(aes.Decrypt_AES256(kNistKey, kNistIV, aes.Encrypt_AES256(kNistKey, kNistIV, most + QLatin1Char('a'), true), true),
+    EXPECT_THROW(aes.Decrypt_AES256(kNistKey, kNistIV,
+                                    aes.Encrypt_AES256(kNistKey, kNistIV, most + QLatin1Char('a'), true), true),
                  EmtDamagedDataError);
 }
 
@@ -200,7 +215,8 @@ TEST(FilesAesEnvelope, DataFileEnvelopeGivesThePlainBytesUninflated)
     const TmtAES256 aes;
     const QByteArray content = ZCompress(QByteArray("port data content"));
     TAESDataBuffer cipher;
-    ASSERT_TRUE(CBCEncryptAES256(cipher, content, InstallationSettings::AESMainKey(), InstallationSettings::AESFixedIV()));
+    ASSERT_TRUE(
+        CBCEncryptAES256(cipher, content, InstallationSettings::AESMainKey(), InstallationSettings::AESFixedIV()));
     EXPECT_EQ(aes.Decrypt_AES256ForDataFile(cipher), content);
 
     // Without its padding block the last block ends in "z", which is no padding.

@@ -13,7 +13,8 @@
 
 namespace {
 
-TmtAreaRecord Square(qint32 AClassNo, double ALongitude, double ALatitude, int AVertices = 4, const QString &ATitle = {})
+TmtAreaRecord Square(qint32 AClassNo, double ALongitude, double ALatitude, int AVertices = 4,
+                     const QString &ATitle = {})
 {
     TmtAreaRecord record;
     record.ClassNo = AClassNo;
@@ -123,7 +124,8 @@ TEST_F(FilesAreaFile, PayloadLayoutIsTheSpecifiedOne)
 TEST_F(FilesAreaFile, TitlesKeepAllTheirCharactersUpTo255)
 {
     const QString longest = QString(254, QLatin1Char('T')) + QStringLiteral("\u00E9");
-    const std::vector<TmtAreaRecord> records = {Square(1, 0, 0, 3, longest), Square(2, 1, 1, 3, QStringLiteral("\u20AC"))};
+    const std::vector<TmtAreaRecord> records = {Square(1, 0, 0, 3, longest),
+                                                Square(2, 1, 1, 3, QStringLiteral("\u20AC"))};
     const std::vector<TmtAreaRecord> back = areafile::DecodePayload(areafile::EncodePayload(records));
     ASSERT_EQ(back.size(), 2u);
     EXPECT_EQ(back[0].Title, longest);
@@ -131,7 +133,9 @@ TEST_F(FilesAreaFile, TitlesKeepAllTheirCharactersUpTo255)
 
     EXPECT_EQ(FailureOf([] { areafile::EncodePayload({Square(1, 0, 0, 3, QString(256, QLatin1Char('T')))}); }),
               QStringLiteral("The title of record 0 is longer than 255 characters."));
-    EXPECT_EQ(FailureOf([] { areafile::EncodePayload({Square(1, 0, 0), Square(1, 0, 0, 3, QStringLiteral("\u6E2F"))}); }),
+    EXPECT_EQ(FailureOf([] {
+                  areafile::EncodePayload({Square(1, 0, 0), Square(1, 0, 0, 3, QStringLiteral("\u6E2F"))});
+              }),
               QStringLiteral("The title of record 1 has characters the ANSI code page lacks."));
 }
 
@@ -144,22 +148,31 @@ TEST_F(FilesAreaFile, ReaderNeverReadsPastThePayload)
         qToLittleEndian(std::bit_cast<quint64>(std::numeric_limits<double>::quiet_NaN()), value);
         return bytes + QByteArray(value, 8) + QByteArray(8, '\0');
     }();
-    const struct { QByteArray payload; QString reason; } cases[] = {
+    const struct
+    {
+        QByteArray payload;
+        QString reason;
+    } cases[] = {
         {QByteArray(), "the data ends inside the record count"},
         {QByteArray("\x01\x00", 2), "the data ends inside the record count"},
         {Int32(-1), "the record count -1 is negative"},
         {Int32(2) + one.mid(4), "the record count 2 does not fit in the 344 bytes that follow"},
         {Int32(1000000) + RecordHead(52, "x", 0), "the record count 1000000 does not fit in the 264 bytes that follow"},
-        {Int32(1) + RecordHead(52, "x", 6) + QByteArray(80, '\0'), "record 0 claims 6 vertices, but only 80 bytes follow"},
+        {Int32(1) + RecordHead(52, "x", 6) + QByteArray(80, '\0'),
+         "record 0 claims 6 vertices, but only 80 bytes follow"},
         {Int32(1) + RecordHead(52, "x", 0x7FFFFFFF), "record 0 claims 2147483647 vertices, but only 0 bytes follow"},
         {Int32(1) + RecordHead(52, "x", -3), "record 0 has a negative vertex count"},
         {Int32(1) + RecordHead(52, "x", 0).left(100), "the record count 1 does not fit in the 100 bytes that follow"},
-        {Int32(2) + RecordHead(52, "x", 1) + QByteArray(16, '\0') + RecordHead(52, "y", 0).left(250), "the data ends inside record 1"},
+        {Int32(2) + RecordHead(52, "x", 1) + QByteArray(16, '\0') + RecordHead(52, "y", 0).left(250),
+         "the data ends inside record 1"},
         {one + QByteArray(1, '\0'), "1 bytes follow the last record"},
         {nan, "vertex 0 of record 0 is not a finite number"},
-        {Int32(1) + RecordHead(52, "x", 2) + Vertex(3, 4) + Vertex(1e200, 4), "vertex 1 of record 0 is outside the range of a position"},
-        {Int32(1) + RecordHead(52, "x", 1) + Vertex(-180.5, 4), "vertex 0 of record 0 is outside the range of a position"},
-        {Int32(1) + RecordHead(52, "x", 1) + Vertex(3, 90.25), "vertex 0 of record 0 is outside the range of a position"},
+        {Int32(1) + RecordHead(52, "x", 2) + Vertex(3, 4) + Vertex(1e200, 4),
+         "vertex 1 of record 0 is outside the range of a position"},
+        {Int32(1) + RecordHead(52, "x", 1) + Vertex(-180.5, 4),
+         "vertex 0 of record 0 is outside the range of a position"},
+        {Int32(1) + RecordHead(52, "x", 1) + Vertex(3, 90.25),
+         "vertex 0 of record 0 is outside the range of a position"},
         {Int32(1) + RecordHead(52, "x", 1) + Vertex(3, -91), "vertex 0 of record 0 is outside the range of a position"},
     };
     for (const auto &c : cases)
@@ -230,9 +243,20 @@ TEST_F(FilesPgnFile, CombinesTheListsByECAType)
     const QString imo = QStringLiteral("3 4 5");
     const QString local = QStringLiteral("3 4 5 6 3 4 5 6 3");
     const QString china = QStringLiteral("3 4 5 6 3 4");
-    const struct { quint8 type; bool china; QString expected; } cases[] = {
-        {2, false, imo}, {2, true, imo}, {3, false, local}, {3, true, local + " " + china},
-        {4, false, imo + " " + local}, {4, true, imo + " " + local + " " + china}, {0, true, {}}, {5, true, {}},
+    const struct
+    {
+        quint8 type;
+        bool china;
+        QString expected;
+    } cases[] = {
+        {2, false, imo},
+        {2, true, imo},
+        {3, false, local},
+        {3, true, local + " " + china},
+        {4, false, imo + " " + local},
+        {4, true, imo + " " + local + " " + china},
+        {0, true, {}},
+        {5, true, {}},
     };
     for (const auto &c : cases) {
         file.SetSECAType(c.type);
@@ -248,7 +272,8 @@ TEST_F(FilesPgnFile, SecondLoadOfTheSameKindReplacesTheList)
 {
     TmtPGNFile file;
     file.LoadFromFile(Written("first.pgn", Squares(52, 10)), TmtPGNFile::kIMOECA, false);
-    file.LoadFromFile(Written("second.pgn", {Square(52, 100, 10, 7), Square(52, 110, 20, 5)}), TmtPGNFile::kIMOECA, false);
+    file.LoadFromFile(Written("second.pgn", {Square(52, 100, 10, 7), Square(52, 110, 20, 5)}), TmtPGNFile::kIMOECA,
+                      false);
     TmtPolygonList list;
     file.GetSECAArrayListByType(TmtPGNFile::kIMOECA, list, false);
     ASSERT_EQ(list.size(), 2u);
@@ -305,11 +330,16 @@ TEST_F(FilesPgnFile, DamagedFilesRaiseAndLeaveNoPolygons)
     // A few kilobytes that would inflate beyond what an area file holds.
     const QString inflating = Crafted("inflating.pgn", QByteArray(areafile::kMaxPayload + 1, '\0'));
 
-    const struct { QString path; QString reason; } cases[] = {
+    const struct
+    {
+        QString path;
+        QString reason;
+    } cases[] = {
         {truncated, "Decompression error: the compressed data is incomplete"},
         {counted, "the record count 9 does not fit in the 640 bytes that follow"},
         {empty, "Decompression error: the compressed data is incomplete"},
-        {inflating, QStringLiteral("Decompression error: the data inflates to more than %1 bytes").arg(areafile::kMaxPayload)},
+        {inflating,
+         QStringLiteral("Decompression error: the data inflates to more than %1 bytes").arg(areafile::kMaxPayload)},
     };
     for (const auto &c : cases) {
         TmtPGNFile file;
@@ -333,8 +363,9 @@ TEST_F(FilesPgnFile, FileUnderAnotherKeyDoesNotLoad)
     WriteBytes(wrongKey, SealDataFile(areafile::EncodePayload(Squares(52, 5)), QByteArray(48, '\x5A')));
     TmtPGNFile file;
     // Which check of the inflater fails first depends on the keys.
-    EXPECT_TRUE(FailureOf([&] { file.LoadFromFile(wrongKey, TmtPGNFile::kIMOECA, false); })
-                    .startsWith(QStringLiteral("The file \"%1\" is damaged: Decompression error: ").arg(wrongKey)));
+    EXPECT_TRUE(FailureOf([&] {
+                    file.LoadFromFile(wrongKey, TmtPGNFile::kIMOECA, false);
+                }).startsWith(QStringLiteral("The file \"%1\" is damaged: Decompression error: ").arg(wrongKey)));
     EXPECT_EQ(file.PolyDataCount(), 0);
 }
 
@@ -384,10 +415,13 @@ TEST_F(FilesPgnFile, CreateFileWritesItsSourceAndFiltersByDataClass)
 
     WriteBytes(source, R"({"areas": [{"class": 52, "title": "SECA", "points": [[181, 2]]}]})");
     EXPECT_EQ(FailureOf([&] { file.CreateFile(source, target, true); }),
-              QStringLiteral("The area source \"%1\" cannot be used: point 0 of area 0 is not [longitude, latitude] in degrees.").arg(source));
+              QStringLiteral(
+                  "The area source \"%1\" cannot be used: point 0 of area 0 is not [longitude, latitude] in degrees.")
+                  .arg(source));
     WriteBytes(source, R"({"areas": [{"class": 52.5, "title": "SECA", "points": []}]})");
-    EXPECT_EQ(FailureOf([&] { file.CreateFile(source, target, true); }),
-              QStringLiteral("The area source \"%1\" cannot be used: area 0 has no whole \"class\" number.").arg(source));
+    EXPECT_EQ(
+        FailureOf([&] { file.CreateFile(source, target, true); }),
+        QStringLiteral("The area source \"%1\" cannot be used: area 0 has no whole \"class\" number.").arg(source));
     // The failed builds left the last good file in place.
     file.LoadFromFile(target, 0, false);
     EXPECT_EQ(file.PolyDataCount(), 2);
@@ -428,24 +462,31 @@ TEST_F(FilesLlzFile, MissingDamagedOrForeignFilesRaise)
     file.LoadFromFile(good, false);
 
     const QString missing = Path("nothing.dat");
-    EXPECT_EQ(FailureOf([&] { file.LoadFromFile(missing, false); }), QStringLiteral("Cannot open file \"%1\". ").arg(missing));
+    EXPECT_EQ(FailureOf([&] { file.LoadFromFile(missing, false); }),
+              QStringLiteral("Cannot open file \"%1\". ").arg(missing));
     EXPECT_EQ(file.LLZoneCount(), 3);
 
     const QByteArray bytes = ReadBytes(good);
     const QString truncated = Path("truncated.dat");
     WriteBytes(truncated, bytes.left(bytes.size() / 2));
-    const QString counted = Crafted("counted.dat", Int32(1) + RecordHead(3, "Summer Zones", 40) + QByteArray(16 * 39, '\0'));
+    const QString counted =
+        Crafted("counted.dat", Int32(1) + RecordHead(3, "Summer Zones", 40) + QByteArray(16 * 39, '\0'));
     const QString wrongKey = Path("wrongkey.dat");
     WriteBytes(wrongKey, SealDataFile(areafile::EncodePayload(Squares(7, 3)), InstallationSettings::PortDataKey()));
-    const struct { QString path; QString reason; } cases[] = {
+    const struct
+    {
+        QString path;
+        QString reason;
+    } cases[] = {
         {truncated, "Decompression error: the compressed data is incomplete"},
         {counted, "record 0 claims 40 vertices, but only 624 bytes follow"},
         {wrongKey, "Decompression error: "},
     };
     for (const auto &c : cases) {
         // Which check of the inflater fails first for a foreign key depends on the keys.
-        EXPECT_TRUE(FailureOf([&] { file.LoadFromFile(c.path, false); })
-                        .startsWith(QStringLiteral("The file \"%1\" is damaged: %2").arg(c.path, c.reason)))
+        EXPECT_TRUE(FailureOf([&] {
+                        file.LoadFromFile(c.path, false);
+                    }).startsWith(QStringLiteral("The file \"%1\" is damaged: %2").arg(c.path, c.reason)))
             << c.path.toStdString();
         EXPECT_EQ(file.LLZoneCount(), 0);
     }

@@ -29,10 +29,15 @@ QByteArray CountingKey(int ALength)
 // RFC 6229: the keystream of the keys 0x01 0x02 ... at the offsets given.
 TEST(FilesRc4, MatchesRfc6229KeyStreams)
 {
-    const struct { int keyLength; int offset; const char *stream; } cases[] = {
-        {5, 0, "b2396305f03dc027ccc3524a0a1118a8"},    {5, 16, "6982944f18fc82d589c403a47a0d0919"},
-        {5, 240, "28cb1132c96ce286421dcaadb8b69eae"},  {5, 4096, "ff25b58995996707e51fbdf08b34d875"},
-        {16, 0, "9ac7cc9a609d1ef7b2932899cde41b97"},   {16, 256, "d39d566bc6bce3010768151549f3873f"},
+    const struct
+    {
+        int keyLength;
+        int offset;
+        const char *stream;
+    } cases[] = {
+        {5, 0, "b2396305f03dc027ccc3524a0a1118a8"},     {5, 16, "6982944f18fc82d589c403a47a0d0919"},
+        {5, 240, "28cb1132c96ce286421dcaadb8b69eae"},   {5, 4096, "ff25b58995996707e51fbdf08b34d875"},
+        {16, 0, "9ac7cc9a609d1ef7b2932899cde41b97"},    {16, 256, "d39d566bc6bce3010768151549f3873f"},
         {16, 4096, "a36a4c301ae8ac13610ccbc12256cacc"}, {32, 0, "eaa6bd25880bf93d3f5d1e4ca2611d91"},
         {32, 1520, "40f250b26d1f096a4afd4c340a588815"}, {32, 4096, "f3e4c0a2e02d1d01f7f0a74618af2b48"},
     };
@@ -104,8 +109,14 @@ TEST(FilesRc4, KeySetupKeepsTheInitialPermutationAndWipeLeavesNothing)
 
 TEST(FilesCrc32, MatchesTheCheckValues)
 {
-    const struct { const char *text; quint32 crc; } cases[] = {
-        {"abc", 0x352441C2u}, {"123456789", 0xCBF43926u}, {"", 0u},
+    const struct
+    {
+        const char *text;
+        quint32 crc;
+    } cases[] = {
+        {"abc", 0x352441C2u},
+        {"123456789", 0xCBF43926u},
+        {"", 0u},
         {"The quick brown fox jumps over the lazy dog", 0x414FA339u},
     };
     for (const auto &c : cases) {

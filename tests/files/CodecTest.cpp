@@ -11,9 +11,18 @@
 // RFC 4648, section 10.
 TEST(FilesBase64, MatchesRfc4648Vectors)
 {
-    const struct { const char *plain; const char *encoded; } cases[] = {
-        {"", ""}, {"f", "Zg=="}, {"fo", "Zm8="}, {"foo", "Zm9v"},
-        {"foob", "Zm9vYg=="}, {"fooba", "Zm9vYmE="}, {"foobar", "Zm9vYmFy"},
+    const struct
+    {
+        const char *plain;
+        const char *encoded;
+    } cases[] = {
+        {"", ""},
+        {"f", "Zg=="},
+        {"fo", "Zm8="},
+        {"foo", "Zm9v"},
+        {"foob", "Zm9vYg=="},
+        {"fooba", "Zm9vYmE="},
+        {"foobar", "Zm9vYmFy"},
     };
     for (const auto &c : cases) {
         EXPECT_EQ(Base64Encode(QByteArray(c.plain)), QByteArray(c.encoded)) << c.plain;
@@ -47,13 +56,14 @@ TEST(FilesBase64, BreaksLinesAfterEvery76CharactersAndDecodesAcrossBreaks)
 
 TEST(FilesBase64, RejectsOtherCharactersPaddingInTheMiddleAndShortText)
 {
-    const struct { const char *text; const char *reason; } cases[] = {
-        {"Zm9v Yg==", "invalid character 0x20 at position 4"},
-        {"Zm9v\tYg==", "invalid character 0x09 at position 4"},
-        {"Zm9vYg=*", "invalid character 0x2a at position 7"},
-        {"Zm9vY", "the text length is not a multiple of four"},
-        {"Zg==Zm9v", "padding in the middle of the text"},
-        {"Z===", "padding in the middle of the text"},
+    const struct
+    {
+        const char *text;
+        const char *reason;
+    } cases[] = {
+        {"Zm9v Yg==", "invalid character 0x20 at position 4"}, {"Zm9v\tYg==", "invalid character 0x09 at position 4"},
+        {"Zm9vYg=*", "invalid character 0x2a at position 7"},  {"Zm9vY", "the text length is not a multiple of four"},
+        {"Zg==Zm9v", "padding in the middle of the text"},     {"Z===", "padding in the middle of the text"},
         {"Zm=v", "padding in the middle of the text"},
     };
     for (const auto &c : cases) {
@@ -78,7 +88,12 @@ TEST(FilesZlib, RoundTripsAndRejectsStreamsThatAreNotWhole)
     EXPECT_EQ(ZDecompress(ZCompress(QByteArray()), 0), QByteArray());
 
     const qsizetype whole = data.size();
-    const struct { QByteArray bytes; qsizetype most; const char *reason; } cases[] = {
+    const struct
+    {
+        QByteArray bytes;
+        qsizetype most;
+        const char *reason;
+    } cases[] = {
         {compressed.left(compressed.size() / 2), whole, "the compressed data is incomplete"},
         {compressed.left(compressed.size() - 1), whole, "the compressed data is incomplete"},
         {compressed + "x", whole, "other data follows the compressed stream"},
@@ -103,12 +118,14 @@ TEST(FilesZlib, RefusesAStreamThatInflatesBeyondTheMost)
     const QByteArray zeros = ZCompress(QByteArray(64 << 20, '\0'));
     ASSERT_LT(zeros.size(), 100000);
     EXPECT_EQ(ZDecompress(zeros, 64 << 20).size(), 64 << 20);
-    for (const qsizetype most : {qsizetype(0), qsizetype(1), qsizetype(16384), qsizetype(1 << 20), qsizetype((64 << 20) - 1)}) {
+    for (const qsizetype most :
+         {qsizetype(0), qsizetype(1), qsizetype(16384), qsizetype(1 << 20), qsizetype((64 << 20) - 1)}) {
         try {
             ZDecompress(zeros, most);
             ADD_FAILURE() << most << " was not refused";
         } catch (const EmtDamagedDataError &error) {
-            EXPECT_EQ(error.Message(), QStringLiteral("Decompression error: the data inflates to more than %1 bytes").arg(most));
+            EXPECT_EQ(error.Message(),
+                      QStringLiteral("Decompression error: the data inflates to more than %1 bytes").arg(most));
         }
     }
 }

@@ -101,8 +101,9 @@ protected:
 TEST_F(FilesInstallationSettings, ReadsEveryValueInItsForm)
 {
     Write(kGoodSettings);
-    EXPECT_EQ(InstallationSettings::AreaFileKey().toHex(),
-              QByteArray("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f"));
+    EXPECT_EQ(
+        InstallationSettings::AreaFileKey().toHex(),
+        QByteArray("000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f202122232425262728292a2b2c2d2e2f"));
     EXPECT_EQ(InstallationSettings::PortDataKey().size(), 48);
     EXPECT_EQ(static_cast<unsigned char>(InstallationSettings::PortDataKey().at(0)), 0xFF);
     EXPECT_EQ(InstallationSettings::PortDataCountMask(), 0x12345678u);
@@ -113,7 +114,8 @@ TEST_F(FilesInstallationSettings, ReadsEveryValueInItsForm)
     EXPECT_EQ(InstallationSettings::AESMainKey()[31], 0xF4);
     EXPECT_EQ(InstallationSettings::AESFixedIV()[15], 0x0F);
     EXPECT_EQ(InstallationSettings::AESRandomIVKey()[31], 0x01);
-    EXPECT_EQ(InstallationSettings::ShipNetToken(), QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx"));
+    EXPECT_EQ(InstallationSettings::ShipNetToken(),
+              QStringLiteral("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwx"));
     EXPECT_EQ(InstallationSettings::WayPointKey().size(), 48);
     EXPECT_EQ(InstallationSettings::RouteKey(), QByteArray("ROUTE-key-of-24-chars!!!"));
     EXPECT_EQ(InstallationSettings::SignInUserIDKey(), QByteArray("user-id-key-23-chars-ok"));
@@ -133,18 +135,31 @@ TEST_F(FilesInstallationSettings, NamesTheFileAndTheSettingButNeverTheValue)
 {
     const QByteArray good(kGoodSettings);
     const QString path = FFolder.filePath(QStringLiteral("installation.ini"));
-    const struct { QByteArray text; QString reason; } cases[] = {
-        {QByteArray(good).replace("Key=000102", "Key=0001"), "AreaFiles/Key must be 48 bytes written as 96 hexadecimal digits"},
-        {QByteArray(good).replace("Key=000102", "Key=00010G"), "AreaFiles/Key must be 48 bytes written as 96 hexadecimal digits"},
-        {QByteArray(good).replace("IDMask=0xCAFEBABE", "IDMask=CAFEBABE"), "PortData/IDMask must be 0x followed by 8 hexadecimal digits"},
-        {QByteArray(good).replace("Key=abcdefghijklmnopqrs", "Key=abcdefghijklmnopqr"), "TextFiles/Key must be 19 printable ASCII characters without blanks"},
-        {QByteArray(good).replace("Key=abcdefghijklmnopqrs", "Key=abcdefghij lmnopqrs"), "TextFiles/Key must be 19 printable ASCII characters without blanks"},
-        {QByteArray(good).replace("ShipNetToken=ABCDEFGHIJ", "ShipNetToken=ABCDEFGHI-"), "Service/ShipNetToken must be 50 letters and digits"},
+    const struct
+    {
+        QByteArray text;
+        QString reason;
+    } cases[] = {
+        {QByteArray(good).replace("Key=000102", "Key=0001"),
+         "AreaFiles/Key must be 48 bytes written as 96 hexadecimal digits"},
+        {QByteArray(good).replace("Key=000102", "Key=00010G"),
+         "AreaFiles/Key must be 48 bytes written as 96 hexadecimal digits"},
+        {QByteArray(good).replace("IDMask=0xCAFEBABE", "IDMask=CAFEBABE"),
+         "PortData/IDMask must be 0x followed by 8 hexadecimal digits"},
+        {QByteArray(good).replace("Key=abcdefghijklmnopqrs", "Key=abcdefghijklmnopqr"),
+         "TextFiles/Key must be 19 printable ASCII characters without blanks"},
+        {QByteArray(good).replace("Key=abcdefghijklmnopqrs", "Key=abcdefghij lmnopqrs"),
+         "TextFiles/Key must be 19 printable ASCII characters without blanks"},
+        {QByteArray(good).replace("ShipNetToken=ABCDEFGHIJ", "ShipNetToken=ABCDEFGHI-"),
+         "Service/ShipNetToken must be 50 letters and digits"},
         {QByteArray(good).replace("PasswordKey=", "PasswordKeys="), "SignIn/PasswordKey is missing"},
-        {QByteArray(good).replace("PublicKey=MCow", "PublicKey=*Cow"), "Updates/PublicKey must be a public key in DER, written in Base64"},
+        {QByteArray(good).replace("PublicKey=MCow", "PublicKey=*Cow"),
+         "Updates/PublicKey must be a public key in DER, written in Base64"},
         {QByteArray(good).replace("Installer=tools/updater", "Installer="), "Updates/Installer must name a program"},
-        {QByteArray(good).replace("PortalHost=portal.main.test", "PortalHost=portal main"), "FirewallAdvice/PortalHost must be a host name"},
-        {QByteArray(good).replace("AlterIP=192.0.2.1", "AlterIP=192.0.2.256"), "FirewallAdvice/AlterIP must be an IPv4 address"},
+        {QByteArray(good).replace("PortalHost=portal.main.test", "PortalHost=portal main"),
+         "FirewallAdvice/PortalHost must be a host name"},
+        {QByteArray(good).replace("AlterIP=192.0.2.1", "AlterIP=192.0.2.256"),
+         "FirewallAdvice/AlterIP must be an IPv4 address"},
         {good + "[AreaFiles]\nKey=00\n", "AreaFiles/Key is set twice"},
         {QByteArray("Key=00\n") + good, "line 1 is not a section, a setting or a comment"},
     };
@@ -169,7 +184,8 @@ TEST_F(FilesInstallationSettings, UsesTheFileBesideTheProgramByDefault)
     InstallationSettings::UseFile(QString());
     // The tests have no application object; the process's own link names the program.
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
-    const QString expected = QDir(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()).filePath(QStringLiteral("installation.ini"));
+    const QString expected =
+        QDir(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath()).filePath(QStringLiteral("installation.ini"));
     EXPECT_EQ(InstallationSettings::DefaultFilePath(), expected);
     EXPECT_EQ(InstallationSettings::FilePath(), expected);
 

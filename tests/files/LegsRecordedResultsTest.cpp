@@ -52,11 +52,11 @@ constexpr auto MI = TAtlasUnitTypes::Mile;
 
 constexpr std::size_t kBlock = 4096;
 
-constexpr long double kExact = 0.5L;            // counts, flags, exact map points
-constexpr long double kDistance = 1e-6L;        // in the figure's unit
-constexpr long double kDegrees = 1e-6L;         // positions and distances side by side
-constexpr long double kRoundedPoints = 2.0L;    // globe units: a one-unit rounding either way, twice
-constexpr long double kEllipsoidUnits = 0.05L;  // globe units of distance, about 1 mm
+constexpr long double kExact = 0.5L; // counts, flags, exact map points
+constexpr long double kDistance = 1e-6L; // in the figure's unit
+constexpr long double kDegrees = 1e-6L; // positions and distances side by side
+constexpr long double kRoundedPoints = 2.0L; // globe units: a one-unit rounding either way, twice
+constexpr long double kEllipsoidUnits = 0.05L; // globe units of distance, about 1 mm
 
 struct TBlock
 {
@@ -240,8 +240,9 @@ TLeg MakeLeg(SplitMix64 &ARandom, int AKind)
     }
     case 3: {
         const TGeoPoint from{Decimal(ARandom, -180.0, 180.0), Decimal(ARandom, -89.0, 89.0)};
-        return {from, {Wrapped(from.Longitude + Decimal(ARandom, -3.0, 3.0)),
-                       Clamped(from.Latitude + Decimal(ARandom, -3.0, 3.0))}};
+        return {from,
+                {Wrapped(from.Longitude + Decimal(ARandom, -3.0, 3.0)),
+                 Clamped(from.Latitude + Decimal(ARandom, -3.0, 3.0))}};
     }
     case 4:
         return {{HalfUnit(ARandom, -180.0, 180.0), HalfUnit(ARandom, -90.0, 90.0)},
@@ -249,8 +250,9 @@ TLeg MakeLeg(SplitMix64 &ARandom, int AKind)
     case 5: {
         const TGeoPoint from{ARandom.Uniform(-180.0, 180.0), ARandom.Uniform(-60.0, 60.0)};
         const double reach = ARandom.Below(2) == 0 ? 1e-3 : 1.0;
-        return {from, {Wrapped(from.Longitude + 180.0 + ARandom.Uniform(-reach, reach)),
-                       -from.Latitude + ARandom.Uniform(-reach, reach)}};
+        return {from,
+                {Wrapped(from.Longitude + 180.0 + ARandom.Uniform(-reach, reach)),
+                 -from.Latitude + ARandom.Uniform(-reach, reach)}};
     }
     case 6: {
         static constexpr double kSpecial[] = {180.0, -180.0, 90.0, -90.0, 0.0, 179.9999999, -179.9999999};
@@ -341,8 +343,8 @@ TEST_F(LegsRecordedResults, LegsMeasureAsRecorded)
         rhumbLine.Add(TmtGlobeCalcUtil::GetDistanceLLToLL(fromLL, toLL, true, units, 0));
         circlePoints.Add(TmtGlobeCalcUtil::GreatCirclePoint(fromLL, toLL, random.Uniform(-0.2, 1.2)));
         if (i % 40 == 7) {
-            veerPoints.Add(TmtGlobeCalcUtil::GetDistanceLLToLL(leg.From.Longitude, leg.From.Latitude,
-                                                               leg.To.Longitude, leg.To.Latitude, true, units, 100));
+            veerPoints.Add(TmtGlobeCalcUtil::GetDistanceLLToLL(leg.From.Longitude, leg.From.Latitude, leg.To.Longitude,
+                                                               leg.To.Latitude, true, units, 100));
             for (const TGeoPoint &point : TmtGlobeUtils::GetRhumVeerPoints(fromLL, toLL, 100)) {
                 veerPoints.Add(point.Longitude);
                 veerPoints.Add(point.Latitude);
@@ -350,8 +352,8 @@ TEST_F(LegsRecordedResults, LegsMeasureAsRecorded)
         }
         if (i % 20 == 3) {
             const long double alpha = random.Uniform(-0.1, 1.1);
-            rhumbPoints.Add(TmtGlobeCalcUtil::GetRhumblinePoint(leg.From.Longitude, leg.From.Latitude,
-                                                                leg.To.Longitude, leg.To.Latitude, alpha));
+            rhumbPoints.Add(TmtGlobeCalcUtil::GetRhumblinePoint(leg.From.Longitude, leg.From.Latitude, leg.To.Longitude,
+                                                                leg.To.Latitude, alpha));
             rhumbPoints.Add(TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(
                 leg.From.Longitude, leg.From.Latitude, leg.To.Longitude, leg.To.Latitude, alpha, 50));
         }
@@ -373,12 +375,12 @@ TEST_F(LegsRecordedResults, LegsSplitAsRecorded)
         TLeg leg = MakeLeg(random, i % kLegKinds);
         if (i % 3 == 0) {
             // Near the date-line area and round the pole.
-            const TGeoPoint from = random.Below(2) == 0 ? TGeoPoint{random.Uniform(160.0, 200.0) - 360.0 * (i % 2),
-                                                                   random.Uniform(-25.0, -5.0)}
-                                                        : TGeoPoint{random.Uniform(-180.0, 180.0),
-                                                                    random.Uniform(75.0, 85.0)};
-            leg = {{Wrapped(from.Longitude), from.Latitude}, Offset(random, {Wrapped(from.Longitude), from.Latitude},
-                                                                    i % 2 == 0 ? 1.0 : 12.0)};
+            const TGeoPoint from =
+                random.Below(2) == 0
+                    ? TGeoPoint{random.Uniform(160.0, 200.0) - 360.0 * (i % 2), random.Uniform(-25.0, -5.0)}
+                    : TGeoPoint{random.Uniform(-180.0, 180.0), random.Uniform(75.0, 85.0)};
+            leg = {{Wrapped(from.Longitude), from.Latitude},
+                   Offset(random, {Wrapped(from.Longitude), from.Latitude}, i % 2 == 0 ? 1.0 : 12.0)};
         }
         const TPointLL fromLL = TmtGlobeUtils::DecimalToPointLL(leg.From.Longitude, leg.From.Latitude);
         const TPointLL toLL = TmtGlobeUtils::DecimalToPointLL(leg.To.Longitude, leg.To.Latitude);
@@ -448,8 +450,8 @@ TEST_F(LegsRecordedResults, LegsOnTheBordersSplitAsRecorded)
             for (const double t : kAlong) {
                 const TGeoPoint point = along(t);
                 inside.Add(std::int64_t{everyArea.Contains(point.Longitude, point.Latitude)});
-                const TGeoPoint moved = TmtGlobeUtils::PointLLToGeoPoint(
-                    TmtGlobeUtils::DecimalToPointLL(point.Longitude, point.Latitude));
+                const TGeoPoint moved =
+                    TmtGlobeUtils::PointLLToGeoPoint(TmtGlobeUtils::DecimalToPointLL(point.Longitude, point.Latitude));
                 inside.Add(std::int64_t{everyArea.Contains(moved.Longitude, moved.Latitude)});
             }
         }

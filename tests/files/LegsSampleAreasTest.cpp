@@ -19,10 +19,7 @@ constexpr auto NM = TAtlasUnitTypes::NauticalMile;
 class LegsSampleAreas : public ::testing::Test
 {
 protected:
-    LegsSampleAreas()
-    {
-        LoadInstalledAreas(FFile);
-    }
+    LegsSampleAreas() { LoadInstalledAreas(FFile); }
 
     TmtPolygonList List(quint8 AType, bool AUseChinaLocalECA = false) const
     {
@@ -47,7 +44,8 @@ TEST_F(LegsSampleAreas, ALocalAreaInsideTheNorthAmericanArea)
     // From Los Angeles out to sea: through the regulated California waters
     // and on to the border of the North American area, which holds them.
     const std::vector<_WAYPOINT> route{WayPoint(-118.25, 33.73), WayPoint(-125.0, 30.0)};
-    const long double imo = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(route, List(TmtPGNFile::kIMOECA), false, 0, NM);
+    const long double imo =
+        TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(route, List(TmtPGNFile::kIMOECA), false, 0, NM);
     const long double local =
         TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(route, List(TmtPGNFile::kLocalECA), false, 0, NM);
     const long double both =
@@ -62,17 +60,16 @@ TEST_F(LegsSampleAreas, FromTheBalticThroughTheNorthSeaIntoTheAtlantic)
 {
     // Gdansk, the Sound, the Skaw, the Channel, off Ushant: inside the two
     // areas that meet at the Skaw all the way to the border at 5 W.
-    std::vector<_WAYPOINT> route{WayPoint(18.7, 54.6), WayPoint(14.5, 55.3), WayPoint(12.7, 55.9),
-                                 WayPoint(11.5, 57.3), WayPoint(10.7, 57.9), WayPoint(8.0, 57.6),
-                                 WayPoint(4.0, 53.5), WayPoint(1.5, 51.0), WayPoint(-1.5, 50.2),
-                                 WayPoint(-6.5, 49.0)};
+    std::vector<_WAYPOINT> route{WayPoint(18.7, 54.6), WayPoint(14.5, 55.3), WayPoint(12.7, 55.9), WayPoint(11.5, 57.3),
+                                 WayPoint(10.7, 57.9), WayPoint(8.0, 57.6),  WayPoint(4.0, 53.5),  WayPoint(1.5, 51.0),
+                                 WayPoint(-1.5, 50.2), WayPoint(-6.5, 49.0)};
     const TmtPolygonList imo = List(TmtPGNFile::kIMOECA);
     const long double total = TmtGlobeCalcUtil::GetDistanceByWaypoints(route, false, 0, NM);
     const long double inside = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(route, imo, false, 0, NM);
 
     TGeoPointsForSeca points;
-    ASSERT_TRUE(GetSecaPointsOfLeg(TmtGlobeUtils::DecimalToPointLL(-1.5, 50.2), TmtGlobeUtils::DecimalToPointLL(-6.5, 49.0),
-                                   points, NM, 0, false, imo));
+    ASSERT_TRUE(GetSecaPointsOfLeg(TmtGlobeUtils::DecimalToPointLL(-1.5, 50.2),
+                                   TmtGlobeUtils::DecimalToPointLL(-6.5, 49.0), points, NM, 0, false, imo));
     ASSERT_EQ(points.size(), 3u);
     EXPECT_NEAR(points[1].Longitude, -5.0, 1e-9);
     EXPECT_TRUE(points[0].Seca);

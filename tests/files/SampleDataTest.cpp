@@ -26,8 +26,9 @@ bool Inside(const TGeoPolygon &APolygon, double ALongitude, double ALatitude)
     for (std::size_t i = 0, j = APolygon.size() - 1; i < APolygon.size(); j = i++) {
         const TGeoPoint &a = APolygon[i];
         const TGeoPoint &b = APolygon[j];
-        if ((a.Latitude > ALatitude) != (b.Latitude > ALatitude) &&
-            ALongitude < a.Longitude + (ALatitude - a.Latitude) * (b.Longitude - a.Longitude) / (b.Latitude - a.Latitude))
+        if ((a.Latitude > ALatitude) != (b.Latitude > ALatitude)
+            && ALongitude
+                   < a.Longitude + (ALatitude - a.Latitude) * (b.Longitude - a.Longitude) / (b.Latitude - a.Latitude))
             inside = !inside;
     }
     return inside;
@@ -44,7 +45,8 @@ bool InsideAny(const std::vector<TPolyData> &AAreas, const Place &APlace, int AC
 
 double Cross(const TGeoPoint &O, const TGeoPoint &A, const TGeoPoint &B)
 {
-    return (A.Longitude - O.Longitude) * (B.Latitude - O.Latitude) - (A.Latitude - O.Latitude) * (B.Longitude - O.Longitude);
+    return (A.Longitude - O.Longitude) * (B.Latitude - O.Latitude)
+           - (A.Latitude - O.Latitude) * (B.Longitude - O.Longitude);
 }
 
 bool ProperlyCross(const TGeoPoint &A, const TGeoPoint &B, const TGeoPoint &C, const TGeoPoint &D)
@@ -86,13 +88,25 @@ std::vector<TPolyData> Areas(const char *AName)
 
 TEST(FilesSampleData, EveryAreaFileIsWellFormedWithTheClassesTheLayersDraw)
 {
-    const struct { const char *name; std::size_t count; int classNo; const char *title; } files[] = {
-        {"seca2.pgn", 7, 52, "SECA"},          {"localeca.pgn", 4, 59, "Local ECA"},
-        {"localeca2.pgn", 4, 69, "China Territorial Waters"}, {"jwc.pgn", 22, 83, "JWC Area"},
-        {"iwl.pgn", 20, 55, "IWL Area1"},      {"piracy.pgn", 1, 63, "Somalia Piracy Area"},
-        {"jwcsafe.pgn", 1, 73, "JWC Safety Zone"}, {"hra.pgn", 1, 91, "HRA"},
-        {"erz.pgn", 1, 92, "ERZ"},             {"woa.pgn", 3, 93, "WOA"},
-        {"inl.pgn", 26, 57, "INL Area"},       {"inlinusa.pgn", 3, 58, "INL Area in USA"},
+    const struct
+    {
+        const char *name;
+        std::size_t count;
+        int classNo;
+        const char *title;
+    } files[] = {
+        {"seca2.pgn", 7, 52, "SECA"},
+        {"localeca.pgn", 4, 59, "Local ECA"},
+        {"localeca2.pgn", 4, 69, "China Territorial Waters"},
+        {"jwc.pgn", 22, 83, "JWC Area"},
+        {"iwl.pgn", 20, 55, "IWL Area1"},
+        {"piracy.pgn", 1, 63, "Somalia Piracy Area"},
+        {"jwcsafe.pgn", 1, 73, "JWC Safety Zone"},
+        {"hra.pgn", 1, 91, "HRA"},
+        {"erz.pgn", 1, 92, "ERZ"},
+        {"woa.pgn", 3, 93, "WOA"},
+        {"inl.pgn", 26, 57, "INL Area"},
+        {"inlinusa.pgn", 3, 58, "INL Area in USA"},
         {"iwlinusa.pgn", 3, 61, "IWL Area in USA"},
     };
     for (const auto &f : files) {
@@ -124,32 +138,35 @@ TEST(FilesSampleData, EmissionControlAreasHoldTheirPortsAndNoOthers)
 {
     const std::vector<TPolyData> imo = Areas("seca2.pgn");
     const Place inside[] = {
-        {"Rotterdam", 51.9, 4.3},       {"Hamburg", 53.55, 9.97},    {"Antwerp", 51.23, 4.4},
-        {"Felixstowe", 51.95, 1.3},     {"Le Havre", 49.48, 0.1},    {"Bergen", 60.39, 5.32},
-        {"Gdansk", 54.4, 18.65},        {"St Petersburg", 59.93, 30.3}, {"Stockholm", 59.33, 18.07},
-        {"Helsinki", 60.16, 24.95},     {"Kiel", 54.33, 10.15},      {"Gothenburg", 57.7, 11.9},
-        {"Los Angeles", 33.73, -118.25}, {"Oakland", 37.8, -122.3},  {"Seattle", 47.6, -122.34},
-        {"Vancouver", 49.29, -123.1},   {"New York", 40.6, -74.0},   {"Houston", 29.75, -95.3},
-        {"Halifax", 44.65, -63.57},     {"Miami", 25.77, -80.17},    {"Honolulu", 21.3, -157.86},
-        {"San Juan", 18.47, -66.1},     {"Christiansted", 17.75, -64.7}, {"Gibraltar", 36.13, -5.35},
-        {"Tanger Med", 35.88, -5.5},    {"Barcelona", 41.35, 2.17},  {"Genoa", 44.4, 8.92},
-        {"Piraeus", 37.93, 23.62},      {"Port Said", 31.27, 32.3},  {"Izmit", 40.77, 29.92},
+        {"Rotterdam", 51.9, 4.3},        {"Hamburg", 53.55, 9.97},        {"Antwerp", 51.23, 4.4},
+        {"Felixstowe", 51.95, 1.3},      {"Le Havre", 49.48, 0.1},        {"Bergen", 60.39, 5.32},
+        {"Gdansk", 54.4, 18.65},         {"St Petersburg", 59.93, 30.3},  {"Stockholm", 59.33, 18.07},
+        {"Helsinki", 60.16, 24.95},      {"Kiel", 54.33, 10.15},          {"Gothenburg", 57.7, 11.9},
+        {"Los Angeles", 33.73, -118.25}, {"Oakland", 37.8, -122.3},       {"Seattle", 47.6, -122.34},
+        {"Vancouver", 49.29, -123.1},    {"New York", 40.6, -74.0},       {"Houston", 29.75, -95.3},
+        {"Halifax", 44.65, -63.57},      {"Miami", 25.77, -80.17},        {"Honolulu", 21.3, -157.86},
+        {"San Juan", 18.47, -66.1},      {"Christiansted", 17.75, -64.7}, {"Gibraltar", 36.13, -5.35},
+        {"Tanger Med", 35.88, -5.5},     {"Barcelona", 41.35, 2.17},      {"Genoa", 44.4, 8.92},
+        {"Piraeus", 37.93, 23.62},       {"Port Said", 31.27, 32.3},      {"Izmit", 40.77, 29.92},
     };
     for (const Place &place : inside)
         EXPECT_TRUE(InsideAny(imo, place)) << place.Name;
     const Place outside[] = {
-        {"Singapore", 1.26, 103.8}, {"Lisbon", 38.7, -9.14},   {"Cadiz", 36.53, -6.28},
-        {"Constanta", 44.17, 28.65}, {"Suez", 29.97, 32.55},   {"Istanbul, north of 41 N", 41.02, 28.97},
-        {"Liverpool", 53.4, -3.0},  {"Dublin", 53.35, -6.2},   {"Brest", 48.38, -4.49},
-        {"Ensenada", 31.86, -116.62}, {"Bermuda", 32.3, -64.78}, {"Nassau", 25.06, -77.35},
-        {"Havana", 23.14, -82.36},  {"Montreal", 45.5, -73.55}, {"Shanghai", 31.35, 121.5},
+        {"Singapore", 1.26, 103.8},   {"Lisbon", 38.7, -9.14},    {"Cadiz", 36.53, -6.28},
+        {"Constanta", 44.17, 28.65},  {"Suez", 29.97, 32.55},     {"Istanbul, north of 41 N", 41.02, 28.97},
+        {"Liverpool", 53.4, -3.0},    {"Dublin", 53.35, -6.2},    {"Brest", 48.38, -4.49},
+        {"Ensenada", 31.86, -116.62}, {"Bermuda", 32.3, -64.78},  {"Nassau", 25.06, -77.35},
+        {"Havana", 23.14, -82.36},    {"Montreal", 45.5, -73.55}, {"Shanghai", 31.35, 121.5},
     };
     for (const Place &place : outside)
         EXPECT_FALSE(InsideAny(imo, place)) << place.Name;
 
     // The map's five "ECA" labels stand inside the areas.
-    const Place labels[] = {{"ECA", 58.15, 3.0}, {"ECA", 58.15, 20.5}, {"ECA", 41.43443, -126.30627833},
-                            {"ECA", 44.041769, -58.326307}, {"ECA", 18.303804, -157.45497}};
+    const Place labels[] = {{"ECA", 58.15, 3.0},
+                            {"ECA", 58.15, 20.5},
+                            {"ECA", 41.43443, -126.30627833},
+                            {"ECA", 44.041769, -58.326307},
+                            {"ECA", 18.303804, -157.45497}};
     for (const Place &label : labels)
         EXPECT_TRUE(InsideAny(imo, label)) << label.Latitude << " " << label.Longitude;
 
@@ -166,10 +183,14 @@ TEST(FilesSampleData, AreasMatchWhatTheMapSaysOfThemByIndex)
 {
     // The map describes a JWC area by its index in the file.
     const std::vector<TPolyData> jwc = Areas("jwc.pgn");
-    const struct { std::size_t index; Place port; } listed[] = {
-        {0, {"Latakia", 35.52, 35.78}},   {3, {"Aden", 12.8, 44.98}},        {4, {"Maracaibo", 10.65, -71.6}},
-        {5, {"Karachi", 24.85, 67.0}},    {8, {"Lagos", 6.45, 3.4}},          {9, {"Bandar Abbas", 27.18, 56.28}},
-        {10, {"Pemba", -12.97, 40.5}},    {12, {"Murmansk", 68.97, 33.08}},   {16, {"Vladivostok", 43.1, 131.9}},
+    const struct
+    {
+        std::size_t index;
+        Place port;
+    } listed[] = {
+        {0, {"Latakia", 35.52, 35.78}},    {3, {"Aden", 12.8, 44.98}},       {4, {"Maracaibo", 10.65, -71.6}},
+        {5, {"Karachi", 24.85, 67.0}},     {8, {"Lagos", 6.45, 3.4}},        {9, {"Bandar Abbas", 27.18, 56.28}},
+        {10, {"Pemba", -12.97, 40.5}},     {12, {"Murmansk", 68.97, 33.08}}, {16, {"Vladivostok", 43.1, 131.9}},
         {21, {"Port Sudan", 19.6, 37.22}},
     };
     for (const auto &l : listed)
@@ -182,10 +203,10 @@ TEST(FilesSampleData, AreasMatchWhatTheMapSaysOfThemByIndex)
     // The warranty-limit labels of the map stand inside the limits.
     const std::vector<TPolyData> iwl = Areas("iwl.pgn");
     const Place iwlLabels[] = {
-        {"IWL1-A-1", 57.7847977777778, -86.3455459259259}, {"IWL1-C", 67.4460909259259, -32.615142037037},
-        {"IWL1-D", 58.7845964814815, -149.74678},          {"IWL2-B", 60.0717038888889, 29.2991137037037},
-        {"IWL3", 75.3401614814815, -0.846067777777778},    {"IWL4 ", 50.8899435185185, 148.930637037037},
-        {"IWL5", -46.2834687037037, 52.6141546296296},     {"IWL5", -48.275812962963, 69.0267224074074},
+        {"IWL1-A-1", 57.7847977777778, -86.3455459259259},  {"IWL1-C", 67.4460909259259, -32.615142037037},
+        {"IWL1-D", 58.7845964814815, -149.74678},           {"IWL2-B", 60.0717038888889, 29.2991137037037},
+        {"IWL3", 75.3401614814815, -0.846067777777778},     {"IWL4 ", 50.8899435185185, 148.930637037037},
+        {"IWL5", -46.2834687037037, 52.6141546296296},      {"IWL5", -48.275812962963, 69.0267224074074},
         {"IWL 1-A-2", 48.5442933333333, -61.0290955555556},
     };
     for (const Place &label : iwlLabels)
@@ -209,13 +230,24 @@ TEST(FilesSampleData, LoadLineZonesCarryEveryClassAndHoldTheirLabels)
     ExpectWellFormed(zones, "llz.dat");
 
     // Each of the map's zone labels lies in a zone of the class it names.
-    const struct { Place label; int classNo; } labels[] = {
-        {{"Summer Zone", -24.19, 74.55}, 3}, {{"Summer Zone", -28.92, -19.19}, 3}, {{"Summer Zone", 29.99, 178.69}, 3},
-        {{"Summer Zone", 28.61, -49.07}, 3}, {{"EAST SEA WINTER SEASONAL AREA", 41.55, 133.61}, 19},
-        {{"Summer Zone", -27.37, -146.57}, 3}, {{"EAST UNITED STATES WINTER SEASONAL AREA", 36.97, -74.19}, 14},
-        {{"MEDITERRANEAN SEA WINTER SEASONAL AREA", 41.77, 5.91}, 16}, {{"BALTIC SEA WINTER SEASONAL AREA", 58.72, 20.49}, 18},
-        {{"Southern Winter Seasonal Zone", -53.5, 32.89}, 2}, {{"SOUTHERN WINTER SEASONAL ZONE", -53.5, -124.75}, 2},
-        {{"Tropical Zone", 0.35, 71.19}, 7}, {{"Tropical Zone", -4.59, -15.34}, 7},
+    const struct
+    {
+        Place label;
+        int classNo;
+    } labels[] = {
+        {{"Summer Zone", -24.19, 74.55}, 3},
+        {{"Summer Zone", -28.92, -19.19}, 3},
+        {{"Summer Zone", 29.99, 178.69}, 3},
+        {{"Summer Zone", 28.61, -49.07}, 3},
+        {{"EAST SEA WINTER SEASONAL AREA", 41.55, 133.61}, 19},
+        {{"Summer Zone", -27.37, -146.57}, 3},
+        {{"EAST UNITED STATES WINTER SEASONAL AREA", 36.97, -74.19}, 14},
+        {{"MEDITERRANEAN SEA WINTER SEASONAL AREA", 41.77, 5.91}, 16},
+        {{"BALTIC SEA WINTER SEASONAL AREA", 58.72, 20.49}, 18},
+        {{"Southern Winter Seasonal Zone", -53.5, 32.89}, 2},
+        {{"SOUTHERN WINTER SEASONAL ZONE", -53.5, -124.75}, 2},
+        {{"Tropical Zone", 0.35, 71.19}, 7},
+        {{"Tropical Zone", -4.59, -15.34}, 7},
         {{"NORTH PACIFIC SEASONAL TROPICAL AREA B", 22.65, -108.75}, 9},
         {{"NORTH PACIFIC SEASONAL TROPICAL AREA A", 19.51, -165.54}, 8},
         {{"SOUTH INDIAN OCEAN SEASONAL TROPICAL AREA A", -12.47, 50.71}, 6},

@@ -51,7 +51,11 @@ TEST_F(FilesTextFile, EncipheredTextReadsBackExactlyAndNotAsPlainText)
 TEST_F(FilesTextFile, PlainTextIsWrittenAndReadAsCrLfLines)
 {
     const QString path = Path("plain.txt");
-    const struct { QString written; QByteArray file; } cases[] = {
+    const struct
+    {
+        QString written;
+        QByteArray file;
+    } cases[] = {
         {QStringLiteral("one\ntwo"), "one\r\ntwo\r\n"},
         {QStringLiteral("one\r\ntwo\r\n"), "one\r\ntwo\r\n"},
         {QStringLiteral("a\rb\n\nc"), "a\r\nb\r\n\r\nc\r\n"},
@@ -117,8 +121,15 @@ TEST_F(FilesCopyFileIfNewer, CopiesOnlyWhenTheSourceIsLater)
     const QString source = Path("ports.ptd");
     const QString destination = Path("user-ports.ptd");
     const QDateTime base = QDateTime::fromSecsSinceEpoch(1700000000);
-    const struct { int sourceAge; int destinationAge; bool copied; } cases[] = {
-        {0, 3600, true}, {3600, 0, false}, {60, 60, false},
+    const struct
+    {
+        int sourceAge;
+        int destinationAge;
+        bool copied;
+    } cases[] = {
+        {0, 3600, true},
+        {3600, 0, false},
+        {60, 60, false},
     };
     for (const auto &c : cases) {
         WriteBytes(source, "installed");

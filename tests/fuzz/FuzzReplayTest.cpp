@@ -24,7 +24,8 @@ QStringList KeptInputs(const std::string &ATarget)
     QStringList files;
     for (const char *kind : {"regressions", "corpus"}) {
         const QString folder =
-            QDir(QStringLiteral(DISTANCE_FUZZ_INPUTS)).filePath(QStringLiteral("%1/%2").arg(QLatin1String(kind), QString::fromStdString(ATarget)));
+            QDir(QStringLiteral(DISTANCE_FUZZ_INPUTS))
+                .filePath(QStringLiteral("%1/%2").arg(QLatin1String(kind), QString::fromStdString(ATarget)));
         QDirIterator entries(folder, QDir::Files);
         while (entries.hasNext())
             files.append(entries.next());
@@ -36,8 +37,7 @@ QStringList KeptInputs(const std::string &ATarget)
 } // namespace
 
 class FuzzReplay : public ::testing::TestWithParam<std::string>
-{
-};
+{};
 
 TEST_P(FuzzReplay, KeptInputsReadWithoutFault)
 {

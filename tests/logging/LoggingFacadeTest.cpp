@@ -15,7 +15,8 @@
 #include <thread>
 
 // Named as the original conversion error, whose class name the log shows.
-class EConvertError : public std::runtime_error {
+class EConvertError : public std::runtime_error
+{
 public:
     using std::runtime_error::runtime_error;
 };
@@ -24,7 +25,8 @@ namespace {
 
 using namespace std::chrono_literals;
 
-class LoggingFacade : public ::testing::Test {
+class LoggingFacade : public ::testing::Test
+{
 protected:
     void SetUp() override { FPrinter = std::make_shared<RecordingPrinter>(); }
     void TearDown() override { TkrLog::Stop(); }
@@ -76,7 +78,8 @@ TEST_F(LoggingFacade, EntriesCarryLevelNameTextTimeAndThread)
     TkrLog::Info(QStringLiteral("StartUp Distance"), QStringLiteral("TvyDMApplication"));
     TkrLog::Warn(QStringLiteral("Param[%d]: [%s]"), {1, "route.rdml"}, QStringLiteral("TvyDMApplication"));
     TkrLog::Error(QStringLiteral("no name"));
-    TkrLog::Debug(QStringLiteral("InternetConnected Result[%s] Flags[0x%x]"), {"True", 18}, QStringLiteral("mtUtilsForUI"));
+    TkrLog::Debug(QStringLiteral("InternetConnected Result[%s] Flags[0x%x]"), {"True", 18},
+                  QStringLiteral("mtUtilsForUI"));
     TkrLog::Profile(QStringLiteral("p"), QStringLiteral("X"));
     std::uint32_t otherThread = 0;
     std::thread([&] {
@@ -87,7 +90,12 @@ TEST_F(LoggingFacade, EntriesCarryLevelNameTextTimeAndThread)
 
     const std::vector<TkrrLogItem> items = FPrinter->Items();
     ASSERT_EQ(items.size(), 7u);
-    const struct { const char *Mode; const char *Name; const char *Msg; } expected[] = {
+    const struct
+    {
+        const char *Mode;
+        const char *Name;
+        const char *Msg;
+    } expected[] = {
         {"INFOR", "TvyDMApplication", "StartUp Distance"},
         {"WARNI", "TvyDMApplication", "Param[1]: [route.rdml]"},
         {"ERROR", "distance", "no name"},
@@ -160,9 +168,14 @@ TEST_F(LoggingFacade, ProfilesMeasureTheMillisecondsOfTheirThread)
 
     const std::vector<QString> messages = Drain();
     const std::vector<const char *> patterns = {
-        "^Begin - Load$", "^End - Load \\((2[5-9]\\d|[3-9]\\d\\d|\\d{4,}) ms\\)$",
-        "^Begin - Inner 1$", "^End - Inner 1 \\(\\d+ ms\\)$", "^Load \\((2[5-9]\\d|[3-9]\\d\\d|\\d{4,}) ms\\)$",
-        "^Begin - Elsewhere$", "^End - Elsewhere without call StartProfile$", "^End - Elsewhere \\(\\d+ ms\\)$",
+        "^Begin - Load$",
+        "^End - Load \\((2[5-9]\\d|[3-9]\\d\\d|\\d{4,}) ms\\)$",
+        "^Begin - Inner 1$",
+        "^End - Inner 1 \\(\\d+ ms\\)$",
+        "^Load \\((2[5-9]\\d|[3-9]\\d\\d|\\d{4,}) ms\\)$",
+        "^Begin - Elsewhere$",
+        "^End - Elsewhere without call StartProfile$",
+        "^End - Elsewhere \\(\\d+ ms\\)$",
         "^End - Load without call StartProfile$",
     };
     ASSERT_EQ(messages.size(), patterns.size());

@@ -71,7 +71,8 @@ void Touch(const QString &APath, const QDateTime &ATime)
     ASSERT_TRUE(file.setFileTime(ATime, QFileDevice::FileModificationTime));
 }
 
-class LoggingFilePrinter : public ::testing::Test {
+class LoggingFilePrinter : public ::testing::Test
+{
 protected:
     void TearDown() override { TkrLog::Stop(); }
 
@@ -115,7 +116,8 @@ TEST_F(LoggingFilePrinter, EachStartBeginsAFileAndKeepsTheEarlierOneUnderItsDate
     const QDateTime now = QDateTime::currentDateTime();
     for (int s = 0; s <= 3; ++s)
         Touch(Folder() + QStringLiteral("/vy-") + now.addSecs(s).toString(QStringLiteral("yyyyMMdd-HHmmss"))
-                  + QStringLiteral(".log"), now);
+                  + QStringLiteral(".log"),
+              now);
     Run(QStringLiteral("third run"));
     const QStringList lines = Lines(Current());
     ASSERT_EQ(lines.size(), 2);
@@ -179,8 +181,8 @@ TEST_F(LoggingFilePrinter, EveryEntryIsOneTabSeparatedLine)
     QLocale::setDefault(previous);
 
     EXPECT_EQ(ReadBytes(Current()), QByteArray("\xEF\xBB\xBF"
-                                              "INFOR\tTvyDMApplication\tStartUp Distance\t17.12.26 13:33:36\t4242\r\n"
-                                              "WARNI\tTab Name\ta b\vsecond line\rcr\t17.12.26\t4294967295\r\n"));
+                                               "INFOR\tTvyDMApplication\tStartUp Distance\t17.12.26 13:33:36\t4242\r\n"
+                                               "WARNI\tTab Name\ta b\vsecond line\rcr\t17.12.26\t4294967295\r\n"));
 }
 
 TEST_F(LoggingFilePrinter, ManyThreadsLoggingAtOnceLoseAndMixNothing)
@@ -203,8 +205,8 @@ TEST_F(LoggingFilePrinter, ManyThreadsLoggingAtOnceLoseAndMixNothing)
 
     const QStringList lines = Lines(Current());
     ASSERT_EQ(lines.size(), kThreads * kEntries);
-    const QRegularExpression pattern(QStringLiteral(
-        "^INFOR\\tWorker(\\d)\\tthread (\\d) entry (\\d+) x{40}\\t[^\\t]+\\t\\d+$"));
+    const QRegularExpression pattern(
+        QStringLiteral("^INFOR\\tWorker(\\d)\\tthread (\\d) entry (\\d+) x{40}\\t[^\\t]+\\t\\d+$"));
     std::map<int, int> next;
     for (const QString &line : lines) {
         const QRegularExpressionMatch match = pattern.match(line);
@@ -258,8 +260,10 @@ TEST(LoggingConsolePrinter, NamesArePaddedOrCutToTwentyFiveCharacters)
     TkrConsoleLogPrinter printer;
     printer.Open();
     testing::internal::CaptureStdout();
-    printer.Print({QStringLiteral("INFOR"), QStringLiteral("123456789012345678901234567890"), QStringLiteral("long"), 0, 0});
-    printer.Print({QStringLiteral("DEBUG"), QStringLiteral("1234567890123456789012345"), QStringLiteral("exact"), 0, 0});
+    printer.Print(
+        {QStringLiteral("INFOR"), QStringLiteral("123456789012345678901234567890"), QStringLiteral("long"), 0, 0});
+    printer.Print(
+        {QStringLiteral("DEBUG"), QStringLiteral("1234567890123456789012345"), QStringLiteral("exact"), 0, 0});
     printer.Print({QStringLiteral("ERROR"), QStringLiteral("short"), QStringLiteral("é"), 0, 0});
     const std::string output = testing::internal::GetCapturedStdout();
     printer.Close();

@@ -9,12 +9,17 @@ using delphi::Format;
 
 TEST(LoggingFormat, FormatsEachDirective)
 {
-    const struct { QString Actual; const char *Expected; } cases[] = {
+    const struct
+    {
+        QString Actual;
+        const char *Expected;
+    } cases[] = {
         {Format(QStringLiteral("Param[%d]: [%s]"), {0, QStringLiteral("/opt/distance")}), "Param[0]: [/opt/distance]"},
         {Format(QStringLiteral("%d|%5d|%-5d|%.3d|%.3d"), {-7, 42, 42, 5, -5}), "-7|   42|42   |005|-005"},
         {Format(QStringLiteral("%d %u"), {std::numeric_limits<std::int64_t>::min(), 4000000000u}),
          "-9223372036854775808 4000000000"},
-        {Format(QStringLiteral("0x%x %x %.4x %X"), {255, -1, 0x1B, std::int64_t{-1}}), "0xFF FFFFFFFF 001B FFFFFFFFFFFFFFFF"},
+        {Format(QStringLiteral("0x%x %x %.4x %X"), {255, -1, 0x1B, std::int64_t{-1}}),
+         "0xFF FFFFFFFF 001B FFFFFFFFFFFFFFFF"},
         {Format(QStringLiteral("%u"), {-1}), "4294967295"},
         {Format(QStringLiteral("[%-25s]"), {QStringLiteral("TvyDMApplication")}), "[TvyDMApplication         ]"},
         {Format(QStringLiteral("[%8s][%.3s][%s%s]"), {"ab", "abcdef", 'x', QChar(0x20AC)}), "[      ab][abc][x€]"},
@@ -29,8 +34,10 @@ TEST(LoggingFormat, FormatsEachDirective)
         {Format(QStringLiteral("%n %.0n %n"), {1234567.891, 999.5, -1234.0}), "1,234,567.89 1,000 -1,234.00"},
         {Format(QStringLiteral("%e %.3e %e"), {1234.5, 0.000123456, 0.0}),
          "1.23450000000000E+003 1.23E-004 0.00000000000000E+000"},
-        {Format(QStringLiteral("%g %g %g %g %.3g"), {1234.5, 0.1, 1e15, 0.0000015, 1234.5}), "1234.5 0.1 1E15 1.5E-6 1.23E3"},
-        {Format(QStringLiteral("%f %g"), {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}),
+        {Format(QStringLiteral("%g %g %g %g %.3g"), {1234.5, 0.1, 1e15, 0.0000015, 1234.5}),
+         "1234.5 0.1 1E15 1.5E-6 1.23E3"},
+        {Format(QStringLiteral("%f %g"),
+                {std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()}),
          "INF NAN"},
         {Format(QStringLiteral("%D %S"), {3, "up"}), "3 up"},
     };

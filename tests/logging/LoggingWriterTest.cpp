@@ -10,7 +10,8 @@
 
 namespace {
 
-class LoggingWriter : public ::testing::Test {
+class LoggingWriter : public ::testing::Test
+{
 protected:
     void TearDown() override { TkrLog::Stop(); }
 };

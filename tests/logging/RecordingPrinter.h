@@ -12,7 +12,8 @@
 #include <mutex>
 #include <vector>
 
-class RecordingPrinter : public IkrLogPrinter {
+class RecordingPrinter : public IkrLogPrinter
+{
 public:
     // Runs before an entry is kept; may raise to make the print fail.
     std::function<void(const TkrrLogItem &)> BeforePrint;
@@ -51,7 +52,8 @@ public:
     {
         std::unique_lock lock(FMutex);
         return FChanged.wait_for(lock, ATimeout, [&] {
-            return std::any_of(FItems.begin(), FItems.end(), [&](const TkrrLogItem &AItem) { return AItem.Msg == AMsg; });
+            return std::any_of(FItems.begin(), FItems.end(),
+                               [&](const TkrrLogItem &AItem) { return AItem.Msg == AMsg; });
         });
     }
 

@@ -180,7 +180,9 @@ TEST_F(MainwindowTest, WeatherClearBeforeZoom)
         MsgBoxAnswerer boxes([](TmtMsgBoxForm &AForm) { AForm.findChild<QCheckBox *>()->setChecked(true); });
         Form().ZoomExecute(true);
         ASSERT_EQ(boxes.Bodies.size(), 1);
-        EXPECT_EQ(boxes.Bodies[0], QStringLiteral("Once select \"Zoom in / Out\",  weather will be cleared.\r\nDo you wish to continue?"));
+        EXPECT_EQ(
+            boxes.Bodies[0],
+            QStringLiteral("Once select \"Zoom in / Out\",  weather will be cleared.\r\nDo you wish to continue?"));
     }
     EXPECT_TRUE(Map().Calls.isEmpty());
     EXPECT_TRUE(TvyRegUtils::GetBoolean(QStringLiteral("ConfirmZoomForWeather"), false, Key()));
@@ -257,7 +259,8 @@ TEST_F(MainwindowTest, Screenshots)
     SignInCaptain();
     QCoreApplication::processEvents();
     EXPECT_TRUE(Form().StatusLightGreen());
-    EXPECT_TRUE(Form().StatusPanel(0).text().contains(QStringLiteral("#1a9a1a"))) << Form().StatusPanel(0).text().toStdString();
+    EXPECT_TRUE(Form().StatusPanel(0).text().contains(QStringLiteral("#1a9a1a")))
+        << Form().StatusPanel(0).text().toStdString();
     SaveScreenshot(Form(), QStringLiteral("mainwindow-signed-in"));
     SaveWithMenu(Form(), Form().FileMenu(), QStringLiteral("mainwindow-menu-file"));
     SaveWithMenu(Form(), Form().ViewMenu(), QStringLiteral("mainwindow-menu-view"));

@@ -54,8 +54,8 @@ public:
     // The stand-in as the run command starts it: it knows the sample ports.
     static void SetUpTestSuite()
     {
-        StartStandin(StandinProcess::ServiceArguments() << QStringLiteral("--ports")
-                                                        << QStringLiteral(DISTANCE_PORTS_SOURCES));
+        StartStandin(StandinProcess::ServiceArguments()
+                     << QStringLiteral("--ports") << QStringLiteral(DISTANCE_PORTS_SOURCES));
     }
 
 protected:

@@ -45,7 +45,8 @@ TEST_F(MainwindowTest, DoSignInOutcomes)
         QString Message;
     };
     const std::vector<TCase> cases = {
-        {"blank id", QStringLiteral("   "), QStringLiteral("harbour"), false, false, false, QStringLiteral("Please input your ID.")},
+        {"blank id", QStringLiteral("   "), QStringLiteral("harbour"), false, false, false,
+         QStringLiteral("Please input your ID.")},
         {"blank password", QStringLiteral("captain"), QStringLiteral(" "), false, false, false,
          QStringLiteral("Please input Passsword.")},
         {"connection test failed", QStringLiteral("captain"), QStringLiteral("harbour"), true, false, true, QString()},
@@ -170,10 +171,11 @@ TEST_F(MainwindowTest, SessionFileFromSibling)
         QByteArray Content;
         bool SignedIn;
     };
-    const std::vector<TCase> cases = {{"damaged", "<Response sessionId=\"x\"", false},
-                                      {"no session", "<Response/>", false},
-                                      {"not a vessel limit", "<Response sessionId=\"s1\"><CustomValue>!!</CustomValue></Response>", false},
-                                      {"saved session", reply.toUtf8(), true}};
+    const std::vector<TCase> cases = {
+        {"damaged", "<Response sessionId=\"x\"", false},
+        {"no session", "<Response/>", false},
+        {"not a vessel limit", "<Response sessionId=\"s1\"><CustomValue>!!</CustomValue></Response>", false},
+        {"saved session", reply.toUtf8(), true}};
     for (const TCase &c : cases) {
         SCOPED_TRACE(c.Name);
         Session().mtSignIn().SetConnected(false);

@@ -110,7 +110,8 @@ MsgBoxAnswerer::MsgBoxAnswerer(std::function<void(TmtMsgBoxForm &)> AAction) : F
         TmtMsgBoxForm *form = OpenMsgBoxForm();
         if (form == nullptr) {
             // Any other modal dialog (the options on their network page) is cancelled.
-            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()); dialog && dialog->isVisible()) {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                dialog && dialog->isVisible()) {
                 Dialogs << dialog->objectName();
                 dialog->reject();
             }

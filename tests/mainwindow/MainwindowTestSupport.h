@@ -26,7 +26,6 @@
 #include <functional>
 #include <memory>
 
-
 class RecordingMap : public QWidget, public IvyMainFormMap
 {
 public:
@@ -74,8 +73,7 @@ public:
 
     ScriptedSignInDialog(TmtSignIn &AModel, TScript AScript, int &AOpened)
         : FModel(AModel), FScript(std::move(AScript)), FOpened(AOpened)
-    {
-    }
+    {}
     int ShowModal() override;
     bool IsVisible() const override { return FVisible; }
     void BringToFront() override {}

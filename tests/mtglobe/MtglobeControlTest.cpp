@@ -30,14 +30,14 @@ QAction &MenuItem(const QMenu &AMenu, const char *AName)
 class TestGlobe : public TmtGlobe
 {
 public:
-    using TmtGlobe::TmtGlobe;
+    using TmtGlobe::FLLForAddWaypoint;
     using TmtGlobe::FreeRoutingPointObjects;
     using TmtGlobe::FSelectedLine;
     using TmtGlobe::FSelectedPort;
     using TmtGlobe::FSelectedWaypoint;
-    using TmtGlobe::FLLForAddWaypoint;
     using TmtGlobe::RoutingPointClick;
     using TmtGlobe::ShowPortHint;
+    using TmtGlobe::TmtGlobe;
 };
 
 class MtglobeControl : public BasicMapFixture<TestGlobe>
@@ -234,8 +234,7 @@ TEST(MtglobeHelpers, TimeGapsColoursAndDistances)
     // One degree of the equator: 60.0 NM by rhumb line, about 60.1 on WGS84.
     const TPointLL from = DDToPointLL(0, 0);
     const TPointLL to = DDToPointLL(1, 0);
-    EXPECT_NEAR(static_cast<double>(TmtGlobe::GetDistanceLL(from, to, TAtlasUnitTypes::NauticalMile, true)), 60.1,
-                0.1);
+    EXPECT_NEAR(static_cast<double>(TmtGlobe::GetDistanceLL(from, to, TAtlasUnitTypes::NauticalMile, true)), 60.1, 0.1);
     EXPECT_NEAR(static_cast<double>(TmtGlobe::GetDistanceLL(from, to, TAtlasUnitTypes::NauticalMile, false)), 60.1,
                 0.1);
 }

@@ -14,8 +14,10 @@ namespace {
 TEST(MtglobeCursors, FourRegisteredCursorsWithTheirHotSpots)
 {
     RegisterGlobeCursors();
-    const std::tuple<std::int32_t, QPoint> cursors[] = {
-        {crGlobeHand, {10, 1}}, {crGlobeHandDown, {15, 15}}, {crGlobeZoomIn, {12, 12}}, {crGlobePolygonPoint, {15, 15}}};
+    const std::tuple<std::int32_t, QPoint> cursors[] = {{crGlobeHand, {10, 1}},
+                                                        {crGlobeHandDown, {15, 15}},
+                                                        {crGlobeZoomIn, {12, 12}},
+                                                        {crGlobePolygonPoint, {15, 15}}};
     for (const auto &[number, hotSpot] : cursors) {
         const QCursor cursor = GlobeCursor(number);
         EXPECT_EQ(cursor.shape(), Qt::BitmapCursor) << number;
@@ -45,7 +47,8 @@ TEST_F(MtglobeSymbolGlyphs, SymbolPresenterFillsTheGlyphOfItsIndex)
     RegisterMapFonts();
     Map.AddGlobeLayer(QStringLiteral("VesselForWeahter"), true, false);
     TAtlasLayer &layer = *Map.GetLayer(QStringLiteral("VesselForWeahter"));
-    for (const std::int16_t index : {mtGlobePointPictures::SymbolVessel, mtGlobePointPictures::SymbolForecastPosition}) {
+    for (const std::int16_t index :
+         {mtGlobePointPictures::SymbolVessel, mtGlobePointPictures::SymbolForecastPosition}) {
         auto presenter = std::make_unique<TPointPresenter>(&Map, 0);
         presenter->SetPointType(TPointPresenterType::ppFontSymbol);
         presenter->SetSymbolIndex(index);

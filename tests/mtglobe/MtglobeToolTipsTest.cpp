@@ -64,8 +64,8 @@ TEST(MtglobeToolTips, SizesItselfToTheTextAndHidesAfterItsTimer)
     EXPECT_EQ(label->palette().color(QPalette::WindowText), QColor(Qt::red));
     EXPECT_EQ(tips.width(), TmtToolTips::BulbSize + label->width() + 17);
     EXPECT_EQ(tips.height(), label->height() + 10);
-    EXPECT_EQ(tips.pos(), TmtToolTips::Placement(QCursor::pos(), parent.mapToGlobal(QPoint(0, 0)), parent.size(),
-                                                 tips.size()));
+    EXPECT_EQ(tips.pos(),
+              TmtToolTips::Placement(QCursor::pos(), parent.mapToGlobal(QPoint(0, 0)), parent.size(), tips.size()));
 
     tips.SetEnable(false);
     tips.ShowToolTips(hint, Qt::black);

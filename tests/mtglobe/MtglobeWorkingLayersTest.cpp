@@ -18,21 +18,42 @@ struct TExpectedLayer
 };
 
 const TExpectedLayer ExpectedLayers[] = {
-    {"IceLine", true, true}, {"Iceberg", true, true}, {"Weather", true, true}, {"SHWRoute", true, true},
-    {"SHWRemainRoute", true, true}, {"SHWSECARoute", true, true}, {"Route", true, true},
-    {"SECARoute", true, true}, {"TyphoonPasseRoute", true, true}, {"TyphoonRemainRoute", true, true},
-    {"Typhoon", true, true}, {"CurrTyphoon", true, true}, {"Ports", true, true},
-    {"MouseOverPort", true, true}, {"AllRoutingPoints", false, true}, {"RoutingPoints", true, false},
-    {"WayPointsHide", false, false}, {"WayPoints", false, false}, {"WayPointsForSHW", true, false},
-    {"SelectRoutingPoints", true, false}, {"SHWPorts", true, true}, {"SelectedPorts", true, true},
-    {"AISPoint", true, true}, {"FreeRouteLine", true, true}, {"FreeRoutePoint", true, true},
-    {"CPSHW", true, true}, {"ForecastSHW", true, true}, {"SHW", true, true},
-    {"VesselForWeahter", true, true}, {"CaptainReports", true, true}, {"EditableCustomPort", true, true},
+    {"IceLine", true, true},
+    {"Iceberg", true, true},
+    {"Weather", true, true},
+    {"SHWRoute", true, true},
+    {"SHWRemainRoute", true, true},
+    {"SHWSECARoute", true, true},
+    {"Route", true, true},
+    {"SECARoute", true, true},
+    {"TyphoonPasseRoute", true, true},
+    {"TyphoonRemainRoute", true, true},
+    {"Typhoon", true, true},
+    {"CurrTyphoon", true, true},
+    {"Ports", true, true},
+    {"MouseOverPort", true, true},
+    {"AllRoutingPoints", false, true},
+    {"RoutingPoints", true, false},
+    {"WayPointsHide", false, false},
+    {"WayPoints", false, false},
+    {"WayPointsForSHW", true, false},
+    {"SelectRoutingPoints", true, false},
+    {"SHWPorts", true, true},
+    {"SelectedPorts", true, true},
+    {"AISPoint", true, true},
+    {"FreeRouteLine", true, true},
+    {"FreeRoutePoint", true, true},
+    {"CPSHW", true, true},
+    {"ForecastSHW", true, true},
+    {"SHW", true, true},
+    {"VesselForWeahter", true, true},
+    {"CaptainReports", true, true},
+    {"EditableCustomPort", true, true},
 };
 
 // The working point layers other than "Ports", each with its one presenter.
 const char *const SinglePresenterLayers[] = {
-    "MouseOverPort", "WayPoints", "WayPointsHide", "SHWPorts", "SelectedPorts", "AllRoutingPoints",
+    "MouseOverPort", "WayPoints",           "WayPointsHide", "SHWPorts",       "SelectedPorts",      "AllRoutingPoints",
     "RoutingPoints", "SelectRoutingPoints", "FreeRouteLine", "FreeRoutePoint", "EditableCustomPort",
 };
 

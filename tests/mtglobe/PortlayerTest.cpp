@@ -56,7 +56,8 @@ protected:
 
 TEST_F(PortlayerMap, PortsByClassMostImportantLast)
 {
-    TTestPortFile ports({Record(1, 11, "singapore", 7, 'P', 103.8, 1.3), Record(2, 12, "Singapore Harbour", 7, 'P', 104, 1),
+    TTestPortFile ports({Record(1, 11, "singapore", 7, 'P', 103.8, 1.3),
+                         Record(2, 12, "Singapore Harbour", 7, 'P', 104, 1),
                          Record(3, 13, "Yokohama", 9, 'P', 139.6, 35.4), Record(4, 14, "Big Port", 40, 'P', 0, 0),
                          Record(5, 15, "Nowhere", 0, 'P', 1, 1), Record(0, 16, "Strait (RP)", 0, 'R', 2, 2),
                          Record(1, 11, "Lion City", 7, 'A', 103.8, 1.3), Record(6, 17, "Rotterdam", 3, 'P', 4, 52)});
@@ -72,7 +73,8 @@ TEST_F(PortlayerMap, PortsByClassMostImportantLast)
     // At this altitude every class is named.
     EXPECT_EQ(names, (QStringList{"Big Port", "Singapore Harbour", "Yokohama", "Rotterdam", "singapore"}));
     EXPECT_EQ(classes, (QStringList{"PortClass35", "PortClass7", "PortClass2", "PortClass1", "PortClass1"}));
-    EXPECT_EQ(static_cast<int>(ports.GetPortByIndex(3)->Priority), 1) << "the load writes the class back into the record";
+    EXPECT_EQ(static_cast<int>(ports.GetPortByIndex(3)->Priority), 1)
+        << "the load writes the class back into the record";
     ASSERT_EQ(Objects("AllRoutingPoints").Count(), 1);
     EXPECT_EQ(Objects("AllRoutingPoints").GetObject(0).Title(), QStringLiteral("Strait (RP)"));
     EXPECT_EQ(PresenterNameOf("AllRoutingPoints", 0), QStringLiteral("AllRoutingPoints"));
@@ -86,8 +88,8 @@ TEST_F(PortlayerMap, PortsByClassMostImportantLast)
 
 TEST_F(PortlayerMap, ClassesShowAndNamesFollowTheAltitude)
 {
-    TTestPortFile ports({Record(1, 11, "A", 1, 'P', 0, 0), Record(2, 12, "B", 2, 'P', 1, 0),
-                         Record(3, 13, "C", 12, 'P', 2, 0)});
+    TTestPortFile ports(
+        {Record(1, 11, "A", 1, 'P', 0, 0), Record(2, 12, "B", 2, 'P', 1, 0), Record(3, 13, "C", 12, 'P', 2, 0)});
     Port().SetPTDFile(&ports);
     const auto hidden = [&](int APortClass) {
         return FGlobe.GetPresenter(QStringLiteral("PortClass%1").arg(APortClass))->Hidden();
@@ -100,7 +102,7 @@ TEST_F(PortlayerMap, ClassesShowAndNamesFollowTheAltitude)
     };
     const TCase cases[] = {
         {2000001, true, true, true, {"", "", "A"}},   {2000000, false, true, true, {"", "", "A"}},
-        {550000, false, false, true, {"", "", "A"}},   {549999, false, false, true, {"", "B", "A"}},
+        {550000, false, false, true, {"", "", "A"}},  {549999, false, false, true, {"", "B", "A"}},
         {1000, false, false, false, {"C", "B", "A"}}, {1999, false, false, true, {"C", "B", "A"}},
     };
     for (const TCase &entry : cases) {
@@ -180,11 +182,12 @@ TEST_F(PortlayerMap, MarksFollowTheIndexAndTheSwitches)
 // same port's record of the new load, and no mark keeps a freed record.
 TEST_F(PortlayerMap, ReloadedFileRepointsTheSelectedPorts)
 {
-    auto first = std::make_unique<TTestPortFile>(std::vector<_PTD_PORT>{Record(1, 11, "Kept", 1, 'P', 0, 0),
-                                                                        Record(2, 12, "Gone", 1, 'P', 1, 0)});
+    auto first = std::make_unique<TTestPortFile>(
+        std::vector<_PTD_PORT>{Record(1, 11, "Kept", 1, 'P', 0, 0), Record(2, 12, "Gone", 1, 'P', 1, 0)});
     Port().SetPTDFile(first.get());
     FGlobe.AddSelectedPort(first->GetPortByIndex(1), QStringLiteral("KEPT"), 0, 0, false, false);
-    const std::int32_t gone = FGlobe.AddSelectedPort(first->GetPortByIndex(0), QStringLiteral("GONE"), 0, 1, false, false);
+    const std::int32_t gone =
+        FGlobe.AddSelectedPort(first->GetPortByIndex(0), QStringLiteral("GONE"), 0, 1, false, false);
     TTestPortFile second({Record(1, 11, "Kept", 1, 'P', 0, 0)});
     Port().SetPTDFile(&second);
     first.reset();

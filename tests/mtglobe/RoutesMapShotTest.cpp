@@ -22,8 +22,8 @@ int PixelsNear(const QImage &AImage, double ALon, double ALat, QRgb AColor)
         for (int x = cx - 6; x <= cx + 6; ++x) {
             const QColor pixel = AImage.pixelColor(x, y);
             const QColor wanted(AColor);
-            count += std::abs(pixel.red() - wanted.red()) < 40 && std::abs(pixel.green() - wanted.green()) < 40 &&
-                     std::abs(pixel.blue() - wanted.blue()) < 40;
+            count += std::abs(pixel.red() - wanted.red()) < 40 && std::abs(pixel.green() - wanted.green()) < 40
+                     && std::abs(pixel.blue() - wanted.blue()) < 40;
         }
     return count;
 }

@@ -21,7 +21,10 @@ using namespace maptest;
 
 namespace {
 
-TPointLL At(double ALon, double ALat) { return DDToPointLL(ALon, ALat); }
+TPointLL At(double ALon, double ALat)
+{
+    return DDToPointLL(ALon, ALat);
+}
 
 struct TLineCase
 {
@@ -33,8 +36,7 @@ struct TLineCase
 };
 
 class RoutesLines : public ::testing::TestWithParam<TLineCase>
-{
-};
+{};
 
 } // namespace
 
@@ -49,8 +51,8 @@ INSTANTIATE_TEST_SUITE_P(
                       TLineCase{"great circle 10 degrees of latitude", TdtDistanceUnit::NM, false, 0, 0, 0, 10, 62},
                       TLineCase{"great circle, statute miles", TdtDistanceUnit::MI, false, 0, 0, 0, 10, 71},
                       TLineCase{"rhumb across the date line", TdtDistanceUnit::NM, true, 179.5, 60, -179.5, 60, 6},
-                      TLineCase{"great circle across the date line", TdtDistanceUnit::NM, false, 179.5, 60, -179.5,
-                                60, 6},
+                      TLineCase{"great circle across the date line", TdtDistanceUnit::NM, false, 179.5, 60, -179.5, 60,
+                                6},
                       TLineCase{"great circle, half the world", TdtDistanceUnit::NM, false, -60, 0, 100, 0, 964}),
     [](const auto &AInfo) {
         QString name = QString::fromLatin1(AInfo.param.Text);
@@ -89,8 +91,8 @@ TEST(RoutesLinesNil, NothingForNoObjectAndVeerPiecesEndAtTheEnd)
     globe.AddGlobeLayer(QStringLiteral("Route"), true, true);
     auto *leg = new TGeoDataObject(&globe.GetLayer(QStringLiteral("Route"))->Objects());
     // 4.16 degrees of the equator: about 250 NM, three veer pieces of at most 100.
-    const long double length = TmtGlobeCalcUtil::GetDistanceLLToLL(At(0, 0), At(4.16, 0), false,
-                                                                   TAtlasUnitTypes::NauticalMile, 0);
+    const long double length =
+        TmtGlobeCalcUtil::GetDistanceLLToLL(At(0, 0), At(4.16, 0), false, TAtlasUnitTypes::NauticalMile, 0);
     ASSERT_GT(length, 200);
     ASSERT_LT(length, 300);
     globe.DrawVeerRhumbLine(leg, At(0, 0), At(4.16, 0), 100);
@@ -165,7 +167,8 @@ TEST_F(RoutesMap, SelectedPortHidesThePortsOwnMarksUntilRemoved)
     _PTD_PORT *rotterdam = ports.GetPortByIndex(1);
     ASSERT_EQ(QString::fromLatin1(rotterdam->Name), QStringLiteral("Rotterdam"));
 
-    const std::int32_t first = FGlobe.AddSelectedPort(rotterdam, QStringLiteral("ROTTERDAM"), 51.95, 4.14, false, false);
+    const std::int32_t first =
+        FGlobe.AddSelectedPort(rotterdam, QStringLiteral("ROTTERDAM"), 51.95, 4.14, false, false);
     const std::int32_t second = FGlobe.AddSelectedPort(rotterdam, QStringLiteral("AIS"), 51.95, 4.14, true, false);
     EXPECT_EQ(Objects("SelectedPorts").GetObject(1).Title(), QString()) << "an AIS point has no title";
     for (std::int32_t index = 0; index < marks.Count(); ++index) {
@@ -284,9 +287,8 @@ TEST_F(RoutesMap, ECAStretchesEndAtTheBorder)
     FGlobe.DrawLines(legs, clRed, 2, false, true);
     TAtlasObjectSource &stretches = Objects("SECARoute");
     ASSERT_EQ(stretches.Count(), 2) << "the leg inside, and the part of the next up to the border";
-    const auto *presenter =
-        dynamic_cast<TPolylinePresenter *>(FGlobe.GetLayer(QStringLiteral("SECARoute"))->Presenters().ByID(
-            stretches.GetPresenterID(0), false));
+    const auto *presenter = dynamic_cast<TPolylinePresenter *>(
+        FGlobe.GetLayer(QStringLiteral("SECARoute"))->Presenters().ByID(stretches.GetPresenterID(0), false));
     ASSERT_NE(presenter, nullptr);
     EXPECT_EQ(presenter->PolyPen().PenColor(), clGreen);
     EXPECT_EQ(presenter->PolyPen().PenWidth(), 3);

@@ -64,15 +64,15 @@ protected:
 TEST_F(RoutesViewControl, PointIdsTakeTheSmallestFreeNumber)
 {
     const TGeoPoint at = TGeoPoint::Create(10, 10);
-    EXPECT_EQ(FGlobe.DrawPoint(QStringLiteral("Typhoon"), at, QStringLiteral("a"), FFont, TTitleAlignment::taTop,
-                               clRed, 8),
-              1);
+    EXPECT_EQ(
+        FGlobe.DrawPoint(QStringLiteral("Typhoon"), at, QStringLiteral("a"), FFont, TTitleAlignment::taTop, clRed, 8),
+        1);
     QImage picture(12, 12, QImage::Format_ARGB32);
     picture.fill(Qt::red);
     EXPECT_EQ(FGlobe.DrawPoint(QStringLiteral("AISPoint"), at, QStringLiteral("b"), &picture, FFont), 2);
-    EXPECT_EQ(FGlobe.DrawPoint(QStringLiteral("Typhoon"), at, QStringLiteral("c"), FFont, FFont, TTitleAlignment::taTop,
-                               97),
-              3);
+    EXPECT_EQ(
+        FGlobe.DrawPoint(QStringLiteral("Typhoon"), at, QStringLiteral("c"), FFont, FFont, TTitleAlignment::taTop, 97),
+        3);
     EXPECT_EQ(FGlobe.DrawPoint(QStringLiteral("Typhoon"), at, QStringLiteral("d"), nullptr, FFont), -1);
     EXPECT_EQ(FGlobe.GetLayer(QStringLiteral("Typhoon"))->Presenters().Count(), 2) << "one presenter per point";
 
@@ -122,9 +122,8 @@ TEST_F(RoutesViewControl, ClickOnADictionaryPointUnlessThePressWasADrag)
     FGlobe.OnPointClick = [&](QObject *, std::int32_t AID) { clicked.push_back(AID); };
     std::vector<QString> over;
     FGlobe.OnMouseMoveOnObject = [&](QObject *, const QString &ALayer, std::int32_t) { over.push_back(ALayer); };
-    const std::int32_t typhoon =
-        FGlobe.DrawPoint(QStringLiteral("Typhoon"), TGeoPoint::Create(120, 20), QString(), FFont,
-                         TTitleAlignment::taTop, clRed, 10);
+    const std::int32_t typhoon = FGlobe.DrawPoint(QStringLiteral("Typhoon"), TGeoPoint::Create(120, 20), QString(),
+                                                  FFont, TTitleAlignment::taTop, clRed, 10);
     std::vector<_WAYPOINT> series(1);
     series[0].ID = 77;
     series[0].Longitude = -60;

@@ -29,7 +29,8 @@ TEST(PlatformProgramInformation, FileVersionThatIsNoNumberGivesMinusOne)
 {
     for (const char *version : {"4.0 beta", "", "99.99.99.99.99"}) {
         TmtProgramInformation information;
-        ASSERT_TRUE(information.Initialize(plat::VersionResource({{QStringLiteral("FileVersion"), QString::fromLatin1(version)}})));
+        ASSERT_TRUE(information.Initialize(
+            plat::VersionResource({{QStringLiteral("FileVersion"), QString::fromLatin1(version)}})));
         EXPECT_EQ(information.ProgramInfo().FileVersionAsInteger, -1) << version;
     }
     TmtProgramInformation none;

@@ -75,8 +75,8 @@ TEST(PlatformRegUtils, BooleanIsAnyNonZeroDwordAndIsWrittenAsOne)
     TemporaryHome home;
     RegWriteInteger(kKey, QStringLiteral("ShowPorts"), 2, HKEY_CURRENT_USER);
     EXPECT_TRUE(RegReadBool(kKey, QStringLiteral("ShowPorts"), false, HKEY_CURRENT_USER));
-    RegWriteBool(kKey, QStringLiteral("ShowPorts"), RegReadBool(kKey, QStringLiteral("ShowPorts"), false, HKEY_CURRENT_USER),
-                 HKEY_CURRENT_USER);
+    RegWriteBool(kKey, QStringLiteral("ShowPorts"),
+                 RegReadBool(kKey, QStringLiteral("ShowPorts"), false, HKEY_CURRENT_USER), HKEY_CURRENT_USER);
     EXPECT_EQ(RegReadInteger(kKey, QStringLiteral("ShowPorts"), 0, HKEY_CURRENT_USER), 1);
     RegWriteBool(kKey, QStringLiteral("ShowPorts"), false, HKEY_CURRENT_USER);
     EXPECT_EQ(RegReadInteger(kKey, QStringLiteral("ShowPorts"), 9, HKEY_CURRENT_USER), 0);
@@ -129,7 +129,8 @@ TEST(PlatformRegUtils, MachineRootsAreReadButNeverWritten)
     RegDeleteValue(QStringLiteral("SOFTWARE\\Halvex"), QStringLiteral("InstallDir"), HKEY_LOCAL_MACHINE);
 
     QString text;
-    RegReadString(QStringLiteral("SOFTWARE\\Halvex"), QStringLiteral("InstallDir"), QString(), text, HKEY_LOCAL_MACHINE);
+    RegReadString(QStringLiteral("SOFTWARE\\Halvex"), QStringLiteral("InstallDir"), QString(), text,
+                  HKEY_LOCAL_MACHINE);
     EXPECT_EQ(text, QStringLiteral("/opt/halvex"));
     EXPECT_FALSE(RegKeyExists(QStringLiteral("SOFTWARE\\New"), HKEY_LOCAL_MACHINE));
 }
@@ -163,7 +164,8 @@ TEST(PlatformRegUtils, UserHelperForwardsToTheCurrentUsersRoot)
     QString text;
     RegReadString(kKey, QStringLiteral("ProjectionClass"), QString(), text, HKEY_CURRENT_USER);
     EXPECT_EQ(text, QStringLiteral("TSphericalPrj"));
-    EXPECT_EQ(TvyRegUtils::GetString(QStringLiteral("ProjectionClass"), QString(), kKey), QStringLiteral("TSphericalPrj"));
+    EXPECT_EQ(TvyRegUtils::GetString(QStringLiteral("ProjectionClass"), QString(), kKey),
+              QStringLiteral("TSphericalPrj"));
     EXPECT_EQ(TvyRegUtils::GetString(QStringLiteral("Missing"), QStringLiteral("TMercatorPrj"), kKey),
               QStringLiteral("TMercatorPrj"));
     EXPECT_EQ(TvyRegUtils::GetInteger(QStringLiteral("ViewINLIWL"), 1, kKey), 2);

@@ -28,7 +28,8 @@ QStringList DamagedCopies(const TemporaryHome &AHome)
 }
 
 // Collects the warnings the store reports.
-class WarningCatcher {
+class WarningCatcher
+{
 public:
     WarningCatcher() { FPrevious = qInstallMessageHandler(&WarningCatcher::Handler); }
     ~WarningCatcher() { qInstallMessageHandler(FPrevious); }
@@ -86,8 +87,8 @@ TEST(PlatformRegistry, RoundTripsEveryKindOfValueThroughTheFile)
     Registry registry(RegistryRoot::CurrentUser);
     ASSERT_TRUE(registry.OpenKeyReadOnly(kKey));
     EXPECT_EQ(registry.GetValueNames(),
-              (QStringList{"Quoted", "Lines", "Unicode", "Empty", "Broken", "", "Negative", "Flag", "Knots", "Hire", "Blob",
-                           "NoBytes", "name \"with\" \\ quotes"}));
+              (QStringList{"Quoted", "Lines", "Unicode", "Empty", "Broken", "", "Negative", "Flag", "Knots", "Hire",
+                           "Blob", "NoBytes", "name \"with\" \\ quotes"}));
     EXPECT_EQ(registry.ReadString(QStringLiteral("Quoted")), quoted);
     EXPECT_EQ(registry.ReadString(QStringLiteral("Lines")), lines);
     EXPECT_EQ(registry.ReadString(QStringLiteral("Unicode")), unicode);
@@ -160,7 +161,11 @@ TEST(PlatformRegistry, ReadsAHandWrittenUtf8FileWithContinuedHexLines)
 TEST(PlatformRegistry, DamagedFileIsReportedAndKeptAsideNeverEmptiedSilently)
 {
     const QByteArray header = "Windows Registry Editor Version 5.00\r\n\r\n";
-    const struct { const char *Problem; QByteArray Content; } cases[] = {
+    const struct
+    {
+        const char *Problem;
+        QByteArray Content;
+    } cases[] = {
         {"no header", "[HKEY_CURRENT_USER\\Software]\r\n\"A\"=dword:1\r\n"},
         {"value before any key", header + "\"A\"=dword:00000001\r\n"},
         {"key of another root", header + "[HKEY_LOCAL_MACHINE\\Software]\r\n"},
@@ -241,9 +246,10 @@ TEST(PlatformRegistry, WritesLandWholeInAFileOfTheUserAlone)
     registry.WriteString(QStringLiteral("Log"), QStringLiteral("1"));
 
     const QFileInfo file(home.StoreFolder() + QStringLiteral("/HKEY_CURRENT_USER.reg"));
-    EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther
-                                    | QFileDevice::WriteOther),
-              QFileDevice::Permissions());
+    EXPECT_EQ(
+        file.permissions()
+            & (QFileDevice::ReadGroup | QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther),
+        QFileDevice::Permissions());
     // Nothing but the store, its lock and no temporary file remains.
     EXPECT_EQ(QDir(home.StoreFolder()).entryList(QDir::Files), QStringList{"HKEY_CURRENT_USER.reg"});
 }

@@ -20,18 +20,22 @@
 
 namespace {
 
-
 QByteArray OutlookAt(const QString &AFolder)
 {
     return "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows\\CurrentVersion\\App Paths\\OUTLOOK.EXE]\r\n"
-           "\"Path\"=\"" + QFile::encodeName(AFolder) + "/\"\r\n\r\n";
+           "\"Path\"=\""
+           + QFile::encodeName(AFolder) + "/\"\r\n\r\n";
 }
 
 } // namespace
 
 TEST(PlatformSystemInfo, ProcessorTextFollowsTheProcessorKey)
 {
-    const struct { const char *Values; const char *Expected; } cases[] = {
+    const struct
+    {
+        const char *Values;
+        const char *Expected;
+    } cases[] = {
         {"\"ProcessorNameString\"=\"Example CPU\"\r\n\"Identifier\"=\"x86\"\r\n\"~MHz\"=dword:00000960\r\n",
          "Example CPU 2.40GHz"},
         {"\"ProcessorNameString\"=\"Example CPU\"\r\n\"~MHz\"=dword:00000000\r\n", "Example CPU"},
@@ -41,8 +45,9 @@ TEST(PlatformSystemInfo, ProcessorTextFollowsTheProcessorKey)
     };
     for (const auto &c : cases) {
         TemporaryHome home;
-        WriteMachineFile(home, QByteArray("[HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0]\r\n")
-                                   + c.Values);
+        WriteMachineFile(home,
+                         QByteArray("[HKEY_LOCAL_MACHINE\\HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0]\r\n")
+                             + c.Values);
         EXPECT_EQ(TmtSystemInfo::GetCPU().toStdString(), c.Expected);
     }
 }
@@ -50,10 +55,11 @@ TEST(PlatformSystemInfo, ProcessorTextFollowsTheProcessorKey)
 TEST(PlatformSystemInfo, ProcessorKeyIsBuiltFromCpuInfoWhenTheStoreHasNone)
 {
     plat::RegistryKey root(QStringLiteral("HKEY_LOCAL_MACHINE"));
-    plat::HardwareDescription::AddTo(root, "processor\t: 0\nmodel name\t: Example  CPU @ 2.60GHz\ncpu MHz\t\t: 2593.906\n"
-                                           "\nprocessor\t: 1\nmodel name\t: Second\n");
-    const plat::RegistryKey *key = root.Find(plat::SplitKeyPath(
-        QStringLiteral("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")));
+    plat::HardwareDescription::AddTo(root,
+                                     "processor\t: 0\nmodel name\t: Example  CPU @ 2.60GHz\ncpu MHz\t\t: 2593.906\n"
+                                     "\nprocessor\t: 1\nmodel name\t: Second\n");
+    const plat::RegistryKey *key =
+        root.Find(plat::SplitKeyPath(QStringLiteral("HARDWARE\\DESCRIPTION\\System\\CentralProcessor\\0")));
     ASSERT_TRUE(key);
     EXPECT_EQ(key->FindValue(QStringLiteral("ProcessorNameString"))->ToText(), QStringLiteral("Example CPU @ 2.60GHz"));
     EXPECT_EQ(key->FindValue(QStringLiteral("~MHz"))->ToDword(), 2594u);
@@ -76,8 +82,17 @@ TEST(PlatformSystemInfo, OfficeFactsFollowTheInstalledOutlook)
     EXPECT_EQ(TmtSystemInfo::GetOfficeBit(), QString());
     EXPECT_TRUE(TmtSystemInfo::GetSystemSummary().endsWith(QStringLiteral("\r\nOffice :  ")));
 
-    const struct { quint16 Major; quint16 Minor; const char *Bitness; double Number; const char *Release;
-                   const char *Ext; const char *Bit; bool QBX; } cases[] = {
+    const struct
+    {
+        quint16 Major;
+        quint16 Minor;
+        const char *Bitness;
+        double Number;
+        const char *Release;
+        const char *Ext;
+        const char *Bit;
+        bool QBX;
+    } cases[] = {
         {16, 0, "x64", 16, "Office2016", ".xlsx", "64Bit", true},
         {16, 0, nullptr, 16, "Office2016", ".xlsx", "32Bit", true},
         {13, 0, "x86", 13, "", ".xls", "32Bit", true},
@@ -90,9 +105,10 @@ TEST(PlatformSystemInfo, OfficeFactsFollowTheInstalledOutlook)
         const QString folder = office.Path() + QStringLiteral("/Office");
         QDir().mkpath(folder);
         WriteProgramFile(folder + QStringLiteral("/OUTLOOK.EXE"), {c.Major, c.Minor, 4, 0x1234});
-        QByteArray keys = OutlookAt(folder) + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Office\\15.0\\Outlook]\r\n"
-                                              "\"Bitness\"=\"x86\"\r\n\r\n"
-                                              "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Office\\16.0\\Outlook]\r\n";
+        QByteArray keys = OutlookAt(folder)
+                          + "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Office\\15.0\\Outlook]\r\n"
+                            "\"Bitness\"=\"x86\"\r\n\r\n"
+                            "[HKEY_LOCAL_MACHINE\\SOFTWARE\\Microsoft\\Office\\16.0\\Outlook]\r\n";
         if (c.Bitness)
             keys += "\"Bitness\"=\"" + QByteArray(c.Bitness) + "\"\r\n";
         if (!c.Bitness)
@@ -155,12 +171,14 @@ TEST(PlatformSystemInfo, MachineAndUserFacts)
     EXPECT_FALSE(TmtSystemInfo::IsWin64());
     EXPECT_FALSE(TmtSystemInfo::isOSLessThenWidowsVista());
     EXPECT_GT(TmtSystemInfo::GetRAMSizeNum(), 0);
-    EXPECT_TRUE(QRegularExpression(QStringLiteral("^\\d{1,3}(,\\d{3})* MB$")).match(TmtSystemInfo::GetRAMSize()).hasMatch())
+    EXPECT_TRUE(
+        QRegularExpression(QStringLiteral("^\\d{1,3}(,\\d{3})* MB$")).match(TmtSystemInfo::GetRAMSize()).hasMatch())
         << TmtSystemInfo::GetRAMSize().toStdString();
 
     const QString description = TmtSystemInfo::GetOSDescription();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^.+ \\(Version \\d+\\.\\d+, Build \\d+, (32|64)-bit Edition\\)$"))
-                    .match(description).hasMatch())
+                    .match(description)
+                    .hasMatch())
         << description.toStdString();
     EXPECT_FALSE(TmtSystemInfo::GetOS().contains(QLatin1Char('(')));
     EXPECT_TRUE(description.startsWith(TmtSystemInfo::GetOS() + QStringLiteral(" (")));
@@ -187,7 +205,10 @@ TEST(PlatformSystemInfo, MachineIdentifiersAreKeyedHashesOfTheMachineId)
     if (!serial)
         GTEST_SKIP() << "this machine has no machine id";
     const QString text = TmtSystemInfo::GetWindowsVolumeSerial();
-    EXPECT_EQ(text, QStringLiteral("%1-%2").arg(*serial >> 16, 4, 16, QLatin1Char('0')).arg(*serial & 0xFFFF, 4, 16, QLatin1Char('0')).toUpper());
+    EXPECT_EQ(text, QStringLiteral("%1-%2")
+                        .arg(*serial >> 16, 4, 16, QLatin1Char('0'))
+                        .arg(*serial & 0xFFFF, 4, 16, QLatin1Char('0'))
+                        .toUpper());
     EXPECT_EQ(TmtSystemInfo::GetHDDSerial(), text);
     EXPECT_EQ(plat::MachineIdentity::Identifier().size(), 64);
 }

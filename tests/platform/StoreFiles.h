@@ -24,5 +24,6 @@ inline QByteArray ReadStoreFile(const TemporaryHome &AHome, const QString &AName
 // The machine root's file: the export header, then ABody.
 inline void WriteMachineFile(const TemporaryHome &AHome, const QByteArray &ABody)
 {
-    WriteStoreFile(AHome, QStringLiteral("HKEY_LOCAL_MACHINE.reg"), "Windows Registry Editor Version 5.00\r\n\r\n" + ABody);
+    WriteStoreFile(AHome, QStringLiteral("HKEY_LOCAL_MACHINE.reg"),
+                   "Windows Registry Editor Version 5.00\r\n\r\n" + ABody);
 }

@@ -44,8 +44,8 @@ TEST_F(PortsCountries, AliasCountriesExistBeforeAnyRecord)
         names.push_back(FPorts.GetCountryByIndex(i)->Name);
         EXPECT_EQ(FPorts.GetCountryByIndex(i)->PortCount, 0);
     }
-    EXPECT_EQ(names, (std::vector<QString>{"Australia", "British", "Canada", "F.Y.R.O.M.", "FYROM", "Korea", "Macedonia",
-                                           "U.S.A", "UAE", "UK", "United Arab Emirates", "United Kingdom",
+    EXPECT_EQ(names, (std::vector<QString>{"Australia", "British", "Canada", "F.Y.R.O.M.", "FYROM", "Korea",
+                                           "Macedonia", "U.S.A", "UAE", "UK", "United Arab Emirates", "United Kingdom",
                                            "United States", "USA"}));
     EXPECT_THROW(FPorts.GetCountryByIndex(FPorts.CountryCount()), std::out_of_range);
 }
@@ -57,7 +57,8 @@ TEST_F(PortsCountries, TheAliasRulesFilePortsUnderTheirCountries)
         PortRecord(2, 102, QStringLiteral("Halifax"), QStringLiteral("Canada"), QStringLiteral("CA")),
         PortRecord(3, 103, QStringLiteral("Thunder Bay"), QStringLiteral("Canada - Great Lakes"), QStringLiteral("CA")),
         PortRecord(4, 104, QStringLiteral("Felixstowe"), QStringLiteral("U.K."), QStringLiteral("GB")),
-        PortRecord(5, 105, QStringLiteral("Sydney"), QStringLiteral("Australia - New South Wales"), QStringLiteral("AU")),
+        PortRecord(5, 105, QStringLiteral("Sydney"), QStringLiteral("Australia - New South Wales"),
+                   QStringLiteral("AU")),
         PortRecord(6, 106, QStringLiteral("Darwin"), QStringLiteral("Australia"), QStringLiteral("AU")),
         PortRecord(7, 107, QStringLiteral("Busan"), QStringLiteral("South Korea"), QStringLiteral("KR")),
         PortRecord(8, 108, QStringLiteral("Jebel Ali"), QStringLiteral("U.A.E"), QStringLiteral("AE")),

@@ -86,8 +86,8 @@ protected:
 TEST_F(PortsDisplayList, ListsOneRecordPerTextInTextOrder)
 {
     // "Newcastle" and "Newcastle (GB)" share their text; the first in name order stays.
-    EXPECT_EQ(Keys(), (std::vector<QString>{"Cape Town (ZA)", "George Town (MY)", "newcastle (au) (AU)", "Newcastle (GB)",
-                                            "Suez Canal (RP)"}));
+    EXPECT_EQ(Keys(), (std::vector<QString>{"Cape Town (ZA)", "George Town (MY)", "newcastle (au) (AU)",
+                                            "Newcastle (GB)", "Suez Canal (RP)"}));
     EXPECT_EQ(PortUnder(QStringLiteral("NEWCASTLE (GB)")), QStringLiteral("Newcastle"));
     EXPECT_EQ(FCompleted, 1);
 }

@@ -84,7 +84,8 @@ protected:
 TEST_F(PortsFile, WritesTheRecordLayoutWithMaskedCountsAndIdentifiers)
 {
     ptdfile::TmtPTDContent content;
-    _PTD_PORT port = PortRecord(10001, 20001, QStringLiteral("Lübeck"), QStringLiteral("Germany"), QStringLiteral("DE"), 4);
+    _PTD_PORT port =
+        PortRecord(10001, 20001, QStringLiteral("Lübeck"), QStringLiteral("Germany"), QStringLiteral("DE"), 4);
     port.TimeZone = 5.3;
     port.Longitude = 10.6833;
     port.Latitude = 53.8667;
@@ -105,7 +106,9 @@ TEST_F(PortsFile, WritesTheRecordLayoutWithMaskedCountsAndIdentifiers)
     const qsizetype record = 16;
     EXPECT_EQ(static_cast<quint32>(Int32At(plain, record + 0)), 10001u ^ masks.ID);
     EXPECT_EQ(static_cast<quint32>(Int32At(plain, record + 4)), 20001u ^ masks.WPID);
-    EXPECT_EQ(plain.mid(record + 8, 7), QByteArray("L\xFC" "beck\0", 7));
+    EXPECT_EQ(plain.mid(record + 8, 7), QByteArray("L\xFC"
+                                                   "beck\0",
+                                                   7));
     EXPECT_EQ(plain.mid(record + 58, 8), QByteArray("Germany\0", 8));
     EXPECT_EQ(plain.mid(record + 108, 6), QByteArray("DEXXX\0", 6));
     EXPECT_EQ(plain.mid(record + 128, 3), QByteArray("DE\0", 3));
@@ -121,7 +124,8 @@ TEST_F(PortsFile, WritesTheRecordLayoutWithMaskedCountsAndIdentifiers)
     EXPECT_EQ(Int32At(plain, pairs + 4), 60001);
     EXPECT_EQ(Int32At(plain, pairs + 8), 50001);
     EXPECT_EQ(Int32At(plain, pairs + 12), 50056);
-    EXPECT_EQ(plain.mid(pairs + 24), QByteArray("{\"EuEtsPortNameList\":[\"L\xC3\xBC" "beck\"]}"));
+    EXPECT_EQ(plain.mid(pairs + 24), QByteArray("{\"EuEtsPortNameList\":[\"L\xC3\xBC"
+                                                "beck\"]}"));
 
     const ptdfile::TmtPTDContent decoded = ptdfile::DecodeContent(plain, masks);
     ASSERT_EQ(decoded.Ports.size(), 1u);
@@ -163,7 +167,9 @@ TEST_F(PortsFile, RefusesDamagedContentAndKeepsWhatWasLoaded)
     const QByteArray plain = EncodeContent(SmallContent());
     const auto masks = ptdfile::TmtPTDMasks::Installed();
     const QByteArray key = InstallationSettings::PortDataKey();
-    const auto masked = [](qint32 AValue, quint32 AMask) { return static_cast<qint32>(static_cast<quint32>(AValue) ^ AMask); };
+    const auto masked = [](qint32 AValue, quint32 AMask) {
+        return static_cast<qint32>(static_cast<quint32>(AValue) ^ AMask);
+    };
     struct Case
     {
         const char *Name;
@@ -206,8 +212,8 @@ TEST_F(PortsFile, RefusesDamagedContentAndKeepsWhatWasLoaded)
 TEST_F(PortsFile, ReadsTheAES256Variant)
 {
     TAESDataBuffer enciphered;
-    ASSERT_TRUE(CBCEncryptAES256(enciphered, ZCompress(EncodeContent(SmallContent())), InstallationSettings::AESMainKey(),
-                                 InstallationSettings::AESFixedIV()));
+    ASSERT_TRUE(CBCEncryptAES256(enciphered, ZCompress(EncodeContent(SmallContent())),
+                                 InstallationSettings::AESMainKey(), InstallationSettings::AESFixedIV()));
     const QString path = File(QStringLiteral("aes.ptd"));
     ASSERT_NO_FATAL_FAILURE(WriteBytes(path, enciphered));
 

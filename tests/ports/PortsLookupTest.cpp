@@ -61,8 +61,8 @@ TEST_F(PortsLookup, TheIndexRunsInNameOrder)
     std::vector<QString> names;
     for (int i = 0; i < FPorts.PortCount(); ++i)
         names.push_back(PTDText(FPorts.GetPort(i)->Name));
-    EXPECT_EQ(names, (std::vector<QString>{"Antwerp", "Antwerpen", "Cape of Good Hope (RP)", "Hamburg", "Kiel Canal (RP)",
-                                           "Rotterdam", "Suez", "Suez Canal (RP)"}));
+    EXPECT_EQ(names, (std::vector<QString>{"Antwerp", "Antwerpen", "Cape of Good Hope (RP)", "Hamburg",
+                                           "Kiel Canal (RP)", "Rotterdam", "Suez", "Suez Canal (RP)"}));
     EXPECT_EQ(FPorts.GetPortByIndex(FPorts.PortCount()), nullptr);
     EXPECT_EQ(FPorts.GetPortByIndex(-1), nullptr);
     EXPECT_EQ(FPorts.PortStringList().Strings(0), QStringLiteral("ANTWERP"));
@@ -84,12 +84,11 @@ TEST_F(PortsLookup, RoutingPointsAreFoundDirectlyOrThroughTheMap)
         bool IsRoutingPoint;
     };
     const Case cases[] = {
-        {501, "Suez Canal (RP)", true},        // its own way point, though a port shares it
-        {601, "Suez Canal (RP)", true},        // mapped
-        {602, "Suez Canal (RP)", true},
-        {603, nullptr, false},                 // mapped to a routing point the file lacks
-        {503, "Kiel Canal (RP)", false},       // listed itself, but mapped to a missing one
-        {101, nullptr, false},                 // a port
+        {501, "Suez Canal (RP)", true}, // its own way point, though a port shares it
+        {601, "Suez Canal (RP)", true}, // mapped
+        {602, "Suez Canal (RP)", true},  {603, nullptr, false}, // mapped to a routing point the file lacks
+        {503, "Kiel Canal (RP)", false}, // listed itself, but mapped to a missing one
+        {101, nullptr, false}, // a port
         {700, nullptr, false},
     };
     for (const Case &c : cases) {

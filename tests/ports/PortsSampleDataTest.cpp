@@ -30,7 +30,8 @@ bool Inside(const TGeoPolygon &APolygon, double ALongitude, double ALatitude)
         const TGeoPoint &a = APolygon[i];
         const TGeoPoint &b = APolygon[j];
         if ((a.Latitude > ALatitude) != (b.Latitude > ALatitude)
-            && ALongitude < a.Longitude + (ALatitude - a.Latitude) * (b.Longitude - a.Longitude) / (b.Latitude - a.Latitude))
+            && ALongitude
+                   < a.Longitude + (ALatitude - a.Latitude) * (b.Longitude - a.Longitude) / (b.Latitude - a.Latitude))
             inside = !inside;
     }
     return inside;
@@ -94,11 +95,11 @@ TEST_F(PortsSampleData, KnownPortsLieWhereTheyAre)
         const char *Code;
     };
     const Place places[] = {
-        {"Rotterdam", 51.92, 4.20, "NL"},     {"Hamburg", 53.54, 9.97, "DE"},  {"Singapore", 1.27, 103.82, "SG"},
-        {"Shanghai", 31.30, 121.55, "CN"},    {"Busan", 35.10, 129.05, "KR"},  {"Yokohama", 35.45, 139.65, "JP"},
-        {"Jebel Ali", 25.01, 55.06, "AE"},    {"Durban", -29.87, 31.03, "ZA"}, {"Cape Town", -33.91, 18.43, "ZA"},
-        {"Santos", -23.96, -46.31, "BR"},     {"Sydney", -33.90, 151.20, "AU"}, {"Los Angeles", 33.73, -118.26, "US"},
-        {"Houston", 29.73, -95.20, "US"},     {"Felixstowe", 51.95, 1.32, "GB"},
+        {"Rotterdam", 51.92, 4.20, "NL"},  {"Hamburg", 53.54, 9.97, "DE"},    {"Singapore", 1.27, 103.82, "SG"},
+        {"Shanghai", 31.30, 121.55, "CN"}, {"Busan", 35.10, 129.05, "KR"},    {"Yokohama", 35.45, 139.65, "JP"},
+        {"Jebel Ali", 25.01, 55.06, "AE"}, {"Durban", -29.87, 31.03, "ZA"},   {"Cape Town", -33.91, 18.43, "ZA"},
+        {"Santos", -23.96, -46.31, "BR"},  {"Sydney", -33.90, 151.20, "AU"},  {"Los Angeles", 33.73, -118.26, "US"},
+        {"Houston", 29.73, -95.20, "US"},  {"Felixstowe", 51.95, 1.32, "GB"},
     };
     for (const Place &place : places) {
         SCOPED_TRACE(place.Name);
@@ -125,8 +126,8 @@ TEST_F(PortsSampleData, RoutingPointsCoverTheCanalsStraitsAndCapes)
         EXPECT_TRUE(names.back().endsWith(QLatin1String(" (RP)"))) << names.back().toStdString();
         EXPECT_TRUE(FPorts.IsRoutingPoint(point->WPID));
     }
-    for (const char *passage : {"Suez", "Panama", "Kiel", "Gibraltar", "Dover", "Malacca", "Good Hope", "Horn", "Bosporus",
-                                "Hormuz", "Bab"}) {
+    for (const char *passage : {"Suez", "Panama", "Kiel", "Gibraltar", "Dover", "Malacca", "Good Hope", "Horn",
+                                "Bosporus", "Hormuz", "Bab"}) {
         SCOPED_TRACE(passage);
         EXPECT_FALSE(names.filter(QString::fromUtf8(passage), Qt::CaseInsensitive).isEmpty());
     }
@@ -143,15 +144,17 @@ TEST_F(PortsSampleData, RoutingPointsCoverTheCanalsStraitsAndCapes)
 
 TEST_F(PortsSampleData, EveryAliasCountryHasPorts)
 {
-    for (const char *country : {"Canada", "U.S.A", "USA", "United States", "Australia", "British", "UK", "United Kingdom",
-                                "Korea", "FYROM", "F.Y.R.O.M.", "Macedonia", "UAE", "United Arab Emirates"}) {
+    for (const char *country :
+         {"Canada", "U.S.A", "USA", "United States", "Australia", "British", "UK", "United Kingdom", "Korea", "FYROM",
+          "F.Y.R.O.M.", "Macedonia", "UAE", "United Arab Emirates"}) {
         SCOPED_TRACE(country);
         const PPTD_COUNTRY found = FPorts.GetCountry(QString::fromUtf8(country));
         ASSERT_NE(found, nullptr);
         EXPECT_GT(found->PortCount, 0);
         EXPECT_EQ(found->Code2.size(), 2);
     }
-    EXPECT_EQ(FPorts.GetCountry(QStringLiteral("USA"))->PortCount, FPorts.GetCountry(QStringLiteral("U.S.A"))->PortCount);
+    EXPECT_EQ(FPorts.GetCountry(QStringLiteral("USA"))->PortCount,
+              FPorts.GetCountry(QStringLiteral("U.S.A"))->PortCount);
 }
 
 TEST_F(PortsSampleData, TheEuEtsListNamesPortsOfTheFile)

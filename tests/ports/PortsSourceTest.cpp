@@ -25,9 +25,8 @@ protected:
               "2,102,Antwerp,Belgium,BE,BEANR,BE001,51.2333,4.4000,1.00,1,1,\"Scheldt, tidal\"\n"
               "3,103,Mumbai,India,IN,INBOM,IN001,18.9333,72.8500,5.30,2,0,\n");
         Write("aliases.csv", "name,port_id,port_name\nAntwerpen,2,Antwerp\nBombay,3,Mumbai\n");
-        Write("routing_points.csv",
-              "wpid,name,hx_code,latitude,longitude,time_gap,class,region,remark\n"
-              "501,Dover Strait (RP),RP001,51.0000,1.4500,1.00,2,NorthEurope,\n");
+        Write("routing_points.csv", "wpid,name,hx_code,latitude,longitude,time_gap,class,region,remark\n"
+                                    "501,Dover Strait (RP),RP001,51.0000,1.4500,1.00,2,NorthEurope,\n");
         Write("routing_point_map.csv", "rp_wpid,map_wpid,rp_name\n501,601,Dover Strait (RP)\n");
         Write("turn_pairs.csv", "rp_wpid,turn_wpid,rp_name,turn_name\n501,102,Dover Strait (RP),Antwerp\n");
     }
@@ -54,8 +53,8 @@ TEST_F(PortsSource, OrdersRecordsByDescendingPriorityWithAlternativeNamesAfterTh
     QStringList names;
     for (const _PTD_PORT &record : content.Ports)
         names.append(PTDText(record.Name) + QLatin1Char(':') + QLatin1Char(record.NameType));
-    EXPECT_EQ(names, (QStringList{"Felixstowe:P", "Mumbai:P", "Bombay:A", "Dover Strait (RP):R", "Antwerp:P",
-                                  "Antwerpen:A"}));
+    EXPECT_EQ(names,
+              (QStringList{"Felixstowe:P", "Mumbai:P", "Bombay:A", "Dover Strait (RP):R", "Antwerp:P", "Antwerpen:A"}));
     const _PTD_PORT &bombay = content.Ports[2];
     EXPECT_EQ(+bombay.ID, 3);
     EXPECT_EQ(+bombay.WPID, 103);
@@ -94,7 +93,8 @@ TEST_F(PortsSource, RefusesSourcesThatWouldMakeAWrongFile)
         const char *Message;
     };
     const Case cases[] = {
-        {"ports.csv", "51.9500,1.3167", "95.0000,1.3167", "ports.csv, line 2: the latitude \"95.0000\" is not a number"},
+        {"ports.csv", "51.9500,1.3167", "95.0000,1.3167",
+         "ports.csv, line 2: the latitude \"95.0000\" is not a number"},
         {"ports.csv", "5.30,2", "5h30,2", "line 4: the time_gap \"5h30\" is not a number"},
         {"ports.csv", "3,103,Mumbai", "x,103,Mumbai", "line 4: the id \"x\" is not an integer"},
         {"ports.csv", "2,102,Antwerp", "1,102,Antwerp", "line 3: the id \"1\" is not unique"},
@@ -127,7 +127,8 @@ TEST_F(PortsSource, RefusesSourcesThatWouldMakeAWrongFile)
 
 TEST(PortsCsv, ReadsQuotedFieldsAndLineEnds)
 {
-    const TCsvTable table = TCsvTable::Parse(QStringLiteral("\xFEFF" "a,b\r\n\"x, \"\"y\"\"\",\"two\nlines\"\r\n\r\n,\n"),
+    const TCsvTable table = TCsvTable::Parse(QStringLiteral("\xFEFF"
+                                                            "a,b\r\n\"x, \"\"y\"\"\",\"two\nlines\"\r\n\r\n,\n"),
                                              QStringLiteral("t.csv"), {QStringLiteral("a"), QStringLiteral("b")});
     ASSERT_EQ(table.RowCount(), 2);
     EXPECT_EQ(table.Field(0, QStringLiteral("a")), QStringLiteral("x, \"y\""));

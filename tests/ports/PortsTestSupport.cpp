@@ -18,8 +18,7 @@ public:
     }
 };
 
-[[maybe_unused]] ::testing::Environment *const kEnvironment =
-    ::testing::AddGlobalTestEnvironment(new PortsEnvironment);
+[[maybe_unused]] ::testing::Environment *const kEnvironment = ::testing::AddGlobalTestEnvironment(new PortsEnvironment);
 
 } // namespace
 

@@ -17,8 +17,12 @@ TEST(PortsText, FieldsReadAndWriteTheAnsiCodePage)
     };
     const Case cases[] = {
         {"Rotterdam", QStringLiteral("Rotterdam")},
-        {"L\xFC" "beck", QStringLiteral("Lübeck")},
-        {"\x8A" "ibenik", QStringLiteral("Šibenik")},
+        {"L\xFC"
+         "beck",
+         QStringLiteral("Lübeck")},
+        {"\x8A"
+         "ibenik",
+         QStringLiteral("Šibenik")},
         {"\x80 \x9F \xA0", QStringLiteral("€ Ÿ \u00A0")},
     };
     for (const Case &c : cases) {
@@ -47,8 +51,7 @@ TEST(PortsText, NamesCompareByTheirUpperCaseLetters)
 }
 
 class PortsTextFile : public PortsTest
-{
-};
+{};
 
 TEST_F(PortsTextFile, LettersBeyondAsciiFindTheirPorts)
 {

@@ -21,8 +21,7 @@ delphi::TDateTime Utc(int AYear, int AMonth, int ADay, int AHour, int AMinute)
 class PorttableDisplay : public PorttableTest
 {
 protected:
-    PorttableDisplay()
-        : FPreviousLocale(QLocale())
+    PorttableDisplay() : FPreviousLocale(QLocale())
     {
         QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     }
@@ -47,8 +46,13 @@ _PTD_PORT PortRecord(const char *AName, const char *ACountryName, const char *AC
 
 TEST_F(PorttableDisplay, TimeGapTexts)
 {
-    const struct { double Gap; bool ShowGMT; const char *Expected; } cases[] = {
-        {5.30, false, "+05:30"}, {-3.45, false, "-03:45"}, {9, true, "GMT+09:00"},   {0, false, "+00:00"},
+    const struct
+    {
+        double Gap;
+        bool ShowGMT;
+        const char *Expected;
+    } cases[] = {
+        {5.30, false, "+05:30"}, {-3.45, false, "-03:45"}, {9, true, "GMT+09:00"},     {0, false, "+00:00"},
         {0, true, "GMT+00:00"},  {-0.30, false, "-00:30"}, {12.45, true, "GMT+12:45"}, {-11, true, "GMT-11:00"},
     };
     for (const auto &c : cases)
@@ -57,11 +61,14 @@ TEST_F(PorttableDisplay, TimeGapTexts)
 
 TEST_F(PorttableDisplay, TimesAreShownAtTheGap)
 {
-    const struct { delphi::TDateTime Utc; double Gap; const char *Expected; } cases[] = {
-        {Utc(2024, 3, 15, 10, 0), 5.30, "3/15/24 15:30"},
-        {Utc(2024, 3, 15, 10, 0), -3.45, "3/15/24 06:15"},
-        {Utc(2024, 12, 31, 22, 0), 9, "1/1/25 07:00"},
-        {Utc(2024, 3, 1, 0, 20), -0.30, "2/29/24 23:50"},
+    const struct
+    {
+        delphi::TDateTime Utc;
+        double Gap;
+        const char *Expected;
+    } cases[] = {
+        {Utc(2024, 3, 15, 10, 0), 5.30, "3/15/24 15:30"}, {Utc(2024, 3, 15, 10, 0), -3.45, "3/15/24 06:15"},
+        {Utc(2024, 12, 31, 22, 0), 9, "1/1/25 07:00"},    {Utc(2024, 3, 1, 0, 20), -0.30, "2/29/24 23:50"},
         {Utc(2024, 3, 15, 10, 0), 0, "3/15/24 10:00"},
     };
     for (const auto &c : cases)
@@ -91,7 +98,13 @@ TEST_F(PorttableDisplay, EncodeAndDecodeAtAGapAreInverse)
 
 TEST_F(PorttableDisplay, DistanceUnits)
 {
-    const struct { TvyeDistanceUnit Unit; const char *Short; const char *Full; double Of100NM; } cases[] = {
+    const struct
+    {
+        TvyeDistanceUnit Unit;
+        const char *Short;
+        const char *Full;
+        double Of100NM;
+    } cases[] = {
         {vyeduNM, "NM", "Nautical Mile", 100},
         {vyeduMI, "MI", "Land Mile", 115.0779},
         {vyeduKM, "KM", "Kilometer", 185.2},
@@ -135,7 +148,13 @@ TEST_F(PorttableDisplay, PortNamesByKind)
     const auto coordinates = std::make_shared<TvyPortData>(TvyrCoordinates{139.75, 35.5, 9});
     const auto area = std::make_shared<TvyPortData>(QStringLiteral("North Sea"));
 
-    const struct { std::shared_ptr<IvyPortData> Entry; bool ShowGap; bool FullCountry; const char *Expected; } cases[] = {
+    const struct
+    {
+        std::shared_ptr<IvyPortData> Entry;
+        bool ShowGap;
+        bool FullCountry;
+        const char *Expected;
+    } cases[] = {
         {port(tokyo), true, false, "Tokyo (JP) [+09:00]"},
         {port(tokyo), false, false, "Tokyo (JP)"},
         {port(tokyo), true, true, "Tokyo (Japan) [+09:00]"},
@@ -155,7 +174,8 @@ TEST_F(PorttableDisplay, CoordinateTexts)
 {
     TvyrCustomPort port;
     port.Position = TGeoPoint{-74.5, -40.25};
-    EXPECT_EQ(TvyViewUtils::GetDisplayCoordinatesName(port), QStringLiteral("40\u00BA 15' 00\" S  74\u00BA 30' 00\" W"));
+    EXPECT_EQ(TvyViewUtils::GetDisplayCoordinatesName(port),
+              QStringLiteral("40\u00BA 15' 00\" S  74\u00BA 30' 00\" W"));
     EXPECT_EQ(TvyViewUtils::GetDisplayCoordinatesName(TvyrCoordinates{-74.5, -40.25, 0}),
               QStringLiteral("40\u00BA 15' 00\" S  74\u00BA 30' 00\" W"));
     QString latitude = QStringLiteral("old");
@@ -184,9 +204,13 @@ TEST_F(PorttableDisplay, RoutingPointNames)
 
 TEST_F(PorttableDisplay, NumberTexts)
 {
-    const struct { const char *Text; bool Expected; } cases[] = {
-        {"", false}, {"123a", false}, {" 123", false}, {"12 3", false}, {"-1", false},
-        {"0042", true}, {"7", true}, {"\u0661\u0662", false},
+    const struct
+    {
+        const char *Text;
+        bool Expected;
+    } cases[] = {
+        {"", false},   {"123a", false}, {" 123", false}, {"12 3", false},
+        {"-1", false}, {"0042", true},  {"7", true},     {"\u0661\u0662", false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TvyViewUtils::IsNumberString(QString::fromUtf8(c.Text)), c.Expected) << c.Text;
@@ -194,7 +218,11 @@ TEST_F(PorttableDisplay, NumberTexts)
 
 TEST_F(PorttableDisplay, CustomPortRules)
 {
-    const struct { QString Name; bool Valid; } names[] = {
+    const struct
+    {
+        QString Name;
+        bool Valid;
+    } names[] = {
         {QStringLiteral("Ab"), false},
         {QString(51, QLatin1Char('a')), false},
         {QString(50, QLatin1Char('a')), true},

@@ -19,12 +19,10 @@ protected:
 };
 
 class PorttableOptionObject : public PorttableServiceTest
-{
-};
+{};
 
 class PorttableEstimation : public PorttableServiceTest
-{
-};
+{};
 
 } // namespace
 
@@ -183,7 +181,11 @@ TEST_F(PorttableSettings, StoredTimeTypeOutsideTheKindsGivesDays)
 
 TEST_F(PorttableOptionObject, AChangedEcaChoiceResetsRowsAndMeasuresAgain)
 {
-    const struct { const char *Name; std::function<void(TvyOption &)> Change; } changes[] = {
+    const struct
+    {
+        const char *Name;
+        std::function<void(TvyOption &)> Change;
+    } changes[] = {
         {"China local ECA", [](TvyOption &AOption) { AOption.ApplyUseChinaLocalECA(true); }},
         {"ECA of each country", [](TvyOption &AOption) { AOption.ApplySECARegulatedByEachCountry(false); }},
     };
@@ -250,12 +252,25 @@ TEST_F(PorttableEstimation, NewEstimationInputsAskForANewBypassAnalysis)
         data->Assign(*ATable.SEData());
         return data;
     };
-    const struct { const char *Name; std::function<void(IvySimpleEstimationData &)> Change; bool Analyze; } cases[] = {
+    const struct
+    {
+        const char *Name;
+        std::function<void(IvySimpleEstimationData &)> Change;
+        bool Analyze;
+    } cases[] = {
         {"the same inputs", [](IvySimpleEstimationData &) {}, false},
         {"the port charge", [](IvySimpleEstimationData &AData) { AData.SetPortCharge(5000); }, false},
         {"the daily hire", [](IvySimpleEstimationData &AData) { AData.SetDailyHire(12000); }, true},
-        {"the sea consumption", [](IvySimpleEstimationData &AData) { AData.SetUnitSeaBunkerCons({30, 0, 0, 0}); }, true},
-        {"a bunker price", [](IvySimpleEstimationData &AData) { AData.SetUnitBunkerPrice({0, 0, 0, 650}); }, true},
+        {"the sea consumption",
+         [](IvySimpleEstimationData &AData) {
+             AData.SetUnitSeaBunkerCons({30, 0, 0, 0});
+         },
+         true},
+        {"a bunker price",
+         [](IvySimpleEstimationData &AData) {
+             AData.SetUnitBunkerPrice({0, 0, 0, 650});
+         },
+         true},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);

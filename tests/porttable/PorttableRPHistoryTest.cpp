@@ -72,7 +72,9 @@ TEST_F(PorttableRPHistory, RoundTripThroughTheSettings)
         // Nothing is written before the history is freed.
         EXPECT_EQ(Stored(), QStringLiteral("<missing>"));
     }
-    EXPECT_EQ(Stored(), QStringLiteral(R"([{"SourceWPID":"50001","DestWPID":"50056"},{"SourceWPID":"50002","DestWPID":"50003"}])"));
+    EXPECT_EQ(
+        Stored(),
+        QStringLiteral(R"([{"SourceWPID":"50001","DestWPID":"50056"},{"SourceWPID":"50002","DestWPID":"50003"}])"));
     auto again = Loaded();
     EXPECT_EQ(PairsOf(*again), (Pairs{{kSuez, kGoodHope}, {kPanama, kKiel}}));
 }
@@ -84,7 +86,9 @@ TEST_F(PorttableRPHistory, NumbersAreReadAndWrittenBackAsStrings)
         auto manager = Loaded();
         EXPECT_EQ(PairsOf(*manager), (Pairs{{kSuez, kGoodHope}, {kPanama, kKiel}}));
     }
-    EXPECT_EQ(Stored(), QStringLiteral(R"([{"SourceWPID":"50001","DestWPID":"50056"},{"SourceWPID":"50002","DestWPID":"50003"}])"));
+    EXPECT_EQ(
+        Stored(),
+        QStringLiteral(R"([{"SourceWPID":"50001","DestWPID":"50056"},{"SourceWPID":"50002","DestWPID":"50003"}])"));
 }
 
 TEST_F(PorttableRPHistory, EachRoutingPointOccursInOnePairAtMost)
@@ -146,7 +150,11 @@ TEST_F(PorttableRPHistory, DeletingPairs)
 
 TEST_F(PorttableRPHistory, DamagedValueIsLoggedAndLosesNothingElse)
 {
-    const struct { const char *Stored; Pairs Kept; } cases[] = {
+    const struct
+    {
+        const char *Stored;
+        Pairs Kept;
+    } cases[] = {
         {"not json", {}},
         {R"({"SourceWPID":"50001","DestWPID":"50056"})", {}},
         {R"([{"SourceWPID":"50001","DestWPID":"50056"},{"SourceWPID":"x1"},7,{"SourceWPID":"50002","DestWPID":50003}])",

@@ -29,12 +29,10 @@ struct Operation
 };
 
 class PorttableCodes : public PorttableServiceTest
-{
-};
+{};
 
 class PorttableRows : public PorttableServiceTest
-{
-};
+{};
 
 // Checks that a refused operation raises the user-facing refusal and changes nothing.
 void ExpectRefusal(TvyDistanceService &AService, const Step &AOperation, const QString &AMessage)
@@ -63,32 +61,79 @@ TEST_F(PorttableCodes, EachOperationSendsItsCodesToACalculatedTable)
     const Step nothing = [](TvyDistanceService &) {};
     const Step sevenRows = [](TvyDistanceService &AService) { AService.InsertPortItem(6); };
     const std::vector<Operation> operations = {
-        {"SetPort on a row with a leg", nothing, [&](auto &S) { S.SetPort(3, singapore); },
-         {kCalculated, kDistance, kRow, kSelected, kRow}, 6, 576},
-        {"SetPort on the last row", nothing, [&](auto &S) { S.SetPort(5, singapore); },
-         {kCalculated, kRow, kAppend, kSelected, kRow}, 7, 1152},
-        {"SetPort on row 0", nothing, [&](auto &S) { S.SetPort(0, singapore); },
-         {kCalculated, kDistance, kRow, kSelected, kRow}, 6, 864},
-        {"SetPort on an empty row before the last", sevenRows, [&](auto &S) { S.SetPort(5, singapore); },
-         {kCalculated, kRow, kSelected, kRow}, 7, 1152},
-        {"FillPort", nothing, [&](auto &S) { S.FillPort(singapore); },
-         {kCalculated, kRow, kAppend, kSelected, kRow, kFillDone, kRow}, 7, 1152},
-        {"ClearPortItem of a row with a leg", nothing, [](auto &S) { S.ClearPortItem(2); },
-         {kCalculated, kDistance, kRow, kSelected, kRow}, 6, 576},
-        {"ClearPortItem of an empty row", nothing, [](auto &S) { S.ClearPortItem(5); },
-         {kCalculated, kRow, kSelected, kRow}, 6, 1152},
-        {"InsertPortItem before a leg", nothing, [](auto &S) { S.InsertPortItem(2); },
-         {kCalculated, kDistance, kRow, kSelected, kRow}, 7, 864},
-        {"InsertPortItem at the end", nothing, [](auto &S) { S.InsertPortItem(6); },
-         {kCalculated, kRow, kSelected, kRow}, 7, 1152},
-        {"RemovePortItem of a row with legs", sevenRows, [](auto &S) { S.RemovePortItem(2); },
-         {kCalculated, kSelected, kDistance, kRow}, 6, 576},
-        {"RemovePortItem of an empty row", sevenRows, [](auto &S) { S.RemovePortItem(6); },
-         {kCalculated, kSelected, kRow}, 6, 1152},
-        {"MovePortItem of a row with legs", nothing, [](auto &S) { S.MovePortItem(1, 3); },
-         {kCalculated, kDistance, kRow}, 6, 288},
-        {"MovePortItem of empty rows", sevenRows, [](auto &S) { S.MovePortItem(6, 5); },
-         {kCalculated, kRow}, 7, 1152},
+        {"SetPort on a row with a leg",
+         nothing,
+         [&](auto &S) { S.SetPort(3, singapore); },
+         {kCalculated, kDistance, kRow, kSelected, kRow},
+         6,
+         576},
+        {"SetPort on the last row",
+         nothing,
+         [&](auto &S) { S.SetPort(5, singapore); },
+         {kCalculated, kRow, kAppend, kSelected, kRow},
+         7,
+         1152},
+        {"SetPort on row 0",
+         nothing,
+         [&](auto &S) { S.SetPort(0, singapore); },
+         {kCalculated, kDistance, kRow, kSelected, kRow},
+         6,
+         864},
+        {"SetPort on an empty row before the last",
+         sevenRows,
+         [&](auto &S) { S.SetPort(5, singapore); },
+         {kCalculated, kRow, kSelected, kRow},
+         7,
+         1152},
+        {"FillPort",
+         nothing,
+         [&](auto &S) { S.FillPort(singapore); },
+         {kCalculated, kRow, kAppend, kSelected, kRow, kFillDone, kRow},
+         7,
+         1152},
+        {"ClearPortItem of a row with a leg",
+         nothing,
+         [](auto &S) { S.ClearPortItem(2); },
+         {kCalculated, kDistance, kRow, kSelected, kRow},
+         6,
+         576},
+        {"ClearPortItem of an empty row",
+         nothing,
+         [](auto &S) { S.ClearPortItem(5); },
+         {kCalculated, kRow, kSelected, kRow},
+         6,
+         1152},
+        {"InsertPortItem before a leg",
+         nothing,
+         [](auto &S) { S.InsertPortItem(2); },
+         {kCalculated, kDistance, kRow, kSelected, kRow},
+         7,
+         864},
+        {"InsertPortItem at the end",
+         nothing,
+         [](auto &S) { S.InsertPortItem(6); },
+         {kCalculated, kRow, kSelected, kRow},
+         7,
+         1152},
+        {"RemovePortItem of a row with legs",
+         sevenRows,
+         [](auto &S) { S.RemovePortItem(2); },
+         {kCalculated, kSelected, kDistance, kRow},
+         6,
+         576},
+        {"RemovePortItem of an empty row",
+         sevenRows,
+         [](auto &S) { S.RemovePortItem(6); },
+         {kCalculated, kSelected, kRow},
+         6,
+         1152},
+        {"MovePortItem of a row with legs",
+         nothing,
+         [](auto &S) { S.MovePortItem(1, 3); },
+         {kCalculated, kDistance, kRow},
+         6,
+         288},
+        {"MovePortItem of empty rows", sevenRows, [](auto &S) { S.MovePortItem(6, 5); }, {kCalculated, kRow}, 7, 1152},
         {"Clear", nothing, [](auto &S) { S.Clear(); }, {kCalculated, kSelected, kDistance}, 6, 0},
         {"SetDeparture", nothing, [](auto &S) { S.SetDeparture(45000); }, {kCalculated}, 6, 1152},
         {"SetPortDays", nothing, [](auto &S) { S.SetPortDays(2, 1.5); }, {kCalculated}, 6, 1152},
@@ -96,13 +141,25 @@ TEST_F(PorttableCodes, EachOperationSendsItsCodesToACalculatedTable)
         {"SetWeahterFactor", nothing, [](auto &S) { S.SetWeahterFactor(2, 5); }, {kCalculated}, 6, 1152},
         {"SetPortCharge", nothing, [](auto &S) { S.SetPortCharge(2, 900); }, {kCalculated}, 6, 1152},
         {"SetSecaOption", nothing, [](auto &S) { S.SetSecaOption(2, vyesoSecaInPort); }, {kCalculated}, 6, 1152},
-        {"SetSEData", nothing, [](auto &S) { S.SetSEData(std::make_shared<TvySimpleEstimationData>()); },
-         {kCalculated}, 6, 1152},
-        {"SetEuEtsCalculationData", nothing,
-         [](auto &S) { S.SetEuEtsCalculationData(std::make_shared<TvyEuEtsCalculationData>()); }, {kCalculated}, 6, 1152},
+        {"SetSEData",
+         nothing,
+         [](auto &S) { S.SetSEData(std::make_shared<TvySimpleEstimationData>()); },
+         {kCalculated},
+         6,
+         1152},
+        {"SetEuEtsCalculationData",
+         nothing,
+         [](auto &S) { S.SetEuEtsCalculationData(std::make_shared<TvyEuEtsCalculationData>()); },
+         {kCalculated},
+         6,
+         1152},
         {"ChangeDefaultSpeed", nothing, [](auto &S) { S.ChangeDefaultSpeed(11); }, {kCalculated, kOption}, 6, 1152},
-        {"ChangeDefaultWeatherFactor", nothing, [](auto &S) { S.ChangeDefaultWeatherFactor(10); },
-         {kCalculated, kOption}, 6, 1152},
+        {"ChangeDefaultWeatherFactor",
+         nothing,
+         [](auto &S) { S.ChangeDefaultWeatherFactor(10); },
+         {kCalculated, kOption},
+         6,
+         1152},
         {"ResetPortTableOptions", nothing, [](auto &S) { S.ResetPortTableOptions(); }, {kCalculated, kOption}, 6, 1152},
         {"ChangeCanalPassKIEL", nothing, [](auto &S) { S.ChangeCanalPassKIEL(true); }, {kOption}, 6, 1152},
         {"ChangeCanalPassPANAMA", nothing, [](auto &S) { S.ChangeCanalPassPANAMA(false); }, {kOption}, 6, 1152},
@@ -112,11 +169,24 @@ TEST_F(PorttableCodes, EachOperationSendsItsCodesToACalculatedTable)
         {"ChangeDistanceUnit", nothing, [](auto &S) { S.ChangeDistanceUnit(vyeduKM); }, {kOption}, 6, 1152},
         {"ChangeNavigationFormula", nothing, [](auto &S) { S.ChangeNavigationFormula(true, 200); }, {kOption}, 6, 1152},
         {"ChangeName", nothing, [](auto &S) { S.ChangeName(QStringLiteral("Baltic")); }, {}, 6, 1152},
-        {"FocusPort", nothing, [](auto &S) { S.FocusPort(InstalledPort(QStringLiteral("Hamburg"))); },
-         {vyessFocusedPortChanged}, 6, 1152},
-        {"FocusPort of a custom port", nothing, [&](auto &S) { S.FocusPort(&berth); }, {vyessFocusedPortChanged}, 6, 1152},
-        {"SetFocusedPortTableItem", nothing, [](auto &S) { S.SetFocusedPortTableItem(S.PortItemArray()[1]); },
-         {vyessFocusedPortTableItemChanged}, 6, 1152},
+        {"FocusPort",
+         nothing,
+         [](auto &S) { S.FocusPort(InstalledPort(QStringLiteral("Hamburg"))); },
+         {vyessFocusedPortChanged},
+         6,
+         1152},
+        {"FocusPort of a custom port",
+         nothing,
+         [&](auto &S) { S.FocusPort(&berth); },
+         {vyessFocusedPortChanged},
+         6,
+         1152},
+        {"SetFocusedPortTableItem",
+         nothing,
+         [](auto &S) { S.SetFocusedPortTableItem(S.PortItemArray()[1]); },
+         {vyessFocusedPortTableItemChanged},
+         6,
+         1152},
     };
     for (const Operation &operation : operations) {
         SCOPED_TRACE(operation.Name);
@@ -151,19 +221,24 @@ TEST_F(PorttableRows, TheTableHoldsSixToTwentyOneRows)
     EXPECT_EQ(service->PortItemArray().size(), 21U);
     EXPECT_TRUE(service->PortItemArray().back()->IsExistPort());
 
-    ExpectRefusal(*service, [&](auto &S) { S.FillPort(Port(QStringLiteral("Antwerp"))); }, QStringLiteral("No Empty Row"));
-    ExpectRefusal(*service, [](auto &S) { S.InsertPortItem(3); }, QStringLiteral("Cannot insert row anymore."));
+    ExpectRefusal(
+        *service, [&](auto &S) { S.FillPort(Port(QStringLiteral("Antwerp"))); }, QStringLiteral("No Empty Row"));
+    ExpectRefusal(
+        *service, [](auto &S) { S.InsertPortItem(3); }, QStringLiteral("Cannot insert row anymore."));
     service->RemovePortItem(20);
     service->InsertPortItem(0);
     EXPECT_EQ(service->PortItemArray().size(), 21U);
 
     const auto small = NewTable(1);
-    ExpectRefusal(*small, [](auto &S) { S.RemovePortItem(0); }, QStringLiteral("Cannot remove row anymore."));
+    ExpectRefusal(
+        *small, [](auto &S) { S.RemovePortItem(0); }, QStringLiteral("Cannot remove row anymore."));
     small->InsertPortItem(6);
     small->RemovePortItem(0);
     EXPECT_EQ(small->PortItemArray().size(), 6U);
-    ExpectRefusal(*small, [](auto &S) { S.MovePortItem(2, 6); }, QStringLiteral("Cannot move row."));
-    ExpectRefusal(*small, [](auto &S) { S.MovePortItem(2, -1); }, QStringLiteral("Cannot move row."));
+    ExpectRefusal(
+        *small, [](auto &S) { S.MovePortItem(2, 6); }, QStringLiteral("Cannot move row."));
+    ExpectRefusal(
+        *small, [](auto &S) { S.MovePortItem(2, -1); }, QStringLiteral("Cannot move row."));
 }
 
 TEST_F(PorttableRows, RowIndexesOutsideTheTableChangeNothing)
@@ -215,8 +290,7 @@ TEST_F(PorttableRows, SetPortStartsTheRowAfresh)
     EXPECT_EQ(service->LastSelectedPort(), rows[3]->GetPortData());
     // An empty row may stand between the entries; the selected ports skip it.
     service->ClearPortItem(1);
-    EXPECT_EQ(service->SelectedPortNameList(),
-              (QStringList{"Rotterdam", "Hamburg", "Singapore", "Felixstowe"}));
+    EXPECT_EQ(service->SelectedPortNameList(), (QStringList{"Rotterdam", "Hamburg", "Singapore", "Felixstowe"}));
     EXPECT_EQ(service->SelectedPortArray().size(), 4U);
     EXPECT_EQ(service->LastSelectedPort(), nullptr);
 }

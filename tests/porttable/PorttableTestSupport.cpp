@@ -9,8 +9,7 @@ PPTD_PORT InstalledPort(const QString &AName)
     return port;
 }
 
-PorttableTest::PorttableTest()
-    : FLog(std::make_shared<RecordingPrinter>())
+PorttableTest::PorttableTest() : FLog(std::make_shared<RecordingPrinter>())
 {
     InstalledRecordingUi().Clear();
     TkrLog::Start(FLog);

@@ -19,7 +19,6 @@
 
 #include <memory>
 
-
 // A record of the installed file by name; fails the test when it is missing.
 PPTD_PORT InstalledPort(const QString &AName);
 

@@ -27,7 +27,8 @@ protected:
 
     QString ShownText() const
     {
-        return InstalledRecordingUi().Messages().isEmpty() ? QString() : InstalledRecordingUi().Messages().constLast().Text;
+        return InstalledRecordingUi().Messages().isEmpty() ? QString()
+                                                           : InstalledRecordingUi().Messages().constLast().Text;
     }
 };
 
@@ -35,7 +36,11 @@ protected:
 
 TEST_F(PorttableVersion, FileVersionAsOneNumber)
 {
-    const struct { plat::FileVersion Version; std::int32_t Expected; } cases[] = {
+    const struct
+    {
+        plat::FileVersion Version;
+        std::int32_t Expected;
+    } cases[] = {
         {{2, 3, 10, 5}, 23105},
         {{1, 10, 0, 0}, 11000},
         {{2, 0, 0, 0}, 2000},
@@ -63,7 +68,12 @@ TEST_F(PorttableVersion, ShipwatchNotInstalledLooksAtNoFile)
 
 TEST_F(PorttableVersion, ShipwatchVersionsCompareNumberByNumber)
 {
-    const struct { plat::FileVersion Installed; plat::FileVersion Minimum; bool Accepted; } cases[] = {
+    const struct
+    {
+        plat::FileVersion Installed;
+        plat::FileVersion Minimum;
+        bool Accepted;
+    } cases[] = {
         {{1, 0, 4, 3}, {1, 0, 4, 3}, true},
         {{1, 0, 4, 4}, {1, 0, 4, 3}, true},
         {{1, 0, 4, 2}, {1, 0, 4, 3}, false},
@@ -76,7 +86,8 @@ TEST_F(PorttableVersion, ShipwatchVersionsCompareNumberByNumber)
     for (const auto &c : cases) {
         InstalledRecordingUi().Clear();
         InstallShipwatch(c.Installed);
-        EXPECT_EQ(TvyUtils::CheckShipwatchVersion(c.Minimum), c.Accepted) << c.Installed.Major << "." << c.Installed.Minor;
+        EXPECT_EQ(TvyUtils::CheckShipwatchVersion(c.Minimum), c.Accepted)
+            << c.Installed.Major << "." << c.Installed.Minor;
         EXPECT_EQ(InstalledRecordingUi().Messages().isEmpty(), c.Accepted);
     }
 }
@@ -85,8 +96,9 @@ TEST_F(PorttableVersion, OlderShipwatchNamesTheVersionNeeded)
 {
     const QString folder = InstallShipwatch({1, 0, 4, 2});
     EXPECT_FALSE(TvyUtils::CheckShipwatchVersion({1, 0, 4, 3}));
-    EXPECT_EQ(ShownText(), QStringLiteral("This function supports Halvex Shipwatch AIS Ver 1043 or later version only.\r\n"
-                                          "Please install the latest version of Halvex Shipwatch AIS first."));
+    EXPECT_EQ(ShownText(),
+              QStringLiteral("This function supports Halvex Shipwatch AIS Ver 1043 or later version only.\r\n"
+                             "Please install the latest version of Halvex Shipwatch AIS first."));
 
     // An install folder without the program file counts as too old a version.
     InstalledRecordingUi().Clear();

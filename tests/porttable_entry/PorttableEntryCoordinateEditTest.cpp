@@ -41,8 +41,7 @@ TEST_F(PorttableEntryCoordinateEdit, APositionShowsAlikeOnAllThreePagesAndReadsB
     FEdit->SetLatitude(37.5);
     FEdit->SetLongitude(-122.4194);
     const auto &dms = Frame().DMS[0];
-    EXPECT_EQ(QStringList({dms.Deg->text(), dms.Min->text(), dms.Sec->text()}),
-              (QStringList{"37", "30", "00"}));
+    EXPECT_EQ(QStringList({dms.Deg->text(), dms.Min->text(), dms.Sec->text()}), (QStringList{"37", "30", "00"}));
     const auto &dm = Frame().DM[0];
     EXPECT_EQ(QStringList({dm.Deg->text(), dm.Min->text(), dm.MinDec->text()}), (QStringList{"37", "30", "00"}));
     EXPECT_EQ(Frame().Decimal[0].Value->text(), QStringLiteral("37.5"));
@@ -79,13 +78,11 @@ TEST_F(PorttableEntryCoordinateEdit, FullFieldsMoveOnAndOutOfRangeDegreesAreEmpt
         const char *Typed;
         const char *Kept;
         QWidget *FocusAfter;
-    } cases[] = {{Frame().DMS[0].Deg, "12", "12", Frame().DMS[0].Min},
-                 {Frame().DMS[0].Deg, "95", "", Frame().DMS[0].Deg},
-                 {Frame().DMS[0].Min, "61", "", Frame().DMS[0].Min},
-                 {Frame().DMS[1].Deg, "25", "25", Frame().DMS[1].Min},
-                 {Frame().DMS[1].Deg, "179", "179", Frame().DMS[1].Min},
-                 {Frame().DMS[1].Deg, "18", "18", Frame().DMS[1].Deg},
-                 {Frame().DMS[1].Deg, "180", "", Frame().DMS[1].Deg}};
+    } cases[] = {
+        {Frame().DMS[0].Deg, "12", "12", Frame().DMS[0].Min},   {Frame().DMS[0].Deg, "95", "", Frame().DMS[0].Deg},
+        {Frame().DMS[0].Min, "61", "", Frame().DMS[0].Min},     {Frame().DMS[1].Deg, "25", "25", Frame().DMS[1].Min},
+        {Frame().DMS[1].Deg, "179", "179", Frame().DMS[1].Min}, {Frame().DMS[1].Deg, "18", "18", Frame().DMS[1].Deg},
+        {Frame().DMS[1].Deg, "180", "", Frame().DMS[1].Deg}};
     for (const auto &c : cases) {
         c.Field->clear();
         c.Field->setFocus();
@@ -106,7 +103,8 @@ TEST_F(PorttableEntryCoordinateEdit, TheDecimalFieldsTakeOneSeparatorAfterADigit
     field->clear();
     field->setFocus();
     const QString separator = QLocale().decimalPoint();
-    QTest::keyClicks(field, separator + QStringLiteral("35") + separator + QStringLiteral("5") + separator + QStringLiteral("a"));
+    QTest::keyClicks(field, separator + QStringLiteral("35") + separator + QStringLiteral("5") + separator
+                                + QStringLiteral("a"));
     EXPECT_EQ(field->text(), QStringLiteral("35") + separator + QStringLiteral("5"));
     QTest::keyClick(field, Qt::Key_Return);
     EXPECT_EQ(Focused(), Frame().Decimal[0].Dir) << "Enter moves on as Tab";

@@ -27,8 +27,7 @@ void PrintTo(const TCoordinateCase &ACase, std::ostream *AStream)
 }
 
 class PorttableEntryCoordinateText : public ::testing::TestWithParam<TCoordinateCase>
-{
-};
+{};
 
 } // namespace
 
@@ -49,7 +48,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // Two decimal numbers: the one above 90 is the longitude.
         TCoordinateCase{u"35.5 139.7", TGeoPoint{139.7, 35.5}}, TCoordinateCase{u"139.7 35.5", TGeoPoint{139.7, 35.5}},
-        TCoordinateCase{u"  -33.9 / 18.4 ", TGeoPoint{18.4, -33.9}}, TCoordinateCase{u"35.5,139.7", TGeoPoint{139.7, 35.5}},
+        TCoordinateCase{u"  -33.9 / 18.4 ", TGeoPoint{18.4, -33.9}},
+        TCoordinateCase{u"35.5,139.7", TGeoPoint{139.7, 35.5}},
         TCoordinateCase{u"35.5° 139.7°", TGeoPoint{139.7, 35.5}}, TCoordinateCase{u"100 100", std::nullopt},
         TCoordinateCase{u"-200 10", std::nullopt},
         // Decimal degrees with hemisphere letters.

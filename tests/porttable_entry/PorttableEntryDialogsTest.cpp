@@ -169,8 +169,9 @@ TEST(PorttableEntrySecaOptions, ADialogNearTheBottomStaysAboveATaskbarAlongTheBo
 TEST(PorttableEntryPassingPoints, TenNumberedRowsAtLeastTheNamesFirst)
 {
     TvyPassingPointDialog dialog;
-    dialog.Prepare({QStringLiteral("Dover Strait (RP)"), QStringLiteral("Ushant (RP)"), QStringLiteral("Gibraltar (RP)")},
-                   QStringLiteral("Rotterdam\nGenoa"));
+    dialog.Prepare(
+        {QStringLiteral("Dover Strait (RP)"), QStringLiteral("Ushant (RP)"), QStringLiteral("Gibraltar (RP)")},
+        QStringLiteral("Rotterdam\nGenoa"));
     QTableWidget &grid = dialog.Grid();
     ASSERT_EQ(grid.rowCount(), 10);
     EXPECT_EQ(dialog.Title().text(), QStringLiteral("Rotterdam\nGenoa"));

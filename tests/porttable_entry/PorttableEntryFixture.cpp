@@ -28,8 +28,8 @@ PorttableEntryTable::PorttableEntryTable()
     tableLayout->addWidget(FFrame);
     FController = &InstallPortTableEntry(*FFrame);
     FFrame->SetParentForListBox(FTablePanel);
-    FPresenter = std::make_unique<TvyPortTablePresenter>(nullptr, *FFrame, &FWindow, FTablePanel, &InstalledPorts(),
-                                                         FServices);
+    FPresenter =
+        std::make_unique<TvyPortTablePresenter>(nullptr, *FFrame, &FWindow, FTablePanel, &InstalledPorts(), FServices);
     FWindow.resize(1100, 320);
     FWindow.show();
     FWindow.activateWindow();

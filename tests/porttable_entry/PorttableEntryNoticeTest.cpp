@@ -54,7 +54,8 @@ TEST(PorttableEntryNotice, TheDropPictureBlinksWhileOpenAndOkOrEscapeClose)
     EXPECT_EQ(dropShown, (QList<bool>{false, true, false}));
     EXPECT_FALSE(notice.ImageFlickerTimer().isActive()) << "the blinking stops with the notice";
 
-    AnswerNextModal<TvyDragDropNoticeForm>([](TvyDragDropNoticeForm &AForm) { QTest::keyClick(&AForm, Qt::Key_Escape); });
+    AnswerNextModal<TvyDragDropNoticeForm>(
+        [](TvyDragDropNoticeForm &AForm) { QTest::keyClick(&AForm, Qt::Key_Escape); });
     EXPECT_EQ(notice.ShowModal(), TvyDragDropNoticeForm::kModalResultClose);
     EXPECT_FALSE(notice.ImageFlickerTimer().isActive());
 }
@@ -86,10 +87,12 @@ TEST(PorttableEntryNotice, ThePresenterOpensTheNoticeBeforeTheFirstMoveOnly)
     view.OnMoveRow(&view, 0, 1);
     EXPECT_EQ(notices, 1);
     EXPECT_FALSE(TvyRegUtils::GetBoolean(QStringLiteral("ShowDragDropNotice"), true, DistanceRegistryKey()));
-    EXPECT_EQ(services.ActiveDistanceService().PortItemArray()[1]->GetPortData()->GetName(), QStringLiteral("Rotterdam"));
+    EXPECT_EQ(services.ActiveDistanceService().PortItemArray()[1]->GetPortData()->GetName(),
+              QStringLiteral("Rotterdam"));
 
     view.OnMoveRow(&view, 1, 0);
     QTest::qWait(100);
     EXPECT_EQ(notices, 1) << "the second move shows nothing";
-    EXPECT_EQ(services.ActiveDistanceService().PortItemArray()[0]->GetPortData()->GetName(), QStringLiteral("Rotterdam"));
+    EXPECT_EQ(services.ActiveDistanceService().PortItemArray()[0]->GetPortData()->GetName(),
+              QStringLiteral("Rotterdam"));
 }

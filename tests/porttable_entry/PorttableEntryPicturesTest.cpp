@@ -28,7 +28,8 @@ void SavePicture(QWidget &AWidget, const QString &AName)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&AWidget));
     const QDir folder(QStringLiteral(DISTANCE_SCREENSHOT_DIR));
     QDir().mkpath(folder.path());
-    EXPECT_TRUE(AWidget.grab().save(folder.filePath(QStringLiteral("porttable-entry-") + AName + QStringLiteral(".png"))))
+    EXPECT_TRUE(
+        AWidget.grab().save(folder.filePath(QStringLiteral("porttable-entry-") + AName + QStringLiteral(".png"))))
         << AName.toStdString();
 }
 
@@ -57,8 +58,9 @@ TEST(PorttableEntryPictures, TheEntryDialogs)
     SavePicture(seca, QStringLiteral("eca-options"));
 
     TvyPassingPointDialog passing;
-    passing.Prepare({QStringLiteral("Dover Strait (RP)"), QStringLiteral("Ushant (RP)"), QStringLiteral("Gibraltar (RP)")},
-                    QStringLiteral("Rotterdam (NL)\nGenoa (IT)"));
+    passing.Prepare(
+        {QStringLiteral("Dover Strait (RP)"), QStringLiteral("Ushant (RP)"), QStringLiteral("Gibraltar (RP)")},
+        QStringLiteral("Rotterdam (NL)\nGenoa (IT)"));
     SavePicture(passing, QStringLiteral("passing-points"));
 
     TFindPortForm find(nullptr, &InstalledPorts());

@@ -63,7 +63,8 @@ TEST_F(PorttableEntryPortList, PrefixMatchesInNameOrderThenTheLaterWords)
         EXPECT_TRUE(texts[i].startsWith(QStringLiteral("Por"), Qt::CaseInsensitive)) << texts[i].toStdString();
     QStringList prefix = texts.mid(0, FList.LeftMatchCount());
     QStringList sorted = prefix;
-    std::sort(sorted.begin(), sorted.end(), [](const QString &A, const QString &B) { return A.toUpper() < B.toUpper(); });
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &A, const QString &B) { return A.toUpper() < B.toUpper(); });
     EXPECT_EQ(prefix, sorted);
     // A later word of the name starts with the keyword.
     const QStringList later = texts.mid(FList.LeftMatchCount());
@@ -79,7 +80,8 @@ TEST_F(PorttableEntryPortList, RecentlyChosenPortsComeFirstTheLatestOnTop)
     FList.AddRecentlySelectedPort(InstalledPorts().GetPort(QStringLiteral("Rotterdam")));
     // Choosing a port again moves it to the end of the recent list.
     FList.AddRecentlySelectedPort(InstalledPorts().GetPort(QStringLiteral("Port Sudan")));
-    EXPECT_EQ(FList.RecentlySelectedPortIDList(), (QList<int>{IdOf("Port Louis"), IdOf("Rotterdam"), IdOf("Port Sudan")}));
+    EXPECT_EQ(FList.RecentlySelectedPortIDList(),
+              (QList<int>{IdOf("Port Louis"), IdOf("Rotterdam"), IdOf("Port Sudan")}));
     ASSERT_TRUE(FList.SetPortListFiltering(QStringLiteral("PORT ")));
     const QStringList texts = Texts(FList);
     ASSERT_GE(texts.size(), 3);

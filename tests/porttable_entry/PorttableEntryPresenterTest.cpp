@@ -95,7 +95,9 @@ TEST_F(PorttableEntryPresenter, EveryViewEventIsOneCallOnTheActiveTable)
         std::function<void(RecordingPortTableView &)> Raise;
         std::function<bool(const TvyDistanceService &)> Done;
     };
-    auto row = [](const TvyDistanceService &AService, int AIndex) { return AService.PortItemArray().at(std::size_t(AIndex)); };
+    auto row = [](const TvyDistanceService &AService, int AIndex) {
+        return AService.PortItemArray().at(std::size_t(AIndex));
+    };
     const std::vector<TCase> cases = {
         {"port", [](auto &v) { v.OnChangedPort(&v, 2, Port("Hamburg")); },
          [](const auto &s) { return EntryName(s, 2) == QStringLiteral("Hamburg"); }},
@@ -117,7 +119,8 @@ TEST_F(PorttableEntryPresenter, EveryViewEventIsOneCallOnTheActiveTable)
          [](const auto &s) { return EntryName(s, 2).isEmpty(); }},
         {"focused row", [](auto &v) { v.OnFocusedPortItemChanged(&v, 1); },
          [row](const auto &s) { return s.FocusedPortTableItem() == row(s, 1); }},
-        {"list focus", [](auto &v) { v.OnPortListFocusChanged(&v, InstalledPorts().GetPort(QStringLiteral("Hamburg")), false); },
+        {"list focus",
+         [](auto &v) { v.OnPortListFocusChanged(&v, InstalledPorts().GetPort(QStringLiteral("Hamburg")), false); },
          [](const auto &s) { return s.FocusedPort() == InstalledPorts().GetPort(QStringLiteral("Hamburg")); }},
         {"list closed", [](auto &v) { v.OnPortListFocusChanged(&v, nullptr, false); },
          [](const auto &s) { return s.FocusedPort() == nullptr; }},

@@ -23,8 +23,7 @@
 namespace {
 
 class PorttableEntryTyping : public PorttableEntryTable
-{
-};
+{};
 
 } // namespace
 
@@ -43,7 +42,8 @@ TEST_F(PorttableEntryTyping, ThreeLettersOpenTheListAndEnterFillsTheRowAndMovesO
     EXPECT_EQ(EntryName(0), QStringLiteral("Rotterdam"));
     EXPECT_FALSE(list.isVisible());
     EXPECT_EQ(Grid().FocusedRow(), 1);
-    EXPECT_EQ(FFrame->RecentlySelectedPortIDList(), QList<int>{int(InstalledPorts().GetPort(QStringLiteral("Rotterdam"))->ID)});
+    EXPECT_EQ(FFrame->RecentlySelectedPortIDList(),
+              QList<int>{int(InstalledPorts().GetPort(QStringLiteral("Rotterdam"))->ID)});
 
     for (const auto &[row, typed, name] : {std::tuple{1, "ANTW", "Antwerp"}, std::tuple{2, "HAMBU", "Hamburg"}}) {
         QLineEdit *next = TypeInto(row, QString::fromLatin1(typed));
@@ -194,7 +194,8 @@ TEST_F(PorttableEntryTyping, FindPortSearchesByNameAndItsChoiceFillsTheRow)
     EXPECT_EQ(rows, 1);
     EXPECT_EQ(EntryName(2), QStringLiteral("Rotterdam"));
     EXPECT_EQ(Grid().FocusedRow(), 3);
-    EXPECT_EQ(FFrame->RecentlySelectedPortIDList(), QList<int>{int(InstalledPorts().GetPort(QStringLiteral("Rotterdam"))->ID)});
+    EXPECT_EQ(FFrame->RecentlySelectedPortIDList(),
+              QList<int>{int(InstalledPorts().GetPort(QStringLiteral("Rotterdam"))->ID)});
     const QPoint gridTopLeft = Grid().mapToGlobal(QPoint(0, 0));
     EXPECT_EQ(placed.x(), gridTopLeft.x() + Grid().columnViewportPosition(cxgcPortName) + Grid().viewport()->x() - 1);
     EXPECT_LT(placed.y(), gridTopLeft.y() + Grid().horizontalHeader()->height()) << "the dialog stands above the grid";

@@ -42,11 +42,11 @@ TEST_F(PorttableViewCells, ShowsTheRowsInDaysWithBlanksWhereNothingIsMeant)
 {
     const TvyPortTableDisplayState days = State();
     const std::vector<QStringList> expected = {
-        {"", "", "", "", "", "1.50", "12,000.00"},           // the first port has no incoming leg
+        {"", "", "", "", "", "1.50", "12,000.00"}, // the first port has no incoming leg
         {"120", "60", "10%", "14.50", "0.36", "0.50", "0.00"}, // a position
         {"251", "251", "0%", "14.00", "0.75", "0.00", "0.00"}, // an area: the whole leg counts as ECA
         {"1,235", "0", "0%", "14.00", "3.66", "2.00", "9,876.54"},
-        {"", "", "", "", "", "", ""},                         // an empty row shows no zeros
+        {"", "", "", "", "", "", ""}, // an empty row shows no zeros
     };
     for (int row = 0; row < 5; ++row)
         EXPECT_EQ(RowTexts(FFixture, row, days), expected[static_cast<std::size_t>(row)]) << "row " << row;
@@ -180,9 +180,14 @@ TEST(PorttableViewLimits, PostedValuesStopAtTheColumnsLimits)
         double Posted;
     };
     const Case cases[] = {
-        {cxgcWeather, 150, 99}, {cxgcWeather, 99, 99},         {cxgcSpeed, 150, 99},
-        {cxgcSpeed, 12.5, 12.5}, {cxgcPortDuration, 1000, 999}, {cxgcPortDuration, 999, 999},
-        {cxgcPortCharge, 10000000, 9999999}, {cxgcPortCharge, 9999999, 9999999},
+        {cxgcWeather, 150, 99},
+        {cxgcWeather, 99, 99},
+        {cxgcSpeed, 150, 99},
+        {cxgcSpeed, 12.5, 12.5},
+        {cxgcPortDuration, 1000, 999},
+        {cxgcPortDuration, 999, 999},
+        {cxgcPortCharge, 10000000, 9999999},
+        {cxgcPortCharge, 9999999, 9999999},
     };
     for (const Case &c : cases)
         EXPECT_EQ(LimitPortTableValue(c.Column, c.Typed), c.Posted) << "column " << c.Column << " typed " << c.Typed;

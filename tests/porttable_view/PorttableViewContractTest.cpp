@@ -20,7 +20,9 @@ namespace {
 QStringList RaiseEveryEventThroughItsGetter(IvyPortTableView &AView)
 {
     QStringList raised;
-    const auto note = [&raised](const char *AName) { return [&raised, AName] { raised << QString::fromLatin1(AName); }; };
+    const auto note = [&raised](const char *AName) {
+        return [&raised, AName] { raised << QString::fromLatin1(AName); };
+    };
     AView.SetOnChangedPort([n = note("ChangedPort")](auto...) { n(); });
     AView.SetOnChangedDeparture([n = note("ChangedDeparture")](auto...) { n(); });
     AView.SetOnChangedDisplayTimeType([n = note("ChangedDisplayTimeType")](auto...) { n(); });
@@ -68,13 +70,27 @@ QStringList RaiseEveryEventThroughItsGetter(IvyPortTableView &AView)
     return raised;
 }
 
-const QStringList kEveryEvent = {
-    "ChangedPort",     "ChangedDeparture",      "ChangedDisplayTimeType", "ChangedPortCharge",
-    "ChangedPortDays", "ChangedSpeed",          "ChangedWeatherFactor",   "Clear",
-    "Insert",          "Remove",                "ClearPortItem",          "PortListFocusChanged",
-    "PortInfoClick",   "ChangedDistanceUnit",   "ChangedTimeType",        "ChangedDefaultSpeed",
-    "ChangedDefaultWeatherFactor", "ChangedSecaOption", "FocusedPortItemChanged", "MoveRow",
-    "CustomPortClick"};
+const QStringList kEveryEvent = {"ChangedPort",
+                                 "ChangedDeparture",
+                                 "ChangedDisplayTimeType",
+                                 "ChangedPortCharge",
+                                 "ChangedPortDays",
+                                 "ChangedSpeed",
+                                 "ChangedWeatherFactor",
+                                 "Clear",
+                                 "Insert",
+                                 "Remove",
+                                 "ClearPortItem",
+                                 "PortListFocusChanged",
+                                 "PortInfoClick",
+                                 "ChangedDistanceUnit",
+                                 "ChangedTimeType",
+                                 "ChangedDefaultSpeed",
+                                 "ChangedDefaultWeatherFactor",
+                                 "ChangedSecaOption",
+                                 "FocusedPortItemChanged",
+                                 "MoveRow",
+                                 "CustomPortClick"};
 
 void ExpectTheContract(IvyPortTableView &AView)
 {

@@ -65,16 +65,16 @@ TEST_F(PorttableViewControls, SpinEditRefusesCharactersByItsRules)
         bool Accepted;
     };
     const Case cases[] = {
-        {"5", 1, 0, false, '-', false},     // a minus sign only opens an empty field
+        {"5", 1, 0, false, '-', false}, // a minus sign only opens an empty field
         {"", 0, 0, false, '-', true},
-        {"", 0, 0, true, '-', false},       // positive only
-        {"1.5", 3, 1, false, '7', true},    // digits always may follow
-        {"1.5", 3, 1, false, 'x', false},   // the decimals are full
+        {"", 0, 0, true, '-', false}, // positive only
+        {"1.5", 3, 1, false, '7', true}, // digits always may follow
+        {"1.5", 3, 1, false, 'x', false}, // the decimals are full
         {"1.", 2, 0, false, '5', true},
-        {"1.", 2, 0, false, ',', false},    // with no decimals only digits after the point
-        {"1.5", 1, 2, false, '.', false},   // one point only
+        {"1.", 2, 0, false, ',', false}, // with no decimals only digits after the point
+        {"1.5", 1, 2, false, '.', false}, // one point only
         {"15", 2, 2, false, '.', true},
-        {"15", 2, 2, false, 'e', false},    // no exponent
+        {"15", 2, 2, false, 'e', false}, // no exponent
         {"15", 2, 2, false, 'E', false},
     };
     for (const Case &c : cases) {
@@ -143,8 +143,8 @@ TEST_F(PorttableViewControls, ArrowsAndEnterWalkToTheNeighboursOfATextEdit)
         QWidget *Target;
     };
     const Case cases[] = {
-        {1, Qt::Key_Left, edit}, {0, Qt::Key_Left, left}, {2, Qt::Key_Right, edit}, {3, Qt::Key_Right, right},
-        {1, Qt::Key_Return, edit}, // Enter moves on only when asked to
+        {1, Qt::Key_Left, edit},   {0, Qt::Key_Left, left},   {2, Qt::Key_Right, edit},
+        {3, Qt::Key_Right, right}, {1, Qt::Key_Return, edit}, // Enter moves on only when asked to
     };
     for (const Case &c : cases) {
         edit->setFocus();

@@ -83,7 +83,8 @@ protected:
     void ClickPortNameButton(int ARow)
     {
         const QRect name = Grid().visualRect(Grid().model()->index(ARow, cxgcPortName));
-        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(name.right() - 4, name.center().y()));
+        QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier,
+                          QPoint(name.right() - 4, name.center().y()));
     }
 
     QWidget FWindow;

@@ -6,8 +6,8 @@
 
 namespace {
 
-std::shared_ptr<TvyPortTableItem> Row(const std::shared_ptr<IvyPortData> &APort, double ADistance,
-                                      double ASecaDistance, TvyeSECAOption AOption)
+std::shared_ptr<TvyPortTableItem> Row(const std::shared_ptr<IvyPortData> &APort, double ADistance, double ASecaDistance,
+                                      TvyeSECAOption AOption)
 {
     auto row = std::make_shared<TvyPortTableItem>();
     row->SetPortData(APort);

@@ -36,19 +36,19 @@ struct EventLog
     void Attach(TvyPortTableFrame &AFrame)
     {
         const auto add = [this](const QString &ALine) { Lines << ALine; };
-        AFrame.SetOnChangedDeparture([add](IvyPortTableView *, double AValue) {
-            add(QStringLiteral("departure %1").arg(AValue, 0, 'f', 4));
-        });
+        AFrame.SetOnChangedDeparture(
+            [add](IvyPortTableView *, double AValue) { add(QStringLiteral("departure %1").arg(AValue, 0, 'f', 4)); });
         AFrame.SetOnChangedDisplayTimeType(
             [add](IvyPortTableView *, TvyeDisplayTimeType AValue) { add(QStringLiteral("display %1").arg(AValue)); });
-        AFrame.SetOnChangedPortCharge(
-            [add](IvyPortTableView *, int ARow, double AValue) {
-                add(QStringLiteral("charge %1 %2").arg(ARow).arg(QString::number(AValue, 'f', 2)));
-            });
-        AFrame.SetOnChangedPortDays(
-            [add](IvyPortTableView *, int ARow, double AValue) { add(QStringLiteral("days %1 %2").arg(ARow).arg(AValue)); });
-        AFrame.SetOnChangedSpeed(
-            [add](IvyPortTableView *, int ARow, double AValue) { add(QStringLiteral("speed %1 %2").arg(ARow).arg(AValue)); });
+        AFrame.SetOnChangedPortCharge([add](IvyPortTableView *, int ARow, double AValue) {
+            add(QStringLiteral("charge %1 %2").arg(ARow).arg(QString::number(AValue, 'f', 2)));
+        });
+        AFrame.SetOnChangedPortDays([add](IvyPortTableView *, int ARow, double AValue) {
+            add(QStringLiteral("days %1 %2").arg(ARow).arg(AValue));
+        });
+        AFrame.SetOnChangedSpeed([add](IvyPortTableView *, int ARow, double AValue) {
+            add(QStringLiteral("speed %1 %2").arg(ARow).arg(AValue));
+        });
         AFrame.SetOnChangedWeatherFactor(
             [add](IvyPortTableView *, int ARow, int AValue) { add(QStringLiteral("wf %1 %2").arg(ARow).arg(AValue)); });
         AFrame.SetOnClear([add](IvyPortTableView *) { add(QStringLiteral("clear")); });
@@ -66,9 +66,8 @@ struct EventLog
         });
         AFrame.SetOnFocusedPortItemChanged(
             [add](IvyPortTableView *, int ARow) { add(QStringLiteral("focused %1").arg(ARow)); });
-        AFrame.SetOnMoveRow([add](IvyPortTableView *, int AFrom, int ATo) {
-            add(QStringLiteral("move %1 %2").arg(AFrom).arg(ATo));
-        });
+        AFrame.SetOnMoveRow(
+            [add](IvyPortTableView *, int AFrom, int ATo) { add(QStringLiteral("move %1 %2").arg(AFrom).arg(ATo)); });
         AFrame.SetOnCustomPortClick([add](IvyPortTableView *) { add(QStringLiteral("custom port")); });
     }
 
@@ -93,7 +92,8 @@ protected:
         layout->addStretch(1);
         FWindow.resize(1000, 260);
         FFrame->SetDialogs(&FDialogs);
-        FFrame->SetTimeZoneEntries({{QStringLiteral(" GMT+09:00 Tokyo"), 9.0}, {QStringLiteral(" GMT-05:00 New York"), -5.0}});
+        FFrame->SetTimeZoneEntries(
+            {{QStringLiteral(" GMT+09:00 Tokyo"), 9.0}, {QStringLiteral(" GMT-05:00 New York"), -5.0}});
         FWindow.show();
         FWindow.activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&FWindow));
@@ -110,7 +110,10 @@ protected:
     TvyPortTableGrid &Grid() { return FFrame->Grid(); }
     QModelIndex Current() { return Grid().currentIndex(); }
     QString Text(int ARow, int AColumn) { return Grid().model()->index(ARow, AColumn).data().toString(); }
-    QPoint CellCentre(int ARow, int AColumn) { return Grid().visualRect(Grid().model()->index(ARow, AColumn)).center(); }
+    QPoint CellCentre(int ARow, int AColumn)
+    {
+        return Grid().visualRect(Grid().model()->index(ARow, AColumn)).center();
+    }
     void Click(int ARow, int AColumn)
     {
         QTest::mouseClick(Grid().viewport(), Qt::LeftButton, Qt::NoModifier, CellCentre(ARow, AColumn));
@@ -178,18 +181,18 @@ TEST_F(PorttableViewFrame, TabAndTheArrowsFollowTheTablesOwnOrder)
         int ToColumn;
     };
     const Case cases[] = {
-        {0, cxgcPortName, Qt::Key_Tab, 0, cxgcPortDuration},        // the first row skips W.F and Speed
+        {0, cxgcPortName, Qt::Key_Tab, 0, cxgcPortDuration}, // the first row skips W.F and Speed
         {0, cxgcPortDuration, Qt::Key_Backtab, 0, cxgcPortName},
-        {0, cxgcPortCharge, Qt::Key_Tab, 0, cxgcDeparture},         // only the first departure takes the focus
+        {0, cxgcPortCharge, Qt::Key_Tab, 0, cxgcDeparture}, // only the first departure takes the focus
         {0, cxgcDeparture, Qt::Key_Tab, 1, cxgcPortName},
-        {2, cxgcPortName, Qt::Key_Tab, 2, cxgcWeather},             // the leg's figures are skipped
+        {2, cxgcPortName, Qt::Key_Tab, 2, cxgcWeather}, // the leg's figures are skipped
         {2, cxgcWeather, Qt::Key_Right, 2, cxgcSpeed},
-        {2, cxgcPortCharge, Qt::Key_Tab, 3, cxgcPortName},          // a middle row goes on to the next
+        {2, cxgcPortCharge, Qt::Key_Tab, 3, cxgcPortName}, // a middle row goes on to the next
         {1, cxgcPortName, Qt::Key_Backtab, 0, cxgcPortCharge},
         {3, cxgcPortName, Qt::Key_Left, 2, cxgcPortCharge},
-        {4, cxgcPortCharge, Qt::Key_Tab, 0, cxgcPortName},          // the last row: the grid wraps
-        {1, cxgcWeather, Qt::Key_Up, 0, cxgcPortDuration},          // into the first row on W.F: to Port
-        {0, cxgcDeparture, Qt::Key_Down, 1, cxgcPortName},          // out of the first row on Departure
+        {4, cxgcPortCharge, Qt::Key_Tab, 0, cxgcPortName}, // the last row: the grid wraps
+        {1, cxgcWeather, Qt::Key_Up, 0, cxgcPortDuration}, // into the first row on W.F: to Port
+        {0, cxgcDeparture, Qt::Key_Down, 1, cxgcPortName}, // out of the first row on Departure
         {2, cxgcSpeed, Qt::Key_Down, 3, cxgcSpeed},
     };
     for (const Case &c : cases) {
@@ -311,8 +314,9 @@ TEST_F(PorttableViewFrame, TheEcaCellOpensTheOptionsForItsRow)
 TEST_F(PorttableViewFrame, ThePassingPointCellListsTheChangedRoutingPoints)
 {
     Click(1, cxgcPassingPoint);
-    EXPECT_EQ(FDialogs.PassingPointTitle, FFixture.Rows[0]->GetPortData()->GetName() + QStringLiteral("\r\n")
-                                              + TvyViewUtils::GetDisplayCoordinatesName(TvyrCoordinates{1.5, 51.5, 1.0}));
+    EXPECT_EQ(FDialogs.PassingPointTitle,
+              FFixture.Rows[0]->GetPortData()->GetName() + QStringLiteral("\r\n")
+                  + TvyViewUtils::GetDisplayCoordinatesName(TvyrCoordinates{1.5, 51.5, 1.0}));
     EXPECT_EQ(FFrame->PassingPointTitle(3), QStringLiteral("\r\nBerth 5")) << "an area names nothing";
 }
 
@@ -408,8 +412,8 @@ TEST_F(PorttableViewFrame, TheHeaderInputsRaiseTheTableDefaults)
     factor.setText(QStringLiteral("150"));
     factor.PostEditValue();
     EXPECT_DOUBLE_EQ(factor.Value(), 99.0);
-    EXPECT_EQ(FEvents.Take(), (QStringList{QStringLiteral("time type %1").arg(vyettHours), "default speed 12.5",
-                                           "default wf 99"}));
+    EXPECT_EQ(FEvents.Take(),
+              (QStringList{QStringLiteral("time type %1").arg(vyettHours), "default speed 12.5", "default wf 99"}));
 }
 
 TEST_F(PorttableViewFrame, APresenterThatRefreshesWhileAValueIsPostedLosesNothing)

@@ -80,7 +80,8 @@ int CountColour(const QImage &APicture, const QRect &ARect, const QColor &AColou
 TEST(PorttableViewScreenshots, TheFixtureTableInDaysAndInHours)
 {
     PortPanel panel;
-    for (const auto &[type, name] : {std::pair{vyettDays, "porttable-days"}, std::pair{vyettHours, "porttable-hours"}}) {
+    for (const auto &[type, name] :
+         {std::pair{vyettDays, "porttable-days"}, std::pair{vyettHours, "porttable-hours"}}) {
         panel.Show(type);
         SaveScreenshot(panel.FPanel, QString::fromLatin1(name));
         const QImage picture = panel.FPanel.grab().toImage();

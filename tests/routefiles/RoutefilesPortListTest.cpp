@@ -33,8 +33,8 @@ QByteArray Version(double AVersion)
 QByteArray Image(const std::vector<std::optional<QByteArray>> &AValues, double AVersion = 1.91,
                  const QByteArray &AFieldName = "PortInfo")
 {
-    QByteArray image = "Ver" + Version(AVersion) + Little<qint32>(1) + Little<qint32>(50) + Little<qint16>(1) +
-                       Little<qint16>(static_cast<qint16>(AFieldName.size() + 1)) + AFieldName + '\0';
+    QByteArray image = "Ver" + Version(AVersion) + Little<qint32>(1) + Little<qint32>(50) + Little<qint16>(1)
+                       + Little<qint16>(static_cast<qint16>(AFieldName.size() + 1)) + AFieldName + '\0';
     for (const std::optional<QByteArray> &value : AValues)
         image += value ? '\1' + Little<qint32>(static_cast<qint32>(value->size())) + *value : QByteArray(1, '\0');
     return image;
@@ -71,8 +71,9 @@ QStringList Places(const TvyDistanceService &ATable)
     QStringList places;
     for (const std::shared_ptr<IvyPortTableItem> &row : ATable.PortItemArray()) {
         const std::shared_ptr<IvyPortData> entry = row->GetPortData();
-        places << (row->IsExistPort() ? QStringLiteral("%1 %2").arg(static_cast<int>(entry->GetPortType())).arg(entry->GetName())
-                                      : QString());
+        places << (row->IsExistPort()
+                       ? QStringLiteral("%1 %2").arg(static_cast<int>(entry->GetPortType())).arg(entry->GetName())
+                       : QString());
     }
     return places;
 }
@@ -118,9 +119,9 @@ TEST_F(RoutefilesPortList, CalculatedTableWritesTheGoldenImageAndReadsBackToTheS
     const QString path = FilePath(QStringLiteral("rotation.PPL"));
     table->SavePortList(path, FPortList);
 
-    EXPECT_EQ(ReadBytes(path), Image(CodeValues({QStringLiteral("@10001"), QStringLiteral("@10012"), QStringLiteral("@10029"),
-                                            QStringLiteral("#50003"), QStringLiteral("!-33.5_151.25"),
-                                            QStringLiteral("!1.25_103.75")})));
+    EXPECT_EQ(ReadBytes(path), Image(CodeValues({QStringLiteral("@10001"), QStringLiteral("@10012"),
+                                                 QStringLiteral("@10029"), QStringLiteral("#50003"),
+                                                 QStringLiteral("!-33.5_151.25"), QStringLiteral("!1.25_103.75")})));
     EXPECT_TRUE(FPortList.Records().empty());
 
     // A custom port one step of the last digit away is not the position's.
@@ -135,7 +136,8 @@ TEST_F(RoutefilesPortList, CalculatedTableWritesTheGoldenImageAndReadsBackToTheS
 
 TEST_F(RoutefilesPortList, ReadingEndsAtTheFirstRecordWithoutACode)
 {
-    std::vector<std::optional<QByteArray>> values = CodeValues({QStringLiteral("@10001"), QStringLiteral("!1,25_103.75")});
+    std::vector<std::optional<QByteArray>> values =
+        CodeValues({QStringLiteral("@10001"), QStringLiteral("!1,25_103.75")});
     values.emplace_back(std::nullopt);
     values.emplace_back(QStringLiteral("@10012").toUtf8().toBase64());
     const QString path = FilePath(QStringLiteral("stops.ppl"));
@@ -143,8 +145,8 @@ TEST_F(RoutefilesPortList, ReadingEndsAtTheFirstRecordWithoutACode)
 
     const std::unique_ptr<TvyDistanceService> table = NewTable();
     table->LoadPortList(path, FPortList, FCustomPorts);
-    EXPECT_EQ(Places(*table).mid(0, 3), (QStringList{QStringLiteral("0 Rotterdam"),
-                                                      QStringLiteral("3 DEC:1.25 103.75"), QString()}));
+    EXPECT_EQ(Places(*table).mid(0, 3),
+              (QStringList{QStringLiteral("0 Rotterdam"), QStringLiteral("3 DEC:1.25 103.75"), QString()}));
     EXPECT_EQ(table->PortItemArray()[1]->GetPortData()->GetCustomPort(), FCustomPorts[0]);
 }
 
@@ -167,7 +169,8 @@ TEST_F(RoutefilesPortList, UnknownPortsBadCodesAndDamagedFilesAreRefusedAndTheTa
     std::vector<std::optional<QByteArray>> longValue = {QByteArray(51, 'Q')};
     QByteArray badFlag = Image({});
     badFlag += '\2' + Little<qint32>(4) + QByteArray("QDEy");
-    const struct {
+    const struct
+    {
         const char *Name;
         QByteArray Bytes;
     } cases[] = {
@@ -200,9 +203,11 @@ TEST_F(RoutefilesPortList, OlderListOfPortIDs)
     WriteBytes(path, PortIDs({10012, 10001}));
     const std::unique_ptr<TvyDistanceService> table = RouteTable();
     table->LoadPortList(path, FPortList, FCustomPorts);
-    EXPECT_EQ(Places(*table).mid(0, 3), (QStringList{QStringLiteral("0 Hamburg"), QStringLiteral("0 Rotterdam"), QString()}));
+    EXPECT_EQ(Places(*table).mid(0, 3),
+              (QStringList{QStringLiteral("0 Hamburg"), QStringLiteral("0 Rotterdam"), QString()}));
 
-    const struct {
+    const struct
+    {
         const char *Name;
         QByteArray Bytes;
     } cases[] = {
@@ -235,7 +240,8 @@ TEST_F(RoutefilesPortList, EntriesAListCannotGiveBackAreRefusedAndTheOldFileStay
     const QByteArray old = Image(CodeValues({QStringLiteral("@10029")}));
     WriteBytes(path, old);
 
-    const struct {
+    const struct
+    {
         const char *Name;
         std::shared_ptr<IvyPortData> Entry;
     } cases[] = {

@@ -53,8 +53,8 @@ TEST(RoutefilesQBX, CardFileIsPlainTextOnDisk)
 
 TEST(RoutefilesQBX, UnknownCodesAndKindsFallBack)
 {
-    const TmtrQBXArea area = TmtrQBXArea::Create(
-        TmtQBXJson::parse(R"({"areaId":5,"areaType":"X","areaName":"Somewhere"})"));
+    const TmtrQBXArea area =
+        TmtrQBXArea::Create(TmtQBXJson::parse(R"({"areaId":5,"areaType":"X","areaName":"Somewhere"})"));
     EXPECT_EQ(area.AreaType, mteatNone);
     EXPECT_EQ(area.ConvertTo().dump(), R"({"areaId":5,"areaType":"N","areaName":"Somewhere"})");
 

@@ -153,8 +153,7 @@ void ExpectSameLegs(const std::vector<_DISTANCE_DATA> &AActual, const std::vecto
             EXPECT_EQ(AActual[i].RoutingPointArray, AExpected[i].RoutingPointArray) << "leg " << i;
         }
         EXPECT_NEAR(static_cast<double>(AActual[i].Distance), static_cast<double>(AExpected[i].Distance), 1e-4);
-        EXPECT_NEAR(static_cast<double>(AActual[i].SecaDistance), static_cast<double>(AExpected[i].SecaDistance),
-                    1e-4);
+        EXPECT_NEAR(static_cast<double>(AActual[i].SecaDistance), static_cast<double>(AExpected[i].SecaDistance), 1e-4);
     }
 }
 
@@ -166,8 +165,7 @@ void WriteText(const QString &APath, const QString &AText)
 } // namespace
 
 class RoutefilesRDML : public RoutefilesTest
-{
-};
+{};
 
 TEST_F(RoutefilesRDML, ShipNetFileMatchesItsGoldenTextAndReadsBackToTheTable)
 {
@@ -283,13 +281,15 @@ TEST_F(RoutefilesRDML, DamagedAndTruncatedFilesOfEachKindAreRefused)
 {
     const std::unique_ptr<TvyDistanceService> table = RouteTable();
     const QString shipNet = FilePath(QStringLiteral("whole.rdml"));
-    TvyRDMLUtil::SaveRDML(shipNet, table->DistanceDataArray(), *table->Total(), table->PortTableOptions(), FAreas, true);
+    TvyRDMLUtil::SaveRDML(shipNet, table->DistanceDataArray(), *table->Total(), table->PortTableOptions(), FAreas,
+                          true);
     const QByteArray plain = ReadBytes(shipNet);
     const QByteArray half = plain.left(plain.size() / 2);
     QByteArray badID = plain;
     badID.replace("wpid=\"50003\"", "wpid=\"5x003\"");
 
-    const struct {
+    const struct
+    {
         const char *Name;
         QByteArray Bytes;
     } cases[] = {
@@ -329,8 +329,9 @@ TEST_F(RoutefilesRDML, OptionsAreAppliedOnlyWhenAllOfThemRead)
     EXPECT_FALSE(options.UseRhumbline());
     EXPECT_EQ(static_cast<double>(options.DefaultSpeed()), 0.0);
 
-    WriteText(path, PlainRoute(QStringLiteral("<Speed>11,5</Speed><Rhumbline>1</Rhumbline><KielAllowed>FALSE</KielAllowed>"
-                                              "<UseChinaLocalECA>tRuE</UseChinaLocalECA>")));
+    WriteText(path,
+              PlainRoute(QStringLiteral("<Speed>11,5</Speed><Rhumbline>1</Rhumbline><KielAllowed>FALSE</KielAllowed>"
+                                        "<UseChinaLocalECA>tRuE</UseChinaLocalECA>")));
     TvyRDMLUtil::ApplyNavigationOptionByRDML(path, options);
     EXPECT_TRUE(options.UseRhumbline());
     EXPECT_FALSE(options.IsPassingKielCanal());
@@ -341,12 +342,16 @@ TEST_F(RoutefilesRDML, OptionsAreAppliedOnlyWhenAllOfThemRead)
 
 TEST_F(RoutefilesRDML, CanalBlockChoosesThePassableCanals)
 {
-    const struct {
+    const struct
+    {
         const char *Text;
         bool Suez;
         bool Panama;
-    } cases[] = {{"NONE", true, true}, {"SUEZ", false, true}, {"PANAMA", true, false},
-                 {"both", false, false}, {"OTHER", false, false}};
+    } cases[] = {{"NONE", true, true},
+                 {"SUEZ", false, true},
+                 {"PANAMA", true, false},
+                 {"both", false, false},
+                 {"OTHER", false, false}};
     const QString path = FilePath(QStringLiteral("canal.rdml"));
     for (const auto &entry : cases) {
         WriteText(path, PlainRoute(QStringLiteral("<CanalBlock>%1</CanalBlock>").arg(QString::fromLatin1(entry.Text))));

@@ -25,7 +25,8 @@ void WriteText(const QString &APath, const QString &AText)
 
 QString Section(const QString &AFrom, const QString &ATo, const QString &AWayPoints)
 {
-    return QStringLiteral("<Section><FromPort>%1</FromPort><ToPort>%2</ToPort>%3</Section>").arg(AFrom, ATo, AWayPoints);
+    return QStringLiteral("<Section><FromPort>%1</FromPort><ToPort>%2</ToPort>%3</Section>")
+        .arg(AFrom, ATo, AWayPoints);
 }
 
 QString WayPointList(const std::vector<_WAYPOINT> &APoints)
@@ -89,15 +90,15 @@ protected:
     // sea that is no port.
     QString WriteRoute(const QString &APath)
     {
-        const QByteArray block = WayPointRecord(0, 4.14, 51.95) + WayPointRecord(50003, 9.6667, 54.3) +
-                                 WayPointRecord(0, 9.8, 54.0) + WayPointRecord(0, 9.9333, 53.5333);
+        const QByteArray block = WayPointRecord(0, 4.14, 51.95) + WayPointRecord(50003, 9.6667, 54.3)
+                                 + WayPointRecord(0, 9.8, 54.0) + WayPointRecord(0, 9.9333, 53.5333);
         WriteText(APath, PlainRoute(QStringLiteral("<Speed>12.5</Speed><Rhumbline>True</Rhumbline>"
-                                                   "<VeerInterval>150</VeerInterval>") +
-                                    Section(QStringLiteral("Rotterdam"), QStringLiteral("Hamburg"),
-                                            QStringLiteral("<WPData>%1</WPData>").arg(WPDataText(block))) +
-                                    Section(QStringLiteral("HAMBURG"), QStringLiteral("Open sea"),
-                                            WayPointList({{0, QStringLiteral("Hamburg"), 9.9333, 53.5333, 0, {}},
-                                                          {0, QString(), 5.5, 55.25, 0, {}}}))));
+                                                   "<VeerInterval>150</VeerInterval>")
+                                    + Section(QStringLiteral("Rotterdam"), QStringLiteral("Hamburg"),
+                                              QStringLiteral("<WPData>%1</WPData>").arg(WPDataText(block)))
+                                    + Section(QStringLiteral("HAMBURG"), QStringLiteral("Open sea"),
+                                              WayPointList({{0, QStringLiteral("Hamburg"), 9.9333, 53.5333, 0, {}},
+                                                            {0, QString(), 5.5, 55.25, 0, {}}}))));
         return APath;
     }
 
@@ -122,7 +123,7 @@ TEST_F(RoutefilesTable, RouteFileWithWPDataGivesTheTableItsPlacesLegsAndOptions)
 
     const TableView view = ViewOf(*table);
     EXPECT_EQ(view.Entries.mid(0, 4), (QStringList{QStringLiteral("Rotterdam"), QStringLiteral("Hamburg"),
-                                                    QStringLiteral("DEC:55.25 5.5"), QString()}));
+                                                   QStringLiteral("DEC:55.25 5.5"), QString()}));
     const TvyDistanceService::TPortItemArray rows = table->PortItemArray();
     const std::vector<_WAYPOINT> first = {{0, QString(), 4.14, 51.95, 0, {}},
                                           {50003, QString(), 9.6667, 54.3, 1, {}},
@@ -151,15 +152,16 @@ TEST_F(RoutefilesTable, RouteFilesThatDoNotReadLeaveTheTableAsItWas)
                                       "<UseLocalECA>true</UseLocalECA>");
     for (int leg = 0; leg < 21; ++leg)
         manyLegs += Section(QStringLiteral("Rotterdam"), QStringLiteral("Hamburg"), QString());
-    const struct {
+    const struct
+    {
         const char *Name;
         QString Text;
     } cases[] = {
         {"cut.rdml", whole.left(whole.size() / 2)},
-        {"badid.rdml", PlainRoute(QStringLiteral("<Rhumbline>false</Rhumbline><UseLocalECA>true</UseLocalECA>") +
-                                  Section(QStringLiteral("A"), QStringLiteral("B"),
-                                          WayPointList({{0, QString(), 1, 2, 0, {}}})))
-                           .replace(QLatin1String("wpid=\"0\""), QLatin1String("wpid=\"x\""))},
+        {"badid.rdml",
+         PlainRoute(QStringLiteral("<Rhumbline>false</Rhumbline><UseLocalECA>true</UseLocalECA>")
+                    + Section(QStringLiteral("A"), QStringLiteral("B"), WayPointList({{0, QString(), 1, 2, 0, {}}})))
+             .replace(QLatin1String("wpid=\"0\""), QLatin1String("wpid=\"x\""))},
         {"many.rdml", PlainRoute(manyLegs)},
     };
     TvyOption::GetInstance().SetSECARegulatedByEachCountry(false);
@@ -195,7 +197,8 @@ TEST_F(RoutefilesTable, ShipNetRouteIsSavedBesideTheFileItCameFrom)
 TEST_F(RoutefilesTable, SiblingRoutesGoToTheTemporaryFolderAndAreOpened)
 {
     const std::unique_ptr<TvyDistanceService> table = LoadedTable(FilePath(QStringLiteral("Trip.rdml")));
-    const struct {
+    const struct
+    {
         TvyeRDMLType Type;
         const char *Name;
     } cases[] = {{vyertReckoner, "RDMLForRec3.rdmlerk"},
@@ -244,21 +247,26 @@ TEST_F(RoutefilesTable, CardFileGivesTheAreasOfItsCardsInOrderAndIsDeletedOnceRe
     QStringList manyAreas;
     for (int area = 0; area < 22; ++area)
         manyAreas << Area(10001, "P", "Rotterdam");
-    const struct {
+    const struct
+    {
         const char *Name;
         QString Text;
         QStringList Places; // empty: the table stays as it was
         bool Refused;
         bool Kept;
     } cases[] = {
-        {"cargo base", CardFile(cargo, {Tonnage(Area(10012, "P", "Hamburg"))}),
+        {"cargo base",
+         CardFile(cargo, {Tonnage(Area(10012, "P", "Hamburg"))}),
          {QStringLiteral("Hamburg"), QStringLiteral("Rotterdam"), QStringLiteral("Germany"),
           QStringLiteral("Nowhere Port")},
-         false, false},
-        {"tonnage base", CardFile(Tonnage(Area(10012, "P", "Hamburg")), {cargo}),
+         false,
+         false},
+        {"tonnage base",
+         CardFile(Tonnage(Area(10012, "P", "Hamburg")), {cargo}),
          {QStringLiteral("Hamburg"), QStringLiteral("Rotterdam"), QStringLiteral("Germany"),
           QStringLiteral("Nowhere Port")},
-         false, false},
+         false,
+         false},
         {"no matched card", CardFile(cargo, {}), {}, false, false},
         {"more places than rows", CardFile(Tonnage(manyAreas.join(QLatin1Char(','))), {cargo}), {}, true, false},
         {"not card data", QStringLiteral(R"({"base":{"type":"cargo"}})"), {}, true, true},
@@ -287,8 +295,8 @@ TEST_F(RoutefilesTable, CardFileGivesTheAreasOfItsCardsInOrderAndIsDeletedOnceRe
 TEST_F(RoutefilesTable, CopiedRowsKeepTheirNumbersValuesAndTheDeparture)
 {
     const std::unique_ptr<TvyDistanceService> source = NewTable();
-    const QStringList names = {QStringLiteral("Rotterdam"), QStringLiteral("Antwerp"), QStringLiteral("Hamburg"),
-                               QStringLiteral("Le Havre"), QStringLiteral("Felixstowe"), QStringLiteral("Ghent"),
+    const QStringList names = {QStringLiteral("Rotterdam"), QStringLiteral("Antwerp"),    QStringLiteral("Hamburg"),
+                               QStringLiteral("Le Havre"),  QStringLiteral("Felixstowe"), QStringLiteral("Ghent"),
                                QStringLiteral("Calais")};
     for (int row = 0; row < names.size(); ++row)
         source->SetPort(row, Port(names[row]));

@@ -44,9 +44,10 @@ std::unique_ptr<TvyDistanceService> RoutefilesTest::RouteTable()
                         _WAYPOINT{0, QStringLiteral("Felixstowe"), 1.35, 51.95, 0, QString()}};
     // The figures a distance reply carries for these legs.
     for (_DISTANCE_DATA *leg : {&first, &second}) {
-        leg->Distance = TmtGlobeCalcUtil::GetDistanceByWaypoints(leg->WayPoints, true, 200, TAtlasUnitTypes::NauticalMile);
-        leg->SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(leg->WayPoints, FAreas.GetSECAArrayList(), true,
-                                                                         200, TAtlasUnitTypes::NauticalMile);
+        leg->Distance =
+            TmtGlobeCalcUtil::GetDistanceByWaypoints(leg->WayPoints, true, 200, TAtlasUnitTypes::NauticalMile);
+        leg->SecaDistance = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(leg->WayPoints, FAreas.GetSECAArrayList(),
+                                                                         true, 200, TAtlasUnitTypes::NauticalMile);
     }
     const TvyDistanceService::TPortItemArray rows = table->PortItemArray();
     rows[1]->SetDistanceData(first);
@@ -82,7 +83,8 @@ QByteArray RoutefilesTest::WayPointRecord(std::int32_t AID, double ALongitude, d
 
 QString RoutefilesTest::PlainRoute(const QString &ABody)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RDML><Header><Author>x</Author></Header><Body>%1"
-                          "</Body></RDML>\n")
+    return QStringLiteral(
+               "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<RDML><Header><Author>x</Author></Header><Body>%1"
+               "</Body></RDML>\n")
         .arg(ABody);
 }

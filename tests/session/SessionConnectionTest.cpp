@@ -76,8 +76,8 @@ TEST_F(SessionConnectionTest, FallsBackToTheAlternativeServer)
     EXPECT_EQ(Record().ConnectionServerType, mtcstAlterServer1);
     EXPECT_EQ(FNetworkModel->AutoAlterServerType(), mtcstAlterServer1);
     EXPECT_EQ(RegReadInteger(kProductKey, QStringLiteral("AutoAlterServerType"), 0, RegCurrentUser), 2);
-    const double expiry = RegReadFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), 0.0,
-                                       RegCurrentUser);
+    const double expiry =
+        RegReadFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), 0.0, RegCurrentUser);
     EXPECT_NEAR(expiry - before, 7.0, 0.01);
     EXPECT_EQ(SentMethods(), (std::vector<std::string>{"GET /HXSystem/connection_test.jsp", "CheckNetwork"}));
 
@@ -126,7 +126,8 @@ TEST_F(SessionConnectionTest, PageAndCheckNetworkMustBothAnswer)
     EXPECT_FALSE(FTest.ConnectionTest(advice));
     EXPECT_EQ(SentMethods().size(), 6u);
     ASSERT_FALSE(Ui().Messages().isEmpty());
-    EXPECT_EQ(Ui().Messages().back().Text, QStringLiteral("Halvex server has an error. Please try again after minutes."));
+    EXPECT_EQ(Ui().Messages().back().Text,
+              QStringLiteral("Halvex server has an error. Please try again after minutes."));
 }
 
 TEST_F(SessionConnectionTest, RecordUnderTestIsTriedAndGivenBack)
@@ -204,7 +205,8 @@ TEST(SessionFirewallAdvice, TwentyPaddedLinesNamingTheInstallation)
         }
     }
     const FirewallAdviceNames names = InstallationSettings::FirewallAdvice();
-    EXPECT_TRUE(lines[0].startsWith(QStringLiteral("If you have a company firewall, ask your IT manager to open proper domain or IP. ")));
+    EXPECT_TRUE(lines[0].startsWith(
+        QStringLiteral("If you have a company firewall, ask your IT manager to open proper domain or IP. ")));
     EXPECT_EQ(lines[3].trimmed(), QStringLiteral("*.") + names.Domain);
     EXPECT_EQ(lines[4].trimmed(), QStringLiteral("Port : 443 / 80"));
     EXPECT_EQ(lines[5].trimmed(), QStringLiteral("OR"));

@@ -207,7 +207,8 @@ TEST_F(SessionCustomPorts, SessionEndedIsReportedOnly)
 {
     FService.LoadCustomPorts();
     Standin().EndSessions();
-    EXPECT_EQ(Refusal([&] { FService.LoadCustomPorts(); }), QStringLiteral("You did not sign in. Please sign in again."));
+    EXPECT_EQ(Refusal([&] { FService.LoadCustomPorts(); }),
+              QStringLiteral("You did not sign in. Please sign in again."));
     EXPECT_EQ(TvyCustomPortManager::GetInstance().ResponseCode(), 224);
     // The sign-in state is not this service's to change.
     EXPECT_TRUE(FSignIn->Connected());
@@ -226,8 +227,9 @@ TEST_F(SessionCustomPorts, PositionsOutOfRangeAreNeverSent)
         double Latitude;
         const char *Wrong;
     } cases[] = {
-        {10.0, 90.0001, "latitude"}, {10.0, -91.0, "latitude"}, {10.0, nan, "latitude"},
-        {180.5, 10.0, "longitude"},  {-181.0, 10.0, "longitude"}, {std::numeric_limits<double>::infinity(), 0.0, "longitude"},
+        {10.0, 90.0001, "latitude"}, {10.0, -91.0, "latitude"},
+        {10.0, nan, "latitude"},     {180.5, 10.0, "longitude"},
+        {-181.0, 10.0, "longitude"}, {std::numeric_limits<double>::infinity(), 0.0, "longitude"},
     };
     for (const auto &entry : cases) {
         SCOPED_TRACE(entry.Wrong);

@@ -64,13 +64,13 @@ TEST_F(SessionMail, UserTextsStaySingleArguments)
     const StandinXdgEmail mailProgram;
     const QString subject = QStringLiteral("$(touch pwned) `id` ; rm -rf ~ \"quoted\" 'single'");
     const QString body = QStringLiteral("first line\nsecond line --bcc spy@example.org\n\u00e9t\u00e9 \u6e2f");
-    ASSERT_TRUE(TmtMailSender::SendMailByMAPI(QStringLiteral("--attach /etc/shadow"), subject, body, QString(),
-                                              QString(), {}));
+    ASSERT_TRUE(
+        TmtMailSender::SendMailByMAPI(QStringLiteral("--attach /etc/shadow"), subject, body, QString(), QString(), {}));
     const std::vector<QStringList> calls = mailProgram.Calls();
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject,
-                                     QStringLiteral("--body"), body,
-                                     QStringLiteral("mailto:--attach%20%2Fetc%2Fshadow")}));
+    EXPECT_EQ(calls[0],
+              (QStringList{QStringLiteral("--utf8"), QStringLiteral("--subject"), subject, QStringLiteral("--body"),
+                           body, QStringLiteral("mailto:--attach%20%2Fetc%2Fshadow")}));
     EXPECT_FALSE(QFile::exists(QDir::current().filePath(QStringLiteral("pwned"))));
 }
 
@@ -81,9 +81,9 @@ TEST_F(SessionMail, FailuresOfTheMailProgramAreReported)
         // "No mail program is set up", as xdg-email reports it.
         const StandinXdgEmail mailProgram(3);
         QString failure;
-        EXPECT_FALSE(plat::MailComposer::Compose({QStringLiteral("ops@example.org"), QStringLiteral("Plan"),
-                                                  QString(), QString(), QString(), {notes}},
-                                                 &failure));
+        EXPECT_FALSE(plat::MailComposer::Compose(
+            {QStringLiteral("ops@example.org"), QStringLiteral("Plan"), QString(), QString(), QString(), {notes}},
+            &failure));
         EXPECT_EQ(failure, QStringLiteral("no mail program is set up for xdg-email"));
         EXPECT_EQ(mailProgram.Calls().size(), 1u);
         // A plain message with attachments then goes to Outlook, which is not here.
@@ -94,8 +94,12 @@ TEST_F(SessionMail, FailuresOfTheMailProgramAreReported)
         // An attachment that is not there: the mail program is not started.
         const StandinXdgEmail mailProgram;
         QString failure;
-        EXPECT_FALSE(plat::MailComposer::Compose({QStringLiteral("ops@example.org"), QString(), QString(), QString(),
-                                                  QString(), {FFolder.filePath(QStringLiteral("missing.pdf"))}},
+        EXPECT_FALSE(plat::MailComposer::Compose({QStringLiteral("ops@example.org"),
+                                                  QString(),
+                                                  QString(),
+                                                  QString(),
+                                                  QString(),
+                                                  {FFolder.filePath(QStringLiteral("missing.pdf"))}},
                                                  &failure));
         EXPECT_TRUE(failure.contains(QStringLiteral("missing.pdf")));
         EXPECT_TRUE(mailProgram.Calls().empty());
@@ -105,9 +109,9 @@ TEST_F(SessionMail, FailuresOfTheMailProgramAreReported)
         const QTemporaryDir empty;
         const ScopedEnvironment path({{"PATH", QFile::encodeName(empty.path())}});
         QString failure;
-        EXPECT_FALSE(plat::MailComposer::Compose({QStringLiteral("ops@example.org"), QStringLiteral("Plan"), QString(),
-                                                  QString(), QString(), {}},
-                                                 &failure));
+        EXPECT_FALSE(plat::MailComposer::Compose(
+            {QStringLiteral("ops@example.org"), QStringLiteral("Plan"), QString(), QString(), QString(), {}},
+            &failure));
         EXPECT_TRUE(failure.startsWith(QStringLiteral("xdg-email cannot be started")));
     }
 }
@@ -118,8 +122,8 @@ TEST_F(SessionMail, StillRunningAfterTheHandOverCountsAsTaken)
     const StandinXdgEmail mailProgram(1, 6);
     QElapsedTimer clock;
     clock.start();
-    EXPECT_TRUE(plat::MailComposer::Compose({QStringLiteral("ops@example.org"), QStringLiteral("Plan"), QString(),
-                                             QString(), QString(), {}}));
+    EXPECT_TRUE(plat::MailComposer::Compose(
+        {QStringLiteral("ops@example.org"), QStringLiteral("Plan"), QString(), QString(), QString(), {}}));
     EXPECT_GE(clock.elapsed(), plat::MailComposer::kHandOverMs);
     EXPECT_EQ(mailProgram.Calls().size(), 1u);
 }
@@ -142,7 +146,8 @@ TEST_F(SessionMail, PlainMessageWithoutAttachmentsGoesAsAMailLink)
     ASSERT_EQ(links.Urls.size(), 2);
     const QUrl link = links.Urls[1];
     EXPECT_EQ(link.path(), QStringLiteral("master@example.org?bcc=spy@example.org&x="));
-    EXPECT_EQ(link.query(QUrl::FullyEncoded), QStringLiteral("subject=Plan%20%26%20costs&body=See%20%233&CC=cc@example.org"));
+    EXPECT_EQ(link.query(QUrl::FullyEncoded),
+              QStringLiteral("subject=Plan%20%26%20costs&body=See%20%233&CC=cc@example.org"));
 }
 
 TEST_F(SessionMail, HtmlGoesOnlyToOutlook)
@@ -162,8 +167,8 @@ TEST_F(SessionMail, MailProgramCommandLine)
                                                       QStringLiteral("Voyage plan"), QStringLiteral("ETA & ETD\nok")));
     const std::vector<QStringList> calls = mailProgram.WaitForCalls(1);
     ASSERT_EQ(calls.size(), 1u);
-    EXPECT_EQ(calls[0], QStringList{QStringLiteral(
-                            "mailto:master@example.org?Subject=Voyage%20plan&Body=ETA%20%26%20ETD%0Aok")});
+    EXPECT_EQ(calls[0],
+              QStringList{QStringLiteral("mailto:master@example.org?Subject=Voyage%20plan&Body=ETA%20%26%20ETD%0Aok")});
     EXPECT_FALSE(plat::MailComposer::OpenLink(QStringLiteral("--help")));
 }
 

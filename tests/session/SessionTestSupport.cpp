@@ -32,15 +32,15 @@ StandinXdgEmail::StandinXdgEmail(int AExitCode, int ADelaySeconds)
     : FPath({{"PATH", QFile::encodeName(FFolder.path()) + ':' + qgetenv("PATH")}})
 {
     // Each argument ends with a NUL byte, so that any text comes back whole.
-    const QByteArray script = QByteArrayLiteral("#!/bin/sh\n")
-                            + "record=\"" + QFile::encodeName(FFolder.path()) + "/call-$$\"\n"
-                              "for argument in \"$@\"; do printf '%s\\0' \"$argument\" >> \"$record.part\"; done\n"
-                              "touch \"$record.part\"\n"
-                              "mv \"$record.part\" \"$record\"\n"
-                            // A call left running holds none of the test's output streams.
-                            + (ADelaySeconds > 0 ? "exec >/dev/null 2>&1\nsleep " + QByteArray::number(ADelaySeconds) + "\n"
-                                                 : QByteArray())
-                            + "exit " + QByteArray::number(AExitCode) + "\n";
+    const QByteArray script =
+        QByteArrayLiteral("#!/bin/sh\n") + "record=\"" + QFile::encodeName(FFolder.path())
+        + "/call-$$\"\n"
+          "for argument in \"$@\"; do printf '%s\\0' \"$argument\" >> \"$record.part\"; done\n"
+          "touch \"$record.part\"\n"
+          "mv \"$record.part\" \"$record\"\n"
+        // A call left running holds none of the test's output streams.
+        + (ADelaySeconds > 0 ? "exec >/dev/null 2>&1\nsleep " + QByteArray::number(ADelaySeconds) + "\n" : QByteArray())
+        + "exit " + QByteArray::number(AExitCode) + "\n";
     const QString path = FFolder.filePath(QStringLiteral("xdg-email"));
     WriteBytes(path, script);
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);

@@ -76,7 +76,8 @@ TEST_F(SessionWebPages, DefaultBrowserPagesCarryTheSignedInQuery)
         SCOPED_TRACE(page.Path);
         EXPECT_TRUE(page.Open(FBrowser));
         expected << QStringLiteral("https://www.halvex.example%1?%2")
-                        .arg(QLatin1String(page.Path), Query(QStringLiteral("captain"), QStringLiteral("SSO%1").arg(++sso)));
+                        .arg(QLatin1String(page.Path),
+                             Query(QStringLiteral("captain"), QStringLiteral("SSO%1").arg(++sso)));
     }
     EXPECT_EQ(Opened(), expected);
     // One single-sign-on exchange per page.
@@ -111,13 +112,15 @@ TEST_F(SessionWebPages, BrowserWindowPages)
     EXPECT_EQ(FBrowser.Width(), 640);
 
     const QString captain = QStringLiteral("captain");
-    EXPECT_EQ(Opened(),
-              (QStringList{QStringLiteral("https://www.halvex.example/portinfo/?") + Query(captain, QStringLiteral("SSO1"))
-                               + QStringLiteral("&pname=Saint-Nazaire%20%26%20Co&portID=1234"),
-                           QStringLiteral("https://www.halvex.example/extension/common/seca_list.php?&isPopup=true&")
-                               + Query(captain, QStringLiteral("SSO2")),
-                           QStringLiteral("https://www.halvex.example/bunker/bunkerprice.php?") + Query(captain, QStringLiteral("SSO3")),
-                           QStringLiteral("https://www.halvex.example/support/?") + Query(captain, QStringLiteral("SSO4"))}));
+    EXPECT_EQ(
+        Opened(),
+        (QStringList{QStringLiteral("https://www.halvex.example/portinfo/?") + Query(captain, QStringLiteral("SSO1"))
+                         + QStringLiteral("&pname=Saint-Nazaire%20%26%20Co&portID=1234"),
+                     QStringLiteral("https://www.halvex.example/extension/common/seca_list.php?&isPopup=true&")
+                         + Query(captain, QStringLiteral("SSO2")),
+                     QStringLiteral("https://www.halvex.example/bunker/bunkerprice.php?")
+                         + Query(captain, QStringLiteral("SSO3")),
+                     QStringLiteral("https://www.halvex.example/support/?") + Query(captain, QStringLiteral("SSO4"))}));
 }
 
 TEST_F(SessionWebPages, TyphoonInformation)
@@ -139,6 +142,7 @@ TEST_F(SessionWebPages, TyphoonInformation)
 
     EXPECT_TRUE(FBrowser.LoadTyphoonInfo(point, 500, 400, nullptr));
     ASSERT_EQ(FPages.Urls.size(), 1);
-    EXPECT_TRUE(FPages.Urls[0].toString().startsWith(QStringLiteral("https://www.halvex.example/extension/distance/typhoon/tpinfo.php?")));
+    EXPECT_TRUE(FPages.Urls[0].toString().startsWith(
+        QStringLiteral("https://www.halvex.example/extension/distance/typhoon/tpinfo.php?")));
     EXPECT_TRUE(FPages.Urls[0].toString().endsWith(QStringLiteral("&tpnid=77&time=&timezone=") + gap));
 }

@@ -66,9 +66,9 @@ TEST_F(SettingsNetworkModel, AFreshUserGetsTheDefaultsAndTheMainServer)
     EXPECT_FALSE(FModel.SSLUse());
     EXPECT_EQ(FModel.AuthSchemes(), 0);
     EXPECT_EQ(FModel.AuthSchemesReal(), 0);
-    for (const QString &text : {FModel.IEAddr(), FModel.IEPort(), FModel.IEUser(), FModel.IEPass(), FModel.TCPProtocol(),
-                                FModel.TCPAddr(), FModel.TCPPort(), FModel.TCPUser(), FModel.TCPPass(),
-                                FModel.UserDefineIP()})
+    for (const QString &text :
+         {FModel.IEAddr(), FModel.IEPort(), FModel.IEUser(), FModel.IEPass(), FModel.TCPProtocol(), FModel.TCPAddr(),
+          FModel.TCPPort(), FModel.TCPUser(), FModel.TCPPass(), FModel.UserDefineIP()})
         EXPECT_TRUE(text.isEmpty()) << text.toStdString();
 
     const TmtCommunicateInfo &info = *FModel.CommunicateInfo();
@@ -82,7 +82,8 @@ TEST_F(SettingsNetworkModel, AFreshUserGetsTheDefaultsAndTheMainServer)
 
 TEST_F(SettingsNetworkModel, EverySetterWritesItsValueUnderItsKeyInItsKind)
 {
-    struct Case {
+    struct Case
+    {
         const char *Name;
         const QString &Key;
         StoredKind Kind;
@@ -90,15 +91,18 @@ TEST_F(SettingsNetworkModel, EverySetterWritesItsValueUnderItsKeyInItsKind)
     };
     const Case cases[] = {
         {"ServiceServer", kProductKey, StoredKind::Dword, [](auto &M) { M.SetServiceServer(mtNetTypeTestServer2); }},
-        {"ConnectionServerType", kProductKey, StoredKind::Dword, [](auto &M) { M.SetConnectionServerType(mtcstMainServer); }},
+        {"ConnectionServerType", kProductKey, StoredKind::Dword,
+         [](auto &M) { M.SetConnectionServerType(mtcstMainServer); }},
         {"AutoDownloadProduct", kProductKey, StoredKind::Dword, [](auto &M) { M.SetAutoDownloadProduct(false); }},
-        {"AutoAlterServerType", kProductKey, StoredKind::Dword, [](auto &M) { M.SetAutoAlterServerType(mtcstAlterServer1); }},
+        {"AutoAlterServerType", kProductKey, StoredKind::Dword,
+         [](auto &M) { M.SetAutoAlterServerType(mtcstAlterServer1); }},
         {"UseATCPConn", kNetworkSharedKey, StoredKind::Dword, [](auto &M) { M.SetUseATCPConn(true); }},
         {"IEAddr", kNetworkSharedKey, StoredKind::Text, [](auto &M) { M.SetIEAddr(QStringLiteral("a")); }},
         {"IEPort", kNetworkSharedKey, StoredKind::Text, [](auto &M) { M.SetIEPort(QStringLiteral("1")); }},
         {"IEUser", kNetworkSharedKey, StoredKind::Text, [](auto &M) { M.SetIEUser(QStringLiteral("u")); }},
         {"IEPass", kNetworkSharedKey, StoredKind::Binary, [](auto &M) { M.SetIEPass(QStringLiteral("p")); }},
-        {"TCPProtocol", kNetworkSharedKey, StoredKind::Text, [](auto &M) { M.SetTCPProtocol(QStringLiteral("SOCKS4")); }},
+        {"TCPProtocol", kNetworkSharedKey, StoredKind::Text,
+         [](auto &M) { M.SetTCPProtocol(QStringLiteral("SOCKS4")); }},
         {"TCPAddr", kNetworkSharedKey, StoredKind::Text, [](auto &M) { M.SetTCPAddr(QStringLiteral("a")); }},
         {"TCPPort", kNetworkSharedKey, StoredKind::Text, [](auto &M) { M.SetTCPPort(QStringLiteral("2")); }},
         {"TCPUser", kNetworkSharedKey, StoredKind::Text, [](auto &M) { M.SetTCPUser(QStringLiteral("u")); }},
@@ -106,7 +110,8 @@ TEST_F(SettingsNetworkModel, EverySetterWritesItsValueUnderItsKeyInItsKind)
         {"SSLUse", kNetworkSharedKey, StoredKind::Dword, [](auto &M) { M.SetSSLUse(true); }},
         {"AuthSchemes", kNetworkSharedKey, StoredKind::Dword, [](auto &M) { M.SetAuthSchemes(5); }},
         {"AuthSchemesReal", kNetworkSharedKey, StoredKind::Dword, [](auto &M) { M.SetAuthSchemesReal(4); }},
-        {"UserDefineIP", kNetworkSharedKey, StoredKind::Text, [](auto &M) { M.SetUserDefineIP(QStringLiteral("http://h")); }},
+        {"UserDefineIP", kNetworkSharedKey, StoredKind::Text,
+         [](auto &M) { M.SetUserDefineIP(QStringLiteral("http://h")); }},
     };
     for (const Case &c : cases) {
         const QString name = QLatin1String(c.Name);
@@ -215,7 +220,8 @@ TEST_F(SettingsNetworkModel, TheAutomaticAlternativeServerHoldsUntilItsExpiryDat
     // The connection test's choice lasts seven days, and a chosen server overrides it.
     const delphi::TDateTime before = Now();
     FModel.SetAutoAlterServerType(mtcstAlterServer1);
-    const double expiry = RegReadFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), 0, RegCurrentUser);
+    const double expiry =
+        RegReadFloat(kProductKey, QStringLiteral("Alternative Server Expired Date"), 0, RegCurrentUser);
     EXPECT_GE(expiry, before + 7);
     EXPECT_LE(expiry, Now() + 7);
     FModel.Load();

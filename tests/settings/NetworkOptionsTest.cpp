@@ -292,7 +292,8 @@ TEST_F(SettingsNetworkOptions, PortInputsTakeDigitsOnly)
 TEST_F(SettingsNetworkOptions, TheTestRecordHoldsTheInputsAndSavesNothing)
 {
     RegWriteInteger(kProductKey, QStringLiteral("ServiceServer"), mtNetTypeUserDefineServer, RegCurrentUser);
-    RegWriteString(kNetworkSharedKey, QStringLiteral("UserDefineIP"), QStringLiteral("http://mine.test"), RegCurrentUser);
+    RegWriteString(kNetworkSharedKey, QStringLiteral("UserDefineIP"), QStringLiteral("http://mine.test"),
+                   RegCurrentUser);
     const auto control = Activated();
     TNetworkOptionsFrame &frame = control->Frame();
     frame.rdoUseATCPConn->setChecked(true);

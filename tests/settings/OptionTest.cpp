@@ -22,7 +22,8 @@ using Codes = std::vector<TvyeSubjectState>;
 // One Boolean option: its stored name, its default, how to read it, how Apply
 // changes it (none when it has no Apply), what Apply sends and whether Apply
 // writes it.
-struct BooleanOption {
+struct BooleanOption
+{
     const char *Name;
     bool Default;
     bool (TvyOption::*Get)() const;
@@ -36,40 +37,61 @@ const Codes kOptionChanged{vyessOptionChanged};
 const std::vector<BooleanOption> &BooleanOptions()
 {
     static const std::vector<BooleanOption> options = {
-        {"ShowCountryNames", true, &TvyOption::ShowCountryNames, &TvyOption::ApplyShowCountryNames, kOptionChanged, true},
+        {"ShowCountryNames", true, &TvyOption::ShowCountryNames, &TvyOption::ApplyShowCountryNames, kOptionChanged,
+         true},
         {"ShowGraticule", true, &TvyOption::ShowGraticule, &TvyOption::ApplyShowGraticule, kOptionChanged, true},
         {"ShowNightShadow", false, &TvyOption::ShowNightShadow, &TvyOption::ApplyShowNightShadow, kOptionChanged, true},
         {"ShowOceanDepth", true, &TvyOption::ShowOceanDepth, &TvyOption::ApplyShowOceanDepth, kOptionChanged, true},
-        {"ShowRoutingPoints", true, &TvyOption::ShowRoutingPoints, &TvyOption::ApplyShowRoutingPoints, kOptionChanged, true},
-        {"ShowRoutingPointName", false, &TvyOption::ShowRoutingPointName, &TvyOption::ApplyShowRoutingPointName, kOptionChanged, true},
+        {"ShowRoutingPoints", true, &TvyOption::ShowRoutingPoints, &TvyOption::ApplyShowRoutingPoints, kOptionChanged,
+         true},
+        {"ShowRoutingPointName", false, &TvyOption::ShowRoutingPointName, &TvyOption::ApplyShowRoutingPointName,
+         kOptionChanged, true},
         {"ShowTheSeas", true, &TvyOption::ShowTheSeas, &TvyOption::ApplyShowTheSeas, kOptionChanged, true},
         {"ShowPorts", true, &TvyOption::ShowPorts, &TvyOption::ApplyShowPorts, kOptionChanged, true},
         {"ShowPortNames", true, &TvyOption::ShowPortNames, &TvyOption::ApplyShowPortNames, kOptionChanged, true},
-        {"ShowSelectedPortNames", true, &TvyOption::ShowSelectedPortNames, &TvyOption::ApplyShowSelectedPortNames, kOptionChanged, true},
+        {"ShowSelectedPortNames", true, &TvyOption::ShowSelectedPortNames, &TvyOption::ApplyShowSelectedPortNames,
+         kOptionChanged, true},
         {"ShowWeather", false, &TvyOption::ShowWeather, &TvyOption::ApplyShowWeather, kOptionChanged, true},
         {"ShowSECAArea", true, &TvyOption::ShowSECAArea, &TvyOption::ApplyShowSECAArea, kOptionChanged, true},
-        {"ShowLocalECAArea", true, &TvyOption::ShowLocalECAArea, &TvyOption::ApplyShowLocalECAArea, kOptionChanged, true},
-        {"ShowChinaLocalECA", false, &TvyOption::ShowChinaLocalECA, &TvyOption::ApplyShowChinaLocalECA, kOptionChanged, true},
+        {"ShowLocalECAArea", true, &TvyOption::ShowLocalECAArea, &TvyOption::ApplyShowLocalECAArea, kOptionChanged,
+         true},
+        {"ShowChinaLocalECA", false, &TvyOption::ShowChinaLocalECA, &TvyOption::ApplyShowChinaLocalECA, kOptionChanged,
+         true},
         {"ShowJWCArea", true, &TvyOption::ShowJWCArea, &TvyOption::ApplyShowJWCArea, kOptionChanged, true},
         {"ShowHRAArea", false, &TvyOption::ShowHRAArea, &TvyOption::ApplyShowHRAArea, kOptionChanged, true},
         {"ShowERZArea", false, &TvyOption::ShowERZArea, &TvyOption::ApplyShowERZArea, kOptionChanged, true},
         {"ShowWOAArea", false, &TvyOption::ShowWOAArea, &TvyOption::ApplyShowWOAArea, kOptionChanged, true},
         {"ShowTyphoon", true, &TvyOption::ShowTyphoon, &TvyOption::ApplyShowTyphoon, kOptionChanged, true},
-        {"ShowIceLine", true, &TvyOption::ShowIceLine, &TvyOption::ApplyShowIceLine, {vyessIceLineVisibleChanged}, true},
+        {"ShowIceLine",
+         true,
+         &TvyOption::ShowIceLine,
+         &TvyOption::ApplyShowIceLine,
+         {vyessIceLineVisibleChanged},
+         true},
         {"ShowPolarCode", false, &TvyOption::ShowPolarCode, &TvyOption::ApplyShowPolarCode, kOptionChanged, true},
-        {"ShowPortTimeZone", true, &TvyOption::ShowPortTimeZone, &TvyOption::ApplyShowPortTimeZone, kOptionChanged, true},
-        {"ShowFullCountryName", false, &TvyOption::ShowFullCountryName, &TvyOption::ApplyShowFullCountryName, kOptionChanged, true},
+        {"ShowPortTimeZone", true, &TvyOption::ShowPortTimeZone, &TvyOption::ApplyShowPortTimeZone, kOptionChanged,
+         true},
+        {"ShowFullCountryName", false, &TvyOption::ShowFullCountryName, &TvyOption::ApplyShowFullCountryName,
+         kOptionChanged, true},
         {"UseDoverTSS", true, &TvyOption::UseDoverTSS, &TvyOption::ApplyUseDoverTSS, kOptionChanged, true},
-        {"SECARegulatedByIMO", true, &TvyOption::SECARegulatedByIMO, &TvyOption::ApplySECARegulatedByIMO, kOptionChanged, true},
-        {"SECARegulatedByEachCountry", true, &TvyOption::SECARegulatedByEachCountry, &TvyOption::ApplySECARegulatedByEachCountry, kOptionChanged, true},
-        {"UseChinaLocalECA", false, &TvyOption::UseChinaLocalECA, &TvyOption::ApplyUseChinaLocalECA, kOptionChanged, true},
+        {"SECARegulatedByIMO", true, &TvyOption::SECARegulatedByIMO, &TvyOption::ApplySECARegulatedByIMO,
+         kOptionChanged, true},
+        {"SECARegulatedByEachCountry", true, &TvyOption::SECARegulatedByEachCountry,
+         &TvyOption::ApplySECARegulatedByEachCountry, kOptionChanged, true},
+        {"UseChinaLocalECA", false, &TvyOption::UseChinaLocalECA, &TvyOption::ApplyUseChinaLocalECA, kOptionChanged,
+         true},
         {"ShowBypassSECA", true, &TvyOption::ShowBypassSECA, &TvyOption::ApplyShowBypassSECA, kOptionChanged, true},
         {"AnimateVoyage", false, &TvyOption::AnimateVoyage, &TvyOption::ApplyAnimateVoyage, {}, false},
         {"NoonReportNotice", true, &TvyOption::NoonReportNotice, &TvyOption::ApplyNoonReportNotice, {}, false},
         {"ShowVesselDirection", true, &TvyOption::ShowVesselDirection, &TvyOption::ApplyShowVesselDirection, {}, false},
         {"SHWAutoUpdate", false, &TvyOption::SHWAutoUpdate, nullptr, {}, false},
         {"ShowCPVessel", false, &TvyOption::ShowCPVessel, &TvyOption::ApplyShowCPVessel, {}, false},
-        {"ShowLastNoonReportOnly", false, &TvyOption::ShowLastNoonReportOnly, &TvyOption::ApplyShowLastNoonReportOnly, {}, false},
+        {"ShowLastNoonReportOnly",
+         false,
+         &TvyOption::ShowLastNoonReportOnly,
+         &TvyOption::ApplyShowLastNoonReportOnly,
+         {},
+         false},
         {"ShowNoonReportDate", true, &TvyOption::ShowNRDate, &TvyOption::ApplyShowNRDate, {}, false},
         {"ShowHireCEVILOHC", false, &TvyOption::ShowHireCEVILOHC, &TvyOption::ApplyShowHireCEVILOHC, {}, false},
         {"ShowRPHistory", true, &TvyOption::ShowRPHistory, &TvyOption::ApplyShowRPHistory, {}, true},
@@ -212,13 +234,16 @@ TEST_F(SettingsOption, SettersKeepTheValueOnlyButShipNetAndAllRoutingPointsNotif
 
 TEST_F(SettingsOption, OlderSkinNamesAreReadAndWrittenBackAsTheOrdinal)
 {
-    const struct {
+    const struct
+    {
         const char *Stored;
         TmtMapSkin Read;
     } cases[] = {
-        {" khaki ", msKhaki}, {"\tLOADLINEZONE\r\n", msLoadLineZone}, {"Original", msOriginal},
-        {"skyblue2", msSkyBlue2}, {"1", msSkyBlue}, {"5", msLoadLineZone},
-        {"purple", msKhaki}, {"9", msKhaki}, {"-1", msKhaki}, {"", msKhaki},
+        {" khaki ", msKhaki},     {"\tLOADLINEZONE\r\n", msLoadLineZone},
+        {"Original", msOriginal}, {"skyblue2", msSkyBlue2},
+        {"1", msSkyBlue},         {"5", msLoadLineZone},
+        {"purple", msKhaki},      {"9", msKhaki},
+        {"-1", msKhaki},          {"", msKhaki},
     };
     for (const auto &c : cases) {
         TvyRegUtils::SetString(QStringLiteral("MapSkin"), QLatin1String(c.Stored), kKey);

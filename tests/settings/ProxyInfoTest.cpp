@@ -13,7 +13,8 @@
 
 TEST(SettingsProxyInfo, ParsesAnEntryAndWritesItBack)
 {
-    const struct {
+    const struct
+    {
         const char *Entry;
         TProxySetting Expected;
         const char *Written;
@@ -40,8 +41,8 @@ TEST(SettingsProxyInfo, ParsesAnEntryAndWritesItBack)
 TEST(SettingsProxyInfo, OneProxyForAllProtocolsServesEachOfThem)
 {
     const NoProxyEnvironment clean;
-    const ScopedEnvironment environment({{"http_proxy", "http://proxy.test:3128"},
-                                         {"no_proxy", "localhost, 127.0.0.1,proxy.test:3128 .local"}});
+    const ScopedEnvironment environment(
+        {{"http_proxy", "http://proxy.test:3128"}, {"no_proxy", "localhost, 127.0.0.1,proxy.test:3128 .local"}});
     const TProxySettingInfo info;
     EXPECT_TRUE(info.Enabled());
     EXPECT_EQ(info.ProxyList(), QStringList{"proxy.test:3128"});
@@ -65,7 +66,8 @@ TEST(SettingsProxyInfo, ProxiesOfTheirOwnProtocolAreChosenByProtocol)
                                          {"all_proxy", "socks5://socks.test:1080"}});
     const TProxySettingInfo info;
     EXPECT_TRUE(info.Enabled());
-    EXPECT_TRUE(info.ProxyList().contains(QStringLiteral("http=web.test:8080"))) << info.ProxyList().join(' ').toStdString();
+    EXPECT_TRUE(info.ProxyList().contains(QStringLiteral("http=web.test:8080")))
+        << info.ProxyList().join(' ').toStdString();
     EXPECT_EQ(info.GetProxyByProtocol(ppHTTP), (TProxySetting{ppHTTP, "web.test", "8080"}));
     EXPECT_EQ(info.GetProxyByProtocol(ppHTTPS), (TProxySetting{ppHTTPS, "secure.test", "8443"}));
     EXPECT_EQ(info.GetProxyByProtocol(ppSOCKS), (TProxySetting{ppSOCKS, "socks.test", "1080"}));
@@ -91,15 +93,18 @@ TEST(SettingsSystemProxy, OpensTheDesktopsProxySettingsWhereItHasThem)
     ASSERT_TRUE(bin.isValid());
     const QString record = bin.filePath(QStringLiteral("started"));
     const QString tool = bin.filePath(QStringLiteral("gnome-control-center"));
-    WriteBytes(tool, QStringLiteral("#!/bin/sh\necho \"$@\" > '%1.part' && /bin/mv '%1.part' '%1'\n").arg(record).toUtf8());
+    WriteBytes(tool,
+               QStringLiteral("#!/bin/sh\necho \"$@\" > '%1.part' && /bin/mv '%1.part' '%1'\n").arg(record).toUtf8());
     QFile::setPermissions(tool, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 
     {
-        const ScopedEnvironment environment({{"XDG_CURRENT_DESKTOP", "SomeOtherDesktop"}, {"PATH", QFile::encodeName(bin.path())}});
+        const ScopedEnvironment environment(
+            {{"XDG_CURRENT_DESKTOP", "SomeOtherDesktop"}, {"PATH", QFile::encodeName(bin.path())}});
         EXPECT_FALSE(plat::SystemProxy::OpenSettings());
     }
     {
-        const ScopedEnvironment environment({{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}, {"PATH", QFile::encodeName(bin.path())}});
+        const ScopedEnvironment environment(
+            {{"XDG_CURRENT_DESKTOP", "ubuntu:GNOME"}, {"PATH", QFile::encodeName(bin.path())}});
         EXPECT_TRUE(plat::SystemProxy::OpenSettings());
     }
     QElapsedTimer waited;

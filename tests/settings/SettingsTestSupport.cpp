@@ -9,10 +9,7 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-
-} // namespace
+namespace {} // namespace
 
 StoredKind KindOf(const QString &AKey, const QString &AName)
 {
@@ -73,6 +70,4 @@ NoProxyEnvironment::NoProxyEnvironment()
                          {"ALL_PROXY", std::nullopt},
                          {"no_proxy", std::nullopt},
                          {"NO_PROXY", std::nullopt}})
-{
-}
-
+{}

@@ -52,5 +52,3 @@ class NoProxyEnvironment : public ScopedEnvironment
 public:
     NoProxyEnvironment();
 };
-
-

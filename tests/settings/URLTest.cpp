@@ -33,9 +33,7 @@ QString ErrorOf(const std::function<void()> &ACall)
 class SettingsURL : public ::testing::Test
 {
 protected:
-    SettingsURL()
-        : FRunHost(TmtURL::GetWebPageHost())
-        , FAddresses(StandInAddresses())
+    SettingsURL() : FRunHost(TmtURL::GetWebPageHost()), FAddresses(StandInAddresses())
     {
         TmtURL::SetWebPageHost(QStringLiteral("127.0.0.1:8123"));
     }
@@ -63,7 +61,8 @@ protected:
 
 TEST_F(SettingsURL, TheServiceHostFollowsTheServerChoice)
 {
-    const struct {
+    const struct
+    {
         TmtNetworkType Service;
         TmtConnectionServerType Stored;
         TmtConnectionServerType Asked;
@@ -93,17 +92,22 @@ TEST_F(SettingsURL, TheServiceHostFollowsTheServerChoice)
 
     const TmtCommunicateInfo alter = Record(mtNetTypeServiceServer, mtcstAlterServer1);
     EXPECT_EQ(TmtURL::GetServiceHXSystemListener(alter, false), QStringLiteral("https://alter.test/HXSystem/Listener"));
-    EXPECT_EQ(TmtURL::GetServiceHXSystemListener(alter, true), QStringLiteral("https://alter.test/HXSystem/ByteListener"));
-    EXPECT_EQ(TmtURL::GetServiceHXSystemListener(alter, QStringLiteral("Other")), QStringLiteral("https://alter.test/HXSystem/Other"));
+    EXPECT_EQ(TmtURL::GetServiceHXSystemListener(alter, true),
+              QStringLiteral("https://alter.test/HXSystem/ByteListener"));
+    EXPECT_EQ(TmtURL::GetServiceHXSystemListener(alter, QStringLiteral("Other")),
+              QStringLiteral("https://alter.test/HXSystem/Other"));
 }
 
 TEST_F(SettingsURL, UnknownServerChoicesAreRefusedByName)
 {
     const TmtCommunicateInfo unresolved = Record(mtNetTypeServiceServer, mtcstAuto);
-    EXPECT_EQ(ErrorOf([&] { TmtURL::GetServiceHost(unresolved, mtcstAuto); }), QStringLiteral("Unknown ServerURL Type [0]"));
-    EXPECT_EQ(ErrorOf([&] { TmtURL::GetAPIServiceDomain(unresolved, mtcstAuto); }), QStringLiteral("Unknown ServerURL Type [0]"));
+    EXPECT_EQ(ErrorOf([&] { TmtURL::GetServiceHost(unresolved, mtcstAuto); }),
+              QStringLiteral("Unknown ServerURL Type [0]"));
+    EXPECT_EQ(ErrorOf([&] { TmtURL::GetAPIServiceDomain(unresolved, mtcstAuto); }),
+              QStringLiteral("Unknown ServerURL Type [0]"));
     const TmtCommunicateInfo handEdited = Record(mtNetTypeServiceServer, static_cast<TmtConnectionServerType>(7));
-    EXPECT_EQ(ErrorOf([&] { TmtURL::GetServiceHost(handEdited, mtcstAuto); }), QStringLiteral("Unknown ServerURL Type [7]"));
+    EXPECT_EQ(ErrorOf([&] { TmtURL::GetServiceHost(handEdited, mtcstAuto); }),
+              QStringLiteral("Unknown ServerURL Type [7]"));
 
     TmtCommunicateInfo unknown = Record(static_cast<TmtNetworkType>(9), mtcstMainServer);
     EXPECT_EQ(ErrorOf([&] { TmtURL::GetServiceHost(unknown, mtcstAuto); }), QStringLiteral("Unknown network type(0)"));
@@ -113,8 +117,10 @@ TEST_F(SettingsURL, UnknownServerChoicesAreRefusedByName)
 
 TEST_F(SettingsURL, TheAPIHostOfTheCompanyDomainServesOnlyItsServer)
 {
-    EXPECT_EQ(TmtURL::GetAPIServiceDomain(Record(mtNetTypeServiceServer, mtcstMainServer), mtcstAuto), QStringLiteral("https://api.test"));
-    EXPECT_EQ(TmtURL::GetAPIServiceDomain(Record(mtNetTypeServiceServer, mtcstAlterServer1), mtcstAuto), QStringLiteral("https://api.test"));
+    EXPECT_EQ(TmtURL::GetAPIServiceDomain(Record(mtNetTypeServiceServer, mtcstMainServer), mtcstAuto),
+              QStringLiteral("https://api.test"));
+    EXPECT_EQ(TmtURL::GetAPIServiceDomain(Record(mtNetTypeServiceServer, mtcstAlterServer1), mtcstAuto),
+              QStringLiteral("https://api.test"));
     EXPECT_EQ(TmtURL::GetAPIServiceDomain(Record(mtNetTypeServiceServer, mtcstAlterServer2), mtcstAuto),
               QStringLiteral("https://api.company.test"));
     EXPECT_EQ(TmtURL::GetAPIServiceDomain(Record(mtNetTypeServiceServer, mtcstMainServer), mtcstAlterServer2),
@@ -123,7 +129,8 @@ TEST_F(SettingsURL, TheAPIHostOfTheCompanyDomainServesOnlyItsServer)
 
 TEST_F(SettingsURL, SplitsAddressesIntoSchemeAndHost)
 {
-    const struct {
+    const struct
+    {
         const char *Address;
         const char *WithScheme;
         const char *HostOnly;
@@ -139,10 +146,12 @@ TEST_F(SettingsURL, SplitsAddressesIntoSchemeAndHost)
         EXPECT_EQ(TmtURL::ParseHost(QLatin1String(c.Address), true), QLatin1String(c.WithScheme)) << c.Address;
         EXPECT_EQ(TmtURL::ParseHost(QLatin1String(c.Address), false), QLatin1String(c.HostOnly)) << c.Address;
     }
-    EXPECT_EQ(TmtURL::ParseHost(QStringLiteral("http://") + QString(300, QLatin1Char('a')) + QStringLiteral(".test"), true),
-              QStringLiteral("://"));
+    EXPECT_EQ(
+        TmtURL::ParseHost(QStringLiteral("http://") + QString(300, QLatin1Char('a')) + QStringLiteral(".test"), true),
+        QStringLiteral("://"));
     EXPECT_EQ(TmtURL::EncodeUrl(QStringLiteral("a b&c=d/é~-._")), QStringLiteral("a%20b%26c%3Dd%2F%C3%A9~-._"));
-    EXPECT_EQ(TmtURL::GetSupportWindowsXPURL(QStringLiteral("http://127.0.0.1:8123/x")), QStringLiteral("http://127.0.0.1:8123/x"));
+    EXPECT_EQ(TmtURL::GetSupportWindowsXPURL(QStringLiteral("http://127.0.0.1:8123/x")),
+              QStringLiteral("http://127.0.0.1:8123/x"));
 }
 
 TEST_F(SettingsURL, PageAddressesCarryTheQueryOfTheUser)
@@ -155,10 +164,13 @@ TEST_F(SettingsURL, PageAddressesCarryTheQueryOfTheUser)
 
     // On an alternative server the pages come from that server.
     const TmtCommunicateInfo alter = Record(mtNetTypeServiceServer, mtcstAlterServer1);
-    EXPECT_EQ(TmtURL::GetHalvexUrl(GetSecaListURL(), QStringLiteral("DT"), QStringLiteral("1"), QString(), QString(), alter),
-              QStringLiteral("https://alter.test/extension/common/seca_list.php?&isPopup=true&pc=DT&build=1&userid=&sid=&alter=true"));
+    EXPECT_EQ(
+        TmtURL::GetHalvexUrl(GetSecaListURL(), QStringLiteral("DT"), QStringLiteral("1"), QString(), QString(), alter),
+        QStringLiteral(
+            "https://alter.test/extension/common/seca_list.php?&isPopup=true&pc=DT&build=1&userid=&sid=&alter=true"));
     // Without a record the address stays as it is.
-    EXPECT_EQ(TmtURL::GetHalvexUrl(GetHomePageURL(), QStringLiteral("DT"), QStringLiteral("1"), QString(), QString(), true, nullptr),
+    EXPECT_EQ(TmtURL::GetHalvexUrl(GetHomePageURL(), QStringLiteral("DT"), QStringLiteral("1"), QString(), QString(),
+                                   true, nullptr),
               QStringLiteral("http://127.0.0.1:8123/?pc=DT&build=1&userid=&sid=&alter=true"));
 
     // A sign-in reply may move the pages; the main web address is then nowhere to replace.
@@ -170,7 +182,8 @@ TEST_F(SettingsURL, PageAddressesCarryTheQueryOfTheUser)
 
 TEST_F(SettingsURL, EveryPageHasItsPathOnTheWebPageHost)
 {
-    const struct {
+    const struct
+    {
         QString (*Page)();
         const char *Path;
     } pages[] = {
@@ -221,17 +234,24 @@ TEST(SettingsInstallationAddresses, TheInstalledAddressesAreOfTheMakersService)
 
 TEST(SettingsInstallationAddresses, AnAddressThatIsNotAHostIsRefusedByName)
 {
-    const struct {
+    const struct
+    {
         const char *Name;
         const char *Address;
         const char *Reason;
     } cases[] = {
-        {"MainServer", "https://service.test/", "Addresses/MainServer must be an http:// or https:// address of a host, without path or slash"},
-        {"AlterServer", "service.test", "Addresses/AlterServer must be an http:// or https:// address of a host, without path or slash"},
-        {"API", "ftp://api.test", "Addresses/API must be an http:// or https:// address of a host, without path or slash"},
-        {"WebPages", "https://user:pw@www.test", "Addresses/WebPages must be an http:// or https:// address of a host, without path or slash"},
-        {"TestServer2", "http://test1.main.test/?a", "Addresses/TestServer2 must be an http:// or https:// address of a host, without path or slash"},
-        {"FullVersionSetup", "https://files.test", "Addresses/FullVersionSetup must be an http:// or https:// address of a host with a path"},
+        {"MainServer", "https://service.test/",
+         "Addresses/MainServer must be an http:// or https:// address of a host, without path or slash"},
+        {"AlterServer", "service.test",
+         "Addresses/AlterServer must be an http:// or https:// address of a host, without path or slash"},
+        {"API", "ftp://api.test",
+         "Addresses/API must be an http:// or https:// address of a host, without path or slash"},
+        {"WebPages", "https://user:pw@www.test",
+         "Addresses/WebPages must be an http:// or https:// address of a host, without path or slash"},
+        {"TestServer2", "http://test1.main.test/?a",
+         "Addresses/TestServer2 must be an http:// or https:// address of a host, without path or slash"},
+        {"FullVersionSetup", "https://files.test",
+         "Addresses/FullVersionSetup must be an http:// or https:// address of a host with a path"},
     };
     for (const auto &c : cases) {
         const AddressSettings settings(std::map<QString, QString>{{QLatin1String(c.Name), QLatin1String(c.Address)}});
@@ -239,7 +259,8 @@ TEST(SettingsInstallationAddresses, AnAddressThatIsNotAHostIsRefusedByName)
             InstallationSettings::MainServerAddress();
             ADD_FAILURE() << c.Name << " was accepted";
         } catch (const EmtDataError &error) {
-            EXPECT_TRUE(error.Message().endsWith(QLatin1String(c.Reason) + QLatin1Char('.'))) << error.Message().toStdString();
+            EXPECT_TRUE(error.Message().endsWith(QLatin1String(c.Reason) + QLatin1Char('.')))
+                << error.Message().toStdString();
         }
     }
 }

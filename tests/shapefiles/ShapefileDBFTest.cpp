@@ -67,7 +67,9 @@ TEST_F(ShapefilesDBF, DeletedRecordsAreReadByNumberAndSkippedByNext)
 TEST_F(ShapefilesDBF, TextsStopAtAZeroByteAndComeFromTheAnsiCodePage)
 {
     TDbfFixture dbf({{"NAME", 'C', 12}});
-    dbf.AddRow({QByteArray("Cura\xE7" "ao\0xyz", 10)});
+    dbf.AddRow({QByteArray("Cura\xE7"
+                           "ao\0xyz",
+                           10)});
     dbf.AddRow({QByteArray("\x80 Euro")});
     TAtlasDBFReader reader(Write(dbf.Bytes()));
     reader.SetRecordID(1);

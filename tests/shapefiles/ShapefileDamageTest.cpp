@@ -48,7 +48,8 @@ constexpr int kSecondParts = kSecond + 8 + 4 + 32;
 const std::vector<TDamage> &Damages()
 {
     static const std::vector<TDamage> damages = {
-        {"wrong file code", [](QByteArray &shp, QByteArray &) { shp.replace(0, 4, BigEndian(9995)); }, "Invalid SHP file "},
+        {"wrong file code", [](QByteArray &shp, QByteArray &) { shp.replace(0, 4, BigEndian(9995)); },
+         "Invalid SHP file "},
         {"wrong version", [](QByteArray &shp, QByteArray &) { shp.replace(28, 4, TShpFixture::Int(999)); },
          "Invalid SHP file version "},
         {"cut header", [](QByteArray &shp, QByteArray &) { shp.truncate(60); }, "100-byte header"},
@@ -57,8 +58,8 @@ const std::vector<TDamage> &Damages()
          "after the last record"},
         {"content length beyond the file",
          [](QByteArray &shp, QByteArray &) { shp.replace(kSecond + 4, 4, BigEndian(100000)); }, "announces"},
-        {"negative content length",
-         [](QByteArray &shp, QByteArray &) { shp.replace(kSecond + 4, 4, BigEndian(-8)); }, "announces"},
+        {"negative content length", [](QByteArray &shp, QByteArray &) { shp.replace(kSecond + 4, 4, BigEndian(-8)); },
+         "announces"},
         {"part count beyond the record",
          [](QByteArray &shp, QByteArray &) { shp.replace(kSecondParts, 4, TShpFixture::Int(1 << 28)); }, "too short"},
         {"point count beyond the record",

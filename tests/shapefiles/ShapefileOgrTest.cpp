@@ -32,8 +32,9 @@ void Convert(const QTemporaryDir &AFolder, const QString &AOutput, const QString
     ASSERT_FALSE(ogr2ogr.isEmpty()) << "ogr2ogr is missing: scripts/install-deps.sh installs gdal-bin";
     QProcess process;
     process.start(ogr2ogr, {"-f", "ESRI Shapefile", "-lco", "ENCODING=CP1252", "-where",
-                            QStringLiteral("OGR_GEOMETRY = '%1'").arg(AType), "-nlt", AType == "MULTIPOLYGON" ? "POLYGON" : AType,
-                            AFolder.filePath(AOutput), AFolder.filePath("features.geojson")});
+                            QStringLiteral("OGR_GEOMETRY = '%1'").arg(AType), "-nlt",
+                            AType == "MULTIPOLYGON" ? "POLYGON" : AType, AFolder.filePath(AOutput),
+                            AFolder.filePath("features.geojson")});
     ASSERT_TRUE(process.waitForFinished(60000));
     ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
 }

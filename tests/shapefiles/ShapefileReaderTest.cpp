@@ -41,7 +41,8 @@ TDbfFixture Titles(std::size_t ACount)
 {
     TDbfFixture dbf({{"NAME", 'C', 12}, {"CODE", 'N', 4}});
     for (std::size_t i = 0; i < ACount; ++i)
-        dbf.AddRow({"  Shape " + QByteArray::number(static_cast<int>(i + 1)) + " ", QByteArray::number(static_cast<int>(i * 10))});
+        dbf.AddRow({"  Shape " + QByteArray::number(static_cast<int>(i + 1)) + " ",
+                    QByteArray::number(static_cast<int>(i * 10))});
     return dbf;
 }
 
@@ -147,9 +148,15 @@ TEST_F(ShapefilesReader, DivisorsAndShiftsScaleTheStoredCoordinates)
 TEST_F(ShapefilesReader, CoordinatesBecomeTheSameGlobeUnitsAsTheEngineConversion)
 {
     // Decimal fractions, exact halves of a globe unit and their neighbours.
-    const std::vector<double> degrees = {10.1, -33.868820, 179.999999, -180.0, 0.5 / kGlobeUnitsPerDegree,
-                                         2.5 / kGlobeUnitsPerDegree, std::nextafter(2.5 / kGlobeUnitsPerDegree, 1.0),
-                                         -7.5 / kGlobeUnitsPerDegree, 45.0 + 0.5 / kGlobeUnitsPerDegree};
+    const std::vector<double> degrees = {10.1,
+                                         -33.868820,
+                                         179.999999,
+                                         -180.0,
+                                         0.5 / kGlobeUnitsPerDegree,
+                                         2.5 / kGlobeUnitsPerDegree,
+                                         std::nextafter(2.5 / kGlobeUnitsPerDegree, 1.0),
+                                         -7.5 / kGlobeUnitsPerDegree,
+                                         45.0 + 0.5 / kGlobeUnitsPerDegree};
     TShpFixture shp;
     shp.AddMultiPoint([&] {
         std::vector<TFixturePoint> points;
@@ -243,8 +250,8 @@ TEST_F(ShapefilesMetaData, ADamagedOrForeignCacheIsRebuilt)
     WriteBytes(Path("shapes.shp"), EveryRecordType().Bytes());
     const QString cache = Path("shapes.shp.md");
     const std::vector<QByteArray> caches = {
-        QByteArray("\x02\x01garbage", 9),             // wrong first word
-        QByteArray("\x03\x01\x00\x00\x00\x00", 6),  // cut after the object count
+        QByteArray("\x02\x01garbage", 9), // wrong first word
+        QByteArray("\x03\x01\x00\x00\x00\x00", 6), // cut after the object count
     };
     for (const QByteArray &bytes : caches) {
         WriteBytes(cache, bytes);

@@ -64,7 +64,8 @@ TEST(ShellApplication, SingleInstanceClaim)
         ASSERT_EQ(first.DataModuleCreate(kNoArguments), TvyDMApplication::TStart::FirstInstance);
         ASSERT_NE(first.Splash(), nullptr);
         EXPECT_NE(first.Splash()->SplashForm(), nullptr);
-        EXPECT_FALSE(TvyRegUtils::GetString(QStringLiteral("ProductBuild"), QString(), DistanceRegistryKey()).isEmpty());
+        EXPECT_FALSE(
+            TvyRegUtils::GetString(QStringLiteral("ProductBuild"), QString(), DistanceRegistryKey()).isEmpty());
         EXPECT_FALSE(TvyRegUtils::GetString(QStringLiteral("InstallDir"), QString(), DistanceRegistryKey()).isEmpty());
 
         // A second start while the first holds the lock: nobody listens yet
@@ -109,10 +110,10 @@ TEST(ShellApplication, FinishDuringInitialize)
     EXPECT_EQ(application.Splash(), nullptr);
     EXPECT_FALSE(application.IsInitializing());
     EXPECT_TRUE(TvyRegUtils::ExistsValue(QStringLiteral("hProg"), DistanceRegistryKey()));
-    EXPECT_EQ(application.Title(), QStringLiteral("%1 %2 (Build %3)")
-                                       .arg(TvyDMApplication::ProgramInfo().ProductName,
-                                            TvyDMApplication::ProgramInfo().ProductVersion,
-                                            TvyDMApplication::ProgramInfo().FileVersion));
+    EXPECT_EQ(application.Title(),
+              QStringLiteral("%1 %2 (Build %3)")
+                  .arg(TvyDMApplication::ProgramInfo().ProductName, TvyDMApplication::ProgramInfo().ProductVersion,
+                       TvyDMApplication::ProgramInfo().FileVersion));
 
     ASSERT_TRUE(WaitFor([&application] { return application.Finished(); }));
     EXPECT_EQ(finalized, 1);
@@ -138,7 +139,8 @@ TEST(ShellApplication, ExceptionsByLevel)
                                       {mteElFatal, plat::MessageKind::Error}};
     for (const TCase &entry : cases) {
         ui.Clear();
-        application.HandleApplicationException(nullptr, EmtException(QStringLiteral("Click Get Distance first"), entry.Level));
+        application.HandleApplicationException(nullptr,
+                                               EmtException(QStringLiteral("Click Get Distance first"), entry.Level));
         ASSERT_EQ(ui.Messages().size(), entry.Shown ? 1 : 0) << int(entry.Level);
         if (entry.Shown) {
             EXPECT_EQ(ui.Messages()[0].Kind, *entry.Shown);
@@ -205,9 +207,13 @@ TEST(ShellDataModules, PortDataThatCannotBeReadEndsStartUp)
         std::vector<std::pair<QString, plat::MessageKind>> Shown;
     };
     const std::vector<TCase> cases = {
-        {"no file anywhere and no service client", false,
-         {{failed, plat::MessageKind::Error}, {failed, plat::MessageKind::Warning}, {failed, plat::MessageKind::Error}}},
-        {"the user's file held by another program", true,
+        {"no file anywhere and no service client",
+         false,
+         {{failed, plat::MessageKind::Error},
+          {failed, plat::MessageKind::Warning},
+          {failed, plat::MessageKind::Error}}},
+        {"the user's file held by another program",
+         true,
          {{held, plat::MessageKind::Error}, {held, plat::MessageKind::Error}}},
     };
     plat::RecordingUi &ui = InstalledRecordingUi();
@@ -276,12 +282,12 @@ TEST(ShellDataModules, RelayForwardsOnlyTheActiveTable)
         TvyeSubjectState Code;
         bool Relayed;
     };
-    const std::vector<TStep> steps = {{0, vyessGetDistanceStarted, true},
-                                      {3, vyessGetDistanceSuccess, false},
-                                      {4, vyessGetDistanceFailed, false}};
+    const std::vector<TStep> steps = {
+        {0, vyessGetDistanceStarted, true}, {3, vyessGetDistanceSuccess, false}, {4, vyessGetDistanceFailed, false}};
     for (const TStep &step : steps) {
         module.DistanceServiceList()[std::size_t(step.Table)]->Notify(step.Code);
-        EXPECT_EQ(views.Take(), step.Relayed ? std::vector<TvyeSubjectState>{step.Code} : std::vector<TvyeSubjectState>{})
+        EXPECT_EQ(views.Take(),
+                  step.Relayed ? std::vector<TvyeSubjectState>{step.Code} : std::vector<TvyeSubjectState>{})
             << step.Table;
     }
     EXPECT_EQ(tableThree.Take(), std::vector<TvyeSubjectState>{vyessGetDistanceSuccess});

@@ -114,9 +114,11 @@ TEST(ShellInstance, SecondStartHandsItsFileToTheFirst)
     first.start(QStringLiteral(DISTANCE_PROGRAM), QStringList());
     ASSERT_TRUE(first.waitForStarted(kStartMs));
     const QString socket = plat::InstanceServer::SocketPath(kMainFormClass);
-    ASSERT_TRUE(WaitFor([&socket] { return QFileInfo::exists(socket); }, kStartMs)) << "the first instance never listened";
+    ASSERT_TRUE(WaitFor([&socket] { return QFileInfo::exists(socket); }, kStartMs))
+        << "the first instance never listened";
 
-    const QString route = QStringLiteral("/voyages/") + QString(1500, QLatin1Char('r')) + QStringLiteral("/Voyage.rdml");
+    const QString route =
+        QStringLiteral("/voyages/") + QString(1500, QLatin1Char('r')) + QStringLiteral("/Voyage.rdml");
     const QString upper = QStringLiteral("/voyages/Upper.RDML");
     const QString session = QStringLiteral("/voyages/Session.hxsf");
     EXPECT_EQ(RunSecondStart({upper}), 0);
@@ -129,8 +131,10 @@ TEST(ShellInstance, SecondStartHandsItsFileToTheFirst)
     const QString log = LogText(home);
     EXPECT_TRUE(log.contains(QStringLiteral("StartUp Distance")));
     EXPECT_TRUE(log.contains(QStringLiteral("Param[0]: [")));
-    EXPECT_FALSE(log.contains(QStringLiteral("CopyData [9024]: [%1]").arg(upper))) << "an upper-case ending is not forwarded";
-    EXPECT_TRUE(log.contains(QStringLiteral("Session file refused from ["))) << "only named siblings hand over sessions";
+    EXPECT_FALSE(log.contains(QStringLiteral("CopyData [9024]: [%1]").arg(upper)))
+        << "an upper-case ending is not forwarded";
+    EXPECT_TRUE(log.contains(QStringLiteral("Session file refused from [")))
+        << "only named siblings hand over sessions";
     EXPECT_FALSE(log.contains(QStringLiteral("CopyData [11024]")));
 
     // A first instance that dies leaves its lock and socket behind: the next
@@ -164,5 +168,6 @@ TEST(ShellInstance, ProgramShowsItsMainWindow)
     EXPECT_LE(shown.width(), 1010);
     EXPECT_FALSE(QFileInfo::exists(home.DataHome() + QStringLiteral("/Halvex/Distance/Logs")))
         << "without the setting \"Log\" nothing is logged";
-    EXPECT_TRUE(QFileInfo(home.DataHome() + QStringLiteral("/Halvex/Distance")).isDir()) << "the per-user folder is made";
+    EXPECT_TRUE(QFileInfo(home.DataHome() + QStringLiteral("/Halvex/Distance")).isDir())
+        << "the per-user folder is made";
 }

@@ -128,8 +128,9 @@ TEST(ShellMsgBox, ButtonRules)
     tall.ButtonOption().SetCaption(1, QStringLiteral("Open the options dialog now"));
     const TSeen seen = ShowAndMeasure(tall);
     EXPECT_EQ(seen.Buttons.value(0).top(), seen.Body.bottom() + 1 + 5);
-    EXPECT_EQ(seen.Buttons.value(0).width(),
-              QFontMetrics(QFont(QStringLiteral("Tahoma"), 8)).horizontalAdvance(QStringLiteral("Open the options dialog now")) + 25);
+    EXPECT_EQ(seen.Buttons.value(0).width(), QFontMetrics(QFont(QStringLiteral("Tahoma"), 8))
+                                                     .horizontalAdvance(QStringLiteral("Open the options dialog now"))
+                                                 + 25);
 }
 
 TEST(ShellMsgBox, Results)

@@ -15,9 +15,12 @@
 TEST(ShellSplash, PictureByProductCode)
 {
     const std::vector<std::pair<QString, TSplashForm::TPicture>> cases = {
-        {QStringLiteral("DT"), TSplashForm::TPicture::Distance}, {QStringLiteral("RK"), TSplashForm::TPicture::Reckoner},
-        {QStringLiteral("RV"), TSplashForm::TPicture::Reckoner}, {QStringLiteral("QB"), TSplashForm::TPicture::QBX},
-        {QStringLiteral("HY"), TSplashForm::TPicture::AIS},      {QStringLiteral("XX"), TSplashForm::TPicture::Default},
+        {QStringLiteral("DT"), TSplashForm::TPicture::Distance},
+        {QStringLiteral("RK"), TSplashForm::TPicture::Reckoner},
+        {QStringLiteral("RV"), TSplashForm::TPicture::Reckoner},
+        {QStringLiteral("QB"), TSplashForm::TPicture::QBX},
+        {QStringLiteral("HY"), TSplashForm::TPicture::AIS},
+        {QStringLiteral("XX"), TSplashForm::TPicture::Default},
         {QString(), TSplashForm::TPicture::Default}};
     for (const auto &[code, picture] : cases) {
         TmtSplash splash;
@@ -70,7 +73,8 @@ TEST(ShellSplash, DragPicture)
     QFont bold = control.font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    EXPECT_EQ(picture.size(), QSize(metrics.horizontalAdvance(QStringLiteral("ROTTERDAM")) + 20, metrics.height() + 16));
+    EXPECT_EQ(picture.size(),
+              QSize(metrics.horizontalAdvance(QStringLiteral("ROTTERDAM")) + 20, metrics.height() + 16));
     EXPECT_EQ(&row.GetDragImages(), &picture) << "made once";
     EXPECT_EQ(TvyDragObject::GetDragCursor(true).shape(), Qt::ArrowCursor);
     EXPECT_EQ(TvyDragObject::GetDragCursor(false).shape(), Qt::ForbiddenCursor);

@@ -42,10 +42,13 @@ TEST(ShellUtilsForUI, BoxesByKind)
         QString Expected; // the artwork the box shows
         TInfoType Picture;
     };
-    const std::vector<TCase> cases = {{0, false, "warning", itWarning},   {1, false, "error", itError},
+    const std::vector<TCase> cases = {{0, false, "warning", itWarning},
+                                      {1, false, "error", itError},
                                       {2, false, "information", itInformation},
-                                      {3, false, "confirmation", itConfirmation}, {4, false, "none", itNone},
-                                      {9, false, "none", itNone},           {1, true, "none", itNone},
+                                      {3, false, "confirmation", itConfirmation},
+                                      {4, false, "none", itNone},
+                                      {9, false, "none", itNone},
+                                      {1, true, "none", itNone},
                                       {0, true, "warning", itWarning}};
     for (const TCase &entry : cases) {
         QImage shown;
@@ -62,7 +65,8 @@ TEST(ShellUtilsForUI, BoxesByKind)
             EXPECT_FALSE(AskYesNo(QStringLiteral("Question?"), entry.Kind));
         else
             ShowMessageBox(QStringLiteral("Message."), entry.Kind);
-        const QImage expected = entry.Picture == itNone ? QImage() : TmtMsgBoxForm::KindPicture(entry.Picture).toImage();
+        const QImage expected =
+            entry.Picture == itNone ? QImage() : TmtMsgBoxForm::KindPicture(entry.Picture).toImage();
         EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32), expected.convertToFormat(QImage::Format_ARGB32))
             << int(entry.Kind) << " " << entry.Expected.toStdString();
         EXPECT_EQ(captions.size(), entry.Question ? 2 : 1);
@@ -114,7 +118,8 @@ TEST(ShellUtilsForUI, MonitorHelpers)
     EXPECT_EQ(GetPrimaryMonitorIndex(unmarked), 0);
 
     EXPECT_EQ(GetFormMonitorIndex(QRect(100, 100, 400, 300), monitors), 0);
-    EXPECT_EQ(GetFormMonitorIndex(QRect(1920, 100, 400, 300), monitors), 1) << "a left edge on the border belongs right";
+    EXPECT_EQ(GetFormMonitorIndex(QRect(1920, 100, 400, 300), monitors), 1)
+        << "a left edge on the border belongs right";
     EXPECT_EQ(GetFormMonitorIndex(QRect(-900, 100, 400, 300), monitors), 1) << "off every monitor: the primary";
 
     EXPECT_TRUE(IsFormOnMonitor(QRect(1520, 680, 400, 400), monitors)) << "corners may touch the far edges";

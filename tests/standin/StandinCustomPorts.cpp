@@ -12,7 +12,8 @@ namespace {
 
 std::int64_t NowSeconds()
 {
-    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 std::string Lower(std::string AText)
@@ -31,10 +32,10 @@ CustomPortAnswer BadRequest()
 bool IsPortObject(const nlohmann::json &AValue)
 {
     return AValue.is_object() && AValue.contains("portID") && AValue["portID"].is_number_integer()
-        && AValue.contains("portName") && AValue["portName"].is_string() && AValue.contains("userID")
-        && AValue["userID"].is_string() && AValue.contains("longitude") && AValue["longitude"].is_number()
-        && AValue.contains("latitude") && AValue["latitude"].is_number() && AValue.contains("timezone")
-        && AValue["timezone"].is_number() && AValue.contains("remark") && AValue["remark"].is_string();
+           && AValue.contains("portName") && AValue["portName"].is_string() && AValue.contains("userID")
+           && AValue["userID"].is_string() && AValue.contains("longitude") && AValue["longitude"].is_number()
+           && AValue.contains("latitude") && AValue["latitude"].is_number() && AValue.contains("timezone")
+           && AValue["timezone"].is_number() && AValue.contains("remark") && AValue["remark"].is_string();
 }
 
 } // namespace
@@ -42,7 +43,7 @@ bool IsPortObject(const nlohmann::json &AValue)
 bool CustomPorts::Handles(const std::string &AMethod)
 {
     return AMethod == "GetCustomPortList" || AMethod == "AddCustomPort" || AMethod == "ModifyCustomPort"
-        || AMethod == "DeleteCustomPort";
+           || AMethod == "DeleteCustomPort";
 }
 
 void CustomPorts::SetMaxCount(int AValue)
@@ -77,9 +78,8 @@ bool CustomPorts::NameTaken(const std::string &AUser, const std::string &AName, 
     if (found == FPorts.end())
         return false;
     const std::string name = Lower(AName);
-    return std::any_of(found->second.begin(), found->second.end(), [&](const Port &APort) {
-        return APort.ID != AExceptID && Lower(APort.Name) == name;
-    });
+    return std::any_of(found->second.begin(), found->second.end(),
+                       [&](const Port &APort) { return APort.ID != AExceptID && Lower(APort.Name) == name; });
 }
 
 CustomPortAnswer CustomPorts::List(const std::string &AUser)
@@ -151,14 +151,14 @@ CustomPortAnswer CustomPorts::Modify(const std::string &AUser, const std::string
 CustomPortAnswer CustomPorts::Delete(const std::string &AUser, const std::string &ARequestJson)
 {
     const nlohmann::json value = nlohmann::json::parse(ARequestJson, nullptr, false);
-    if (!value.is_array() || !std::all_of(value.begin(), value.end(), [](const nlohmann::json &AID) {
-            return AID.is_number_integer();
-        }))
+    if (!value.is_array()
+        || !std::all_of(value.begin(), value.end(), [](const nlohmann::json &AID) { return AID.is_number_integer(); }))
         return BadRequest();
     std::vector<Port> &ports = FPorts[AUser];
     // All or nothing: an unknown id leaves every port in place.
     for (const nlohmann::json &id : value)
-        if (std::none_of(ports.begin(), ports.end(), [&](const Port &APort) { return APort.ID == id.get<std::int32_t>(); }))
+        if (std::none_of(ports.begin(), ports.end(),
+                         [&](const Port &APort) { return APort.ID == id.get<std::int32_t>(); }))
             return {200, "No custom port " + id.dump(), std::nullopt};
     for (const nlohmann::json &id : value)
         std::erase_if(ports, [&](const Port &APort) { return APort.ID == id.get<std::int32_t>(); });

@@ -20,8 +20,8 @@ namespace standin {
 
 struct DistanceReplyForm
 {
-    bool WayPointData = false;                   // "WPData" blocks in place of "WPList"
-    std::optional<std::vector<int>> ResultSets;  // the kinds to answer with, in place of the asked ones
+    bool WayPointData = false; // "WPData" blocks in place of "WPList"
+    std::optional<std::vector<int>> ResultSets; // the kinds to answer with, in place of the asked ones
 };
 
 // A whole reply document; an unknown place gets code 210 naming it.

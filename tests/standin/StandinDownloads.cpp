@@ -26,14 +26,17 @@ bool ReadFile(const std::string &APath, std::string &AContent)
 
 } // namespace
 
-Downloads::Downloads(Journal &AJournal) : FJournal(AJournal) {}
+Downloads::Downloads(Journal &AJournal) : FJournal(AJournal)
+{}
 
 void Downloads::Install(httplib::Server &AServer)
 {
     AServer.Post("/standin/downloads",
                  [this](const httplib::Request &ARequest, httplib::Response &AResponse) { Set(ARequest, AResponse); });
     for (const char *path : kPaths)
-        AServer.Get(path, [this](const httplib::Request &ARequest, httplib::Response &AResponse) { Serve(ARequest, AResponse); });
+        AServer.Get(path, [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
+            Serve(ARequest, AResponse);
+        });
 }
 
 void Downloads::Set(const httplib::Request &ARequest, httplib::Response &AResponse)
@@ -72,8 +75,9 @@ void Downloads::Serve(const httplib::Request &ARequest, httplib::Response &AResp
     {
         std::lock_guard lock(FMutex);
         // The update list is served per type: "<path>?type=<type>" first.
-        auto found = ARequest.has_param("type") ? FServed.find(ARequest.path + "?type=" + ARequest.get_param_value("type"))
-                                                : FServed.end();
+        auto found = ARequest.has_param("type")
+                         ? FServed.find(ARequest.path + "?type=" + ARequest.get_param_value("type"))
+                         : FServed.end();
         if (found == FServed.end())
             found = FServed.find(ARequest.path);
         if (found == FServed.end()) {
@@ -107,13 +111,14 @@ void Downloads::ServeSlowly(std::string AContent, int ADelayMs, httplib::Respons
 {
     const auto body = std::make_shared<const std::string>(std::move(AContent));
     const std::size_t half = body->size() / 2;
-    AResponse.set_content_provider(body->size(), "application/octet-stream",
-                                   [this, body, half, ADelayMs](std::size_t AOffset, std::size_t, httplib::DataSink &ASink) {
-                                       if (AOffset < half)
-                                           return ASink.write(body->data() + AOffset, half - AOffset);
-                                       FPause.Wait(ADelayMs);
-                                       return ASink.write(body->data() + AOffset, body->size() - AOffset);
-                                   });
+    AResponse.set_content_provider(
+        body->size(), "application/octet-stream",
+        [this, body, half, ADelayMs](std::size_t AOffset, std::size_t, httplib::DataSink &ASink) {
+            if (AOffset < half)
+                return ASink.write(body->data() + AOffset, half - AOffset);
+            FPause.Wait(ADelayMs);
+            return ASink.write(body->data() + AOffset, body->size() - AOffset);
+        });
 }
 
 } // namespace standin

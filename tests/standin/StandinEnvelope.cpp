@@ -78,8 +78,9 @@ std::optional<std::string> Base64Decode(const std::string &AText)
     if (clean.size() % 4 != 0)
         return std::nullopt;
     std::string output(clean.size() / 4 * 3, '\0');
-    const int size = EVP_DecodeBlock(reinterpret_cast<unsigned char *>(output.data()),
-                                     reinterpret_cast<const unsigned char *>(clean.data()), static_cast<int>(clean.size()));
+    const int size =
+        EVP_DecodeBlock(reinterpret_cast<unsigned char *>(output.data()),
+                        reinterpret_cast<const unsigned char *>(clean.data()), static_cast<int>(clean.size()));
     if (size < 0)
         return std::nullopt;
     std::size_t padding = 0;
@@ -92,8 +93,9 @@ std::optional<std::string> Base64Decode(const std::string &AText)
 std::string Base64EncodeLine(const std::string &ABytes)
 {
     std::string encoded(4 * ((ABytes.size() + 2) / 3) + 1, '\0');
-    const int size = EVP_EncodeBlock(reinterpret_cast<unsigned char *>(encoded.data()),
-                                     reinterpret_cast<const unsigned char *>(ABytes.data()), static_cast<int>(ABytes.size()));
+    const int size =
+        EVP_EncodeBlock(reinterpret_cast<unsigned char *>(encoded.data()),
+                        reinterpret_cast<const unsigned char *>(ABytes.data()), static_cast<int>(ABytes.size()));
     encoded.resize(static_cast<std::size_t>(size));
     return encoded;
 }

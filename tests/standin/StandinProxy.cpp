@@ -9,8 +9,7 @@ namespace standin {
 Proxy::Proxy(std::string ACredentials, Journal &AJournal)
     : FExpectedAuthorization(ACredentials.empty() ? std::string() : "Basic " + Base64Encode(ACredentials)),
       FJournal(AJournal)
-{
-}
+{}
 
 void Proxy::Install(httplib::Server &AServer)
 {

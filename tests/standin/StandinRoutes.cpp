@@ -77,8 +77,14 @@ Place PlaceOf(const std::map<std::string, std::string> &ARow)
                  std::stod(ARow.at("longitude"))};
 }
 
-double Radians(double ADegrees) { return ADegrees * kPi / 180.0; }
-double Degrees(double ARadians) { return ARadians * 180.0 / kPi; }
+double Radians(double ADegrees)
+{
+    return ADegrees * kPi / 180.0;
+}
+double Degrees(double ARadians)
+{
+    return ARadians * 180.0 / kPi;
+}
 
 // Central angle between two places on the sphere.
 double Angle(const Place &AFrom, const Place &ATo)

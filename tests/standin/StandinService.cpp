@@ -62,10 +62,13 @@ std::vector<std::pair<std::string, std::string>> FormFields(const std::string &A
 
 Service::Service(EnvelopeKeys AKeys, WayPointKey AWayPointKey, std::string AShipNetToken, Routes ARoutes,
                  std::map<std::string, std::string> AAccounts, Journal &AJournal)
-    : FKeys(AKeys), FWayPointKey(AWayPointKey), FShipNetToken(std::move(AShipNetToken)), FRoutes(std::move(ARoutes)),
-      FAccounts(std::move(AAccounts)), FJournal(AJournal)
-{
-}
+    : FKeys(AKeys),
+      FWayPointKey(AWayPointKey),
+      FShipNetToken(std::move(AShipNetToken)),
+      FRoutes(std::move(ARoutes)),
+      FAccounts(std::move(AAccounts)),
+      FJournal(AJournal)
+{}
 
 void Service::Install(httplib::Server &AServer)
 {
@@ -111,9 +114,10 @@ void Service::Install(httplib::Server &AServer)
         FSwitches.push_back(next);
         AResponse.set_content("queued", "text/plain");
     });
-    AServer.Get("/HXSystem/connection_test.jsp", [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
-        ConnectionTestPage(ARequest, AResponse);
-    });
+    AServer.Get("/HXSystem/connection_test.jsp",
+                [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
+                    ConnectionTestPage(ARequest, AResponse);
+                });
     AServer.Post("/standin/configure", [this](const httplib::Request &ARequest, httplib::Response &AResponse) {
         Configure(ARequest, AResponse);
     });

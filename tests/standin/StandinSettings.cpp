@@ -20,8 +20,10 @@ std::string Trim(const std::string &AText)
 template <std::size_t N>
 std::array<std::uint8_t, N> Hex(const std::string &APath, const std::string &AName, const std::string &AText)
 {
-    if (AText.size() != 2 * N || !std::all_of(AText.begin(), AText.end(), [](unsigned char c) { return std::isxdigit(c); }))
-        throw std::runtime_error(APath + ": " + AName + " is not " + std::to_string(N) + " bytes of hexadecimal digits");
+    if (AText.size() != 2 * N
+        || !std::all_of(AText.begin(), AText.end(), [](unsigned char c) { return std::isxdigit(c); }))
+        throw std::runtime_error(APath + ": " + AName + " is not " + std::to_string(N)
+                                 + " bytes of hexadecimal digits");
     std::array<std::uint8_t, N> bytes{};
     for (std::size_t i = 0; i < N; ++i)
         bytes[i] = static_cast<std::uint8_t>(std::stoi(AText.substr(2 * i, 2), nullptr, 16));
@@ -64,9 +66,7 @@ std::string Value(const std::string &AIniPath, const std::map<std::string, std::
 EnvelopeKeys ReadEnvelopeKeys(const std::string &AIniPath)
 {
     const std::map<std::string, std::string> values = ReadValues(AIniPath);
-    const auto value = [&](const std::string &AName) {
-        return Value(AIniPath, values, AName);
-    };
+    const auto value = [&](const std::string &AName) { return Value(AIniPath, values, AName); };
     EnvelopeKeys keys;
     keys.MainKey = Hex<32>(AIniPath, "Service/MainKey", value("Service/MainKey"));
     keys.FixedIV = Hex<16>(AIniPath, "Service/FixedIV", value("Service/FixedIV"));

@@ -122,11 +122,10 @@ int main(int argc, char **argv)
             proxy.emplace(options.ProxyCredentials, journal);
             proxy->Install(*server);
         } else {
-            service.emplace(standin::ReadEnvelopeKeys(options.Installation),
-                            standin::ReadWayPointKey(options.Installation),
-                            standin::ReadShipNetToken(options.Installation),
-                            options.Ports.empty() ? standin::Routes() : standin::Routes(options.Ports),
-                            options.Accounts, journal);
+            service.emplace(
+                standin::ReadEnvelopeKeys(options.Installation), standin::ReadWayPointKey(options.Installation),
+                standin::ReadShipNetToken(options.Installation),
+                options.Ports.empty() ? standin::Routes() : standin::Routes(options.Ports), options.Accounts, journal);
             service->Install(*server);
             downloads.emplace(journal);
             downloads->Install(*server);

@@ -14,7 +14,7 @@
 // it skips for the constant index the optimiser follows: -Warray-bounds and
 // -Wstringop-overflow report the same impossible move.
 #define DISTANCE_GCC12_VECTOR_ERASE_FALSE_POSITIVE_BEGIN                                                               \
-    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Warray-bounds\"")                              \
+    _Pragma("GCC diagnostic push") _Pragma("GCC diagnostic ignored \"-Warray-bounds\"")                                \
         _Pragma("GCC diagnostic ignored \"-Wstringop-overflow\"")
 #define DISTANCE_GCC12_FALSE_POSITIVE_END _Pragma("GCC diagnostic pop")
 #else

@@ -61,4 +61,3 @@ AddressSettings::~AddressSettings()
 {
     InstallationSettings::UseFile(InstalledFile(QStringLiteral("installation.ini")));
 }
-

@@ -64,7 +64,10 @@ public:
     TvyNotifyEvent GetOnCustomPortClick() const override { return OnCustomPortClick; }
 
     void SetOnMoveRow(TvyOnMoveRowEvent AValue) override { OnMoveRow = std::move(AValue); }
-    void SetOnFocusedPortItemChanged(TvyOnIntegerEvent AValue) override { OnFocusedPortItemChanged = std::move(AValue); }
+    void SetOnFocusedPortItemChanged(TvyOnIntegerEvent AValue) override
+    {
+        OnFocusedPortItemChanged = std::move(AValue);
+    }
     void SetOnChangedSecaOption(TvyOnGridSecaOptionChanged AValue) override { OnChangedSecaOption = std::move(AValue); }
     void SetOnChangedDefaultSpeed(TvyOnNotifyDoubleEvent AValue) override { OnChangedDefaultSpeed = std::move(AValue); }
     void SetOnChangedDefaultWeatherFactor(TvyOnNotifyDoubleEvent AValue) override
@@ -88,14 +91,18 @@ public:
     void SetOnChangedPortCharge(TvyOnGridDoubleChanged AValue) override { OnChangedPortCharge = std::move(AValue); }
     void SetOnChangedPortDays(TvyOnGridDoubleChanged AValue) override { OnChangedPortDays = std::move(AValue); }
     void SetOnChangedSpeed(TvyOnGridDoubleChanged AValue) override { OnChangedSpeed = std::move(AValue); }
-    void SetOnChangedWeatherFactor(TvyOnGridIntegerChanged AValue) override { OnChangedWeatherFactor = std::move(AValue); }
+    void SetOnChangedWeatherFactor(TvyOnGridIntegerChanged AValue) override
+    {
+        OnChangedWeatherFactor = std::move(AValue);
+    }
     void SetOnClear(TvyNotifyEvent AValue) override { OnClear = std::move(AValue); }
     void SetOnInsert(TvyOnIntegerEvent AValue) override { OnInsert = std::move(AValue); }
     void SetOnRemove(TvyOnIntegerEvent AValue) override { OnRemove = std::move(AValue); }
     void SetOnCustomPortClick(TvyNotifyEvent AValue) override { OnCustomPortClick = std::move(AValue); }
 
     void Refresh(const TvyPortItemArray &APortItemArray, const std::shared_ptr<IvyPortTableTotal> &APortTotal,
-                 const TvyPortTableOptions &APortTableOptions, bool AShowPortTimeGap, bool AShowFullCountryName) override
+                 const TvyPortTableOptions &APortTableOptions, bool AShowPortTimeGap,
+                 bool AShowFullCountryName) override
     {
         Refreshes.push_back({APortItemArray, APortTotal, APortTableOptions, AShowPortTimeGap, AShowFullCountryName});
     }

@@ -19,8 +19,8 @@ public:
     {
         for (const auto &[name, value] : AValues) {
             FSaved[name] = qEnvironmentVariableIsSet(name.constData())
-                             ? std::optional<QByteArray>(qgetenv(name.constData()))
-                             : std::nullopt;
+                               ? std::optional<QByteArray>(qgetenv(name.constData()))
+                               : std::nullopt;
             Put(name, value);
         }
     }

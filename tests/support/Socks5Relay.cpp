@@ -107,8 +107,7 @@ Socks5Relay::Socks5Relay(std::string AUser, std::string APassword) : FExpected(A
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
     if (FListener < 0 || bind(FListener, reinterpret_cast<sockaddr *>(&address), sizeof address) != 0
-        || listen(FListener, 8) != 0
-        || getsockname(FListener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
+        || listen(FListener, 8) != 0 || getsockname(FListener, reinterpret_cast<sockaddr *>(&address), &length) != 0) {
         if (FListener >= 0)
             close(FListener);
         throw std::runtime_error("the SOCKS5 relay cannot listen on 127.0.0.1");
@@ -182,7 +181,8 @@ void Socks5Relay::Serve(int AClient)
     if (!ReadTarget(AClient, target))
         return;
     const int upstream = socket(AF_INET, SOCK_STREAM, 0);
-    const bool connected = upstream >= 0 && connect(upstream, reinterpret_cast<sockaddr *>(&target), sizeof target) == 0;
+    const bool connected =
+        upstream >= 0 && connect(upstream, reinterpret_cast<sockaddr *>(&target), sizeof target) == 0;
     const std::uint8_t reply[] = {5, static_cast<std::uint8_t>(connected ? 0 : 5), 0, 1, 0, 0, 0, 0, 0, 0};
     if (connected && WriteAll(AClient, reply, sizeof reply))
         Pipe(AClient, upstream);

@@ -61,8 +61,9 @@ std::string StandinProcess::Control(const char *AMethod, const std::string &APat
     client.enable_server_certificate_verification(false);
     client.set_connection_timeout(5);
     client.set_read_timeout(5);
-    const httplib::Result result = std::string(AMethod) == "GET" ? client.Get(APath.c_str())
-                                                                 : client.Post(APath.c_str(), ABody, "application/json");
+    const httplib::Result result = std::string(AMethod) == "GET"
+                                       ? client.Get(APath.c_str())
+                                       : client.Post(APath.c_str(), ABody, "application/json");
     if (!result || result->status != 200)
         throw std::runtime_error("the stand-in does not answer " + APath);
     return result->body;

@@ -12,14 +12,14 @@
 #include <QString>
 #include <QTemporaryDir>
 
-class TemporaryHome {
+class TemporaryHome
+{
 public:
     TemporaryHome()
         : FEnvironment({{"XDG_CONFIG_HOME", Made(QStringLiteral("config"))},
                         {"XDG_DATA_HOME", Made(QStringLiteral("data"))},
                         {"XDG_RUNTIME_DIR", Made(QStringLiteral("runtime"))}})
-    {
-    }
+    {}
 
     TemporaryHome(const TemporaryHome &) = delete;
     TemporaryHome &operator=(const TemporaryHome &) = delete;

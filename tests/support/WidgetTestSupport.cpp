@@ -39,8 +39,7 @@ plat::RecordingUi &InstalledRecordingUi()
     return *installed;
 }
 
-OpenedUrls::OpenedUrls(const QString &AScheme)
-    : FScheme(AScheme)
+OpenedUrls::OpenedUrls(const QString &AScheme) : FScheme(AScheme)
 {
     QDesktopServices::setUrlHandler(AScheme, this, "Open");
 }

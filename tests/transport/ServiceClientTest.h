@@ -29,7 +29,10 @@ public:
     }
 
 protected:
-    static void StartStandin(const QStringList &AArguments) { TheStandin() = std::make_unique<StandinProcess>(AArguments); }
+    static void StartStandin(const QStringList &AArguments)
+    {
+        TheStandin() = std::make_unique<StandinProcess>(AArguments);
+    }
     static StandinProcess &Standin() { return *TheStandin(); }
     // A second stand-in for the suite, a plain HTTP proxy in front of the
     // service that lets pilot:s3cret through and journals what passed.

@@ -8,8 +8,7 @@
 #include <QTemporaryDir>
 
 class TransportDownload : public ServiceClientTest
-{
-};
+{};
 
 TEST_F(TransportDownload, GetReturnsTheBody)
 {
@@ -58,5 +57,6 @@ TEST_F(TransportDownload, PostSubmitsTheFormVariables)
     communicator->SetNetworkEnv();
     communicator->AddFormVar(QStringLiteral("code"), QStringLiteral("1"));
     EXPECT_EQ(communicator->Post(Standin().BaseUrl() + QStringLiteral("/standin/reset")), QStringLiteral("reset"));
-    EXPECT_EQ(communicator->PostRawByteStr(Standin().BaseUrl() + QStringLiteral("/standin/reset")), QByteArray("reset"));
+    EXPECT_EQ(communicator->PostRawByteStr(Standin().BaseUrl() + QStringLiteral("/standin/reset")),
+              QByteArray("reset"));
 }

@@ -100,7 +100,8 @@ TEST_F(TransportProxy, Socks5FirewallGetsItsCredentialsUnderEveryScheme)
     for (const int scheme : schemes) {
         FProxyInfo.AuthSchemes = scheme;
         const auto communicator = NewCommunicator();
-        EXPECT_TRUE(communicator->CheckNetwork()) << "scheme " << scheme << ": " << communicator->ErrMsg().toStdString();
+        EXPECT_TRUE(communicator->CheckNetwork())
+            << "scheme " << scheme << ": " << communicator->ErrMsg().toStdString();
     }
     EXPECT_EQ(relay.OfferedCredentials(), std::vector<std::string>(schemes.size(), "pilot:s3cret"));
     EXPECT_EQ(Standin().Requests().size(), schemes.size());
@@ -115,8 +116,7 @@ TEST_F(TransportProxy, ServerSchemeDecidesOnTheAddressCredentials)
         int Scheme;
         std::string Authorization;
     } cases[] = {
-        {0, "Basic " + QByteArray("pilot:s3cret").toBase64().toStdString()},
-        {3, ""}, // None sends no credentials
+        {0, "Basic " + QByteArray("pilot:s3cret").toBase64().toStdString()}, {3, ""}, // None sends no credentials
     };
     for (const auto &testCase : cases) {
         Standin().Reset();

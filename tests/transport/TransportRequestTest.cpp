@@ -46,16 +46,29 @@ std::vector<std::string> ChildNames(const pugi::xml_node &ANode)
     return names;
 }
 
-const std::vector<std::string> kStampOrder = {
-    "method", "cuid", "subcuid", "pcode", "version", "userId", "winUserName", "hostName", "winSessionId",
-    "terminal", "citrix", "rhumbline", "veerInterval", "bypassSECAOption", "bypassSECAOptimizedRatio",
-    "useLocalECA", "useChinaLocalECA", "sessionId"};
+const std::vector<std::string> kStampOrder = {"method",
+                                              "cuid",
+                                              "subcuid",
+                                              "pcode",
+                                              "version",
+                                              "userId",
+                                              "winUserName",
+                                              "hostName",
+                                              "winSessionId",
+                                              "terminal",
+                                              "citrix",
+                                              "rhumbline",
+                                              "veerInterval",
+                                              "bypassSECAOption",
+                                              "bypassSECAOptimizedRatio",
+                                              "useLocalECA",
+                                              "useChinaLocalECA",
+                                              "sessionId"};
 
 } // namespace
 
 class TransportRequest : public ServiceClientTest
-{
-};
+{};
 
 TEST_F(TransportRequest, FormRoundTripCarriesTheStampInOrder)
 {
@@ -123,8 +136,8 @@ TEST_F(TransportRequest, StampVariants)
     {
         const auto document = mtUtils::CreateXMLDocument();
         pugi::xml_node root = document->append_child("Request");
-        communicator->SetDefaultRequestAttribute(QStringLiteral("GETDIST"), root, false, false, true, 25, mtbpsOptimized,
-                                                 0.75L, false, true);
+        communicator->SetDefaultRequestAttribute(QStringLiteral("GETDIST"), root, false, false, true, 25,
+                                                 mtbpsOptimized, 0.75L, false, true);
         EXPECT_EQ(AttributeNames(root), kStampOrder);
         EXPECT_STREQ(root.attribute("userId").value(), "");
         EXPECT_STREQ(root.attribute("sessionId").value(), "");

@@ -24,7 +24,8 @@ TEST(TransportSettings, UserAgent)
 {
     EXPECT_EQ(TmtUtilsForCommunicator::UserAgent(QStringLiteral("Halvex Distance"), QStringLiteral("1.2.3.4")),
               QStringLiteral("Halvex Distance build(1.2.3.4)"));
-    EXPECT_EQ(TmtUtilsForCommunicator::UserAgent(QString(), QStringLiteral("1.2.3.4")), QStringLiteral(" build(1.2.3.4)"));
+    EXPECT_EQ(TmtUtilsForCommunicator::UserAgent(QString(), QStringLiteral("1.2.3.4")),
+              QStringLiteral(" build(1.2.3.4)"));
 }
 
 TEST(TransportSettings, FirewallTypes)
@@ -92,16 +93,24 @@ TEST(TransportSettings, ComponentPreparedFromTheRecord)
 
     const std::vector<Case> cases = {
         {"no system proxy", noSystemProxy, {}},
-        {"system proxy", systemProxy,
-         {.ProxyServer = QStringLiteral("proxy.example"), .ProxyPort = 8080, .ProxyUser = QStringLiteral("mate"),
+        {"system proxy",
+         systemProxy,
+         {.ProxyServer = QStringLiteral("proxy.example"),
+          .ProxyPort = 8080,
+          .ProxyUser = QStringLiteral("mate"),
           .ProxyPassword = QStringLiteral("word")}},
         {"HTTP proxy without address", emptyHttpProxy, {}},
-        {"SOCKS4 takes no credentials", socks4,
-         {.FirewallType = plat::HttpFirewallType::SOCKS4, .FirewallHost = QStringLiteral("socks.example"),
+        {"SOCKS4 takes no credentials",
+         socks4,
+         {.FirewallType = plat::HttpFirewallType::SOCKS4,
+          .FirewallHost = QStringLiteral("socks.example"),
           .FirewallPort = 1080}},
-        {"SOCKS5 credentials trimmed, blank port", socks5,
-         {.FirewallType = plat::HttpFirewallType::SOCKS5, .FirewallHost = QStringLiteral("socks.example"),
-          .FirewallUser = QStringLiteral("mate"), .FirewallPassword = QStringLiteral("word"),
+        {"SOCKS5 credentials trimmed, blank port",
+         socks5,
+         {.FirewallType = plat::HttpFirewallType::SOCKS5,
+          .FirewallHost = QStringLiteral("socks.example"),
+          .FirewallUser = QStringLiteral("mate"),
+          .FirewallPassword = QStringLiteral("word"),
           .Scheme = plat::HttpAuthScheme::Ntlm}},
     };
     for (const Case &entry : cases) {
@@ -113,7 +122,8 @@ TEST(TransportSettings, ComponentPreparedFromTheRecord)
         form.SetProxy({QStringLiteral("stale.example"), 1, QStringLiteral("u"), QStringLiteral("p")});
         form.SetProxyAuthScheme(plat::HttpAuthScheme::Digest);
         form.SetAuthScheme(plat::HttpAuthScheme::Digest);
-        TmtUtilsForCommunicator::SetNetworkEnv(&form, &info, QStringLiteral("Halvex Distance"), QStringLiteral("4.0.0.0"));
+        TmtUtilsForCommunicator::SetNetworkEnv(&form, &info, QStringLiteral("Halvex Distance"),
+                                               QStringLiteral("4.0.0.0"));
 
         EXPECT_EQ(form.UserAgent(), QStringLiteral("Halvex Distance build(4.0.0.0)"));
         EXPECT_FALSE(form.AcceptUnknownRevocation());
@@ -171,7 +181,8 @@ TEST(TransportSettings, UpdaterRefusesAPortThatIsNoNumber)
         }
         TmtDownloaderUtils::HTTPSNetworkSetting(http, &info);
         EXPECT_EQ(proxy.UseATCPConn ? http.Firewall().Port : http.Proxy().Port, testCase.Expected);
-        const plat::HttpAuthScheme scheme = proxy.UseATCPConn ? plat::HttpAuthScheme::Ntlm : plat::HttpAuthScheme::Basic;
+        const plat::HttpAuthScheme scheme =
+            proxy.UseATCPConn ? plat::HttpAuthScheme::Ntlm : plat::HttpAuthScheme::Basic;
         EXPECT_EQ(http.AuthScheme(), scheme);
         EXPECT_EQ(http.ProxyAuthScheme(), scheme);
     }

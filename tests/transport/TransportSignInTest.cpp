@@ -87,11 +87,13 @@ TEST_F(TransportSignIn, LiveSignInReplyIsApplied)
     const auto communicator = NewCommunicator();
     communicator->SetSignInModel(&model);
 
-    const auto refused = communicator->SendRequest(*SignInRequest(*communicator, "wrong"), TmteSessionEndReaction::Ignore);
+    const auto refused =
+        communicator->SendRequest(*SignInRequest(*communicator, "wrong"), TmteSessionEndReaction::Ignore);
     ASSERT_TRUE(refused);
     EXPECT_EQ(communicator->ResponseCode(), 220);
 
-    const auto reply = communicator->SendRequest(*SignInRequest(*communicator, "harbour"), TmteSessionEndReaction::Ignore);
+    const auto reply =
+        communicator->SendRequest(*SignInRequest(*communicator, "harbour"), TmteSessionEndReaction::Ignore);
     ASSERT_TRUE(reply);
     ASSERT_EQ(communicator->ResponseCode(), 100);
     EXPECT_TRUE(model.ApplySession(*reply));
@@ -191,10 +193,12 @@ TEST_F(TransportSignInModel, RepliesApplied)
     const QByteArray custom = QByteArray(R"({"maxVesselCount": 25})").toBase64();
     const std::string full = "<Response code=\"100\" sessionId=\"S1\">"
                              "<userinfo><USERNAME>Ada Lovelace</USERNAME><UserId>ada</UserId></userinfo>"
-                             "<CustomValue>" + custom.toStdString() + "</CustomValue>"
-                             "<AISCharts aisOn=\"true\"/><Hottofix hottofixOn=\"1\"/>"
-                             "<CEIPs ceipOn=\"TRUE\" countPerDay=\"7\"/>"
-                             "<IceLine id=\"3\" file=\"ice.zip\" dayString=\"20261219\"/></Response>";
+                             "<CustomValue>"
+                             + custom.toStdString()
+                             + "</CustomValue>"
+                               "<AISCharts aisOn=\"true\"/><Hottofix hottofixOn=\"1\"/>"
+                               "<CEIPs ceipOn=\"TRUE\" countPerDay=\"7\"/>"
+                               "<IceLine id=\"3\" file=\"ice.zip\" dayString=\"20261219\"/></Response>";
     EXPECT_TRUE(model.ApplySession(*Document(full.c_str())));
     EXPECT_EQ(model.SessionID(), QStringLiteral("S1"));
     EXPECT_EQ(model.UserID(), QStringLiteral("ada"));
@@ -210,7 +214,8 @@ TEST_F(TransportSignInModel, RepliesApplied)
     EXPECT_TRUE(mtUtils::GetSessionsJson(QStringLiteral("ada")).contains(QStringLiteral("\"S1\"")));
 
     // A lean reply clears the session facts and keeps the rest.
-    EXPECT_TRUE(model.ApplySession(*Document("<Response code=\"100\" sessionId=\"S2\"><AISCharts aisOn=\"maybe\"/></Response>")));
+    EXPECT_TRUE(model.ApplySession(
+        *Document("<Response code=\"100\" sessionId=\"S2\"><AISCharts aisOn=\"maybe\"/></Response>")));
     EXPECT_EQ(model.SessionID(), QStringLiteral("S2"));
     EXPECT_EQ(model.UserID(), QStringLiteral("ada"));
     EXPECT_TRUE(model.UserFullName().isEmpty());

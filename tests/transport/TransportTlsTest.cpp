@@ -17,9 +17,9 @@ class TrustedCertificates : public ScopedEnvironment
 {
 public:
     explicit TrustedCertificates(const QString &AFile)
-        : ScopedEnvironment({{"SSL_CERT_FILE", AFile.isEmpty() ? std::nullopt : std::optional<QByteArray>(AFile.toLocal8Bit())}})
-    {
-    }
+        : ScopedEnvironment(
+            {{"SSL_CERT_FILE", AFile.isEmpty() ? std::nullopt : std::optional<QByteArray>(AFile.toLocal8Bit())}})
+    {}
 };
 
 } // namespace
@@ -73,7 +73,8 @@ TEST_F(TransportTls, CertificateEventHearsTheVerdict)
         form.SetTimeout(5);
         std::vector<plat::HttpServerCertificate> heard;
         std::vector<bool> verdicts;
-        form.OnSSLServerAuthentication = [&](QObject *, const plat::HttpServerCertificate &ACertificate, bool &AAccept) {
+        form.OnSSLServerAuthentication = [&](QObject *, const plat::HttpServerCertificate &ACertificate,
+                                             bool &AAccept) {
             heard.push_back(ACertificate);
             verdicts.push_back(AAccept);
         };

@@ -107,8 +107,7 @@ void ExpectDocumentText(const std::string &AText, const std::string &ARootStart)
 } // namespace
 
 class TransportWire : public ServiceClientTest
-{
-};
+{};
 
 TEST_F(TransportWire, OneSealedRequestAndItsReply)
 {
@@ -127,8 +126,8 @@ TEST_F(TransportWire, OneSealedRequestAndItsReply)
 
     // The same sealed request, sent as a plain form, gets the reply the client opened.
     httplib::Client client(Standin().BaseUrl().toStdString());
-    const httplib::Result reply = client.Post("/HXSystem/Listener",
-                                              httplib::Params{{"pcode", "DT"}, {"version", "4.0.0.0"}, {"request", sealed}});
+    const httplib::Result reply = client.Post(
+        "/HXSystem/Listener", httplib::Params{{"pcode", "DT"}, {"version", "4.0.0.0"}, {"request", sealed}});
     ASSERT_TRUE(reply);
     ASSERT_EQ(reply->status, 200);
     ExpectBase64Lines(reply->body);
@@ -204,7 +203,8 @@ TEST_F(TransportWire, BodiesUpToTheTransferLimitAreTaken)
     communicator->SetDefaultRequestAttribute(QStringLiteral("CheckNetwork"), root, false);
     root.append_child("Note").text() = noise.toUtf8().constData();
 
-    ASSERT_TRUE(communicator->SendRequest(*request, TmteSessionEndReaction::Ignore)) << communicator->ErrMsg().toStdString();
+    ASSERT_TRUE(communicator->SendRequest(*request, TmteSessionEndReaction::Ignore))
+        << communicator->ErrMsg().toStdString();
     EXPECT_EQ(communicator->ResponseCode(), 100);
     const nlohmann::json requests = Standin().Requests();
     ASSERT_EQ(requests.size(), 1u);

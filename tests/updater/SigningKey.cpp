@@ -40,11 +40,12 @@ QByteArray SigningKey::Sign(const QByteArray &AData) const
     QByteArray signature;
     size_t size = 0;
     const auto *data = reinterpret_cast<const unsigned char *>(AData.constData());
-    const bool ok = EVP_DigestSignInit(context, &keyContext, FKind == Kind::Ed25519 ? nullptr : EVP_sha256(), nullptr, FKey) == 1
-                 && (FKind == Kind::Ed25519
-                     || (EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PSS_PADDING) == 1
-                         && EVP_PKEY_CTX_set_rsa_pss_saltlen(keyContext, RSA_PSS_SALTLEN_DIGEST) == 1))
-                 && EVP_DigestSign(context, nullptr, &size, data, static_cast<size_t>(AData.size())) == 1;
+    const bool ok =
+        EVP_DigestSignInit(context, &keyContext, FKind == Kind::Ed25519 ? nullptr : EVP_sha256(), nullptr, FKey) == 1
+        && (FKind == Kind::Ed25519
+            || (EVP_PKEY_CTX_set_rsa_padding(keyContext, RSA_PKCS1_PSS_PADDING) == 1
+                && EVP_PKEY_CTX_set_rsa_pss_saltlen(keyContext, RSA_PSS_SALTLEN_DIGEST) == 1))
+        && EVP_DigestSign(context, nullptr, &size, data, static_cast<size_t>(AData.size())) == 1;
     if (ok) {
         signature.resize(static_cast<qsizetype>(size));
         if (EVP_DigestSign(context, reinterpret_cast<unsigned char *>(signature.data()), &size, data,

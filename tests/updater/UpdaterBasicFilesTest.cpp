@@ -12,7 +12,8 @@ class UpdaterBasicFiles : public UpdaterFixture
 protected:
     void ServeBasics(const QList<ReleaseFile> &AFiles)
     {
-        ServeList(QStringLiteral("basicFiles"), QString(), QStringLiteral("<basics>") + FileElements(AFiles) + QStringLiteral("</basics>"));
+        ServeList(QStringLiteral("basicFiles"), QString(),
+                  QStringLiteral("<basics>") + FileElements(AFiles) + QStringLiteral("</basics>"));
     }
 
     QString UserRoot(const QString &APath) const { return FHome->DataHome() + QStringLiteral("/Halvex/") + APath; }
@@ -23,12 +24,13 @@ TEST_F(UpdaterBasicFiles, VerifiedFilesAreMovedIntoTheirFoldersAndNothingElse)
     const QByteArray areas(4000, 'a');
     const QByteArray library(3000, 'c');
     const QByteArray ports(5000, 'p');
-    ServeBasics({{QStringLiteral("SeaAreas.dat"), areas, ReleaseFile::None, QStringLiteral("{comm}Distance\\maps")},
-                 {QStringLiteral("libchart.so"), library, ReleaseFile::None, QStringLiteral("{comm}")},
-                 {QStringLiteral("llz.dat"), QByteArray(3000, 'z'), ReleaseFile::WrongCRC, QStringLiteral("{comm}")},
-                 {QStringLiteral("AnalysisHelper.dll"), QByteArray(2000, 'h'), ReleaseFile::Unsigned, QStringLiteral("{comm}")},
-                 {QStringLiteral("escape.dat"), QByteArray(10, 'e'), ReleaseFile::None, QStringLiteral("{app}\\..\\..\\etc")},
-                 {QStringLiteral("ports.ptd"), ports, ReleaseFile::None, QStringLiteral("{comm}Distance")}});
+    ServeBasics(
+        {{QStringLiteral("SeaAreas.dat"), areas, ReleaseFile::None, QStringLiteral("{comm}Distance\\maps")},
+         {QStringLiteral("libchart.so"), library, ReleaseFile::None, QStringLiteral("{comm}")},
+         {QStringLiteral("llz.dat"), QByteArray(3000, 'z'), ReleaseFile::WrongCRC, QStringLiteral("{comm}")},
+         {QStringLiteral("AnalysisHelper.dll"), QByteArray(2000, 'h'), ReleaseFile::Unsigned, QStringLiteral("{comm}")},
+         {QStringLiteral("escape.dat"), QByteArray(10, 'e'), ReleaseFile::None, QStringLiteral("{app}\\..\\..\\etc")},
+         {QStringLiteral("ports.ptd"), ports, ReleaseFile::None, QStringLiteral("{comm}Distance")}});
     // A folder in the place of the port data keeps its first move from succeeding.
     ASSERT_TRUE(QDir().mkpath(UserRoot(QStringLiteral("Distance/ports.ptd"))));
     FUpdater->SetIntervalForCommCopy(10);
@@ -48,7 +50,8 @@ TEST_F(UpdaterBasicFiles, VerifiedFilesAreMovedIntoTheirFoldersAndNothingElse)
     for (const char *bad : {"llz.dat", "AnalysisHelper.dll"})
         EXPECT_FALSE(QFile::exists(UserRoot(QLatin1String(bad)))) << bad;
     EXPECT_FALSE(FetchedFiles().contains(QStringLiteral("escape.dat")));
-    EXPECT_TRUE(FUpdater->CheckLog().contains(QStringLiteral("[Refused Basic File] idx:4, Name:escape.dat, DestDir:{app}\\..\\..\\etc")));
+    EXPECT_TRUE(FUpdater->CheckLog().contains(
+        QStringLiteral("[Refused Basic File] idx:4, Name:escape.dat, DestDir:{app}\\..\\..\\etc")));
     // Every copy went into place or was deleted, its signature with it.
     EXPECT_EQ(QDir(FUpdater->BasicDownloadFolder()).entryList(QDir::Files), QStringList());
 }

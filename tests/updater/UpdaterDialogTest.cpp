@@ -10,8 +10,7 @@
 #include <QToolButton>
 
 class UpdaterDialog : public UpdaterFixture
-{
-};
+{};
 
 TEST_F(UpdaterDialog, TheTitleSplitsAtItsDateAndNarrowsWhenLong)
 {

@@ -8,8 +8,7 @@
 #include <QPushButton>
 
 class UpdaterDownload : public UpdaterFixture
-{
-};
+{};
 
 TEST_F(UpdaterDownload, EachBadFileIsRejectedAndLeftNowhere)
 {
@@ -56,11 +55,14 @@ TEST_F(UpdaterDownload, AGoodSetIsHandedToTheInstaller)
     FUpdater->OnRestartBegin = [&](QObject *) { ++restarts; };
     FUpdater->Form().InstallNowButton()->click();
     ASSERT_TRUE(WaitFor([this] { return QFile::exists(Program(QStringLiteral("installer-arguments"))); }));
-    const QStringList arguments = QString::fromUtf8(ReadBytes(Program(QStringLiteral("installer-arguments")))).split(QLatin1Char('\n'));
+    const QStringList arguments =
+        QString::fromUtf8(ReadBytes(Program(QStringLiteral("installer-arguments")))).split(QLatin1Char('\n'));
     const QString folder = FProgram.path() + QLatin1Char('/');
-    EXPECT_EQ(arguments, (QStringList{QStringLiteral("Distance"), QStringLiteral("halvexdistance.exe"), QStringLiteral("/s"),
-                                      QStringLiteral("DT"), QStringLiteral("Software\\Halvex\\Distance"), folder, QString(), QString()}));
-    EXPECT_EQ(QString::fromUtf8(ReadBytes(Program(QStringLiteral("elevated")))).trimmed(), Program(QStringLiteral("updater")));
+    EXPECT_EQ(arguments, (QStringList{QStringLiteral("Distance"), QStringLiteral("halvexdistance.exe"),
+                                      QStringLiteral("/s"), QStringLiteral("DT"),
+                                      QStringLiteral("Software\\Halvex\\Distance"), folder, QString(), QString()}));
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(Program(QStringLiteral("elevated")))).trimmed(),
+              Program(QStringLiteral("updater")));
     EXPECT_EQ(restarts, 1);
     EXPECT_EQ(FUi->TerminateRequests(), 1);
 
@@ -121,14 +123,18 @@ TEST_F(UpdaterDownload, AFailedCheckSpeaksOnlyWhenAsked)
         // A failure after the one retry names the address, and claims no latest version.
         {{{"status", 500}}, true, 2, QStringLiteral("Failed to update check - ") + address, plat::MessageKind::Error},
         {{{"status", 500}}, false, 2, QString(), plat::MessageKind::Error},
-        {{{"file", empty.toStdString()}}, true, 0, QStringLiteral("You are already using the latest version."),
+        {{{"file", empty.toStdString()}},
+         true,
+         0,
+         QStringLiteral("You are already using the latest version."),
          plat::MessageKind::Information},
     };
     for (const auto &c : cases) {
         FUi->Clear();
         PostDownloads({{"/update2/update_check.php?type=files", c.Served}});
         EXPECT_FALSE(FUpdater->UpdateCheck(false, false, c.ShowResult));
-        EXPECT_EQ(FUpdater->CheckLog().filter(QStringLiteral("--- Exception Get Server Files Info ---")).size(), c.Exceptions);
+        EXPECT_EQ(FUpdater->CheckLog().filter(QStringLiteral("--- Exception Get Server Files Info ---")).size(),
+                  c.Exceptions);
         if (c.Box.isEmpty()) {
             EXPECT_TRUE(FUi->Messages().isEmpty());
             continue;

@@ -64,11 +64,13 @@ void UpdaterFixture::WriteProgramFolder()
     InstallationSettings::UseFile(Program(QStringLiteral("installation.ini")));
     // Each record is written whole and then renamed into place, so that a
     // test that sees it sees all of it.
-    WriteScript(QStringLiteral("updater"), "record=\"$(dirname \"$0\")/installer-arguments\"\n"
-                                           "printf '%s\\n' \"$@\" > \"$record.part\" && mv \"$record.part\" \"$record\"\n");
-    WriteScript(QStringLiteral("elevate"), "record=\"$(dirname \"$0\")/elevated\"\n"
-                                           "printf '%s\\n' \"$1\" > \"$record.part\" && mv \"$record.part\" \"$record\"\n"
-                                           "exec \"$@\"\n");
+    WriteScript(QStringLiteral("updater"),
+                "record=\"$(dirname \"$0\")/installer-arguments\"\n"
+                "printf '%s\\n' \"$@\" > \"$record.part\" && mv \"$record.part\" \"$record\"\n");
+    WriteScript(QStringLiteral("elevate"),
+                "record=\"$(dirname \"$0\")/elevated\"\n"
+                "printf '%s\\n' \"$1\" > \"$record.part\" && mv \"$record.part\" \"$record\"\n"
+                "exec \"$@\"\n");
 }
 
 void UpdaterFixture::WriteScript(const QString &AName, const QByteArray &ABody)
@@ -109,7 +111,8 @@ QString UpdaterFixture::PutFile(const ReleaseFile &AFile)
 
 QString UpdaterFixture::FileElement(const ReleaseFile &AFile, int ABuild)
 {
-    return QStringLiteral("<file %1 build=\"%2\" destdir=\"%3\"/>").arg(PutFile(AFile), QString::number(ABuild), AFile.DestDir);
+    return QStringLiteral("<file %1 build=\"%2\" destdir=\"%3\"/>")
+        .arg(PutFile(AFile), QString::number(ABuild), AFile.DestDir);
 }
 
 void UpdaterFixture::ServeList(const QString &AType, const QString &ARootAttributes, const QString &AChildren)

@@ -42,7 +42,10 @@ struct ReleaseFile
 class UpdaterFixture : public ::testing::Test
 {
 public:
-    static void SetUpTestSuite() { TheStandin() = std::make_unique<StandinProcess>(StandinProcess::ServiceArguments()); }
+    static void SetUpTestSuite()
+    {
+        TheStandin() = std::make_unique<StandinProcess>(StandinProcess::ServiceArguments());
+    }
     static void TearDownTestSuite() { TheStandin().reset(); }
 
     static constexpr auto kTitle = "Distance 4.1 build 4100 - 2024-05-01";

@@ -40,7 +40,8 @@ TEST_F(UpdaterForced, AForcedInstallerIsVerifiedBeforeItIsStarted)
 {
     Install(4000);
     const QByteArray script = InstallerScript().toUtf8();
-    ServeForced(QStringLiteral("true"), PutFile({QStringLiteral("DistanceSetup.exe"), script, ReleaseFile::Unsigned}), 4100);
+    ServeForced(QStringLiteral("true"), PutFile({QStringLiteral("DistanceSetup.exe"), script, ReleaseFile::Unsigned}),
+                4100);
     CheckAndDownload();
     EXPECT_EQ(FUpdater->Form().Page(), TUpdaterForm::tsUpdateFailed);
     EXPECT_FALSE(QFile::exists(Downloaded(QStringLiteral("DistanceSetup.exe"))));
@@ -57,7 +58,8 @@ TEST_F(UpdaterForced, AForcedInstallerIsVerifiedBeforeItIsStarted)
 
     FUpdater->InstallNow();
     ASSERT_TRUE(WaitFor([this] { return QFile::exists(Program(QStringLiteral("full-installer-ran"))); }));
-    EXPECT_EQ(QString::fromUtf8(ReadBytes(Program(QStringLiteral("elevated")))).trimmed(), Downloaded(QStringLiteral("DistanceSetup.exe")));
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(Program(QStringLiteral("elevated")))).trimmed(),
+              Downloaded(QStringLiteral("DistanceSetup.exe")));
     // The full installer takes no arguments and the program goes on until it ends it.
     EXPECT_FALSE(QFile::exists(Program(QStringLiteral("installer-arguments"))));
     EXPECT_EQ(FUi->TerminateRequests(), 0);
@@ -74,11 +76,9 @@ TEST_F(UpdaterForced, AnInstallerAlreadyDownloadedDecidesTheUpdateByItsVersion)
         bool RightChecksum;
         bool Decided;
     } cases[] = {
-        {"true", {4, 2, 0, 0}, 4100, true, true},
-        {"true", {4, 1, 0, 0}, 4100, true, false},  // the version installed
+        {"true", {4, 2, 0, 0}, 4100, true, true},   {"true", {4, 1, 0, 0}, 4100, true, false}, // the version installed
         {"true", {9, 9, 9, 0}, 10000, true, false}, // older: versions compare as numbers
-        {"true", {4, 2, 0, 0}, 4100, false, false},
-        {"false", {4, 2, 0, 0}, 4100, true, false},
+        {"true", {4, 2, 0, 0}, 4100, false, false}, {"false", {4, 2, 0, 0}, 4100, true, false},
     };
     for (const auto &c : cases) {
         const QString copy = Downloaded(QStringLiteral("DistanceSetup.exe"));
@@ -88,16 +88,19 @@ TEST_F(UpdaterForced, AnInstallerAlreadyDownloadedDecidesTheUpdateByItsVersion)
         quint32 crc = 0;
         CalcFileCRC32(copy, crc);
         Install(c.Build);
-        ServeForced(QLatin1String(c.Force),
-                    QStringLiteral("name=\"DistanceSetup.exe\" path=\"%1/update2/files/DistanceSetup.exe\" size=\"%2\" checksum=\"%3\"")
-                        .arg(TheStandin()->BaseUrl())
-                        .arg(QFileInfo(copy).size())
-                        .arg(c.RightChecksum ? crc : crc ^ 1),
-                    c.Build);
+        ServeForced(
+            QLatin1String(c.Force),
+            QStringLiteral(
+                "name=\"DistanceSetup.exe\" path=\"%1/update2/files/DistanceSetup.exe\" size=\"%2\" checksum=\"%3\"")
+                .arg(TheStandin()->BaseUrl())
+                .arg(QFileInfo(copy).size())
+                .arg(c.RightChecksum ? crc : crc ^ 1),
+            c.Build);
 
         EXPECT_EQ(FUpdater->UpdateCheck(false, false, false), c.Decided) << c.Version.Major << c.Force;
         EXPECT_EQ(QFile::exists(copy), c.Decided) << c.Version.Major << c.Force;
-        EXPECT_EQ(FUpdater->CheckLog().contains(QStringLiteral("[Must Update] Full installation file exsist: ") + copy), c.Decided);
+        EXPECT_EQ(FUpdater->CheckLog().contains(QStringLiteral("[Must Update] Full installation file exsist: ") + copy),
+                  c.Decided);
         if (!c.Decided)
             continue;
         // The showing step finds the installer in place and downloads nothing.

@@ -51,7 +51,8 @@ TEST_F(UpdaterInterrupt, AnExchangeEndsSoonAfterItIsAskedTo)
 
 TEST_F(UpdaterInterrupt, AnAbortDuringADownloadStopsItQuietlyAndLeavesNothing)
 {
-    Serve({{QStringLiteral("halvexdistance.exe"), QByteArray(200000, 'p'), ReleaseFile::None, QStringLiteral("{app}"), 20000}});
+    Serve({{QStringLiteral("halvexdistance.exe"), QByteArray(200000, 'p'), ReleaseFile::None, QStringLiteral("{app}"),
+            20000}});
     int failures = 0;
     FUpdater->OnFailed = [&](QObject *, const QString &) { ++failures; };
     ASSERT_TRUE(FUpdater->UpdateCheck(false, false, false));
@@ -63,7 +64,8 @@ TEST_F(UpdaterInterrupt, AnAbortDuringADownloadStopsItQuietlyAndLeavesNothing)
     EXPECT_THROW(FUpdater->UpdateCheck(false, false, true), EAbort);
     ASSERT_EQ(FUi->Alerts().size(), 1);
     EXPECT_EQ(FUi->Alerts()[0].Caption, QStringLiteral("Halvex Updater"));
-    EXPECT_EQ(FUi->Alerts()[0].Text, QStringLiteral("Processing update.\r\n(50 % Downloaded)\r\n") + QLatin1String(kTitle));
+    EXPECT_EQ(FUi->Alerts()[0].Text,
+              QStringLiteral("Processing update.\r\n(50 % Downloaded)\r\n") + QLatin1String(kTitle));
     EXPECT_TRUE(FUpdater->IsUpdating());
 
     QElapsedTimer clock;

@@ -11,10 +11,17 @@ using namespace mtUpdaterFiles;
 
 TEST(UpdaterVersions, CompareNumberByNumber)
 {
-    const struct { const char *left; const char *right; int sign; } cases[] = {
-        {"999", "1000", -1}, {"1000", "999", 1}, {"4000", "4000", 0}, {"0042", "42", 0},
-        {"", "1", -1}, {"1", "", 1}, {"", "", 0}, {"12a", "3", -1}, {" 7 ", "7", 0},
-        {"18446744073709551616", "18446744073709551615", 1},
+    const struct
+    {
+        const char *left;
+        const char *right;
+        int sign;
+    } cases[] = {
+        {"999", "1000", -1}, {"1000", "999", 1},
+        {"4000", "4000", 0}, {"0042", "42", 0},
+        {"", "1", -1},       {"1", "", 1},
+        {"", "", 0},         {"12a", "3", -1},
+        {" 7 ", "7", 0},     {"18446744073709551616", "18446744073709551615", 1},
     };
     for (const auto &c : cases) {
         const int result = CompareBuildTexts(QString::fromLatin1(c.left), QString::fromLatin1(c.right));
@@ -39,7 +46,14 @@ TEST(UpdaterDecisions, BuildComparisonOfOneFile)
     };
     const TFileData older = installed(100), same = installed(200), newer = installed(300), zero = installed(0),
                     negative = installed(-5);
-    const struct { bool atPlace; const TFileData *entry; bool downgrade; bool download; const char *log; } cases[] = {
+    const struct
+    {
+        bool atPlace;
+        const TFileData *entry;
+        bool downgrade;
+        bool download;
+        const char *log;
+    } cases[] = {
         {false, &same, false, true, "[Not Found File] idx:3, Name:halvexdistance.exe, DestDir:{app}, URL:http://h/f"},
         {false, &zero, false, true, "[Not Found File] idx:3, Name:halvexdistance.exe, DestDir:{app}, URL:http://h/f"},
         {true, nullptr, false, true, "New Server File: halvexdistance.exe, Build: 200"},
@@ -64,12 +78,20 @@ TEST(UpdaterDecisions, BasicFilesAndTheAnalysisLibrary)
     TFileData basic;
     basic.Name = QStringLiteral(" analysislibrary.DLL ");
     basic.Build = 1000;
-    const struct { bool exists; bool matches; const char *version; bool download; bool logged; } cases[] = {
-        {true, true, "999", false, false},  {true, false, "999", true, true},  {true, false, "1000", false, true},
-        {true, false, "1001", false, true}, {true, false, "", true, true},     {false, false, "2000", true, true},
+    const struct
+    {
+        bool exists;
+        bool matches;
+        const char *version;
+        bool download;
+        bool logged;
+    } cases[] = {
+        {true, true, "999", false, false},  {true, false, "999", true, true}, {true, false, "1000", false, true},
+        {true, false, "1001", false, true}, {true, false, "", true, true},    {false, false, "2000", true, true},
     };
     for (const auto &c : cases) {
-        const TmtUpdateDecision decision = DecideBasicFileUpdate(0, basic, c.exists, c.matches, QString::fromLatin1(c.version));
+        const TmtUpdateDecision decision =
+            DecideBasicFileUpdate(0, basic, c.exists, c.matches, QString::fromLatin1(c.version));
         EXPECT_EQ(decision.Download, c.download) << c.version;
         EXPECT_EQ(!decision.LogLine.isEmpty(), c.logged) << c.version;
     }
@@ -86,8 +108,13 @@ TEST(UpdaterFiles, NamesAndDestinationsStayInTheirFolders)
     EXPECT_EQ(PlainFileName(QStringLiteral("")), QString());
 
     const TmtUpdateFolders folders{QStringLiteral("/opt/distance/"), QStringLiteral("/tmp/"),
-                                   QStringLiteral("/home/u/.local/share/Halvex/"), QStringLiteral("/home/u/.local/share/")};
-    const struct { const char *dest; const char *expanded; } cases[] = {
+                                   QStringLiteral("/home/u/.local/share/Halvex/"),
+                                   QStringLiteral("/home/u/.local/share/")};
+    const struct
+    {
+        const char *dest;
+        const char *expanded;
+    } cases[] = {
         {"{app}", "/opt/distance/"},
         {"{app}\\\\data\\", "/opt/distance/data/"},
         {"{comm}Distance/maps", "/home/u/.local/share/Halvex/Distance/maps/"},

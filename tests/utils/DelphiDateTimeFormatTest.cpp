@@ -18,7 +18,11 @@ TDateTime Utc(int AYear, int AMonth, int ADay, int AHour, int AMinute, int ASeco
 TEST(GeodesyDateTimeFormat, WritesThePatternsTheProgramUses)
 {
     const TDateTime moment = Utc(2024, 3, 5, 7, 8, 9, 45);
-    const struct { const char *format; const char *expected; } cases[] = {
+    const struct
+    {
+        const char *format;
+        const char *expected;
+    } cases[] = {
         {"yyyy/mm/dd hh:nn", "2024/03/05 07:08"},
         {"yyyy-MM-dd HH:mm", "2024-03-05 07:08"},
         {"yyyymmdd-hhmmss", "20240305-070809"},
@@ -49,7 +53,8 @@ TEST(GeodesyDateTimeFormat, RoundsToTheMillisecondAcrossMidnight)
 
 TEST(GeodesyDateTimeFormat, RefusesSpecifiersItDoesNotWrite)
 {
-    for (const char *format : {"mmm", "mmmm", "ddd", "dddd", "ddddd", "c", "t", "tt", "hh:nn am/pm", "h a/p", "ee", "gg"})
+    for (const char *format :
+         {"mmm", "mmmm", "ddd", "dddd", "ddddd", "c", "t", "tt", "hh:nn am/pm", "h a/p", "ee", "gg"})
         EXPECT_THROW(FormatDateTime(QString::fromLatin1(format), 45000.5), std::invalid_argument) << format;
     // A lone "a" is no am/pm marker and is copied.
     EXPECT_EQ(FormatDateTime(QStringLiteral("a hh"), 45000.5).toStdString(), "a 12");

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-
-
 #include <cmath>
 #include <limits>
 
@@ -11,9 +9,22 @@ using namespace delphi;
 
 TEST(VocabDelphiNumerics, RoundsHalfToEven)
 {
-    const struct { long double value; std::int64_t expected; } cases[] = {
-        {0.5L, 0}, {1.5L, 2}, {2.5L, 2}, {3.5L, 4}, {-0.5L, 0}, {-1.5L, -2}, {-2.5L, -2},
-        {2.4999L, 2}, {2.5001L, 3}, {-2.5001L, -3}, {1e12L + 0.5L, 1000000000000LL},
+    const struct
+    {
+        long double value;
+        std::int64_t expected;
+    } cases[] = {
+        {0.5L, 0},
+        {1.5L, 2},
+        {2.5L, 2},
+        {3.5L, 4},
+        {-0.5L, 0},
+        {-1.5L, -2},
+        {-2.5L, -2},
+        {2.4999L, 2},
+        {2.5001L, 3},
+        {-2.5001L, -3},
+        {1e12L + 0.5L, 1000000000000LL},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Round(c.value), c.expected) << static_cast<double>(c.value);
@@ -23,11 +34,24 @@ TEST(VocabDelphiNumerics, RoundsHalfToEven)
 
 TEST(VocabDelphiNumerics, FormatsFifteenSignificantDigits)
 {
-    const struct { long double value; const char *expected; } cases[] = {
-        {0, "0"}, {1, "1"}, {-1.5L, "-1.5"}, {0.1L, "0.1"}, {123.456L, "123.456"},
-        {1.0L / 3.0L, "0.333333333333333"}, {2.0L / 3.0L, "0.666666666666667"},
-        {100000000000000.0L, "100000000000000"}, {1e15L, "1E15"}, {1.5e20L, "1.5E20"},
-        {0.00001L, "0.00001"}, {0.0000015L, "1.5E-6"}, {-0.000001L, "-1E-6"},
+    const struct
+    {
+        long double value;
+        const char *expected;
+    } cases[] = {
+        {0, "0"},
+        {1, "1"},
+        {-1.5L, "-1.5"},
+        {0.1L, "0.1"},
+        {123.456L, "123.456"},
+        {1.0L / 3.0L, "0.333333333333333"},
+        {2.0L / 3.0L, "0.666666666666667"},
+        {100000000000000.0L, "100000000000000"},
+        {1e15L, "1E15"},
+        {1.5e20L, "1.5E20"},
+        {0.00001L, "0.00001"},
+        {0.0000015L, "1.5E-6"},
+        {-0.000001L, "-1E-6"},
         {12345.678901234567L, "12345.6789012346"},
     };
     for (const auto &c : cases)

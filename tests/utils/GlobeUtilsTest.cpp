@@ -38,7 +38,10 @@ const TReferenceLine kReferenceLines[] = {
     {"one unit north at 45N", {54000000, 243000000}, {54000000, 243000001}, 0.020580L},
     {"one minute north on the equator", {0, 0}, {0, 90000}, 1842.904598L},
     {"across the date line on a parallel", {966600000, 54000000}, {-966600000, 54000000}, 219278.392414L},
-    {"across the date line, south-west to north-east", {918000000, -216000000}, {-918000000, 270000000}, 10160918.992950L},
+    {"across the date line, south-west to north-east",
+     {918000000, -216000000},
+     {-918000000, 270000000},
+     10160918.992950L},
     {"the equator to the north pole", {0, 0}, {0, 486000000}, 10001965.729731L},
     {"pole to pole", {0, 486000000}, {0, -486000000}, 20003931.459462L},
     {"north pole to 45N", {54000000, 486000000}, {540000000, 243000000}, 5017021.351545L},
@@ -122,12 +125,15 @@ TEST(GeodesyEllipsoidDistance, StaysSoundAndContinuousAroundTheAntipode)
 
 TEST(GeodesyEllipsoidDistance, SamePlaceIsExactlyZero)
 {
-    const struct { TPointLL From, To; } cases[] = {
-        {{100, 200, 0}, {100, 200, 5000}},                          // heights are ignored
-        {{972000000, 1000, 0}, {-972000000, 1000, 0}},              // 180 degrees east and west
-        {{972000001, -5, 0}, {-971999999, -5, 0}},                  // one turn apart
-        {{0, 486000000, 0}, {123456789, 486000000, 0}},             // the north pole
-        {{-5, -486000000, 0}, {900000000, -486000000, 0}},          // the south pole
+    const struct
+    {
+        TPointLL From, To;
+    } cases[] = {
+        {{100, 200, 0}, {100, 200, 5000}}, // heights are ignored
+        {{972000000, 1000, 0}, {-972000000, 1000, 0}}, // 180 degrees east and west
+        {{972000001, -5, 0}, {-971999999, -5, 0}}, // one turn apart
+        {{0, 486000000, 0}, {123456789, 486000000, 0}}, // the north pole
+        {{-5, -486000000, 0}, {900000000, -486000000, 0}}, // the south pole
     };
     for (const auto &c : cases) {
         const TEllipsoidInverse inverse = SolveEllipsoidInverse(c.From, c.To, TSpheroid::WGS84);
@@ -156,7 +162,12 @@ TEST(GeodesyGreatCircle, MidpointOfAQuarterOfTheEquator)
 
 TEST(GeodesyGreatCircle, FractionsAlongTheCircle)
 {
-    const struct { TPointLL From, To; long double Alpha; TPointLL Expected; } cases[] = {
+    const struct
+    {
+        TPointLL From, To;
+        long double Alpha;
+        TPointLL Expected;
+    } cases[] = {
         {{10 * kDegree, 20 * kDegree, 0}, {-40 * kDegree, -30 * kDegree, 0}, 0.0L, {10 * kDegree, 20 * kDegree, 0}},
         {{10 * kDegree, 20 * kDegree, 0}, {-40 * kDegree, -30 * kDegree, 0}, 1.0L, {-40 * kDegree, -30 * kDegree, 0}},
         // along a meridian, and on the meridian 90 degrees east

@@ -36,9 +36,9 @@ std::optional<std::int32_t> ReferenceGlobeUnits(long double ADegrees)
     long double rest = floorRest;
     if (fraction > 0.5L || (fraction == 0.5L && std::fmod(floorRest, 2.0L) != 0.0L))
         rest += 1.0L;
-    return static_cast<std::int32_t>(degrees * kGlobeUnitsPerDegree + static_cast<std::int64_t>(minutes) * kGlobeUnitsPerMinute
-                                     + static_cast<std::int64_t>(seconds) * kGlobeUnitsPerSecond
-                                     + static_cast<std::int64_t>(rest));
+    return static_cast<std::int32_t>(
+        degrees * kGlobeUnitsPerDegree + static_cast<std::int64_t>(minutes) * kGlobeUnitsPerMinute
+        + static_cast<std::int64_t>(seconds) * kGlobeUnitsPerSecond + static_cast<std::int64_t>(rest));
 }
 
 template <typename TDegrees>
@@ -74,9 +74,22 @@ void AddWithNeighbours(std::vector<long double> &AValues, long double AValue)
 TEST(LegsExactFastPaths, DegreesToGlobeUnitsAsTheExtendedArithmetic)
 {
     SplitMix64 random(90000);
-    std::vector<long double> values{0.0L, -0.0L, 1e-30L, -1e-19L, 7e-18L, 1e-17L, 5e-324, 360.0L, -720.5L, 1e15L,
-                                    9223372036854775807.0L, 9223372036854775808.0L, -9.3e18L, 1e300L,
-                                    std::numeric_limits<long double>::infinity(), std::nanl(""),
+    std::vector<long double> values{0.0L,
+                                    -0.0L,
+                                    1e-30L,
+                                    -1e-19L,
+                                    7e-18L,
+                                    1e-17L,
+                                    5e-324,
+                                    360.0L,
+                                    -720.5L,
+                                    1e15L,
+                                    9223372036854775807.0L,
+                                    9223372036854775808.0L,
+                                    -9.3e18L,
+                                    1e300L,
+                                    std::numeric_limits<long double>::infinity(),
+                                    std::nanl(""),
                                     std::numeric_limits<long double>::denorm_min()};
     for (int i = 0; i < 150000; ++i) {
         // Any double or extended value, at every scale the shift covers and beyond.

@@ -34,7 +34,8 @@ TEST(UtilsTryConversions, DegreesGiveNothingWhereTheRaisingFormRaises)
 
 TEST(UtilsTryConversions, RoundingGivesNothingOutsideTheSixtyFourBitRange)
 {
-    EXPECT_EQ(TmtGlobeUtils::TryDecimalPlaces(1.23456789012345L, 10), TmtGlobeUtils::DecimalPlaces(1.23456789012345L, 10));
+    EXPECT_EQ(TmtGlobeUtils::TryDecimalPlaces(1.23456789012345L, 10),
+              TmtGlobeUtils::DecimalPlaces(1.23456789012345L, 10));
     EXPECT_EQ(TmtGlobeUtils::TryDecimalPlaces(1.0e10L, 10), std::nullopt);
     EXPECT_EQ(TmtGlobeUtils::TryDecimalPlaces(kNaN, 2), std::nullopt);
     EXPECT_THROW(TmtGlobeUtils::DecimalPlaces(1.0e10L, 10), EMathError);
@@ -42,11 +43,18 @@ TEST(UtilsTryConversions, RoundingGivesNothingOutsideTheSixtyFourBitRange)
 
 TEST(UtilsTryConversions, TextsGiveNothingWhereTheRaisingFormRaises)
 {
-    const struct {
+    const struct
+    {
         const char *Text;
         std::optional<int> Integer;
-    } integers[] = {{"42", 42}, {"  -7", -7}, {"+3", 3}, {"2147483647", 2147483647},
-                    {"2147483648", std::nullopt}, {"4 ", std::nullopt}, {"", std::nullopt}, {"x1", std::nullopt}};
+    } integers[] = {{"42", 42},
+                    {"  -7", -7},
+                    {"+3", 3},
+                    {"2147483647", 2147483647},
+                    {"2147483648", std::nullopt},
+                    {"4 ", std::nullopt},
+                    {"", std::nullopt},
+                    {"x1", std::nullopt}};
     for (const auto &entry : integers) {
         const QString text = QString::fromLatin1(entry.Text);
         EXPECT_EQ(delphi::TryStrToInt(text), entry.Integer) << entry.Text;

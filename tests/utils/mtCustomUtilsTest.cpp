@@ -29,9 +29,13 @@ std::string Text(const QString &AText)
 
 TEST(GeodesyTimeGap, HoursMinutesToMinutes)
 {
-    const struct { double gap; int minutes; } cases[] = {
-        {5.30, 330}, {5.45, 345}, {5.50, 350}, {5.5, 350}, {12.45, 765}, {14.00, 840}, {9, 540},
-        {0, 0}, {0.01, 1}, {0.59, 59}, {-3.30, -210}, {-0.30, -30}, {-9.30, -570}, {-12.00, -720},
+    const struct
+    {
+        double gap;
+        int minutes;
+    } cases[] = {
+        {5.30, 330}, {5.45, 345}, {5.50, 350}, {5.5, 350},    {12.45, 765}, {14.00, 840},  {9, 540},
+        {0, 0},      {0.01, 1},   {0.59, 59},  {-3.30, -210}, {-0.30, -30}, {-9.30, -570}, {-12.00, -720},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TmtCustomUtils::TimeGapToMin(c.gap), c.minutes) << c.gap;
@@ -39,9 +43,13 @@ TEST(GeodesyTimeGap, HoursMinutesToMinutes)
 
 TEST(GeodesyTimeGap, MinutesToHoursMinutes)
 {
-    const struct { int minutes; double gap; } cases[] = {
-        {330, 5.30}, {65, 1.05}, {345, 5.45}, {765, 12.45}, {840, 14.00}, {540, 9}, {0, 0},
-        {59, 0.59}, {-1, -0.01}, {-30, -0.30}, {-210, -3.30}, {-720, -12},
+    const struct
+    {
+        int minutes;
+        double gap;
+    } cases[] = {
+        {330, 5.30}, {65, 1.05}, {345, 5.45}, {765, 12.45}, {840, 14.00},  {540, 9},
+        {0, 0},      {59, 0.59}, {-1, -0.01}, {-30, -0.30}, {-210, -3.30}, {-720, -12},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TmtCustomUtils::MinToTimeGapHour(c.minutes), c.gap) << c.minutes;
@@ -84,10 +92,20 @@ private:
 
 TEST_F(GeodesyLocalTime, OffsetFollowsTheSystemZone)
 {
-    const struct { const char *zone; int minutes; double gap; } cases[] = {
-        {"UTC0", 0, 0}, {"<+0530>-5:30", 330, 5.30}, {"<+0545>-5:45", 345, 5.45},
-        {"<+1245>-12:45", 765, 12.45}, {"<+14>-14", 840, 14.00}, {"<-0330>3:30", -210, -3.30},
-        {"<-0030>0:30", -30, -0.30}, {"<-12>12", -720, -12},
+    const struct
+    {
+        const char *zone;
+        int minutes;
+        double gap;
+    } cases[] = {
+        {"UTC0", 0, 0},
+        {"<+0530>-5:30", 330, 5.30},
+        {"<+0545>-5:45", 345, 5.45},
+        {"<+1245>-12:45", 765, 12.45},
+        {"<+14>-14", 840, 14.00},
+        {"<-0330>3:30", -210, -3.30},
+        {"<-0030>0:30", -30, -0.30},
+        {"<-12>12", -720, -12},
     };
     for (const auto &c : cases) {
         UseZone(c.zone);
@@ -107,7 +125,12 @@ TEST(GeodesyTimeText, LocalTimeWithZone)
 {
     const TDateTime noon = Utc(2024, 3, 15, 12, 0, 0);
     const QString format = QStringLiteral("yyyy-MM-dd HH:mm");
-    const struct { double gap; bool zone; const char *expected; } cases[] = {
+    const struct
+    {
+        double gap;
+        bool zone;
+        const char *expected;
+    } cases[] = {
         {0, true, "2024-03-15 12:00 (GMT)"},
         {9, true, "2024-03-15 21:00 (GMT+09:00)"},
         {5.30, true, "2024-03-15 17:30 (GMT+05:30)"},
@@ -135,10 +158,12 @@ TEST(GeodesyTimeText, WholeSecondsAndDateChanges)
     // Milliseconds are dropped, not rounded up into the next minute.
     EXPECT_EQ(Text(TmtCustomUtils::GetTimeStr(QStringLiteral("hh:nn:ss"), Utc(2024, 3, 15, 12, 0, 59, 700), 0, false)),
               "12:00:59");
-    EXPECT_EQ(Text(TmtCustomUtils::GetTimeStr(QStringLiteral("yyyy/mm/dd hh:nn"), Utc(2023, 12, 31, 22, 0, 0), 5.30, false)),
-              "2024/01/01 03:30");
-    EXPECT_EQ(Text(TmtCustomUtils::GetTimeStr(QStringLiteral("yyyy/mm/dd hh:nn"), Utc(2024, 3, 1, 2, 0, 0), -3.30, false)),
-              "2024/02/29 22:30");
+    EXPECT_EQ(
+        Text(TmtCustomUtils::GetTimeStr(QStringLiteral("yyyy/mm/dd hh:nn"), Utc(2023, 12, 31, 22, 0, 0), 5.30, false)),
+        "2024/01/01 03:30");
+    EXPECT_EQ(
+        Text(TmtCustomUtils::GetTimeStr(QStringLiteral("yyyy/mm/dd hh:nn"), Utc(2024, 3, 1, 2, 0, 0), -3.30, false)),
+        "2024/02/29 22:30");
     // A typhoon spot: 16th 23:00 UTC seen nine hours ahead.
     EXPECT_EQ(Text(TmtCustomUtils::GetTimeStr(QStringLiteral("ddhh"), Utc(2024, 8, 16, 23, 0, 0), 9, true)),
               "1708 (GMT+09:00)");
@@ -146,9 +171,13 @@ TEST(GeodesyTimeText, WholeSecondsAndDateChanges)
 
 TEST(GeodesyMonthText, MonthAndDay)
 {
-    const struct { const char *text; const char *expected; } cases[] = {
-        {"03-15", "Mar 15"}, {"03/15", "Mar 15"}, {"01/01", "Jan 01"}, {"12/31", "Dec 31"},
-        {"09/5", "Sep 5"}, {"1", "Jan "}, {"00/15", ""}, {"13/01", ""}, {"-1/01", ""},
+    const struct
+    {
+        const char *text;
+        const char *expected;
+    } cases[] = {
+        {"03-15", "Mar 15"}, {"03/15", "Mar 15"}, {"01/01", "Jan 01"}, {"12/31", "Dec 31"}, {"09/5", "Sep 5"},
+        {"1", "Jan "},       {"00/15", ""},       {"13/01", ""},       {"-1/01", ""},
     };
     for (const auto &c : cases)
         EXPECT_EQ(Text(TmtCustomUtils::MonthToString(QString::fromLatin1(c.text))), c.expected) << c.text;
@@ -204,10 +233,11 @@ TEST(GeodesyArrayEdit, InsertsBeforeTheIndexOrAppends)
 
 TEST(GeodesyArrayEdit, DeletesAndKeepsTheOrder)
 {
-    std::vector<TNamedPoint> route{{1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QStringLiteral("C")},
-                                   {4, QStringLiteral("D")}};
+    std::vector<TNamedPoint> route{
+        {1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QStringLiteral("C")}, {4, QStringLiteral("D")}};
     TmtCustomUtils::DeleteInArray(route, route.size() - 1);
-    EXPECT_EQ(route, (std::vector<TNamedPoint>{{1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QStringLiteral("C")}}));
+    EXPECT_EQ(route,
+              (std::vector<TNamedPoint>{{1, QStringLiteral("A")}, {2, QStringLiteral("B")}, {3, QStringLiteral("C")}}));
     TmtCustomUtils::DeleteInArray(route, 1);
     TmtCustomUtils::DeleteInArray(route, 0);
     EXPECT_EQ(route, (std::vector<TNamedPoint>{{3, QStringLiteral("C")}}));
@@ -248,17 +278,30 @@ TEST(GeodesyFloatCompare, NoLocalEcaIsIgnored)
         std::vector<TGeoPoint> Polygon;
     };
     EXPECT_FALSE(TmtCustomUtils::IsInIgnoredLocalECA(121.5, 31.2));
-    EXPECT_FALSE(TmtCustomUtils::IsInIgnoredLocalECA(TAreaPolygon{{TGeoPoint::Create(121.5, 31.2), TGeoPoint::Create(122, 30)}}));
+    EXPECT_FALSE(TmtCustomUtils::IsInIgnoredLocalECA(
+        TAreaPolygon{{TGeoPoint::Create(121.5, 31.2), TGeoPoint::Create(122, 30)}}));
     EXPECT_FALSE(TmtCustomUtils::IsInIgnoredLocalECA(TAreaPolygon{}));
 }
 
 TEST(GeodesyDegreeMinute, DecimalToDegreesMinutes)
 {
-    const struct { long double value; long double dm; } cases[] = {
-        {12.5L, 12.3L}, {-12.5L, -12.3L}, {12.75L, 12.45L}, {0.25L, 0.15L}, {12.508333L, 12.3049998L},
-        {12, 12}, {0, 0}, {180, 180}, {-90, -90},
+    const struct
+    {
+        long double value;
+        long double dm;
+    } cases[] = {
+        {12.5L, 12.3L},
+        {-12.5L, -12.3L},
+        {12.75L, 12.45L},
+        {0.25L, 0.15L},
+        {12.508333L, 12.3049998L},
+        {12, 12},
+        {0, 0},
+        {180, 180},
+        {-90, -90},
         // Ten decimals at most, rounded.
-        {1.0L / 3.0L, 0.2L}, {10.123456789012L, 10.0740740734L},
+        {1.0L / 3.0L, 0.2L},
+        {10.123456789012L, 10.0740740734L},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TmtCustomUtils::Decimal2DM(c.value), c.dm) << static_cast<double>(c.value);
@@ -307,7 +350,13 @@ TEST(GeodesyDegreeMinute, TinyValuesStayTiny)
 
 TEST(GeodesyCoordinateText, PositionTexts)
 {
-    const struct { long double lat; long double lon; int space; const char *expected; } cases[] = {
+    const struct
+    {
+        long double lat;
+        long double lon;
+        int space;
+        const char *expected;
+    } cases[] = {
         {35.5L, 139.75L, 2, "35º 30' 00\" N  139º 45' 00\" E"},
         {-33.8688L, 151.2093L, 2, "33º 52' 07\" S  151º 12' 33\" E"},
         {51.4779L, -0.0015L, 1, "51º 28' 40\" N 0º 00' 05\" W"},
@@ -330,7 +379,11 @@ TEST(GeodesyCoordinateText, PositionTexts)
 
 TEST(GeodesyCoordinateText, SixtySecondsAndMinutesCarry)
 {
-    const struct { long double value; const char *expected; } cases[] = {
+    const struct
+    {
+        long double value;
+        const char *expected;
+    } cases[] = {
         {12.0166666L, "12º 01' 00\" N  0º 00' 00\" E"},
         {12.99999999L, "13º 00' 00\" N  0º 00' 00\" E"},
         {12.99999999999L, "13º 00' 00\" N  0º 00' 00\" E"},
@@ -344,5 +397,6 @@ TEST(GeodesyCoordinateText, SixtySecondsAndMinutesCarry)
 
 TEST(GeodesyCoordinateText, PointGivesLatitudeFirst)
 {
-    EXPECT_EQ(Text(TmtCustomUtils::DecimalCoordToStr(TGeoPoint::Create(139.75, 35.5))), "35º 30' 00\" N  139º 45' 00\" E");
+    EXPECT_EQ(Text(TmtCustomUtils::DecimalCoordToStr(TGeoPoint::Create(139.75, 35.5))),
+              "35º 30' 00\" N  139º 45' 00\" E");
 }

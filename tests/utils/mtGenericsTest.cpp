@@ -312,8 +312,10 @@ TEST(VocabContainers, ListComparesObjectsByIdentityAndRecordsByFields)
     EXPECT_EQ(routingPoints->IndexOf(same), -1);
 
     // A list made with a comparer uses it for equality and order.
-    const auto byID = std::make_shared<TmtList<TmtrRoutingPoint>>(
-        [](const TmtrRoutingPoint &ALeft, const TmtrRoutingPoint &ARight) { return ALeft.WayPoint.ID - ARight.WayPoint.ID; });
+    const auto byID =
+        std::make_shared<TmtList<TmtrRoutingPoint>>([](const TmtrRoutingPoint &ALeft, const TmtrRoutingPoint &ARight) {
+            return ALeft.WayPoint.ID - ARight.WayPoint.ID;
+        });
     byID->AddRange(std::vector<TmtrRoutingPoint>{same, point});
     EXPECT_EQ(byID->IndexOf(point), 0);
     byID->Sort();
@@ -412,7 +414,9 @@ TEST(VocabContainers, DictionaryExtractsListsAndCopies)
 TEST(VocabContainers, DictionaryUsesTheGivenKeyEquality)
 {
     TmtEqualityComparer<QString> caseless;
-    caseless.Equals = [](const QString &ALeft, const QString &ARight) { return ALeft.compare(ARight, Qt::CaseInsensitive) == 0; };
+    caseless.Equals = [](const QString &ALeft, const QString &ARight) {
+        return ALeft.compare(ARight, Qt::CaseInsensitive) == 0;
+    };
     caseless.GetHashCode = [](const QString &AKey) { return std::hash<QString>{}(AKey.toLower()); };
     TmtDictionary<QString, int> dictionary(4, caseless);
     dictionary.Add(QStringLiteral("Rotterdam"), 1);

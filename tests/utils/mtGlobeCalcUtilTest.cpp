@@ -40,8 +40,9 @@ double ReferenceSphereGreatCircle(double ALon1, double ALat1, double ALon2, doub
 {
     const double dPhi = Radians(ALat2 - ALat1);
     const double dLambda = Radians(ALon2 - ALon1);
-    const double h = std::sin(dPhi / 2) * std::sin(dPhi / 2)
-                   + std::cos(Radians(ALat1)) * std::cos(Radians(ALat2)) * std::sin(dLambda / 2) * std::sin(dLambda / 2);
+    const double h =
+        std::sin(dPhi / 2) * std::sin(dPhi / 2)
+        + std::cos(Radians(ALat1)) * std::cos(Radians(ALat2)) * std::sin(dLambda / 2) * std::sin(dLambda / 2);
     return 2.0 * kRadius * std::asin(std::sqrt(h));
 }
 
@@ -70,7 +71,11 @@ constexpr auto MI = TAtlasUnitTypes::Mile;
 
 TEST(LegsRhumbLine, AgreesWithTheTextbookFormula)
 {
-    const struct { const char *Name; double Lon1, Lat1, Lon2, Lat2; } cases[] = {
+    const struct
+    {
+        const char *Name;
+        double Lon1, Lat1, Lon2, Lat2;
+    } cases[] = {
         {"equator, one degree east", 0, 0, 1, 0},
         {"along a meridian", 5, 10, 5, 40},
         {"along a meridian southward", -20, 35, -20, -55},
@@ -114,8 +119,8 @@ TEST(LegsRhumbLine, KnownLengths)
     EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetRhumbLineDistance(0, 0, 1, 0, NM)), 60.1074, 5e-5);
     EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetGreatCircleDistance(0, 0, 1, 0, NM)), 60.1077, 5e-5);
     // 170 to -170 is the 20-degree way.
-    EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetRhumbLineDistance(170, 0, -170, 0, NM)),
-                kRadius * Radians(20), 1e-9);
+    EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetRhumbLineDistance(170, 0, -170, 0, NM)), kRadius * Radians(20),
+                1e-9);
     // Due north is the latitude difference on the sphere.
     EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetRhumbLineDistance(5, 10, 5, 40, NM)), kRadius * Radians(30),
                 1e-9);
@@ -123,7 +128,10 @@ TEST(LegsRhumbLine, KnownLengths)
 
 TEST(LegsRhumbLine, ThePolesAreReachedDueNorthOrSouth)
 {
-    const struct { double Lon1, Lat1, Lon2, Lat2, Degrees; } cases[] = {
+    const struct
+    {
+        double Lon1, Lat1, Lon2, Lat2, Degrees;
+    } cases[] = {
         {0, -90, 10, 10, 100}, {10, 10, 0, -90, 100}, {-40, 10, 170, 90, 80}, {0, 90, 0, 90, 0}, {5, -90, 60, -90, 0},
     };
     for (const auto &c : cases)
@@ -136,7 +144,11 @@ TEST(LegsRhumbLine, FailuresGiveZero)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const struct { const char *Name; double Lon1, Lat1, Lon2, Lat2; } cases[] = {
+    const struct
+    {
+        const char *Name;
+        double Lon1, Lat1, Lon2, Lat2;
+    } cases[] = {
         {"latitude beyond a pole", 0, 10, 0, 100},
         {"latitude beyond the south pole", 0, -90.5, 0, 10},
         {"not a number", nan, 0, 1, 1},
@@ -177,7 +189,12 @@ TEST(LegsGreatCircle, RoundedToTenDecimalsAndConvertedByTheEngineTable)
 
 TEST(LegsUnits, ConversionAndTexts)
 {
-    const struct { TAtlasUnitTypes Unit; long double Factor; const char *Text; } cases[] = {
+    const struct
+    {
+        TAtlasUnitTypes Unit;
+        long double Factor;
+        const char *Text;
+    } cases[] = {
         {NM, 1.0L, " NM"},
         {KM, 1.852L, " KM"},
         {MI, 1.852L / 1.609344L, " MI"},
@@ -249,11 +266,12 @@ TEST(LegsVeerPoints, RhumbLineThroughVeerPoints)
     long double sum = 0.0L;
     for (std::size_t k = 1; k < veer.size(); ++k)
         sum += TmtGlobeCalcUtil::GetRhumbLineDistance(veer[k - 1].Longitude, veer[k - 1].Latitude, veer[k].Longitude,
-                                                     veer[k].Latitude, NM);
+                                                      veer[k].Latitude, NM);
     EXPECT_NEAR(static_cast<double>(coarse), static_cast<double>(sum), 1e-6);
 
-    EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(-74.0, 40.7, -5.2, 49.95, KM, 600)),
-                static_cast<double>(coarse * 1.852L), 1e-6);
+    EXPECT_NEAR(
+        static_cast<double>(TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(-74.0, 40.7, -5.2, 49.95, KM, 600)),
+        static_cast<double>(coarse * 1.852L), 1e-6);
     EXPECT_EQ(TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(1, 1, 1, 1, NM, 100), 0.0L);
     EXPECT_EQ(TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(0, 0, 5, 5, NM, -100), 0.0L);
 }
@@ -287,9 +305,9 @@ TEST(LegsRoute, SumOfTheLegsRoundedToFourDecimals)
         for (const int interval : {0, 250}) {
             long double sum = 0.0L;
             for (std::size_t i = 1; i < route.size(); ++i)
-                sum += TmtGlobeCalcUtil::GetDistanceLLToLL(route[i - 1].Longitude, route[i - 1].Latitude,
-                                                           route[i].Longitude, route[i].Latitude, rhumbline, NM,
-                                                           interval);
+                sum +=
+                    TmtGlobeCalcUtil::GetDistanceLLToLL(route[i - 1].Longitude, route[i - 1].Latitude,
+                                                        route[i].Longitude, route[i].Latitude, rhumbline, NM, interval);
             const long double got = TmtGlobeCalcUtil::GetDistanceByWaypoints(route, rhumbline, interval, NM);
             EXPECT_EQ(got, std::round(sum * 1e4L) / 1e4L) << rhumbline << " " << interval;
         }
@@ -321,7 +339,11 @@ TEST(LegsRhumbLinePoint, EndsAndBisection)
     EXPECT_EQ(TmtGlobeCalcUtil::GetRhumblinePoint(from, to, -0.2L), from);
     EXPECT_EQ(TmtGlobeCalcUtil::GetRhumblinePoint(from, to, 0.0L), from);
 
-    const struct { const char *Name; double Lon1, Lat1, Lon2, Lat2, Alpha; } cases[] = {
+    const struct
+    {
+        const char *Name;
+        double Lon1, Lat1, Lon2, Lat2, Alpha;
+    } cases[] = {
         {"along a parallel", 0, 45, 10, 45, 0.5},
         {"a quarter along a parallel across the date line", 170, 10, -170, 10, 0.25},
         {"along a meridian", 5, -20, 5, 20, 0.3},
@@ -330,8 +352,7 @@ TEST(LegsRhumbLinePoint, EndsAndBisection)
     // and the point lies at the share of the length from the start.
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);
-        const TGeoPoint point =
-            Degrees(TmtGlobeCalcUtil::GetRhumblinePoint(c.Lon1, c.Lat1, c.Lon2, c.Lat2, c.Alpha));
+        const TGeoPoint point = Degrees(TmtGlobeCalcUtil::GetRhumblinePoint(c.Lon1, c.Lat1, c.Lon2, c.Lat2, c.Alpha));
         const double whole = ReferenceRhumbLine(c.Lon1, c.Lat1, c.Lon2, c.Lat2);
         EXPECT_NEAR(ReferenceRhumbLine(c.Lon1, c.Lat1, point.Longitude, point.Latitude), c.Alpha * whole, 1e-3);
     }
@@ -366,7 +387,8 @@ TEST(LegsRhumbLinePoint, AlongVeerPoints)
     // At the ends, the ends.
     EXPECT_EQ(TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(-74.0, 40.7, -5.2, 49.95, 1.0L, 300),
               TmtGlobeUtils::DecimalToPointLL(-5.2, 49.95));
-    const TGeoPoint start = Degrees(TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(-74.0, 40.7, -5.2, 49.95, 0.0L, 300));
+    const TGeoPoint start =
+        Degrees(TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(-74.0, 40.7, -5.2, 49.95, 0.0L, 300));
     EXPECT_NEAR(start.Longitude, -74.0, 1e-6);
     EXPECT_NEAR(start.Latitude, 40.7, 1e-6);
 
@@ -379,9 +401,9 @@ TEST(LegsRhumbLinePoint, AlongVeerPoints)
     const TGeoPoint p = Degrees(point);
     for (std::size_t k = 1; k < veer.size(); ++k) {
         const long double piece = TmtGlobeCalcUtil::GetRhumbLineDistance(veer[k - 1].Longitude, veer[k - 1].Latitude,
-                                                                        veer[k].Longitude, veer[k].Latitude, NM);
+                                                                         veer[k].Longitude, veer[k].Latitude, NM);
         const long double toPoint = TmtGlobeCalcUtil::GetRhumbLineDistance(veer[k - 1].Longitude, veer[k - 1].Latitude,
-                                                                          p.Longitude, p.Latitude, NM);
+                                                                           p.Longitude, p.Latitude, NM);
         if (toPoint < piece) {
             along += toPoint;
             break;

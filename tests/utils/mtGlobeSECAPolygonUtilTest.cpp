@@ -89,7 +89,12 @@ long double GreatCircle(double ALon1, double ALat1, double ALon2, double ALat2)
 
 TEST(LegsInsideTest, PointsInsideOutsideAndOnTheBorder)
 {
-    const struct { const char *Name; double Lon, Lat; bool Inside; } cases[] = {
+    const struct
+    {
+        const char *Name;
+        double Lon, Lat;
+        bool Inside;
+    } cases[] = {
         {"middle", 5, 5, true},
         {"east of it", 15, 5, false},
         {"west of it", -5, 5, false},
@@ -137,10 +142,13 @@ TEST(LegsInsideTest, RaysThroughVertices)
 TEST(LegsInsideTest, AreasAcrossTheDateLine)
 {
     const TGeoPolygon acrossDateLine{{170, 10}, {-170, 10}, {-170, 20}, {170, 20}};
-    const struct { double Lon, Lat; bool Inside; } cases[] = {
-        {175, 15, true}, {-175, 15, true}, {-175, 11, true}, {180, 15, true}, {-180, 19, true},
-        {-171, 10.5, true}, {171, 19.5, true}, {0, 15, false}, {165, 15, false}, {-165, 15, false},
-        {175, 25, false},
+    const struct
+    {
+        double Lon, Lat;
+        bool Inside;
+    } cases[] = {
+        {175, 15, true},   {-175, 15, true}, {-175, 11, true}, {180, 15, true},   {-180, 19, true}, {-171, 10.5, true},
+        {171, 19.5, true}, {0, 15, false},   {165, 15, false}, {-165, 15, false}, {175, 25, false},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsPointInPolygon({c.Lon, c.Lat}, acrossDateLine), c.Inside) << c.Lon << " " << c.Lat;
@@ -180,7 +188,13 @@ TTestPortRecord Port(std::int32_t AID, const char *ACountry, const char *ARemark
 TEST(LegsPortInSeca, AtBerthRule)
 {
     const TAreas areas{kSquare};
-    const struct { const char *Name; TTestPortRecord Port; double Lon, Lat; bool Rule, Expected; } cases[] = {
+    const struct
+    {
+        const char *Name;
+        TTestPortRecord Port;
+        double Lon, Lat;
+        bool Rule, Expected;
+    } cases[] = {
         {"inside, rule off", Port(1, "US"), 5, 5, false, true},
         {"inside, even with the exception", Port(1, "DE", "Exception At Berth"), 5, 5, true, true},
         {"outside, rule off", Port(1, "DE"), 50, 50, false, false},
@@ -278,8 +292,14 @@ TEST(LegsSplit, SeveralAreasAlongOneLeg)
     {
         SCOPED_TRACE("three areas in a row, listed out of order");
         const TAreas areas{Box(20, 0, 25, 10), Box(0, 0, 5, 10), Box(10, 0, 15, 10)};
-        ExpectPoints(Split(-2, 5, 27, 5, areas), {{-2, 5, false}, {0, 5, true}, {5, 5, false}, {10, 5, true},
-                                                 {15, 5, false}, {20, 5, true}, {25, 5, false}, {27, 5, false}});
+        ExpectPoints(Split(-2, 5, 27, 5, areas), {{-2, 5, false},
+                                                  {0, 5, true},
+                                                  {5, 5, false},
+                                                  {10, 5, true},
+                                                  {15, 5, false},
+                                                  {20, 5, true},
+                                                  {25, 5, false},
+                                                  {27, 5, false}});
     }
     {
         SCOPED_TRACE("an area inside another");
@@ -289,8 +309,8 @@ TEST(LegsSplit, SeveralAreasAlongOneLeg)
     {
         SCOPED_TRACE("two areas that share a border");
         const TAreas areas{Box(0, 0, 10, 10), Box(10, 0, 20, 10)};
-        ExpectPoints(Split(-5, 5, 25, 5, areas), {{-5, 5, false}, {0, 5, true}, {10, 5, true}, {20, 5, false},
-                                                 {25, 5, false}});
+        ExpectPoints(Split(-5, 5, 25, 5, areas),
+                     {{-5, 5, false}, {0, 5, true}, {10, 5, true}, {20, 5, false}, {25, 5, false}});
     }
 }
 
@@ -382,15 +402,22 @@ TEST(LegsSecaDistance, LengthInsideTheAreas)
     // inside stretch measured on the ellipsoid.
     const TGeoPointsForSeca points = Split(-5, 5, 15, 5, square, false);
     ASSERT_EQ(points.size(), 4u);
-    EXPECT_EQ(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(across, square.List(), false, 0, NM),
-              std::round(GreatCircle(points[1].Longitude, points[1].Latitude, points[2].Longitude, points[2].Latitude)
-                         * 1e4L) / 1e4L);
+    EXPECT_EQ(
+        TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(across, square.List(), false, 0, NM),
+        std::round(GreatCircle(points[1].Longitude, points[1].Latitude, points[2].Longitude, points[2].Latitude) * 1e4L)
+            / 1e4L);
 
-    const struct { const char *Name; std::vector<_WAYPOINT> Route; long double Expected; } cases[] = {
+    const struct
+    {
+        const char *Name;
+        std::vector<_WAYPOINT> Route;
+        long double Expected;
+    } cases[] = {
         {"outside", {WayPoint(-5, 20), WayPoint(15, 20)}, 0.0L},
         {"starting inside", {WayPoint(5, 5), WayPoint(15, 5)}, Rhumb(5, 5, 10, 5)},
         {"ending inside", {WayPoint(-5, 5), WayPoint(5, 5)}, Rhumb(0, 5, 5, 5)},
-        {"in and out twice", {WayPoint(-5, 5), WayPoint(5, 5), WayPoint(5, 15), WayPoint(5, 8)},
+        {"in and out twice",
+         {WayPoint(-5, 5), WayPoint(5, 5), WayPoint(5, 15), WayPoint(5, 8)},
          Rhumb(0, 5, 5, 5) + Rhumb(5, 5, 5, 10) + Rhumb(5, 10, 5, 8)},
         {"grazing a corner", {WayPoint(5, -5), WayPoint(15, 5)}, 0.0L},
         {"along the south border", {WayPoint(-5, 0), WayPoint(15, 0)}, Rhumb(0, 0, 10, 0)},
@@ -410,12 +437,13 @@ TEST(LegsSecaDistance, OverlappingAndNeighbouringAreas)
     // A local area inside a wider one (the coastal waters inside the 200-mile
     // area): a leg from inside both to outside both is inside up to the outer border.
     const TAreas nested{Box(0, 0, 20, 10), Box(0, 2, 3, 8)};
-    EXPECT_EQ(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints({WayPoint(1, 5), WayPoint(25, 5)}, nested.List(), true, 0, NM),
-              std::round(Rhumb(1, 5, 20, 5) * 1e4L) / 1e4L);
+    EXPECT_EQ(
+        TmtGlobeCalcUtil::GetSecaDistanceByWaypoints({WayPoint(1, 5), WayPoint(25, 5)}, nested.List(), true, 0, NM),
+        std::round(Rhumb(1, 5, 20, 5) * 1e4L) / 1e4L);
     // Two areas that share a border: the whole way from one into the other.
     const TAreas neighbours{Box(0, 0, 10, 10), Box(10, 0, 20, 10)};
-    EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(
-                    {WayPoint(5, 5), WayPoint(15, 5)}, neighbours.List(), true, 0, NM)),
+    EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetSecaDistanceByWaypoints({WayPoint(5, 5), WayPoint(15, 5)},
+                                                                                 neighbours.List(), true, 0, NM)),
                 static_cast<double>(Rhumb(5, 5, 15, 5)), 1e-4);
 }
 
@@ -428,7 +456,8 @@ TEST(LegsSecaDistance, ARouteWhollyInsideMeasuresAsTheRoute)
         for (const bool rhumbline : {false, true}) {
             for (const int interval : {0, 100}) {
                 std::vector<_WAYPOINT> measured = route;
-                const long double length = TmtGlobeCalcUtil::GetDistanceByWaypoints(measured, rhumbline, interval, unit);
+                const long double length =
+                    TmtGlobeCalcUtil::GetDistanceByWaypoints(measured, rhumbline, interval, unit);
                 const long double inside =
                     TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(route, areas.List(), rhumbline, interval, unit);
                 EXPECT_NEAR(static_cast<double>(inside), static_cast<double>(length), 1e-3)
@@ -463,8 +492,8 @@ TEST(LegsSecaDistance, VeerPointRoutes)
                            points, NM, 0, true, areas.List());
         for (std::size_t j = 0; j + 1 < points.size(); ++j) {
             if (points[j].Seca)
-                expected += Rhumb(points[j].Longitude, points[j].Latitude, points[j + 1].Longitude,
-                                  points[j + 1].Latitude);
+                expected +=
+                    Rhumb(points[j].Longitude, points[j].Latitude, points[j + 1].Longitude, points[j + 1].Latitude);
         }
     }
     ASSERT_GT(expected, 0.0L);
@@ -486,7 +515,8 @@ TEST(LegsSecaDistance, AnAreaAtRealDetailSplitsAsItsFewCorners)
         const TGeoPoint &b = kSquare[(i + 1) % kSquare.size()];
         for (int k = 0; k < 250; ++k) {
             const double f = k / 250.0;
-            detailed.push_back({a.Longitude + (b.Longitude - a.Longitude) * f, a.Latitude + (b.Latitude - a.Latitude) * f});
+            detailed.push_back(
+                {a.Longitude + (b.Longitude - a.Longitude) * f, a.Latitude + (b.Latitude - a.Latitude) * f});
         }
     }
     const TAreas corners{kSquare};
@@ -498,7 +528,8 @@ TEST(LegsSecaDistance, AnAreaAtRealDetailSplitsAsItsFewCorners)
     };
     for (std::size_t r = 0; r < routes.size(); ++r) {
         for (const bool rhumbline : {false, true}) {
-            const long double few = TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(routes[r], corners.List(), rhumbline, 0, NM);
+            const long double few =
+                TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(routes[r], corners.List(), rhumbline, 0, NM);
             EXPECT_GT(few, 0.0L) << r;
             EXPECT_NEAR(static_cast<double>(
                             TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(routes[r], real.List(), rhumbline, 0, NM)),

@@ -9,9 +9,16 @@ namespace {
 
 TEST(GeodesyGlobeUtils, Mod180WrapsBeyondTheBoundOnly)
 {
-    const struct { std::int32_t Value, Expected; } cases[] = {
-        {972000001, 972000001}, {972000002, -971999998}, {-972000001, -972000001},
-        {-972000002, 971999998}, {972000000, 972000000}, {0, 0},
+    const struct
+    {
+        std::int32_t Value, Expected;
+    } cases[] = {
+        {972000001, 972000001},
+        {972000002, -971999998},
+        {-972000001, -972000001},
+        {-972000002, 971999998},
+        {972000000, 972000000},
+        {0, 0},
         {std::numeric_limits<std::int32_t>::max(), 203483647},
     };
     for (const auto &c : cases)
@@ -21,11 +28,21 @@ TEST(GeodesyGlobeUtils, Mod180WrapsBeyondTheBoundOnly)
 
 TEST(GeodesyGlobeUtils, DecimalDegreesToMapPoints)
 {
-    const struct { long double Longitude; std::int32_t Expected; } cases[] = {
-        {1.0L, 5400000}, {0.5L, 2700000}, {-0.5L, -2700000}, {190.0L, -918000000},
-        {180.0L, 972000000}, {-370.5L, -56700000},
+    const struct
+    {
+        long double Longitude;
+        std::int32_t Expected;
+    } cases[] = {
+        {1.0L, 5400000},
+        {0.5L, 2700000},
+        {-0.5L, -2700000},
+        {190.0L, -918000000},
+        {180.0L, 972000000},
+        {-370.5L, -56700000},
         // the rest of the second is rounded half to even: 562.5 units give 562
-        {3.0L / 128.0L, 126562}, {-3.0L / 128.0L, -126562}, {1.0L / 128.0L, 42188},
+        {3.0L / 128.0L, 126562},
+        {-3.0L / 128.0L, -126562},
+        {1.0L / 128.0L, 42188},
     };
     for (const auto &c : cases) {
         const TPointLL point = TmtGlobeUtils::DecimalToPointLL(c.Longitude, 10.1L);
@@ -59,9 +76,19 @@ TEST(GeodesyGlobeUtils, ComparePointLooksAtTheGapsOnlyWhenAsked)
 
 TEST(GeodesyGlobeUtils, DecimalPlacesRoundsHalfToEven)
 {
-    const struct { long double Value; int Places; long double Expected; } cases[] = {
-        {2.5L, 0, 2.0L}, {3.5L, 0, 4.0L}, {-2.5L, 0, -2.0L}, {0.125L, 2, 0.12L}, {0.375L, 2, 0.38L},
-        {-0.125L, 2, -0.12L}, {1.23456789012345L, 10, 1.2345678901L},
+    const struct
+    {
+        long double Value;
+        int Places;
+        long double Expected;
+    } cases[] = {
+        {2.5L, 0, 2.0L},
+        {3.5L, 0, 4.0L},
+        {-2.5L, 0, -2.0L},
+        {0.125L, 2, 0.12L},
+        {0.375L, 2, 0.38L},
+        {-0.125L, 2, -0.12L},
+        {1.23456789012345L, 10, 1.2345678901L},
     };
     for (const auto &c : cases)
         EXPECT_EQ(TmtGlobeUtils::DecimalPlaces(c.Value, c.Places), c.Expected) << static_cast<double>(c.Value);

@@ -25,11 +25,14 @@ TEST(UtilsError, ShowsTheBoxOfItsLevel)
     plat::RecordingUi &ui = *recording;
     plat::Ui::Install(std::move(recording));
 
-    const struct { TmteErrorLevel level; int shown; plat::MessageKind kind; } cases[] = {
-        {mteElNone, 0, plat::MessageKind::None},
-        {mteElInfo, 1, plat::MessageKind::Information},
-        {mteElWarn, 1, plat::MessageKind::Warning},
-        {mteElError, 1, plat::MessageKind::Error},
+    const struct
+    {
+        TmteErrorLevel level;
+        int shown;
+        plat::MessageKind kind;
+    } cases[] = {
+        {mteElNone, 0, plat::MessageKind::None},    {mteElInfo, 1, plat::MessageKind::Information},
+        {mteElWarn, 1, plat::MessageKind::Warning}, {mteElError, 1, plat::MessageKind::Error},
         {mteElFatal, 1, plat::MessageKind::Error},
     };
     for (const auto &c : cases) {
@@ -54,7 +57,8 @@ TEST(UtilsNames, FixedTextsOfCanalsAndAntiPiracyRoutes)
     EXPECT_EQ(GetCanalBlockStr(true, false), QStringLiteral("PANAMA"));
     EXPECT_EQ(GetCanalBlockStr(false, false), QStringLiteral("BOTH"));
     EXPECT_EQ(GetAntiPiracyRouteTypeStr(9, true), QStringLiteral("JWLA032 (18th Dec 2023)"));
-    EXPECT_EQ(GetAntiPiracyRouteTypeStr(2, false), QStringLiteral("Anti Piracy : 250NM outer route from Somalia east coast"));
+    EXPECT_EQ(GetAntiPiracyRouteTypeStr(2, false),
+              QStringLiteral("Anti Piracy : 250NM outer route from Somalia east coast"));
     for (int shortest : {0, 1, 8, 10, -1})
         EXPECT_EQ(GetAntiPiracyRouteTypeStr(shortest, true), QStringLiteral("The shortest route")) << shortest;
 }
@@ -110,15 +114,22 @@ TEST(UtilsNumbers, FloatTextsIgnoreTheLocale)
 
 TEST(UtilsTime, TimeGapByLongitudeAndGmtText)
 {
-    const struct { double longitude, gap; } gaps[] = {
+    const struct
+    {
+        double longitude, gap;
+    } gaps[] = {
         {0, 0}, {7.5, 0}, {15, 0}, {15.1, 1}, {-15.1, -1}, {-7.5, 0}, {58, 4}, {60, 3}, {180, 11}, {-180, -11},
     };
     for (const auto &c : gaps)
         EXPECT_EQ(GetTimeGapByLongitude(c.longitude), c.gap) << c.longitude;
 
-    const struct { double gap; const char *text; } texts[] = {
-        {0, "(GMT)"}, {5.30, "(GMT+05:30)"}, {-3.30, "(GMT-03:30)"}, {9, "(GMT+09:00)"},
-        {5.45, "(GMT+05:45)"}, {-12, "(GMT-12:00)"}, {-0.30, "(GMT-00:30)"},
+    const struct
+    {
+        double gap;
+        const char *text;
+    } texts[] = {
+        {0, "(GMT)"},          {5.30, "(GMT+05:30)"}, {-3.30, "(GMT-03:30)"}, {9, "(GMT+09:00)"},
+        {5.45, "(GMT+05:45)"}, {-12, "(GMT-12:00)"},  {-0.30, "(GMT-00:30)"},
     };
     for (const auto &c : texts)
         EXPECT_EQ(GetGMTStr(c.gap).toStdString(), c.text) << c.gap;
@@ -189,7 +200,6 @@ TEST(UtilsProcesses, FindsThisProcessByItsFileName)
     EXPECT_TRUE(GetFileVersionStr(QStringLiteral("/bin/sh")).isEmpty());
 }
 
-
 TEST(UtilsNames, FuelTexts)
 {
     EXPECT_EQ(BunkerTypeToStr(mtebtVLSFO), QStringLiteral("VLSFO"));
@@ -203,7 +213,13 @@ TEST(UtilsNames, FuelTexts)
 
 TEST(UtilsCoordinates, DegreesMinutesSecondsTruncated)
 {
-    const struct { double value; TmtrDMS dms; TmtrDM dm; bool positive; } cases[] = {
+    const struct
+    {
+        double value;
+        TmtrDMS dms;
+        TmtrDM dm;
+        bool positive;
+    } cases[] = {
         {12.3, {12, 18, 0, true}, {12, 18, 0, true}, true},
         {-33.8568, {33, 51, 24, false}, {33, 51, 40, false}, false},
         {0, {0, 0, 0, true}, {0, 0, 0, true}, true},
@@ -245,7 +261,10 @@ TEST(UtilsCoding, RequestTextsAndEventLinks)
 
 TEST(UtilsVersions, CompareNumberByNumber)
 {
-    const struct { plat::FileVersion older, newer; } cases[] = {
+    const struct
+    {
+        plat::FileVersion older, newer;
+    } cases[] = {
         {{1, 10, 0, 0}, {2, 0, 0, 0}},
         {{2, 3, 10, 5}, {2, 3, 10, 6}},
         {{3, 1, 0, 52}, {3, 1, 1, 0}},

@@ -51,7 +51,8 @@ bool ParseMapShotOptions(const QStringList &AArguments, TMapShotOptions &AOption
         const QString value = AArguments[++i];
         double number = 0.0;
         if (name == QLatin1String("--projection")) {
-            if (value != QLatin1String("flat") && value != QLatin1String("mercator") && value != QLatin1String("sphere")) {
+            if (value != QLatin1String("flat") && value != QLatin1String("mercator")
+                && value != QLatin1String("sphere")) {
                 AError = QStringLiteral("unknown projection \"%1\"").arg(value);
                 return false;
             }
@@ -64,8 +65,8 @@ bool ParseMapShotOptions(const QStringList &AArguments, TMapShotOptions &AOption
         } else if (name == QLatin1String("--center")) {
             const QStringList parts = value.split(QLatin1Char(','));
             double lon = 0.0, lat = 0.0;
-            if (parts.size() != 2 || !ParseNumber(parts[0], lon) || !ParseNumber(parts[1], lat) || std::abs(lon) > 180.0 ||
-                std::abs(lat) > 90.0) {
+            if (parts.size() != 2 || !ParseNumber(parts[0], lon) || !ParseNumber(parts[1], lat) || std::abs(lon) > 180.0
+                || std::abs(lat) > 90.0) {
                 AError = QStringLiteral("bad centre \"%1\" (LON,LAT in degrees)").arg(value);
                 return false;
             }

@@ -34,8 +34,7 @@ QString ModelClass(const QString &AProjection)
 void PlaceMapShotView(TAtlas4 &AMap, const TMapShotOptions &AOptions)
 {
     AMap.resize(AOptions.Size);
-    AMap.GlobeCanvas().SizeBMP(AOptions.Size.width(), AOptions.Size.height(),
-                               AMap.GlobeCanvas().ScreenPixelsPerInch());
+    AMap.GlobeCanvas().SizeBMP(AOptions.Size.width(), AOptions.Size.height(), AMap.GlobeCanvas().ScreenPixelsPerInch());
     TAtlasProjection &projection = AMap.Projection();
     projection.SetProjectionClass(ModelClass(AOptions.Projection));
     projection.SetCenterXY(QPoint(AOptions.Size.width() / 2, AOptions.Size.height() / 2));

@@ -22,8 +22,8 @@ QString ReadProtectedText(const QString &AKey, const QString &AName)
         return QString();
     const std::optional<QByteArray> opened = plat::UserDataProtection::Unprotect(sealed);
     if (!opened) {
-        TkrLog::Warn(QStringLiteral("The stored value \"%1\" does not open for this user; it is taken as empty.")
-                         .arg(AName));
+        TkrLog::Warn(
+            QStringLiteral("The stored value \"%1\" does not open for this user; it is taken as empty.").arg(AName));
         return QString();
     }
     return QString::fromUtf8(*opened);
@@ -35,8 +35,8 @@ void WriteProtectedText(const QString &AKey, const QString &AName, const QString
     if (!AText.isEmpty()) {
         const std::optional<QByteArray> protectedText = plat::UserDataProtection::Protect(AText.toUtf8());
         if (!protectedText)
-            throw EmtError(QStringLiteral("The value \"%1\" cannot be protected for this user, so it was not stored.")
-                               .arg(AName));
+            throw EmtError(
+                QStringLiteral("The value \"%1\" cannot be protected for this user, so it was not stored.").arg(AName));
         sealed = *protectedText;
     }
     RegWriteBinary(AKey, AName, sealed.constData(), static_cast<int>(sealed.size()), RegCurrentUser);

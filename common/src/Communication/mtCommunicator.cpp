@@ -52,19 +52,27 @@ void AddTextChild(pugi::xml_node AParent, const char *AName, const QString &ATex
 int TransportCodeOf(plat::HttpErrorCode ACode)
 {
     switch (ACode) {
-    case plat::HttpErrorCode::TimedOut: return mtteTimedOut;
-    case plat::HttpErrorCode::HttpStatus: return mtteHttpError;
-    case plat::HttpErrorCode::TransferLimitExceeded: return mtteReplyTooLarge;
-    case plat::HttpErrorCode::CertificateRejected: return mtteCertificateRejected;
-    case plat::HttpErrorCode::ProxyFailed: return mtteProxyFailed;
+    case plat::HttpErrorCode::TimedOut:
+        return mtteTimedOut;
+    case plat::HttpErrorCode::HttpStatus:
+        return mtteHttpError;
+    case plat::HttpErrorCode::TransferLimitExceeded:
+        return mtteReplyTooLarge;
+    case plat::HttpErrorCode::CertificateRejected:
+        return mtteCertificateRejected;
+    case plat::HttpErrorCode::ProxyFailed:
+        return mtteProxyFailed;
     case plat::HttpErrorCode::BadAddress:
-    case plat::HttpErrorCode::BadSettings: return mtteBadSettings;
-    case plat::HttpErrorCode::Busy: return mtteBusy;
+    case plat::HttpErrorCode::BadSettings:
+        return mtteBadSettings;
+    case plat::HttpErrorCode::Busy:
+        return mtteBusy;
     case plat::HttpErrorCode::None:
     case plat::HttpErrorCode::ConnectionFailed:
     case plat::HttpErrorCode::LocalFileFailed:
     case plat::HttpErrorCode::Interrupted:
-    case plat::HttpErrorCode::Other: break;
+    case plat::HttpErrorCode::Other:
+        break;
     }
     return mtteConnectionFailed;
 }
@@ -104,9 +112,9 @@ void TmtCommunicator::Bind(plat::HttpComponent &AComponent)
 void TmtCommunicator::SetforTest(bool AValue)
 {
     FForTest = AValue;
-    for (plat::HttpComponent *component : {static_cast<plat::HttpComponent *>(FHttp),
-                                           static_cast<plat::HttpComponent *>(FWebForm),
-                                           static_cast<plat::HttpComponent *>(FWebUpload)}) {
+    for (plat::HttpComponent *component :
+         {static_cast<plat::HttpComponent *>(FHttp), static_cast<plat::HttpComponent *>(FWebForm),
+          static_cast<plat::HttpComponent *>(FWebUpload)}) {
         component->SetFollowRedirects(true);
         component->SetTimeout(AValue ? kTestTimeout : kTimeout);
         component->SetTransferLimit(AValue ? kTestTransferLimit : kTransferLimit);
@@ -214,8 +222,8 @@ QString TmtCommunicator::SendData(const QString &ARequestData)
         reply = FAES256->Decrypt_AES256(body, base64);
     } catch (const std::exception &error) {
         ShowCommunicatorError(kDamagedTransferMessage);
-        Fail(mtteReplyDamaged, QStringLiteral("The reply of the service does not open: %1")
-                                   .arg(QString::fromUtf8(error.what())));
+        Fail(mtteReplyDamaged,
+             QStringLiteral("The reply of the service does not open: %1").arg(QString::fromUtf8(error.what())));
         return {};
     }
     if (reply.isEmpty()) {
@@ -239,8 +247,8 @@ QByteArray TmtCommunicator::PostDataToServer(const QByteArray &APayload, bool AB
                                   .arg(QString::fromUtf8(AError.what())));
         return {};
     }
-    plat::HttpComponent *component = ABase64 ? static_cast<plat::HttpComponent *>(FWebForm)
-                                             : static_cast<plat::HttpComponent *>(FWebUpload);
+    plat::HttpComponent *component =
+        ABase64 ? static_cast<plat::HttpComponent *>(FWebForm) : static_cast<plat::HttpComponent *>(FWebUpload);
     if (component->Busy()) {
         Fail(mtteBusy, QStringLiteral("The client is in an exchange already; the request was not sent."));
         return {};
@@ -257,8 +265,8 @@ QByteArray TmtCommunicator::PostDataToServer(const QByteArray &APayload, bool AB
         } else {
             FWebUpload->AddFormVar(QStringLiteral("pcode"), FProductCode);
             FWebUpload->AddFormVar(QStringLiteral("version"), FProductBuild);
-            FWebUpload->AddFile(QStringLiteral("file"), QStringLiteral("encbytes"), QStringLiteral("multipart/form-data"),
-                                APayload);
+            FWebUpload->AddFile(QStringLiteral("file"), QStringLiteral("encbytes"),
+                                QStringLiteral("multipart/form-data"), APayload);
             TkrLog::Debug(QStringLiteral("PostDataToServer UploadTo[%s]"), {address}, kLogName);
             body = FWebUpload->Upload(address);
         }
@@ -266,8 +274,8 @@ QByteArray TmtCommunicator::PostDataToServer(const QByteArray &APayload, bool AB
         Fail(TransportCodeOf(error.Code()), error.Message());
         return {};
     } catch (const std::exception &error) {
-        Fail(mtteBadSettings, QStringLiteral("The connection settings cannot be used: %1")
-                                  .arg(QString::fromUtf8(error.what())));
+        Fail(mtteBadSettings,
+             QStringLiteral("The connection settings cannot be used: %1").arg(QString::fromUtf8(error.what())));
         return {};
     }
     if (body.isEmpty())
@@ -478,8 +486,8 @@ void TmtCommunicator::Reset()
 
 void TmtCommunicator::SetNetworkEnv()
 {
-    for (QObject *component : {static_cast<QObject *>(FHttp), static_cast<QObject *>(FWebForm),
-                               static_cast<QObject *>(FWebUpload)})
+    for (QObject *component :
+         {static_cast<QObject *>(FHttp), static_cast<QObject *>(FWebForm), static_cast<QObject *>(FWebUpload)})
         TmtUtilsForCommunicator::SetNetworkEnv(component, FCommunicateInfo, FProductName, FProductBuild);
 }
 

@@ -31,28 +31,26 @@ class xml_node;
 
 // Codes of exchanges that ended without a reply of the service; the service's
 // own codes lie below 900.
-enum TmteTransportError : int
-{
-    mtteSealFailed = 901,         // the request could not be sealed and was not sent
-    mtteBusy = 902,               // the client is in an exchange already
-    mtteConnectionFailed = 903,   // no connection with the listener
-    mtteTimedOut = 904,           // no reply within the time-out
-    mtteHttpError = 905,          // the listener answered with an HTTP failure status
-    mtteEmptyReply = 906,         // the listener answered with an empty body
-    mtteReplyTooLarge = 907,      // the reply exceeds the transfer limit
-    mtteReplyDamaged = 908,       // the reply does not open under the service key
-    mtteCertificateRejected = 909,// the listener's certificate is not trusted
-    mtteProxyFailed = 910,        // the proxy or firewall does not pass the exchange
-    mtteBadSettings = 911,        // no listener address, or connection settings that cannot be used
-    mtteReplyUnreadable = 912,    // the opened reply is no document with a numeric "code"
+enum TmteTransportError : int {
+    mtteSealFailed = 901, // the request could not be sealed and was not sent
+    mtteBusy = 902, // the client is in an exchange already
+    mtteConnectionFailed = 903, // no connection with the listener
+    mtteTimedOut = 904, // no reply within the time-out
+    mtteHttpError = 905, // the listener answered with an HTTP failure status
+    mtteEmptyReply = 906, // the listener answered with an empty body
+    mtteReplyTooLarge = 907, // the reply exceeds the transfer limit
+    mtteReplyDamaged = 908, // the reply does not open under the service key
+    mtteCertificateRejected = 909, // the listener's certificate is not trusted
+    mtteProxyFailed = 910, // the proxy or firewall does not pass the exchange
+    mtteBadSettings = 911, // no listener address, or connection settings that cannot be used
+    mtteReplyUnreadable = 912, // the opened reply is no document with a numeric "code"
 };
 
 // What a request method does when the service has ended the session (224).
-enum class TmteSessionEndReaction
-{
-    Ignore,         // the reply is only read
-    Disconnect,     // the sign-in model turns disconnected
-    SignInAgain,    // disconnected, and unless silent the sign-in opens again
+enum class TmteSessionEndReaction {
+    Ignore, // the reply is only read
+    Disconnect, // the sign-in model turns disconnected
+    SignInAgain, // disconnected, and unless silent the sign-in opens again
 };
 
 class TmtCommunicator : public QObject

@@ -52,7 +52,8 @@ QString TmtConnectionTest::ConnectionTestPage() const
 {
     // The record in the test client's hands: the live one, or the one under test.
     const TmtCommunicateInfo &record = *FCommunicatorforTest->CommunicateInfo();
-    return TmtURL::GetServiceHost(record, record.ConnectionServerType) + QStringLiteral("/HXSystem/connection_test.jsp");
+    return TmtURL::GetServiceHost(record, record.ConnectionServerType)
+           + QStringLiteral("/HXSystem/connection_test.jsp");
 }
 
 bool TmtConnectionTest::PageAnswersOK(const QString &AURL, int AScheme)
@@ -220,7 +221,8 @@ QString TmtConnectionTest::FirewallAdvice()
         QStringLiteral("Port : 443 /  80"),
         QString(),
         QStringLiteral("2. If your firewall does not support opening domain, please follow as below."),
-        QStringLiteral(" 1) Open alternative IP from your firewall : ") + names.AlterIP + QStringLiteral(" Port 443 / 80"),
+        QStringLiteral(" 1) Open alternative IP from your firewall : ") + names.AlterIP
+            + QStringLiteral(" Port 443 / 80"),
         QStringLiteral(" 2) Download and install the latest version."),
         QStringLiteral("Halvex Download : ") + names.DownloadPage,
     };

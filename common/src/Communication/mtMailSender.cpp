@@ -90,7 +90,8 @@ bool TmtMailSender::SendMailByMAPI(const QString &AMailTo, const QString &ASubje
 {
     LogWay("SendMailByMAPI", AMailTo, ASubject);
     QString failure;
-    if (plat::MailComposer::Compose(ComposedMessage(AMailTo, ASubject, ABody, ACC, ABCC, AAttachFilePathArray), &failure))
+    if (plat::MailComposer::Compose(ComposedMessage(AMailTo, ASubject, ABody, ACC, ABCC, AAttachFilePathArray),
+                                    &failure))
         return true;
     TkrLog::Warn(QStringLiteral("Fail to SendMailByMAPI: %s"), {failure}, kLogName);
     return false;

@@ -48,19 +48,21 @@ const TSettingsStore &SharedStore()
 template <QString TmtNetworkOptionsModel::*AMember>
 TSetting<TmtNetworkOptionsModel> ProtectedText(const char *AName)
 {
-    return {AName, AName, QString(),
+    return {AName,
+            AName,
+            QString(),
             [](TmtNetworkOptionsModel &AModel, const TSettingsStore &AStore,
                const TSetting<TmtNetworkOptionsModel> &ASetting) {
                 AModel.*AMember = ReadProtectedText(AStore.Key(), QLatin1String(ASetting.Name));
             },
-            nullptr, [](const TmtNetworkOptionsModel &AModel) { return QVariant(AModel.*AMember); }};
+            nullptr,
+            [](const TmtNetworkOptionsModel &AModel) { return QVariant(AModel.*AMember); }};
 }
 
 } // namespace
 
 TmtNetworkOptionsModel::TmtNetworkOptionsModel()
-    : FProxyInfo(std::make_unique<TmtProxyInfo>())
-    , FCommunicateInfo(std::make_unique<TmtCommunicateInfo>())
+    : FProxyInfo(std::make_unique<TmtProxyInfo>()), FCommunicateInfo(std::make_unique<TmtCommunicateInfo>())
 {
     FCommunicateInfo->ProxyInfo = FProxyInfo.get();
 }
@@ -153,11 +155,11 @@ void TmtNetworkOptionsModel::BuildCommunicateInfo()
 bool TmtNetworkOptionsModel::DiffersFrom(const TmtrNetworkOption &AData) const
 {
     return AData.UseATCPConn != FUseATCPConn || AData.IEAddr != FIEAddr || AData.IEPort != FIEPort
-        || AData.IEUser != FIEUser || AData.IEPass != FIEPass || AData.TCPProtocol != FTCPProtocol
-        || AData.TCPAddr != FTCPAddr || AData.TCPPort != FTCPPort || AData.TCPUser != FTCPUser
-        || AData.TCPPass != FTCPPass || AData.SSLUse != FSSLUse || AData.AuthSchemes != FAuthSchemes
-        || AData.AuthSchemesReal != FAuthSchemesReal || AData.ConnectionServerType != FConnectionServerType
-        || AData.AutoDownloadProduct != FAutoDownloadProduct;
+           || AData.IEUser != FIEUser || AData.IEPass != FIEPass || AData.TCPProtocol != FTCPProtocol
+           || AData.TCPAddr != FTCPAddr || AData.TCPPort != FTCPPort || AData.TCPUser != FTCPUser
+           || AData.TCPPass != FTCPPass || AData.SSLUse != FSSLUse || AData.AuthSchemes != FAuthSchemes
+           || AData.AuthSchemesReal != FAuthSchemesReal || AData.ConnectionServerType != FConnectionServerType
+           || AData.AutoDownloadProduct != FAutoDownloadProduct;
 }
 
 void TmtNetworkOptionsModel::SaveSettings(const TmtrNetworkOption &ANetworkOptionData)

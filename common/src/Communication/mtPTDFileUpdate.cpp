@@ -33,7 +33,9 @@ QString &InstalledFolderInUse()
 
 QString TemporaryFilePath()
 {
-    return QFileInfo(TmtPTDFileUpdate::UserFilePath()).dir().filePath(QLatin1String(TmtPTDFileUpdate::kTemporaryFileName));
+    return QFileInfo(TmtPTDFileUpdate::UserFilePath())
+        .dir()
+        .filePath(QLatin1String(TmtPTDFileUpdate::kTemporaryFileName));
 }
 
 // The signed-in query of the service's pages: the communicator's product

@@ -85,7 +85,8 @@ bool BoolAttribute(const pugi::xml_node &ANode, const char *AName)
 std::int32_t VesselLimitOf(const pugi::xml_node &ACustomValue)
 {
     const QByteArray json = mtUtils::Base64DecodeRaw(QString::fromUtf8(ACustomValue.text().get()));
-    const nlohmann::json value = nlohmann::json::parse(json.constData(), json.constData() + json.size(), nullptr, false);
+    const nlohmann::json value =
+        nlohmann::json::parse(json.constData(), json.constData() + json.size(), nullptr, false);
     if (!value.is_object() || !value.contains("maxVesselCount") || !value["maxVesselCount"].is_number_integer())
         throw EmtError(QStringLiteral("The sign-in reply carries no readable vessel limit."));
     return value["maxVesselCount"].get<std::int32_t>();
@@ -94,8 +95,7 @@ std::int32_t VesselLimitOf(const pugi::xml_node &ACustomValue)
 } // namespace
 
 TmtSignIn::TmtSignIn(QObject *AOwner) : QObject(AOwner)
-{
-}
+{}
 
 TmtSignIn::~TmtSignIn()
 {
@@ -206,7 +206,8 @@ bool TmtSignIn::ApplySession(const pugi::xml_document &AReply)
         } else if (NameIs(child, "IceLine")) {
             FIceLineID = TmtXmlUtils::GetAttibuteValue(child, QStringLiteral("id"), FIceLineID);
             FIceLineFile = TmtXmlUtils::GetAttibuteValue(child, QStringLiteral("file"), FIceLineFile, false);
-            FIceLineDayString = TmtXmlUtils::GetAttibuteValue(child, QStringLiteral("dayString"), FIceLineDayString, false);
+            FIceLineDayString =
+                TmtXmlUtils::GetAttibuteValue(child, QStringLiteral("dayString"), FIceLineDayString, false);
         }
     }
     mtUtils::SaveSession(replyUserID, FProductCode, FSessionID);
@@ -306,7 +307,8 @@ bool TmtSignIn::SignInClicked(const QString &AUserID, const QString &APassword, 
     } catch (const std::exception &error) {
         TkrLog::Warn(error, QStringLiteral("The sign-in choices were not remembered"), kLogName);
         plat::Ui::Instance().ShowMessageBox(
-            QStringLiteral("Your ID and password could not be remembered on this computer: %1").arg(QString::fromUtf8(error.what())),
+            QStringLiteral("Your ID and password could not be remembered on this computer: %1")
+                .arg(QString::fromUtf8(error.what())),
             plat::MessageKind::Warning, nullptr);
     }
     if (OnSignIn)

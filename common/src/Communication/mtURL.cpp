@@ -37,10 +37,14 @@ QString WebPageScheme()
 QString ServiceAddress(TmtConnectionServerType AServerType)
 {
     switch (AServerType) {
-    case mtcstMainServer: return InstallationSettings::MainServerAddress();
-    case mtcstAlterServer1: return InstallationSettings::AlterServerAddress();
-    case mtcstAlterServer2: return InstallationSettings::CompanyServerAddress();
-    case mtcstAuto: break;
+    case mtcstMainServer:
+        return InstallationSettings::MainServerAddress();
+    case mtcstAlterServer1:
+        return InstallationSettings::AlterServerAddress();
+    case mtcstAlterServer2:
+        return InstallationSettings::CompanyServerAddress();
+    case mtcstAuto:
+        break;
     }
     throw EmtError(QStringLiteral("Unknown ServerURL Type [%1]").arg(static_cast<int>(AServerType)));
 }
@@ -48,8 +52,7 @@ QString ServiceAddress(TmtConnectionServerType AServerType)
 TmtConnectionServerType ServerTypeOf(const TmtCommunicateInfo &ACommunicateInfo,
                                      TmtConnectionServerType AServerTypeOnServiceServer)
 {
-    return AServerTypeOnServiceServer != mtcstAuto ? AServerTypeOnServiceServer
-                                                   : ACommunicateInfo.ConnectionServerType;
+    return AServerTypeOnServiceServer != mtcstAuto ? AServerTypeOnServiceServer : ACommunicateInfo.ConnectionServerType;
 }
 
 QString PageURL(const QString &APath)
@@ -100,9 +103,12 @@ QString TmtURL::GetAPIServiceDomain(const TmtCommunicateInfo &ACommunicateInfo,
     const TmtConnectionServerType serverType = ServerTypeOf(ACommunicateInfo, AServerTypeOnServiceServer);
     switch (serverType) {
     case mtcstMainServer:
-    case mtcstAlterServer1: return InstallationSettings::APIAddress();
-    case mtcstAlterServer2: return InstallationSettings::CompanyAPIAddress();
-    case mtcstAuto: break;
+    case mtcstAlterServer1:
+        return InstallationSettings::APIAddress();
+    case mtcstAlterServer2:
+        return InstallationSettings::CompanyAPIAddress();
+    case mtcstAuto:
+        break;
     }
     throw EmtError(QStringLiteral("Unknown ServerURL Type [%1]").arg(static_cast<int>(serverType)));
 }
@@ -152,8 +158,8 @@ QString TmtURL::GetHalvexUrl(const QString &AURL, const QString &AProductCode, c
     }
     const QChar separator = address.contains(QLatin1Char('?')) ? QLatin1Char('&') : QLatin1Char('?');
     return address + separator + QStringLiteral("pc=") + AProductCode + QStringLiteral("&build=") + ABuild
-         + QStringLiteral("&userid=") + EncodeUrl(AUserID) + QStringLiteral("&sid=") + EncodeUrl(ASID)
-         + QStringLiteral("&alter=") + delphi::LowerBoolText(AAlter);
+           + QStringLiteral("&userid=") + EncodeUrl(AUserID) + QStringLiteral("&sid=") + EncodeUrl(ASID)
+           + QStringLiteral("&alter=") + delphi::LowerBoolText(AAlter);
 }
 
 QString TmtURL::DefaultWebPageHost()
@@ -178,35 +184,122 @@ void TmtURL::SetWebPageHost(const QString &AHost)
     store.Host = AHost;
 }
 
-QString GetShipwatchProductURL() { return PageURL(QStringLiteral("/products/detail/shw")); }
-QString GetReckonerProductURL() { return PageURL(QStringLiteral("/products/detail/rk")); }
-QString GetNoticePopupURL() { return PageURL(QStringLiteral("/extension/common/notice_popup.php")); }
-QString GetSideInfoURL() { return PageURL(QStringLiteral("/extension/distance/side_info.php")); }
-QString GetTyphoonInfoURL() { return PageURL(QStringLiteral("/extension/distance/typhoon/tpinfo.php")); }
-QString GetQuickHelpURL() { return PageURL(QStringLiteral("/support/quickHelp/vy")); }
-QString GetFAQURL() { return PageURL(QStringLiteral("/support/product_FAQ.php")); }
-QString GetSupportURL() { return PageURL(QStringLiteral("/support/")); }
-QString GetBunkerPriceURL() { return PageURL(QStringLiteral("/bunker/bunkerprice.php")); }
-QString GetReportToOfficeURL() { return PageURL(QStringLiteral("/extension/common/sendreport/report_to_office.php")); }
-QString GetLinkVoyageURL() { return PageURL(QStringLiteral("/myaccount/linkvoyage")); }
-QString GetMyAccountURL() { return PageURL(QStringLiteral("/users/myAccount")); }
-QString GetDistancePortFileURL() { return PageURL(QStringLiteral("/getDistancePortFile.php")); }
-QString GetBunkerPriceAverageURL() { return PageURL(QStringLiteral("/extension/common/bunkerPriceAverage.php")); }
-QString GetUpdateCheckURL() { return PageURL(QStringLiteral("/update2/update_check.php")); }
-QString GetRegisterURL() { return PageURL(QStringLiteral("/register.php")); }
-QString GetFindUserIdURL() { return PageURL(QStringLiteral("/users/findUserId")); }
-QString GetFindUserPasswordURL() { return PageURL(QStringLiteral("/users/findUserPassword")); }
-QString GetHomePageURL() { return PageURL(QStringLiteral("/")); }
-QString GetAboutUsURL() { return PageURL(QStringLiteral("/pages/aboutUs")); }
-QString GetDownloadPageURL() { return PageURL(QStringLiteral("/download/")); }
-QString GetEtsUnitAllowancePriceURL() { return PageURL(QStringLiteral("/pageMove/external/RK/etsUnitAllowancePrice")); }
-QString GetExchangeRatesURL() { return PageURL(QStringLiteral("/pageMove/external/RK/exchangeRates")); }
-QString GetEuEtsHelpURL() { return PageURL(QStringLiteral("/support/quickHelp/vy/euEts")); }
-QString GetSecaListURL() { return PageURL(QStringLiteral("/extension/common/seca_list.php?&isPopup=true")); }
-QString GetPortInfoURL() { return PageURL(QStringLiteral("/portinfo/")); }
-QString GetReckonerPageURL() { return PageURL(QStringLiteral("/products/detail/rk")); }
-QString GetAISHelpURL() { return PageURL(QStringLiteral("/support/quickHelp/vy/ais")); }
-QString GetWebPageRootURL() { return PageURL(QString()); }
+QString GetShipwatchProductURL()
+{
+    return PageURL(QStringLiteral("/products/detail/shw"));
+}
+QString GetReckonerProductURL()
+{
+    return PageURL(QStringLiteral("/products/detail/rk"));
+}
+QString GetNoticePopupURL()
+{
+    return PageURL(QStringLiteral("/extension/common/notice_popup.php"));
+}
+QString GetSideInfoURL()
+{
+    return PageURL(QStringLiteral("/extension/distance/side_info.php"));
+}
+QString GetTyphoonInfoURL()
+{
+    return PageURL(QStringLiteral("/extension/distance/typhoon/tpinfo.php"));
+}
+QString GetQuickHelpURL()
+{
+    return PageURL(QStringLiteral("/support/quickHelp/vy"));
+}
+QString GetFAQURL()
+{
+    return PageURL(QStringLiteral("/support/product_FAQ.php"));
+}
+QString GetSupportURL()
+{
+    return PageURL(QStringLiteral("/support/"));
+}
+QString GetBunkerPriceURL()
+{
+    return PageURL(QStringLiteral("/bunker/bunkerprice.php"));
+}
+QString GetReportToOfficeURL()
+{
+    return PageURL(QStringLiteral("/extension/common/sendreport/report_to_office.php"));
+}
+QString GetLinkVoyageURL()
+{
+    return PageURL(QStringLiteral("/myaccount/linkvoyage"));
+}
+QString GetMyAccountURL()
+{
+    return PageURL(QStringLiteral("/users/myAccount"));
+}
+QString GetDistancePortFileURL()
+{
+    return PageURL(QStringLiteral("/getDistancePortFile.php"));
+}
+QString GetBunkerPriceAverageURL()
+{
+    return PageURL(QStringLiteral("/extension/common/bunkerPriceAverage.php"));
+}
+QString GetUpdateCheckURL()
+{
+    return PageURL(QStringLiteral("/update2/update_check.php"));
+}
+QString GetRegisterURL()
+{
+    return PageURL(QStringLiteral("/register.php"));
+}
+QString GetFindUserIdURL()
+{
+    return PageURL(QStringLiteral("/users/findUserId"));
+}
+QString GetFindUserPasswordURL()
+{
+    return PageURL(QStringLiteral("/users/findUserPassword"));
+}
+QString GetHomePageURL()
+{
+    return PageURL(QStringLiteral("/"));
+}
+QString GetAboutUsURL()
+{
+    return PageURL(QStringLiteral("/pages/aboutUs"));
+}
+QString GetDownloadPageURL()
+{
+    return PageURL(QStringLiteral("/download/"));
+}
+QString GetEtsUnitAllowancePriceURL()
+{
+    return PageURL(QStringLiteral("/pageMove/external/RK/etsUnitAllowancePrice"));
+}
+QString GetExchangeRatesURL()
+{
+    return PageURL(QStringLiteral("/pageMove/external/RK/exchangeRates"));
+}
+QString GetEuEtsHelpURL()
+{
+    return PageURL(QStringLiteral("/support/quickHelp/vy/euEts"));
+}
+QString GetSecaListURL()
+{
+    return PageURL(QStringLiteral("/extension/common/seca_list.php?&isPopup=true"));
+}
+QString GetPortInfoURL()
+{
+    return PageURL(QStringLiteral("/portinfo/"));
+}
+QString GetReckonerPageURL()
+{
+    return PageURL(QStringLiteral("/products/detail/rk"));
+}
+QString GetAISHelpURL()
+{
+    return PageURL(QStringLiteral("/support/quickHelp/vy/ais"));
+}
+QString GetWebPageRootURL()
+{
+    return PageURL(QString());
+}
 
 QString GetFullVersionSetupURL()
 {

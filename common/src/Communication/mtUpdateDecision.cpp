@@ -15,11 +15,16 @@ TmtUpdateDecision DecideFileUpdate(int AIndex, const TFileData &AServer, bool AA
     if (ADowngrade) {
         if (AInstalled->Build == AServer.Build)
             return {};
-        return {true, pair.arg(AInstalled->Name).arg(AInstalled->Build).arg(QStringLiteral("<>"), AServer.Name).arg(AServer.Build)};
+        return {true, pair.arg(AInstalled->Name)
+                          .arg(AInstalled->Build)
+                          .arg(QStringLiteral("<>"), AServer.Name)
+                          .arg(AServer.Build)};
     }
     if (AInstalled->Build >= AServer.Build)
         return {};
-    return {true, pair.arg(AInstalled->Name).arg(AInstalled->Build).arg(QStringLiteral("<"), AServer.Name).arg(AServer.Build)};
+    return {
+        true,
+        pair.arg(AInstalled->Name).arg(AInstalled->Build).arg(QStringLiteral("<"), AServer.Name).arg(AServer.Build)};
 }
 
 TmtUpdateDecision DecideBasicFileUpdate(int AIndex, const TFileData &AServer, bool AExists, bool AMatches,

@@ -77,7 +77,7 @@ bool IsProgramOrLibrary(const QString &AName)
 {
     const QString name = AName.trimmed().toLower();
     return name.endsWith(QLatin1String(".exe")) || name.endsWith(QLatin1String(".dll"))
-        || name.endsWith(QLatin1String(".so")) || name.contains(QLatin1String(".so."));
+           || name.endsWith(QLatin1String(".so")) || name.contains(QLatin1String(".so."));
 }
 
 QString ExpandDestDir(const QString &ADestDir, const TmtUpdateFolders &AFolders)

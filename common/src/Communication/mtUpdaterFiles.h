@@ -29,10 +29,10 @@ struct TFileData
 // The folders that the destination placeholders stand for, each ending in "/".
 struct TmtUpdateFolders
 {
-    QString Program;  // {app}
-    QString Temp;     // {tmp}, {temp}
+    QString Program; // {app}
+    QString Temp; // {tmp}, {temp}
     QString UserRoot; // {doc}, {userdoc}, {comm}: the per-user root
-    QString AppData;  // {appdata}
+    QString AppData; // {appdata}
 };
 
 // The file list of an update check as the service sends it. The full

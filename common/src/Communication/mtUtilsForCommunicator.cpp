@@ -13,8 +13,8 @@ plat::HttpComponent *ComponentOf(QObject *AObject)
     return qobject_cast<plat::HttpComponent *>(AObject);
 }
 
-void SetUpProxy(plat::HttpComponent &AComponent, const QString &AAddress, const QString &APort,
-                const QString &AUser, const QString &APassword)
+void SetUpProxy(plat::HttpComponent &AComponent, const QString &AAddress, const QString &APort, const QString &AUser,
+                const QString &APassword)
 {
     plat::HttpProxy proxy;
     if (!AAddress.trimmed().isEmpty()) {
@@ -95,7 +95,8 @@ void TmtUtilsForCommunicator::SetAuthSchemes(QObject *AHttpObj, std::int32_t AIn
     plat::HttpComponent *component = ComponentOf(AHttpObj);
     if (!component)
         return;
-    if (AIndex < static_cast<int>(plat::HttpAuthScheme::Basic) || AIndex > static_cast<int>(plat::HttpAuthScheme::OAuth))
+    if (AIndex < static_cast<int>(plat::HttpAuthScheme::Basic)
+        || AIndex > static_cast<int>(plat::HttpAuthScheme::OAuth))
         throw EmtError(QStringLiteral("Unknown authentication scheme [%1]").arg(AIndex));
     component->SetAuthScheme(static_cast<plat::HttpAuthScheme>(AIndex));
     component->SetProxyAuthScheme(static_cast<plat::HttpAuthScheme>(AIndex));

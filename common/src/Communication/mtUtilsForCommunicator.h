@@ -45,6 +45,5 @@ public:
 
     // Bound to every HTTP component of the service client: the verdict of the
     // certificate check stands; a refused certificate is logged.
-    static void SSLServerAuthentication(QObject *Sender, const plat::HttpServerCertificate &ACertificate,
-                                        bool &Accept);
+    static void SSLServerAuthentication(QObject *Sender, const plat::HttpServerCertificate &ACertificate, bool &Accept);
 };

@@ -54,8 +54,8 @@ private:
         const QJsonValue title = area.value(QLatin1String("title"));
         const QJsonValue points = area.value(QLatin1String("points"));
         const double classValue = classNo.toDouble(std::numeric_limits<double>::quiet_NaN());
-        if (!classNo.isDouble() || classValue != std::trunc(classValue) ||
-            std::abs(classValue) > std::numeric_limits<qint32>::max())
+        if (!classNo.isDouble() || classValue != std::trunc(classValue)
+            || std::abs(classValue) > std::numeric_limits<qint32>::max())
             Fail(QStringLiteral("%1 has no whole \"class\" number").arg(where));
         if (!title.isString())
             Fail(QStringLiteral("%1 has no \"title\" text").arg(where));

@@ -26,18 +26,18 @@
 #pragma pack(push, 1)
 struct _PTD_PORT
 {
-    qint32 ID;              // port ID; alternative names carry their port's, routing points 0
-    qint32 WPID;            // way point of the place in the route network
-    char Name[50];          // routing points end in " (RP)"
+    qint32 ID; // port ID; alternative names carry their port's, routing points 0
+    qint32 WPID; // way point of the place in the route network
+    char Name[50]; // routing points end in " (RP)"
     char CountryName[50];
     char UNCODE[10];
     char HXCODE[10];
-    char CountryCode2[3];   // two letters and a zero
-    double TimeZone;        // hours.minutes: 5.30 is 5 h 30 min
-    qint32 Priority;        // class of the place; records come in descending order of it
+    char CountryCode2[3]; // two letters and a zero
+    double TimeZone; // hours.minutes: 5.30 is 5 h 30 min
+    qint32 Priority; // class of the place; records come in descending order of it
     double Longitude;
     double Latitude;
-    char NameType;          // 'P' port, 'R' routing point, 'A' alternative name of a port
+    char NameType; // 'P' port, 'R' routing point, 'A' alternative name of a port
     char Remark[300];
 };
 #pragma pack(pop)

@@ -13,7 +13,8 @@
 
 #pragma pack(push, 1)
 // The same layout is the record of the cache file.
-struct TPTDSECAIndex {
+struct TPTDSECAIndex
+{
     std::int32_t ID = 0;
     std::int32_t WPID = 0;
     std::uint8_t SECA = 0;

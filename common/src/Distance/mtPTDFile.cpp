@@ -20,11 +20,13 @@ const QString kClassName = QStringLiteral("TmtPTDFile");
 
 // The countries that exist before any record is read, in this order.
 const std::array<QString, 14> kAliasCountries = {
-    QStringLiteral("Canada"),    QStringLiteral("U.S.A"),          QStringLiteral("USA"),
-    QStringLiteral("United States"), QStringLiteral("Australia"),  QStringLiteral("British"),
-    QStringLiteral("UK"),        QStringLiteral("United Kingdom"), QStringLiteral("Korea"),
-    QStringLiteral("FYROM"),     QStringLiteral("F.Y.R.O.M."),     QStringLiteral("Macedonia"),
-    QStringLiteral("UAE"),       QStringLiteral("United Arab Emirates"),
+    QStringLiteral("Canada"),     QStringLiteral("U.S.A"),
+    QStringLiteral("USA"),        QStringLiteral("United States"),
+    QStringLiteral("Australia"),  QStringLiteral("British"),
+    QStringLiteral("UK"),         QStringLiteral("United Kingdom"),
+    QStringLiteral("Korea"),      QStringLiteral("FYROM"),
+    QStringLiteral("F.Y.R.O.M."), QStringLiteral("Macedonia"),
+    QStringLiteral("UAE"),        QStringLiteral("United Arab Emirates"),
 };
 
 // A record whose upper-cased country name contains Text also joins Countries.

@@ -45,8 +45,7 @@ struct TmtrNamePTDPortSet
 class TmtPTDFile : public TmtCustomPTDFile
 {
 public:
-    using TmtPTDFileLoadProgressEvent =
-        std::function<void(TmtPTDFile *ASender, int AMax, int ACount, PPTD_PORT APort)>;
+    using TmtPTDFileLoadProgressEvent = std::function<void(TmtPTDFile *ASender, int AMax, int ACount, PPTD_PORT APort)>;
 
     // How long a load waits for a file that another program holds.
     static constexpr std::chrono::milliseconds kFileInUseTimeout{3000};

@@ -8,7 +8,6 @@
 #include "mtAES256.h"
 #include "mtDataErrors.h"
 
-
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -172,8 +171,9 @@ QByteArray OpenAES256(const QByteArray &AFileBytes)
 TmtPTDContent DecodeFile(const QString &AFileName, const QByteArray &ABytes, bool AAES256Encrypt)
 {
     try {
-        const QByteArray plain =
-            AAES256Encrypt ? OpenAES256(ABytes) : OpenDataFile(ABytes, InstallationSettings::PortDataKey(), kMaxPayload);
+        const QByteArray plain = AAES256Encrypt
+                                     ? OpenAES256(ABytes)
+                                     : OpenDataFile(ABytes, InstallationSettings::PortDataKey(), kMaxPayload);
         return DecodeContent(plain, TmtPTDMasks::Installed());
     } catch (const EmtDamagedDataError &error) {
         throw EmtDamagedDataError(QStringLiteral("The file \"%1\" is damaged: %2.").arg(AFileName, error.Message()));

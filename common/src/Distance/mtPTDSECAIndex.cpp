@@ -31,7 +31,6 @@ using datafield::AppendInt32;
 using datafield::Masked;
 using datafield::ReadInt32;
 
-
 // Another program may read the file at any moment: it sees the old file or
 // the new one whole, never a file being written.
 void WriteWholeFile(const QString &APath, const QByteArray &ABytes)
@@ -119,8 +118,12 @@ TPTDSECAIndexThread::TPTDSECAIndexThread(const QString &AIndexFileDir, TPTDSECAI
                                          const TmtPGNFile &APGNFile, const TmtPTDFile &APTDFile,
                                          const TmtMessageMethod &AOnIndexingComplete,
                                          std::function<void()> AOnCacheTaken)
-    : FIndexFileDir(AIndexFileDir), FPTDFile(APTDFile), FPGNFile(APGNFile), FPTDSECAIndex(APTDSECAIndex),
-      FOnIndexingComplete(AOnIndexingComplete), FOnCacheTaken(std::move(AOnCacheTaken))
+    : FIndexFileDir(AIndexFileDir),
+      FPTDFile(APTDFile),
+      FPGNFile(APGNFile),
+      FPTDSECAIndex(APTDSECAIndex),
+      FOnIndexingComplete(AOnIndexingComplete),
+      FOnCacheTaken(std::move(AOnCacheTaken))
 {
     // Stopping the thread withdraws a completion still waiting.
     FSyncNotifyHandler = FOnIndexingComplete;

@@ -92,19 +92,22 @@ public:
     // an entry whose key is listed or appended already is dropped.
     void Append(const QString &AKey, T AObject)
     {
-        Add(AKey, [&AKey] { return AKey; }, [&AObject] { return std::move(AObject); });
+        Add(
+            AKey, [&AKey] { return AKey; }, [&AObject] { return std::move(AObject); });
     }
     // Appends the key in its upper-case form, which is then its text too.
     void AppendUpperCased(QStringView AKey, T AObject)
     {
-        Add(AKey, [this] { return FScratch; }, [&AObject] { return std::move(AObject); });
+        Add(
+            AKey, [this] { return FScratch; }, [&AObject] { return std::move(AObject); });
     }
     // The same for a key that is part of a longer text; AMakeObject is called
     // only for a key that is new, so that most repeated words cost no copy.
     template <typename F>
     void AppendPart(QStringView AKey, F &&AMakeObject)
     {
-        Add(AKey, [AKey] { return AKey.toString(); }, AMakeObject);
+        Add(
+            AKey, [AKey] { return AKey.toString(); }, AMakeObject);
     }
 
     void Sort()

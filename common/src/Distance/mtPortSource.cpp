@@ -144,7 +144,8 @@ void ReadPorts(const QDir &AFolder, TPortSource &ASource)
     }
     for (int row = 0; row < aliases.RowCount(); ++row) {
         const TSourceRow source(aliases, row);
-        const auto group = groupOfPort.find(source.Int(QStringLiteral("port_id"), 1, std::numeric_limits<qint32>::max()));
+        const auto group =
+            groupOfPort.find(source.Int(QStringLiteral("port_id"), 1, std::numeric_limits<qint32>::max()));
         if (group == groupOfPort.end())
             source.Fail(QStringLiteral("port_id"), QStringLiteral("the id of a port in ports.csv"));
         _PTD_PORT record = ASource.Groups[group->second].Records.front();
@@ -201,13 +202,15 @@ ptdfile::TmtPTDContent ReadPortSource(const QString &AFolder)
     ReadPorts(folder, source);
     ReadRoutingPoints(folder, source);
 
-    std::stable_sort(source.Groups.begin(), source.Groups.end(),
-                     [](const TRecordGroup &ALeft, const TRecordGroup &ARight) { return ALeft.Priority > ARight.Priority; });
+    std::stable_sort(
+        source.Groups.begin(), source.Groups.end(),
+        [](const TRecordGroup &ALeft, const TRecordGroup &ARight) { return ALeft.Priority > ARight.Priority; });
 
     ptdfile::TmtPTDContent content;
     for (const TRecordGroup &group : source.Groups)
         content.Ports.insert(content.Ports.end(), group.Records.begin(), group.Records.end());
-    content.RPMap = ReadPairs(folder, "routing_point_map.csv", QStringLiteral("map_wpid"), source.RoutingPoints, nullptr);
+    content.RPMap =
+        ReadPairs(folder, "routing_point_map.csv", QStringLiteral("map_wpid"), source.RoutingPoints, nullptr);
     content.TurnPairs =
         ReadPairs(folder, "turn_pairs.csv", QStringLiteral("turn_wpid"), source.RoutingPoints, &source.Places);
     content.JsonTail = ptdfile::EncodeEuEtsTail(source.EuEtsNames);

@@ -7,7 +7,8 @@
 
 namespace delphi {
 
-struct Currency {
+struct Currency
+{
     std::int64_t TenThousandths = 0;
 
     friend constexpr bool operator==(Currency, Currency) = default;

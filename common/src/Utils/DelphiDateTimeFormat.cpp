@@ -17,7 +17,8 @@ QString Number(int AValue, int ADigits)
 [[noreturn]] void Unsupported(const QString &ASpecifier, const QString &AFormat)
 {
     throw std::invalid_argument(QStringLiteral("unsupported date-time format specifier \"%1\" in \"%2\"")
-                                    .arg(ASpecifier, AFormat).toStdString());
+                                    .arg(ASpecifier, AFormat)
+                                    .toStdString());
 }
 
 bool StartsAmPm(const QString &AFormat, qsizetype AAt)

@@ -12,7 +12,8 @@ namespace {
 constexpr int kMaxDigits = 18;
 
 // A float as its leading decimal digits: value = D0.D1D2... x 10^Exponent.
-struct Decimal {
+struct Decimal
+{
     QString Digits;
     int Exponent = 0;
 };
@@ -101,7 +102,7 @@ QString Fixed(long double AValue, int ADecimals, bool AThousands)
         fraction += DigitAt(decimal, decimal.Exponent + 1 + i);
     const bool negative = AValue < 0 && !IsZero(decimal.Digits);
     return (negative ? QStringLiteral("-") : QString()) + integer
-         + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
+           + (fraction.isEmpty() ? QString() : QLatin1Char('.') + fraction);
 }
 
 QString Scientific(long double AValue, int APrecision)
@@ -118,7 +119,7 @@ QString Scientific(long double AValue, int APrecision)
     }
     const QString exponent = QStringLiteral("%1").arg(std::abs(decimal.Exponent), 3, 10, QLatin1Char('0'));
     return (AValue < 0 ? QStringLiteral("-") : QString()) + mantissa + QLatin1Char('E')
-         + (decimal.Exponent < 0 ? QLatin1Char('-') : QLatin1Char('+')) + exponent;
+           + (decimal.Exponent < 0 ? QLatin1Char('-') : QLatin1Char('+')) + exponent;
 }
 
 QString General(long double AValue, int APrecision)
@@ -156,12 +157,10 @@ QString Integral(std::uint64_t AMagnitude, bool ANegative, int APrecision, int A
 }
 
 // Reads one format and its arguments, directive by directive.
-class Formatter {
+class Formatter
+{
 public:
-    Formatter(const QString &AFormat, std::initializer_list<TVarRec> AArgs)
-        : FFormat(AFormat), FArgs(AArgs)
-    {
-    }
+    Formatter(const QString &AFormat, std::initializer_list<TVarRec> AArgs) : FFormat(AFormat), FArgs(AArgs) {}
 
     QString Run()
     {
@@ -186,7 +185,8 @@ public:
 private:
     [[noreturn]] void Invalid() const
     {
-        throw EConvertError(QStringLiteral("Format '%1' invalid or incompatible with argument").arg(FFormat).toStdString());
+        throw EConvertError(
+            QStringLiteral("Format '%1' invalid or incompatible with argument").arg(FFormat).toStdString());
     }
 
     const TVarRec::Value &NextArgument()

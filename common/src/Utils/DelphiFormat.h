@@ -23,20 +23,22 @@
 namespace delphi {
 
 // One argument of the format function.
-class TVarRec {
+class TVarRec
+{
 public:
-    struct Integer {
+    struct Integer
+    {
         std::int64_t Value;
         bool Wide; // a 64-bit argument: negative values print as 64-bit in %u and %x
     };
-    struct Unsigned {
+    struct Unsigned
+    {
         std::uint64_t Value;
     };
     using Value = std::variant<Integer, Unsigned, long double, QString>;
 
     template <typename T>
-        requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>)
-    TVarRec(T AValue)
+    requires(std::is_integral_v<T> && !std::is_same_v<T, bool> && !std::is_same_v<T, char>) TVarRec(T AValue)
     {
         if constexpr (std::is_signed_v<T>)
             FValue = Integer{AValue, sizeof(T) > 4};

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-
 namespace delphi {
 
 namespace {
@@ -27,8 +26,8 @@ QDateTime ToQDateTimeUtc(TDateTime AValue)
     // forward from midnight, as the original date-time type defines it.
     const double days = std::trunc(AValue);
     const double fraction = std::fabs(AValue - days);
-    const qint64 msecs = static_cast<qint64>(days) * 86400000LL
-                       + static_cast<qint64>(std::llround(fraction * kMillisecondsPerDay));
+    const qint64 msecs =
+        static_cast<qint64>(days) * 86400000LL + static_cast<qint64>(std::llround(fraction * kMillisecondsPerDay));
     return Epoch().addMSecs(msecs);
 }
 
@@ -47,11 +46,9 @@ std::int64_t Trunc(long double AValue)
     return static_cast<std::int64_t>(std::trunc(AValue));
 }
 
-
 std::optional<double> TryStrToFloat(const QString &AText)
 {
-    static const QRegularExpression number(
-        QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
+    static const QRegularExpression number(QStringLiteral("^[+-]?(\\d+([.,]\\d*)?|[.,]\\d+)([eE][+-]?\\d+)?$"));
     QString text = AText.trimmed();
     if (!number.match(text).hasMatch())
         return std::nullopt;
@@ -70,8 +67,7 @@ double StrToFloatDef(const QString &AText, double ADefault)
 
 std::optional<int> TryStrToInt(const QString &AText)
 {
-    static const QRegularExpression integer(
-        QRegularExpression::anchoredPattern(QStringLiteral(" *[+-]?\\d+")));
+    static const QRegularExpression integer(QRegularExpression::anchoredPattern(QStringLiteral(" *[+-]?\\d+")));
     bool ok = false;
     const int value = integer.match(AText).hasMatch() ? AText.trimmed().toInt(&ok) : 0;
     if (!ok)

@@ -66,10 +66,10 @@ std::int64_t LongitudeDifference(std::int32_t AFrom, std::int32_t ATo)
 struct TEnds
 {
     TReal SinU1, CosU1, SinU2, CosU2;
-    TReal L;          // longitude difference, radians
-    TReal F;          // flattening
-    TReal A;          // semi-major axis, globe units
-    TReal B;          // semi-minor axis, globe units
+    TReal L; // longitude difference, radians
+    TReal F; // flattening
+    TReal A; // semi-major axis, globe units
+    TReal B; // semi-minor axis, globe units
 };
 
 // The geodesic on the auxiliary sphere that both methods end with.
@@ -77,7 +77,7 @@ struct TArc
 {
     TReal Sigma, SinSigma, CosSigma;
     TReal SinAlpha, Cos2Alpha; // azimuth at the equator crossing
-    TReal Cos2SigmaM;          // cosine of twice the arc from the equator crossing to the midpoint
+    TReal Cos2SigmaM; // cosine of twice the arc from the equator crossing to the midpoint
 };
 
 // Ellipsoidal minus spherical longitude difference (Vincenty's C series).
@@ -85,8 +85,9 @@ TReal LongitudeCorrection(TReal AF, const TArc &AArc)
 {
     const TReal c = AF / 16.0 * AArc.Cos2Alpha * (4.0 + AF * (4.0 - 3.0 * AArc.Cos2Alpha));
     return (1.0 - c) * AF * AArc.SinAlpha
-         * (AArc.Sigma + c * AArc.SinSigma
-            * (AArc.Cos2SigmaM + c * AArc.CosSigma * (2.0 * AArc.Cos2SigmaM * AArc.Cos2SigmaM - 1.0)));
+           * (AArc.Sigma
+              + c * AArc.SinSigma
+                    * (AArc.Cos2SigmaM + c * AArc.CosSigma * (2.0 * AArc.Cos2SigmaM * AArc.Cos2SigmaM - 1.0)));
 }
 
 // Length of the arc on the ellipsoid (Vincenty's series in k1).
@@ -103,8 +104,10 @@ TReal SeriesDistance(const TEnds &AEnds, const TArc &AArc)
     const TReal c2sm2 = c2sm * c2sm;
     const TReal sinSigma2 = AArc.SinSigma * AArc.SinSigma;
     const TReal deltaSigma = b * AArc.SinSigma
-        * (c2sm + b / 4.0 * (AArc.CosSigma * (2.0 * c2sm2 - 1.0)
-                              - b / 6.0 * c2sm * (4.0 * sinSigma2 - 3.0) * (4.0 * c2sm2 - 3.0)));
+                             * (c2sm
+                                + b / 4.0
+                                      * (AArc.CosSigma * (2.0 * c2sm2 - 1.0)
+                                         - b / 6.0 * c2sm * (4.0 * sinSigma2 - 3.0) * (4.0 * c2sm2 - 3.0)));
     return AEnds.B * a * (AArc.Sigma - deltaSigma);
 }
 
@@ -132,8 +135,7 @@ std::optional<TEllipsoidInverse> VincentyPasses(const TEnds &AEnds)
         arc.Sigma = std::atan2(arc.SinSigma, arc.CosSigma);
         arc.SinAlpha = cosU1 * cosU2 * sinLambda / arc.SinSigma;
         arc.Cos2Alpha = 1.0 - arc.SinAlpha * arc.SinAlpha;
-        arc.Cos2SigmaM = arc.Cos2Alpha > 0.0 ? arc.CosSigma - 2.0 * sinU1 * sinU2 / arc.Cos2Alpha
-                                              : 2.0 * sinU1 * sinU2;
+        arc.Cos2SigmaM = arc.Cos2Alpha > 0.0 ? arc.CosSigma - 2.0 * sinU1 * sinU2 / arc.Cos2Alpha : 2.0 * sinU1 * sinU2;
         const TReal next = AEnds.L + LongitudeCorrection(AEnds.F, arc);
         if (std::fabs(next) > kHalfCircle)
             return std::nullopt;
@@ -182,7 +184,7 @@ TAzimuthTrial TrialArc(TReal AAlpha1, TReal ASinBeta1, TReal ACosBeta1, TReal AS
     if (ACosBeta2 != ACosBeta1 || std::fabs(ASinBeta2) != -ASinBeta1) {
         const TReal t = cosAlpha1 * ACosBeta1;
         const TReal difference = ACosBeta1 < -ASinBeta1 ? (ACosBeta2 - ACosBeta1) * (ACosBeta1 + ACosBeta2)
-                                                         : (ASinBeta1 - ASinBeta2) * (ASinBeta1 + ASinBeta2);
+                                                        : (ASinBeta1 - ASinBeta2) * (ASinBeta1 + ASinBeta2);
         cosAlpha2 = std::sqrt(t * t + difference) / ACosBeta2;
     }
     TReal sinSigma2 = ASinBeta2;
@@ -233,7 +235,7 @@ TEllipsoidInverse SolveByAzimuth(const TEnds &AEnds)
     // and every step until both sides have a value, halves it instead.
     TReal low = 0.0;
     TReal high = kHalfCircle;
-    std::optional<TReal> missLow;  // the longitude missed at low, below zero
+    std::optional<TReal> missLow; // the longitude missed at low, below zero
     std::optional<TReal> missHigh; // the longitude missed at high, zero or above
     int lastSide = 0;
     TReal azimuth = kHalfCircle / 2.0;
@@ -295,8 +297,9 @@ TEllipsoidInverse SolveEllipsoidInverse(const TEllipsoidEnd &AFrom, const TEllip
     const TSpheroidParameters spheroid = SpheroidParameters(ASpheroid);
     const TReal f = spheroid.Flattening;
     const TReal a = static_cast<TReal>(spheroid.SemiMajorAxis);
-    const TEnds ends{AFrom.SinU, AFrom.CosU, ATo.SinU, ATo.CosU,
-                     AngleOf(LongitudeDifference(fromLL.iLongX, toLL.iLongX)), f, a, (1.0 - f) * a};
+    const TEnds ends{
+        AFrom.SinU, AFrom.CosU, ATo.SinU,     ATo.CosU, AngleOf(LongitudeDifference(fromLL.iLongX, toLL.iLongX)),
+        f,          a,          (1.0 - f) * a};
 
     // The equator is the shortest line between two of its points while they
     // lie no more than (1 - f) half turns apart; beyond, the line over a pole is.
@@ -325,13 +328,11 @@ TPointLL GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long dou
 
 TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
     : TGreatCircle(PointLLToV3D(AFromLL), PointLLToV3D(AToLL))
-{
-}
+{}
 
 TGreatCircle::TGreatCircle(const TV3D &AStart, const TV3D &AEnd)
     : FStart(AStart), FAxis(V3DCross(AStart, AEnd)), FSigma(atlas::ArcCos(V3DDot(AStart, AEnd)))
-{
-}
+{}
 
 TPointLL TGreatCircle::Point(long double AAlpha) const
 {

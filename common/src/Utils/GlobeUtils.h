@@ -8,9 +8,9 @@
 
 // How an ellipsoidal distance was found.
 enum class TEllipsoidSolution : std::uint8_t {
-    Coincident,    // the ends are the same place
-    Vincenty,      // Vincenty's passes over the longitude on the auxiliary sphere settled
-    Equatorial,    // both ends on the equator, the equator the shortest line
+    Coincident, // the ends are the same place
+    Vincenty, // Vincenty's passes over the longitude on the auxiliary sphere settled
+    Equatorial, // both ends on the equator, the equator the shortest line
     AzimuthSearch, // nearly antipodal ends: the passes did not settle, the azimuth was searched
 };
 

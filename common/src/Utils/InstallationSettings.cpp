@@ -93,11 +93,11 @@ public:
         values.SignInUserIDKey = PassPhrase("SignIn/UserIDKey", 23);
         values.SignInPasswordKey = PassPhrase("SignIn/PasswordKey", 29);
         values.SupportMailAddress = MailAddress("Support/MailAddress");
-        values.FirewallAdvice = {HostName("FirewallAdvice/Domain"),        HostName("FirewallAdvice/WebPageHost"),
-                                 HostName("FirewallAdvice/ServiceHost"),   HostName("FirewallAdvice/PortalHost"),
+        values.FirewallAdvice = {HostName("FirewallAdvice/Domain"),         HostName("FirewallAdvice/WebPageHost"),
+                                 HostName("FirewallAdvice/ServiceHost"),    HostName("FirewallAdvice/PortalHost"),
                                  HostName("FirewallAdvice/MapServiceHost"), HostName("FirewallAdvice/FileHost"),
-                                 HostName("FirewallAdvice/AlterHost"),     HostName("FirewallAdvice/CompanyDomain"),
-                                 IPv4Address("FirewallAdvice/AlterIP"),    FileAddress("FirewallAdvice/DownloadPage")};
+                                 HostName("FirewallAdvice/AlterHost"),      HostName("FirewallAdvice/CompanyDomain"),
+                                 IPv4Address("FirewallAdvice/AlterIP"),     FileAddress("FirewallAdvice/DownloadPage")};
         values.MainServerAddress = HostAddress("Addresses/MainServer");
         values.AlterServerAddress = HostAddress("Addresses/AlterServer");
         values.CompanyServerAddress = HostAddress("Addresses/CompanyServer");
@@ -111,7 +111,8 @@ public:
         values.UpdatePublicKey = PublicKey("Updates/PublicKey");
         values.UpdateInstallerPath = ProgramPath("Updates/Installer");
         values.UpdateElevationCommand = CommandName("Updates/ElevationCommand");
-        values.SessionFileSenders = OptionalText("Siblings/SessionFileSenders").split(QLatin1Char(';'), Qt::SkipEmptyParts);
+        values.SessionFileSenders =
+            OptionalText("Siblings/SessionFileSenders").split(QLatin1Char(';'), Qt::SkipEmptyParts);
         values.ShipwatchTabAccountIds =
             OptionalText("Siblings/ShipwatchTabAccountIds").toLower().split(QLatin1Char(';'), Qt::SkipEmptyParts);
         return values;

@@ -5,8 +5,7 @@
 #include <utility>
 
 TSettingsStore::TSettingsStore(QString AKey, QString ASuffix) : FKey(std::move(AKey)), FSuffix(std::move(ASuffix))
-{
-}
+{}
 
 bool TSettingsStore::Exists(const QString &AName) const
 {

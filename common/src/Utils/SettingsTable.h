@@ -71,9 +71,10 @@ namespace settings {
 
 // The kind a member is stored as.
 template <typename T>
-using TStored = std::conditional_t<std::is_same_v<T, bool>, bool,
-                std::conditional_t<std::is_enum_v<T> || std::is_integral_v<T>, std::int32_t,
-                std::conditional_t<std::is_floating_point_v<T>, double, QString>>>;
+using TStored =
+    std::conditional_t<std::is_same_v<T, bool>, bool,
+                       std::conditional_t<std::is_enum_v<T> || std::is_integral_v<T>, std::int32_t,
+                                          std::conditional_t<std::is_floating_point_v<T>, double, QString>>>;
 
 template <typename T>
 T Read(const TSettingsStore &AStore, const QString &AName, const QVariant &ADefault)
@@ -132,7 +133,9 @@ Setting(const char *AName, typename settings::TMemberOf<decltype(AMember)>::Valu
     using Owner = typename settings::TMemberOf<decltype(AMember)>::Owner;
     using Value = typename settings::TMemberOf<decltype(AMember)>::Value;
     using Stored = settings::TStored<Value>;
-    return {AName, AWrittenName ? AWrittenName : AName, QVariant::fromValue(static_cast<Stored>(ADefault)),
+    return {AName,
+            AWrittenName ? AWrittenName : AName,
+            QVariant::fromValue(static_cast<Stored>(ADefault)),
             [](Owner &AOwner, const TSettingsStore &AStore, const TSetting<Owner> &ASetting) {
                 AOwner.*AMember = settings::Read<Value>(AStore, QLatin1String(ASetting.Name), ASetting.Default);
             },
@@ -150,7 +153,9 @@ Property(const char *AName, typename settings::TGetterOf<decltype(AGetter)>::Val
     using Owner = typename settings::TGetterOf<decltype(AGetter)>::Owner;
     using Value = typename settings::TGetterOf<decltype(AGetter)>::Value;
     using Stored = settings::TStored<Value>;
-    return {AName, AName, QVariant::fromValue(static_cast<Stored>(ADefault)),
+    return {AName,
+            AName,
+            QVariant::fromValue(static_cast<Stored>(ADefault)),
             [](Owner &AOwner, const TSettingsStore &AStore, const TSetting<Owner> &ASetting) {
                 (AOwner.*ASetter)(settings::Read<Value>(AStore, QLatin1String(ASetting.Name), ASetting.Default));
             },

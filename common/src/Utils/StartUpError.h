@@ -15,17 +15,14 @@ public:
     // How the operation that raised it ends once the message is shown: as the
     // silent abort (nothing more is said of it), or with a failed result, which
     // its caller reports as it reports any other failure.
-    enum class TEnd
-    {
+    enum class TEnd {
         SilentAbort,
         FailedResult,
     };
 
     explicit EmtStartUpError(const QString &AMessage, TEnd AEnd = TEnd::SilentAbort)
-        : std::runtime_error(AMessage.toStdString())
-        , FEnd(AEnd)
-    {
-    }
+        : std::runtime_error(AMessage.toStdString()), FEnd(AEnd)
+    {}
 
     QString Message() const { return QString::fromUtf8(what()); }
     TEnd End() const { return FEnd; }

@@ -32,7 +32,8 @@ bool RunCipher(bool AEncrypt, TAESDataBuffer &AOutput, const TAESDataBuffer &AIn
     int finalWritten = 0;
     auto *out = reinterpret_cast<unsigned char *>(output.data());
     if (EVP_CipherUpdate(context.get(), out, &written, reinterpret_cast<const unsigned char *>(AInput.constData()),
-                         static_cast<int>(AInput.size())) != 1)
+                         static_cast<int>(AInput.size()))
+        != 1)
         return false;
     if (EVP_CipherFinal_ex(context.get(), out + written, &finalWritten) != 1)
         return false;

@@ -32,8 +32,9 @@ QByteArray ReadAll(const QString &AFilePath)
 QString DecodeByMark(const QByteArray &ABytes)
 {
     const std::optional<QStringConverter::Encoding> encoding = QStringConverter::encodingForData(ABytes);
-    if (!encoding || (*encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Utf16LE &&
-                      *encoding != QStringConverter::Utf16BE))
+    if (!encoding
+        || (*encoding != QStringConverter::Utf8 && *encoding != QStringConverter::Utf16LE
+            && *encoding != QStringConverter::Utf16BE))
         return FromAnsi(ABytes);
     // The decoder drops the mark itself.
     QStringDecoder decoder(*encoding);

@@ -20,7 +20,8 @@ constexpr std::size_t kKeptOnOverflow = 11;
 
 // Everything that exists while the log runs. Producers take their own
 // reference, so a log stopped under a late producer is freed after it.
-struct TkrLogState {
+struct TkrLogState
+{
     std::shared_ptr<IkrLogPrinter> Printer;
     std::unique_ptr<TkrLogQueue> Queue;
     std::unique_ptr<TkrLogAppender> Appender;
@@ -36,7 +37,8 @@ std::atomic<unsigned> gDisabledLevels{0};
 thread_local std::vector<delphi::TDateTime> tProfileStack;
 
 // Stops the log when the program ends, before the state above goes.
-struct TkrLogFinalization {
+struct TkrLogFinalization
+{
     ~TkrLogFinalization() { TkrLog::Stop(); }
 } gFinalization;
 
@@ -45,8 +47,8 @@ constexpr unsigned Bit(TkreLogType ALogType)
     return 1u << static_cast<unsigned>(ALogType);
 }
 
-constexpr unsigned kAllLevels = Bit(kreLtInfo) | Bit(kreLtWarn) | Bit(kreLtError) | Bit(kreLtDebug)
-                              | Bit(kreLtProfile) | Bit(kreLtFatal);
+constexpr unsigned kAllLevels =
+    Bit(kreLtInfo) | Bit(kreLtWarn) | Bit(kreLtError) | Bit(kreLtDebug) | Bit(kreLtProfile) | Bit(kreLtFatal);
 
 delphi::TDateTime Now()
 {
@@ -153,10 +155,8 @@ bool TkrLogQueue::Peek(TkrrLogItem &ALogItem) const
     return true;
 }
 
-TkrLogAppender::TkrLogAppender(TkrLogQueue &AQueue)
-    : FQueue(AQueue)
-{
-}
+TkrLogAppender::TkrLogAppender(TkrLogQueue &AQueue) : FQueue(AQueue)
+{}
 
 void TkrLogAppender::AppendLog(TkreLogType ALogType, const QString &ALog, const QString &AName)
 {
@@ -252,10 +252,22 @@ void TkrLog::DisableLoggingOnly(TkreLogType ALogType)
     gDisabledLevels.store(Bit(ALogType));
 }
 
-void TkrLog::Info(const QString &ALog, const QString &AName) { Log(kreLtInfo, ALog, AName); }
-void TkrLog::Info(const QString &AFormat, TArgs AArgs, const QString &AName) { Log(kreLtInfo, AFormat, AArgs, AName); }
-void TkrLog::Warn(const QString &ALog, const QString &AName) { Log(kreLtWarn, ALog, AName); }
-void TkrLog::Warn(const QString &AFormat, TArgs AArgs, const QString &AName) { Log(kreLtWarn, AFormat, AArgs, AName); }
+void TkrLog::Info(const QString &ALog, const QString &AName)
+{
+    Log(kreLtInfo, ALog, AName);
+}
+void TkrLog::Info(const QString &AFormat, TArgs AArgs, const QString &AName)
+{
+    Log(kreLtInfo, AFormat, AArgs, AName);
+}
+void TkrLog::Warn(const QString &ALog, const QString &AName)
+{
+    Log(kreLtWarn, ALog, AName);
+}
+void TkrLog::Warn(const QString &AFormat, TArgs AArgs, const QString &AName)
+{
+    Log(kreLtWarn, AFormat, AArgs, AName);
+}
 void TkrLog::Warn(const std::exception &AException, const QString &AMessage, const QString &AName)
 {
     Log(kreLtWarn, AException, AMessage, AName);
@@ -264,8 +276,14 @@ void TkrLog::Warn(const std::exception &AException, const QString &AFormat, TArg
 {
     Log(kreLtWarn, AException, AFormat, AArgs, AName);
 }
-void TkrLog::Error(const QString &ALog, const QString &AName) { Log(kreLtError, ALog, AName); }
-void TkrLog::Error(const QString &AFormat, TArgs AArgs, const QString &AName) { Log(kreLtError, AFormat, AArgs, AName); }
+void TkrLog::Error(const QString &ALog, const QString &AName)
+{
+    Log(kreLtError, ALog, AName);
+}
+void TkrLog::Error(const QString &AFormat, TArgs AArgs, const QString &AName)
+{
+    Log(kreLtError, AFormat, AArgs, AName);
+}
 void TkrLog::Error(const std::exception &AException, const QString &AMessage, const QString &AName)
 {
     Log(kreLtError, AException, AMessage, AName);
@@ -274,15 +292,30 @@ void TkrLog::Error(const std::exception &AException, const QString &AFormat, TAr
 {
     Log(kreLtError, AException, AFormat, AArgs, AName);
 }
-void TkrLog::Debug(const QString &ALog, const QString &AName) { Log(kreLtDebug, ALog, AName); }
-void TkrLog::Debug(const QString &AFormat, TArgs AArgs, const QString &AName) { Log(kreLtDebug, AFormat, AArgs, AName); }
-void TkrLog::Profile(const QString &ALog, const QString &AName) { Log(kreLtProfile, ALog, AName); }
+void TkrLog::Debug(const QString &ALog, const QString &AName)
+{
+    Log(kreLtDebug, ALog, AName);
+}
+void TkrLog::Debug(const QString &AFormat, TArgs AArgs, const QString &AName)
+{
+    Log(kreLtDebug, AFormat, AArgs, AName);
+}
+void TkrLog::Profile(const QString &ALog, const QString &AName)
+{
+    Log(kreLtProfile, ALog, AName);
+}
 void TkrLog::Profile(const QString &AFormat, TArgs AArgs, const QString &AName)
 {
     Log(kreLtProfile, AFormat, AArgs, AName);
 }
-void TkrLog::Fatal(const QString &ALog, const QString &AName) { Log(kreLtFatal, ALog, AName); }
-void TkrLog::Fatal(const QString &AFormat, TArgs AArgs, const QString &AName) { Log(kreLtFatal, AFormat, AArgs, AName); }
+void TkrLog::Fatal(const QString &ALog, const QString &AName)
+{
+    Log(kreLtFatal, ALog, AName);
+}
+void TkrLog::Fatal(const QString &AFormat, TArgs AArgs, const QString &AName)
+{
+    Log(kreLtFatal, AFormat, AArgs, AName);
+}
 void TkrLog::Fatal(const std::exception &AException, const QString &AMessage, const QString &AName)
 {
     Log(kreLtFatal, AException, AMessage, AName);

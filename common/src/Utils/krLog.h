@@ -32,7 +32,8 @@ enum TkreLogType : std::uint8_t {
 // "INFOR", "WARNI", "ERROR", "DEBUG", "PROFL", "FATAL".
 QString LogTypeText(TkreLogType ALogType);
 
-struct TkrrLogItem {
+struct TkrrLogItem
+{
     QString Mode;
     QString Name;
     QString Msg;
@@ -42,7 +43,8 @@ struct TkrrLogItem {
 
 // The entries waiting to be written, oldest first. The queue is its own
 // monitor: every call other than Lock needs the lock that Lock gives.
-class TkrLogQueue {
+class TkrLogQueue
+{
 public:
     using Lock_t = std::unique_lock<std::mutex>;
 
@@ -70,7 +72,8 @@ private:
 };
 
 // Builds the text of an entry and queues it.
-class TkrLogAppender {
+class TkrLogAppender
+{
 public:
     using TArgs = std::initializer_list<delphi::TVarRec>;
 
@@ -78,7 +81,8 @@ public:
 
     void AppendLog(TkreLogType ALogType, const QString &ALog, const QString &AName);
     void AppendLog(TkreLogType ALogType, const QString &AFormat, TArgs AArgs, const QString &AName);
-    void AppendLog(TkreLogType ALogType, const std::exception &AException, const QString &AMessage, const QString &AName);
+    void AppendLog(TkreLogType ALogType, const std::exception &AException, const QString &AMessage,
+                   const QString &AName);
     void AppendLog(TkreLogType ALogType, const std::exception &AException, const QString &AFormat, TArgs AArgs,
                    const QString &AName);
 
@@ -90,7 +94,8 @@ private:
 
 class IkrLogPrinter;
 
-class TkrLog {
+class TkrLog
+{
 public:
     using TArgs = std::initializer_list<delphi::TVarRec>;
 
@@ -118,11 +123,13 @@ public:
     static void Warn(const QString &ALog, const QString &AName = QString());
     static void Warn(const QString &AFormat, TArgs AArgs, const QString &AName = QString());
     static void Warn(const std::exception &AException, const QString &AMessage, const QString &AName = QString());
-    static void Warn(const std::exception &AException, const QString &AFormat, TArgs AArgs, const QString &AName = QString());
+    static void Warn(const std::exception &AException, const QString &AFormat, TArgs AArgs,
+                     const QString &AName = QString());
     static void Error(const QString &ALog, const QString &AName = QString());
     static void Error(const QString &AFormat, TArgs AArgs, const QString &AName = QString());
     static void Error(const std::exception &AException, const QString &AMessage, const QString &AName = QString());
-    static void Error(const std::exception &AException, const QString &AFormat, TArgs AArgs, const QString &AName = QString());
+    static void Error(const std::exception &AException, const QString &AFormat, TArgs AArgs,
+                      const QString &AName = QString());
     static void Debug(const QString &ALog, const QString &AName = QString());
     static void Debug(const QString &AFormat, TArgs AArgs, const QString &AName = QString());
     static void Profile(const QString &ALog, const QString &AName = QString());
@@ -130,7 +137,8 @@ public:
     static void Fatal(const QString &ALog, const QString &AName = QString());
     static void Fatal(const QString &AFormat, TArgs AArgs, const QString &AName = QString());
     static void Fatal(const std::exception &AException, const QString &AMessage, const QString &AName = QString());
-    static void Fatal(const std::exception &AException, const QString &AFormat, TArgs AArgs, const QString &AName = QString());
+    static void Fatal(const std::exception &AException, const QString &AFormat, TArgs AArgs,
+                      const QString &AName = QString());
 
     // Starts and ends nest per thread; each end closes the latest open start
     // of the calling thread. The silent start logs nothing of its own.

@@ -148,13 +148,12 @@ void TkrConsoleLogPrinter::Open()
 }
 
 void TkrConsoleLogPrinter::Close()
-{
-}
+{}
 
 void TkrConsoleLogPrinter::Print(const TkrrLogItem &ALogItem)
 {
-    const QString name = ALogItem.Name.size() <= 25 ? ALogItem.Name.leftJustified(25)
-                                                    : ALogItem.Name.left(22) + QStringLiteral("...");
+    const QString name =
+        ALogItem.Name.size() <= 25 ? ALogItem.Name.leftJustified(25) : ALogItem.Name.left(22) + QStringLiteral("...");
     const QByteArray line = (QLatin1Char('[') + ALogItem.Mode + QStringLiteral(": ") + name + QStringLiteral("] ")
                              + ALogItem.Msg + QLatin1Char('\n'))
                                 .toUtf8();
@@ -167,8 +166,8 @@ TkrFileLogPrinter::TkrFileLogPrinter(const QString &ALogFileNamePrefix, const QS
                                      bool ASaveExePath)
     : FLogFileNamePrefix(ALogFileNamePrefix)
 {
-    const QString base = ASaveExePath ? TmtSystemInfo::GetExePath()
-                                      : TmtSystemInfo::GetApplicationDataDir() + QStringLiteral("Halvex/");
+    const QString base =
+        ASaveExePath ? TmtSystemInfo::GetExePath() : TmtSystemInfo::GetApplicationDataDir() + QStringLiteral("Halvex/");
     QString sub = ALogFileSubDirectory;
     sub.replace(QLatin1Char('\\'), QLatin1Char('/'));
     FLogFileDirectory = QDir::cleanPath(base + sub);
@@ -205,8 +204,8 @@ void TkrFileLogPrinter::MoveToDatedName() const
 
 void TkrFileLogPrinter::Prune() const
 {
-    QFileInfoList files = QDir(FLogFileDirectory)
-                              .entryInfoList({QStringLiteral("*.log")}, QDir::Files | QDir::Hidden | QDir::System);
+    QFileInfoList files =
+        QDir(FLogFileDirectory).entryInfoList({QStringLiteral("*.log")}, QDir::Files | QDir::Hidden | QDir::System);
     if (files.size() <= kKeptLogFiles)
         return;
     const auto writeTime = [](const QFileInfo &AFile) {
@@ -224,26 +223,31 @@ void TkrFileLogPrinter::OpenWriter()
     if (FFileWriter)
         return;
     if (!QDir().mkpath(FLogFileDirectory))
-        throw std::runtime_error(QStringLiteral("The log folder %1 cannot be made.").arg(FLogFileDirectory).toStdString());
+        throw std::runtime_error(
+            QStringLiteral("The log folder %1 cannot be made.").arg(FLogFileDirectory).toStdString());
     auto file = std::make_unique<QFile>(FLogFilePath);
     if (!file->open(QIODevice::WriteOnly | QIODevice::Append))
         throw std::runtime_error(QStringLiteral("The log file %1 cannot be opened: %2")
-                                     .arg(FLogFilePath, file->errorString()).toStdString());
+                                     .arg(FLogFilePath, file->errorString())
+                                     .toStdString());
     // Marks the file as in use for other writers; readers are not hindered.
     flock(file->handle(), LOCK_EX | LOCK_NB);
     if (file->size() == 0 && (file->write("\xEF\xBB\xBF", 3) != 3 || !file->flush()))
         throw std::runtime_error(QStringLiteral("The log file %1 cannot be written: %2")
-                                     .arg(FLogFilePath, file->errorString()).toStdString());
+                                     .arg(FLogFilePath, file->errorString())
+                                     .toStdString());
     FFileWriter = std::move(file);
 }
 
 bool TkrFileLogPrinter::WriterStillNamesFile() const
 {
     // A file deleted or replaced while open would swallow every later entry.
-    struct stat opened {};
-    struct stat named {};
+    struct stat opened
+    {};
+    struct stat named
+    {};
     return fstat(FFileWriter->handle(), &opened) == 0 && stat(QFile::encodeName(FLogFilePath).constData(), &named) == 0
-        && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
+           && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino;
 }
 
 void TkrFileLogPrinter::Print(const TkrrLogItem &ALogItem)
@@ -255,7 +259,8 @@ void TkrFileLogPrinter::Print(const TkrrLogItem &ALogItem)
         const QByteArray line = LogLine(ALogItem).toUtf8() + "\r\n";
         if (FFileWriter->write(line) != line.size() || !FFileWriter->flush())
             throw std::runtime_error(QStringLiteral("The log file %1 cannot be written: %2")
-                                         .arg(FLogFilePath, FFileWriter->errorString()).toStdString());
+                                         .arg(FLogFilePath, FFileWriter->errorString())
+                                         .toStdString());
     } catch (...) {
         Close();
         throw;

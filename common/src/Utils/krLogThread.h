@@ -12,7 +12,8 @@
 
 #include <memory>
 
-class IkrLogPrinter {
+class IkrLogPrinter
+{
 public:
     virtual ~IkrLogPrinter() = default;
     // Called once on the writer thread before the first Print.
@@ -23,7 +24,8 @@ public:
     virtual void Print(const TkrrLogItem &ALogItem) = 0;
 };
 
-class TkrLogThread final : public QThread {
+class TkrLogThread final : public QThread
+{
 public:
     // Starts at once, at idle priority, named "LogThread".
     TkrLogThread(TkrLogQueue &AQueue, std::shared_ptr<IkrLogPrinter> APrinter);
@@ -45,7 +47,8 @@ private:
 
 // Writes "[MODE : name padded to 25] message" lines to the standard output,
 // the console of the process.
-class TkrConsoleLogPrinter : public IkrLogPrinter {
+class TkrConsoleLogPrinter : public IkrLogPrinter
+{
 public:
     void Open() override;
     void Close() override;
@@ -56,7 +59,8 @@ public:
 // "Mode TAB Name TAB Msg TAB time TAB thread", CR LF; line breaks inside an
 // entry become vertical tabs. Each run starts a new file; the earlier file
 // moves to a dated name, and only the 15 most recently written remain.
-class TkrFileLogPrinter : public IkrLogPrinter {
+class TkrFileLogPrinter : public IkrLogPrinter
+{
 public:
     // The folder is ALogFileSubDirectory under the program's folder when
     // ASaveExePath is true, else under "Halvex" in the roaming application

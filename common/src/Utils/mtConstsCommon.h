@@ -7,8 +7,7 @@
 #include <cstdint>
 
 // Colour scheme of the map; the option object stores its ordinal.
-enum TmtMapSkin : std::uint8_t
-{
+enum TmtMapSkin : std::uint8_t {
     msOriginal,
     msSkyBlue,
     msSkyBlue2,

@@ -35,7 +35,8 @@ long double ReadBack(const QString &AText)
     long double value = 0;
     const auto parsed = std::from_chars(latin.constData(), end, value);
     if (parsed.ec != std::errc() || parsed.ptr != end)
-        throw delphi::EConvertError(QStringLiteral("'%1' is not a valid floating point value").arg(AText).toStdString());
+        throw delphi::EConvertError(
+            QStringLiteral("'%1' is not a valid floating point value").arg(AText).toStdString());
     return value;
 }
 
@@ -108,8 +109,7 @@ QString CoordinateText(long double AValue, long double ALimit, QLatin1Char APosi
 
     // D.MMSSss as "DDD.MMSSss" without the separator; the hundredths of a
     // second are dropped.
-    const QString digits = FormatFixed(std::fabs(TmtCustomUtils::Decimal2DMS(value)), 3, 6, 6)
-                               .remove(QLatin1Char('.'));
+    const QString digits = FormatFixed(std::fabs(TmtCustomUtils::Decimal2DMS(value)), 3, 6, 6).remove(QLatin1Char('.'));
     int degrees = digits.left(3).toInt();
     int minutes = digits.mid(3, 2).toInt();
     int seconds = digits.mid(5, 2).toInt();
@@ -124,8 +124,9 @@ QString CoordinateText(long double AValue, long double ALimit, QLatin1Char APosi
         minutes -= 60;
         ++degrees;
     }
-    return QString::number(degrees) + QChar(0x00BA) + QLatin1Char(' ') + delphi::TwoDigits(minutes) + QLatin1String("' ")
-         + delphi::TwoDigits(seconds) + QLatin1String("\" ") + (value >= 0 ? APositive : ANegative);
+    return QString::number(degrees) + QChar(0x00BA) + QLatin1Char(' ') + delphi::TwoDigits(minutes)
+           + QLatin1String("' ") + delphi::TwoDigits(seconds) + QLatin1String("\" ")
+           + (value >= 0 ? APositive : ANegative);
 }
 
 } // namespace
@@ -156,7 +157,8 @@ double TmtCustomUtils::MinToTimeGapHour(int ATimeGapMin)
 {
     // Through the text "h.mm", so that 330 minutes give exactly the number 5.30.
     const long long magnitude = std::llabs(static_cast<long long>(ATimeGapMin));
-    const QString text = QString::number(magnitude / 60) + QLatin1Char('.') + delphi::TwoDigits(static_cast<int>(magnitude % 60));
+    const QString text =
+        QString::number(magnitude / 60) + QLatin1Char('.') + delphi::TwoDigits(static_cast<int>(magnitude % 60));
     const double gap = static_cast<double>(ReadBack(text));
     return ATimeGapMin < 0 ? -gap : gap;
 }
@@ -176,7 +178,8 @@ QString TmtCustomUtils::GetTimeStr(const QString &ATimeFormat, delphi::TDateTime
     // Whole seconds toward zero from 1970, as the time travels through Unix seconds.
     const qint64 utcSeconds = delphi::ToQDateTimeUtc(AGMTTime).toMSecsSinceEpoch() / 1000;
     const qint64 localSeconds = utcSeconds + static_cast<qint64>(TimeGapToMin(ATimeGap)) * 60;
-    QString text = delphi::FormatDateTime(ATimeFormat, kUnixDateDelta + static_cast<double>(localSeconds) / kSecondsPerDay);
+    QString text =
+        delphi::FormatDateTime(ATimeFormat, kUnixDateDelta + static_cast<double>(localSeconds) / kSecondsPerDay);
     if (ShowTimeZone)
         text += QLatin1Char(' ') + mtUtils::GetGMTStr(ATimeGap);
     return text;
@@ -237,8 +240,9 @@ long double TmtCustomUtils::DMS2Decimal(long double Value)
 
 QString TmtCustomUtils::DecimalCoordToStr(long double Lat, long double Lon, int LatLonSpace)
 {
-    return CoordinateText(Lat, 90, QLatin1Char('N'), QLatin1Char('S')) + QString(std::max(LatLonSpace, 0), QLatin1Char(' '))
-         + CoordinateText(Lon, 180, QLatin1Char('E'), QLatin1Char('W'));
+    return CoordinateText(Lat, 90, QLatin1Char('N'), QLatin1Char('S'))
+           + QString(std::max(LatLonSpace, 0), QLatin1Char(' '))
+           + CoordinateText(Lon, 180, QLatin1Char('E'), QLatin1Char('W'));
 }
 
 QString TmtCustomUtils::DecimalCoordToStr(const TGeoPoint &Coord)

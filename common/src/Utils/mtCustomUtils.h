@@ -72,9 +72,12 @@ public:
     static bool IsInIgnoredLocalECA(long double ALon, long double ALat);
     // True when any vertex of the area polygon lies in an ignored local ECA.
     template <typename TPolyDataRecord>
-        requires requires(const TPolyDataRecord &ARecord) {
-            { ARecord.Polygon } -> std::convertible_to<const std::vector<TGeoPoint> &>;
-        }
+    requires requires(const TPolyDataRecord &ARecord)
+    {
+        {
+            ARecord.Polygon
+            } -> std::convertible_to<const std::vector<TGeoPoint> &>;
+    }
     static bool IsInIgnoredLocalECA(const TPolyDataRecord &APolyDatas)
     {
         const std::vector<TGeoPoint> &polygon = APolyDatas.Polygon;

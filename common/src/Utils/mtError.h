@@ -34,9 +34,11 @@ class EmtException : public EmtBaseException
 {
 public:
     explicit EmtException(const QString &AMsg, TmteErrorLevel AErrorLevel = mteElNone)
-        : EmtBaseException(AMsg), FLevel(AErrorLevel) {}
+        : EmtBaseException(AMsg), FLevel(AErrorLevel)
+    {}
     EmtException(const QString &AMsgFormat, std::initializer_list<delphi::TVarRec> AArgs, TmteErrorLevel AErrorLevel)
-        : EmtException(delphi::Format(AMsgFormat, AArgs), AErrorLevel) {}
+        : EmtException(delphi::Format(AMsgFormat, AArgs), AErrorLevel)
+    {}
 
     TmteErrorLevel Level() const { return FLevel; }
 
@@ -52,5 +54,6 @@ class EmtError : public EmtBaseException
 public:
     explicit EmtError(const QString &AMsg) : EmtBaseException(AMsg) {}
     EmtError(const QString &AMsgFormat, std::initializer_list<delphi::TVarRec> AArgs)
-        : EmtBaseException(delphi::Format(AMsgFormat, AArgs)) {}
+        : EmtBaseException(delphi::Format(AMsgFormat, AArgs))
+    {}
 };

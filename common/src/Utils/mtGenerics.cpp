@@ -1,14 +1,10 @@
 #include "mtGenerics.h"
 
-EArgumentOutOfRangeException::EArgumentOutOfRangeException()
-    : std::out_of_range("Argument out of range")
-{
-}
+EArgumentOutOfRangeException::EArgumentOutOfRangeException() : std::out_of_range("Argument out of range")
+{}
 
-EListError::EListError(const char *AMsg)
-    : std::logic_error(AMsg)
-{
-}
+EListError::EListError(const char *AMsg) : std::logic_error(AMsg)
+{}
 
 EListError EListError::DuplicatesNotAllowed()
 {

@@ -43,14 +43,12 @@ public:
     static EListError NoOrder();
 };
 
-enum class TDirection : std::uint8_t
-{
+enum class TDirection : std::uint8_t {
     FromBeginning,
     FromEnd,
 };
 
-enum TCollectionNotification : std::uint8_t
-{
+enum TCollectionNotification : std::uint8_t {
     cnAdded,
     cnRemoved,
     cnExtracted,
@@ -159,8 +157,7 @@ public:
     using TIsEmpty = std::function<bool(const T &AItem, const T &ADefault)>;
 
     class TEnd
-    {
-    };
+    {};
     // Reads by position and re-reads the count at every step, so a list
     // changed during the walk ends the walk instead of breaking it.
     class TEnumerator
@@ -171,10 +168,7 @@ public:
         using difference_type = std::ptrdiff_t;
 
         TEnumerator() = default;
-        explicit TEnumerator(const ImtList<T> &AList)
-            : FList(&AList)
-        {
-        }
+        explicit TEnumerator(const ImtList<T> &AList) : FList(&AList) {}
         T operator*() const { return FList->Items(FIndex); }
         TEnumerator &operator++()
         {
@@ -279,10 +273,7 @@ public:
 
     TmtList() = default;
     // AComparer orders the elements and decides their equality.
-    explicit TmtList(TmtComparison<T> AComparer)
-        : FComparer(std::move(AComparer))
-    {
-    }
+    explicit TmtList(TmtComparison<T> AComparer) : FComparer(std::move(AComparer)) {}
     template <std::ranges::input_range R>
     explicit TmtList(const R &AValues)
     {
@@ -438,10 +429,9 @@ public:
     bool BinarySearch(const T &AItem, int &AIndex) const override { return BinarySearch(AItem, AIndex, Order()); }
     bool BinarySearch(const T &AItem, int &AIndex, const TmtComparison<T> &AComparer) const override
     {
-        const auto position = std::lower_bound(FItems.begin(), FItems.end(), AItem,
-                                               [&](const T &AElement, const T &AValue) {
-                                                   return AComparer(AElement, AValue) < 0;
-                                               });
+        const auto position =
+            std::lower_bound(FItems.begin(), FItems.end(), AItem,
+                             [&](const T &AElement, const T &AValue) { return AComparer(AElement, AValue) < 0; });
         AIndex = static_cast<int>(position - FItems.begin());
         return position != FItems.end() && AComparer(*position, AItem) == 0;
     }
@@ -644,8 +634,8 @@ public:
     virtual std::vector<TPair> ToArray() const = 0;
 
 protected:
-    using TTable = std::unordered_map<K, V, std::function<std::size_t(const K &)>,
-                                      std::function<bool(const K &, const K &)>>;
+    using TTable =
+        std::unordered_map<K, V, std::function<std::size_t(const K &)>, std::function<bool(const K &, const K &)>>;
 
     ImtDictionary() = default;
     ImtDictionary(const ImtDictionary &) = default;
@@ -662,14 +652,8 @@ class TmtDictionary final : public ImtDictionary<K, V>
 public:
     using typename ImtDictionary<K, V>::TPair;
 
-    explicit TmtDictionary(int ACapacity = 0)
-        : TmtDictionary(ACapacity, TmtEqualityComparer<K>{})
-    {
-    }
-    explicit TmtDictionary(TmtEqualityComparer<K> AComparer)
-        : TmtDictionary(0, std::move(AComparer))
-    {
-    }
+    explicit TmtDictionary(int ACapacity = 0) : TmtDictionary(ACapacity, TmtEqualityComparer<K>{}) {}
+    explicit TmtDictionary(TmtEqualityComparer<K> AComparer) : TmtDictionary(0, std::move(AComparer)) {}
     TmtDictionary(int ACapacity, TmtEqualityComparer<K> AComparer)
         : FTable(0, std::move(AComparer.GetHashCode), std::move(AComparer.Equals))
     {
@@ -678,10 +662,7 @@ public:
         FTable.reserve(static_cast<std::size_t>(ACapacity));
     }
     // A copy of another dictionary, under the default equality of the keys.
-    explicit TmtDictionary(const ImtDictionary<K, V> &ADictionary)
-        : TmtDictionary(ADictionary.ToArray())
-    {
-    }
+    explicit TmtDictionary(const ImtDictionary<K, V> &ADictionary) : TmtDictionary(ADictionary.ToArray()) {}
     // Later pairs replace earlier ones of the same key.
     template <std::ranges::input_range R>
     explicit TmtDictionary(const R &APairs, TmtEqualityComparer<K> AComparer = {})
@@ -693,8 +674,7 @@ public:
 
     TmtDictionary(const TmtDictionary &ADictionary)
         : TmtDictionary(static_cast<const ImtDictionary<K, V> &>(ADictionary))
-    {
-    }
+    {}
     TmtDictionary &operator=(const TmtDictionary &) = delete;
 
     V Items(const K &AKey) const override

@@ -64,8 +64,8 @@ long double RhumbLineNauticalMiles(long double ALon1, long double ALat1, long do
 
 long double RhumbLineNauticalMiles(const TPointLL &AFrom, const TPointLL &ATo)
 {
-    return RhumbLineNauticalMiles(GlobeUnitsToDD(AFrom.iLongX), GlobeUnitsToDD(AFrom.iLatY),
-                                  GlobeUnitsToDD(ATo.iLongX), GlobeUnitsToDD(ATo.iLatY));
+    return RhumbLineNauticalMiles(GlobeUnitsToDD(AFrom.iLongX), GlobeUnitsToDD(AFrom.iLatY), GlobeUnitsToDD(ATo.iLongX),
+                                  GlobeUnitsToDD(ATo.iLatY));
 }
 
 // The WGS84 distance of two map points rounded to 10 decimals; 0 on any failure.
@@ -185,10 +185,10 @@ void MoveOffMeridian90(_WAYPOINT &AWayPoint)
 template <typename TFrom, typename TTo>
 long double Stretch(const TFrom &AFrom, const TTo &ATo, bool ARhumbline, TAtlasUnitTypes AUnits)
 {
-    return ARhumbline
-        ? TmtGlobeCalcUtil::GetRhumbLineDistance(AFrom.Longitude, AFrom.Latitude, ATo.Longitude, ATo.Latitude, AUnits)
-        : TmtGlobeCalcUtil::GetGreatCircleDistance(AFrom.Longitude, AFrom.Latitude, ATo.Longitude, ATo.Latitude,
-                                                   AUnits);
+    return ARhumbline ? TmtGlobeCalcUtil::GetRhumbLineDistance(AFrom.Longitude, AFrom.Latitude, ATo.Longitude,
+                                                               ATo.Latitude, AUnits)
+                      : TmtGlobeCalcUtil::GetGreatCircleDistance(AFrom.Longitude, AFrom.Latitude, ATo.Longitude,
+                                                                 ATo.Latitude, AUnits);
 }
 
 enum class TSplitLengthSide { Shorter, Close, Longer };
@@ -205,8 +205,9 @@ TSplitLengthSide SideOfSplitLength(const TPoint &AFrom, const TPoint &ATo)
     constexpr double kRadians = 3.14159265358979323846 / 180.0;
     const double sinHalfLat = std::sin((ATo.Latitude - AFrom.Latitude) * kRadians / 2.0);
     const double sinHalfLon = std::sin((ATo.Longitude - AFrom.Longitude) * kRadians / 2.0);
-    const double h = sinHalfLat * sinHalfLat
-                   + std::cos(AFrom.Latitude * kRadians) * std::cos(ATo.Latitude * kRadians) * sinHalfLon * sinHalfLon;
+    const double h =
+        sinHalfLat * sinHalfLat
+        + std::cos(AFrom.Latitude * kRadians) * std::cos(ATo.Latitude * kRadians) * sinHalfLon * sinHalfLon;
     const double sphere = 2.0 * kMeanRadiusNauticalMiles * std::asin(std::sqrt(std::min(1.0, h)));
     const double split = static_cast<double>(TmtGlobeCalcUtil::kGreatCircleSplitLength);
     if (sphere < split * 0.99)
@@ -255,9 +256,9 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
             // The sphere settles the side of the split length for all but
             // the pairs close to it; only those are measured on the ellipsoid.
             const TSplitLengthSide side = SideOfSplitLength(from, to);
-            straightLine = side == TSplitLengthSide::Shorter
-                        || (side == TSplitLengthSide::Close
-                            && ellipsoidLength() < TmtGlobeCalcUtil::kGreatCircleSplitLength);
+            straightLine =
+                side == TSplitLengthSide::Shorter
+                || (side == TSplitLengthSide::Close && ellipsoidLength() < TmtGlobeCalcUtil::kGreatCircleSplitLength);
         }
         split.clear();
         if (!splitter.Split(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine))
@@ -412,8 +413,8 @@ TPointLL TmtGlobeCalcUtil::GetRhumblinePoint(const TPointLL &FromLL, const TPoin
     return GetRhumbLinePointRecur(FromLL, ToLL, alpha * RhumbLineNauticalMiles(FromLL, ToLL));
 }
 
-TPointLL TmtGlobeCalcUtil::GetRhumblinePoint(long double FromLonValue, long double FromLatValue,
-                                             long double ToLonValue, long double ToLatValue, long double alpha)
+TPointLL TmtGlobeCalcUtil::GetRhumblinePoint(long double FromLonValue, long double FromLatValue, long double ToLonValue,
+                                             long double ToLatValue, long double alpha)
 {
     return GetRhumblinePoint(TmtGlobeUtils::DecimalToPointLL(FromLonValue, FromLatValue),
                              TmtGlobeUtils::DecimalToPointLL(ToLonValue, ToLatValue), alpha);
@@ -487,8 +488,8 @@ TPointLL TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(long double FromLonVal
     return toLL;
 }
 
-void TmtGlobeCalcUtil::GetEachWayPointsForVeerPoint(const TPointLL &FromLL, const TPointLL &ToLL,
-                                                    int VeerPointInterval, std::vector<TGeoPoint> &RhumVeerWayPoints)
+void TmtGlobeCalcUtil::GetEachWayPointsForVeerPoint(const TPointLL &FromLL, const TPointLL &ToLL, int VeerPointInterval,
+                                                    std::vector<TGeoPoint> &RhumVeerWayPoints)
 {
     std::vector<TPointLL> veerPoints;
     AppendVeerPieces(TVeerEnd(FromLL), TVeerEnd(ToLL), VeerPointInterval, veerPoints, RhumVeerWayPoints);

@@ -23,9 +23,8 @@ constexpr double kPathMargin = 1e-6;
 constexpr std::array<std::string_view, 31> kAtBerthCountries = {
     "BE", "BG", "CZ", "DK", "DE", "EE", "IE", "GR", "ES", "FR", "HR", "IT", "CY", "LV", "LT", "LU",
     "HU", "MT", "NL", "AT", "PL", "PT", "RO", "SI", "SK", "FI", "SE", "TR", "GB", "IS", "NO"};
-constexpr std::array<std::int32_t, 17> kAtBerthPorts = {37614, 42560, 41294, 40337, 37622, 37629,
-                                                       37616, 42330, 40342, 40338, 37608, 41379,
-                                                       41279, 37628, 42422, 40341, 41655};
+constexpr std::array<std::int32_t, 17> kAtBerthPorts = {37614, 42560, 41294, 40337, 37622, 37629, 37616, 42330, 40342,
+                                                        40338, 37608, 41379, 41279, 37628, 42422, 40341, 41655};
 
 // The longitude step from AFrom to ATo the short way round; half a turn goes west.
 double LongitudeStep(double AFrom, double ATo)
@@ -51,7 +50,7 @@ double NormalLongitude(double ALongitude)
 double Orientation(const TGeoPoint &A, const TGeoPoint &B, const TGeoPoint &C)
 {
     return (B.Longitude - A.Longitude) * (C.Latitude - A.Latitude)
-         - (B.Latitude - A.Latitude) * (C.Longitude - A.Longitude);
+           - (B.Latitude - A.Latitude) * (C.Longitude - A.Longitude);
 }
 
 TGeoPoint Shifted(const TGeoPoint &APoint, double AShift)
@@ -66,8 +65,8 @@ struct TBounds
 
 TBounds BoundsOf(const TGeoPoint &A, const TGeoPoint &B)
 {
-    return {std::min(A.Longitude, B.Longitude), std::max(A.Longitude, B.Longitude),
-            std::min(A.Latitude, B.Latitude), std::max(A.Latitude, B.Latitude)};
+    return {std::min(A.Longitude, B.Longitude), std::max(A.Longitude, B.Longitude), std::min(A.Latitude, B.Latitude),
+            std::max(A.Latitude, B.Latitude)};
 }
 
 // The turns by which the ring must be moved so that its longitudes reach
@@ -114,13 +113,17 @@ class TSideTest
 {
 public:
     TSideTest(const TGeoPoint &A, const TGeoPoint &B)
-        : FA(A), FDx(B.Longitude - A.Longitude), FDy(B.Latitude - A.Latitude),
+        : FA(A),
+          FDx(B.Longitude - A.Longitude),
+          FDy(B.Latitude - A.Latitude),
           FBounded(WithinBoundedRange(A.Longitude) && WithinBoundedRange(A.Latitude) && WithinBoundedRange(FDx)
                    && WithinBoundedRange(FDy))
-    {
-    }
+    {}
 
-    double At(const TGeoPoint &C) const { return FDx * (C.Latitude - FA.Latitude) - FDy * (C.Longitude - FA.Longitude); }
+    double At(const TGeoPoint &C) const
+    {
+        return FDx * (C.Latitude - FA.Latitude) - FDy * (C.Longitude - FA.Longitude);
+    }
     bool Left(const TGeoPoint &C) const { return At(C) > 0.0; }
 
     // The side of every vertex of the run when all of them share it. Every
@@ -155,8 +158,8 @@ bool Apart(const TSecaPolygonSet::TRun &ARun, const TBounds &APiece)
 {
     constexpr double kMargin = 1e-9;
     return ARun.Bounded
-        && (ARun.West > APiece.East + kMargin || ARun.East < APiece.West - kMargin
-            || ARun.South > APiece.North + kMargin || ARun.North < APiece.South - kMargin);
+           && (ARun.West > APiece.East + kMargin || ARun.East < APiece.West - kMargin
+               || ARun.South > APiece.North + kMargin || ARun.North < APiece.South - kMargin);
 }
 
 // Visits every edge of the ring whose ends lie on opposite sides of the line
@@ -265,16 +268,15 @@ bool RingContains(const TSecaPolygonSet::TRing &ARing, double ALon, double ALat)
 
 // The meetings of the piece A -> B (in the ring's frame) with the ring. The
 // piece holds its start, and its end only when AHoldsEnd.
-void AppendPieceCrossings(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, const TGeoPoint &B,
-                          bool AHoldsEnd, double APieceIndex, double AShift,
-                          std::vector<TSecaPolygonSet::TCrossing> &ACrossings)
+void AppendPieceCrossings(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, const TGeoPoint &B, bool AHoldsEnd,
+                          double APieceIndex, double AShift, std::vector<TSecaPolygonSet::TCrossing> &ACrossings)
 {
     const TBounds piece = BoundsOf(A, B);
     ForEachEdgeAcross(ARing, A, B, &piece, [&](const TGeoPoint &C, const TGeoPoint &D) {
         const double atStart = Orientation(C, D, A);
         const double atEnd = Orientation(C, D, B);
         const bool meets = (atStart < 0.0 && atEnd > 0.0) || (atStart > 0.0 && atEnd < 0.0) || atStart == 0.0
-                        || (atEnd == 0.0 && AHoldsEnd);
+                           || (atEnd == 0.0 && AHoldsEnd);
         if (!meets)
             return;
         const double fraction = atStart / (atStart - atEnd);
@@ -365,15 +367,15 @@ char AsciiUpper(char AByte)
 bool SameIgnoringCase(std::string_view AText, std::string_view AUpper)
 {
     return AText.size() == AUpper.size()
-        && std::equal(AText.begin(), AText.end(), AUpper.begin(),
-                      [](char AByte, char AUpperByte) { return AsciiUpper(AByte) == AUpperByte; });
+           && std::equal(AText.begin(), AText.end(), AUpper.begin(),
+                         [](char AByte, char AUpperByte) { return AsciiUpper(AByte) == AUpperByte; });
 }
 
 bool ContainsIgnoringCase(std::string_view AText, std::string_view AUpper)
 {
-    return std::search(AText.begin(), AText.end(), AUpper.begin(), AUpper.end(), [](char AByte, char AUpperByte) {
-               return AsciiUpper(AByte) == AUpperByte;
-           }) != AText.end();
+    return std::search(AText.begin(), AText.end(), AUpper.begin(), AUpper.end(),
+                       [](char AByte, char AUpperByte) { return AsciiUpper(AByte) == AUpperByte; })
+           != AText.end();
 }
 
 std::string_view ViewOf(const QByteArray &ABytes)
@@ -386,8 +388,9 @@ bool ListedForAtBerthRule(const TSecaPortFacts &APort)
     if (ContainsIgnoringCase(ViewOf(APort.Remark), "EXCEPTION AT BERTH"))
         return false;
     const std::string_view code = ViewOf(APort.CountryCode2);
-    const bool countryListed = std::any_of(kAtBerthCountries.begin(), kAtBerthCountries.end(),
-                                           [code](std::string_view AListed) { return SameIgnoringCase(code, AListed); });
+    const bool countryListed =
+        std::any_of(kAtBerthCountries.begin(), kAtBerthCountries.end(),
+                    [code](std::string_view AListed) { return SameIgnoringCase(code, AListed); });
     return countryListed || std::find(kAtBerthPorts.begin(), kAtBerthPorts.end(), APort.ID) != kAtBerthPorts.end();
 }
 
@@ -415,12 +418,15 @@ void TSecaPolygonSet::Add(const TGeoPolygon &APolygon)
     ring.Vertices = Continuous(APolygon);
     const TGeoPoint &first = ring.Vertices.front();
     const TGeoPoint &last = ring.Vertices.back();
-    ring.ClosingEdge = std::fabs(last.Longitude + LongitudeStep(last.Longitude, first.Longitude) - first.Longitude) < 1e-9;
+    ring.ClosingEdge =
+        std::fabs(last.Longitude + LongitudeStep(last.Longitude, first.Longitude) - first.Longitude) < 1e-9;
 
-    const auto [west, east] = std::minmax_element(ring.Vertices.begin(), ring.Vertices.end(),
-        [](const TGeoPoint &A, const TGeoPoint &B) { return A.Longitude < B.Longitude; });
-    const auto [south, north] = std::minmax_element(ring.Vertices.begin(), ring.Vertices.end(),
-        [](const TGeoPoint &A, const TGeoPoint &B) { return A.Latitude < B.Latitude; });
+    const auto [west, east] =
+        std::minmax_element(ring.Vertices.begin(), ring.Vertices.end(),
+                            [](const TGeoPoint &A, const TGeoPoint &B) { return A.Longitude < B.Longitude; });
+    const auto [south, north] =
+        std::minmax_element(ring.Vertices.begin(), ring.Vertices.end(),
+                            [](const TGeoPoint &A, const TGeoPoint &B) { return A.Latitude < B.Latitude; });
     ring.West = west->Longitude;
     ring.East = east->Longitude;
     ring.South = south->Latitude;
@@ -435,7 +441,8 @@ void TSecaPolygonSet::Add(const TGeoPolygon &APolygon)
 
 bool TSecaPolygonSet::Contains(double ALon, double ALat) const
 {
-    return std::any_of(FRings.begin(), FRings.end(), [&](const TRing &ARing) { return RingContains(ARing, ALon, ALat); });
+    return std::any_of(FRings.begin(), FRings.end(),
+                       [&](const TRing &ARing) { return RingContains(ARing, ALon, ALat); });
 }
 
 bool TSecaPolygonSet::MayMeet(const TGeoPoint &AFrom, const TGeoPoint &ATo) const
@@ -506,14 +513,14 @@ bool IsPortInSeca(const TSecaPolygonSet &Polygons, bool AAnyPolygon, const TSeca
     return AtBerthRule && AAnyPolygon && ListedForAtBerthRule(Port);
 }
 
-bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
-                        TAtlasUnitTypes Units, int Interval, bool StraightLine, const TmtPolygonList &Polygons)
+bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points, TAtlasUnitTypes Units,
+                        int Interval, bool StraightLine, const TmtPolygonList &Polygons)
 {
     return GetSecaPointsOfLeg(FromLL, ToLL, Points, Units, Interval, StraightLine, TSecaPolygonSet(Polygons));
 }
 
-bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
-                        TAtlasUnitTypes Units, int Interval, bool StraightLine, const TSecaPolygonSet &Polygons)
+bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points, TAtlasUnitTypes Units,
+                        int Interval, bool StraightLine, const TSecaPolygonSet &Polygons)
 {
     return TSecaLegSplitter(Polygons).Split(FromLL, ToLL, Points, Units, Interval, StraightLine);
 }
@@ -564,8 +571,8 @@ bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoP
 
     // A leg that meets no border, from the end of the last one where no
     // border met it, lies on the side that end lay on.
-    const bool sideKnown = FCrossings.empty() && FLastEndInside && FLastEnd.iLongX == FromLL.iLongX
-                        && FLastEnd.iLatY == FromLL.iLatY;
+    const bool sideKnown =
+        FCrossings.empty() && FLastEndInside && FLastEnd.iLongX == FromLL.iLongX && FLastEnd.iLatY == FromLL.iLatY;
     // A stretch between two stops meets no border, so its middle tells where
     // the whole of it lies, whatever the stops themselves lie on.
     for (std::size_t i = 0; i + 1 < FStops.size(); ++i) {

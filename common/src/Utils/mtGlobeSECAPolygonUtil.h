@@ -74,9 +74,9 @@ public:
     struct TRing
     {
         std::vector<TGeoPoint> Vertices; // each longitude within 180 of the one before
-        std::vector<TRun> Runs;          // the vertices in order, a few at a time
-        std::vector<TRun> Blocks;        // the runs in order, a few at a time
-        bool ClosingEdge = true;         // false for a ring that winds round a pole
+        std::vector<TRun> Runs; // the vertices in order, a few at a time
+        std::vector<TRun> Blocks; // the runs in order, a few at a time
+        bool ClosingEdge = true; // false for a ring that winds round a pole
         double West = 0.0, East = 0.0, South = 0.0, North = 0.0;
     };
 
@@ -114,10 +114,17 @@ bool IsPortInSeca(const TSecaPolygonSet &Polygons, bool AAnyPolygon, const TSeca
 // A port record of the port data file: ID, CountryCode2 and Remark as
 // fixed-width ANSI fields.
 template <typename TPortRecord>
-concept SecaPortRecord = requires(const TPortRecord &ARecord) {
-    { ARecord.ID } -> std::convertible_to<std::int32_t>;
-    { std::data(ARecord.CountryCode2) } -> std::convertible_to<const char *>;
-    { std::data(ARecord.Remark) } -> std::convertible_to<const char *>;
+concept SecaPortRecord = requires(const TPortRecord &ARecord)
+{
+    {
+        ARecord.ID
+        } -> std::convertible_to<std::int32_t>;
+    {
+        std::data(ARecord.CountryCode2)
+        } -> std::convertible_to<const char *>;
+    {
+        std::data(ARecord.Remark)
+        } -> std::convertible_to<const char *>;
     std::size(ARecord.CountryCode2);
     std::size(ARecord.Remark);
 };
@@ -164,10 +171,10 @@ bool IsPortInSeca(const TmtPolygonList &Polygons, const TPortRecord *Port, bool 
 // circle when StraightLine and Interval > 0; otherwise in pieces of at most
 // 50 Units along the great circle (a leg of D Units in floor(D / 50) + 1
 // equal pieces). Answers true.
-bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
-                        TAtlasUnitTypes Units, int Interval, bool StraightLine, const TmtPolygonList &Polygons);
-bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
-                        TAtlasUnitTypes Units, int Interval, bool StraightLine, const TSecaPolygonSet &Polygons);
+bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points, TAtlasUnitTypes Units,
+                        int Interval, bool StraightLine, const TmtPolygonList &Polygons);
+bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points, TAtlasUnitTypes Units,
+                        int Interval, bool StraightLine, const TSecaPolygonSet &Polygons);
 
 // GetSecaPointsOfLeg for the legs of a route, one after the other: the
 // working space is kept from leg to leg, so that splitting a leg allocates

@@ -85,8 +85,8 @@ bool TmtGlobeUtils::ComparePoint(const TGeoPointEx &AFirstPoint, const TGeoPoint
     if (AFirstPoint.Longitude != ASecondPoint.Longitude || AFirstPoint.Latitude != ASecondPoint.Latitude)
         return false;
     return !AIncludeGap
-        || (AFirstPoint.LeftTopYGap == ASecondPoint.LeftTopYGap
-            && AFirstPoint.RightBottomYGap == ASecondPoint.RightBottomYGap);
+           || (AFirstPoint.LeftTopYGap == ASecondPoint.LeftTopYGap
+               && AFirstPoint.RightBottomYGap == ASecondPoint.RightBottomYGap);
 }
 
 std::optional<long double> TmtGlobeUtils::TryDecimalPlaces(long double Value, int ADecimalReplaces)

@@ -60,7 +60,8 @@ public:
     // The veer points of a rhumb-line leg: along the great circle every
     // VeerPointInterval nautical miles, the start and end of each piece (so
     // each inner veer point twice). None for identical ends or an interval below 1.
-    static std::vector<TGeoPoint> GetRhumVeerPoints(const TPointLL &FromLL, const TPointLL &ToLL, int VeerPointInterval);
+    static std::vector<TGeoPoint> GetRhumVeerPoints(const TPointLL &FromLL, const TPointLL &ToLL,
+                                                    int VeerPointInterval);
     // The veer points of every leg of the route in order, one point of each
     // run of equal consecutive points kept.
     static std::vector<TGeoPoint> GetRhumVeerPoints(const std::vector<_WAYPOINT> &AWayPoints, int VeerPointInterval);

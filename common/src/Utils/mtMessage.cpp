@@ -24,15 +24,16 @@ const QString kControlClassName = QStringLiteral("TmtMessageControl");
 
 // The alternatives stand in the order of TmteMessageType, so that the index
 // of a record's handler is its kind.
-using TmtMessageAnyMethod = std::variant<TmtMessageMethod, TmtMessageStrMethod, TmtMessageIntMethod,
-                                         TmtMessageBoolMethod, TmtMessageObjMethod, TmtMessageArrayMethod,
-                                         TmtMessageInterfaceMethod>;
+using TmtMessageAnyMethod =
+    std::variant<TmtMessageMethod, TmtMessageStrMethod, TmtMessageIntMethod, TmtMessageBoolMethod, TmtMessageObjMethod,
+                 TmtMessageArrayMethod, TmtMessageInterfaceMethod>;
 static_assert(std::is_same_v<std::variant_alternative_t<mteMTBool, TmtMessageAnyMethod>, TmtMessageBoolMethod>);
-static_assert(std::is_same_v<std::variant_alternative_t<mteMTInterface, TmtMessageAnyMethod>,
-                             TmtMessageInterfaceMethod>);
+static_assert(
+    std::is_same_v<std::variant_alternative_t<mteMTInterface, TmtMessageAnyMethod>, TmtMessageInterfaceMethod>);
 
 // One queued call; only the parameter of its kind is set.
-struct TmtrMessageRecord {
+struct TmtrMessageRecord
+{
     TmteMessageType MessageType = mteMTMethod;
     QString StrParam;
     std::int64_t IntParam = 0;
@@ -59,10 +60,7 @@ class TmtMessageControl;
 class TmtMessageReceiver final : public QObject
 {
 public:
-    explicit TmtMessageReceiver(TmtMessageControl &AControl) : FControl(AControl)
-    {
-        setObjectName(kControlClassName);
-    }
+    explicit TmtMessageReceiver(TmtMessageControl &AControl) : FControl(AControl) { setObjectName(kControlClassName); }
 
     bool event(QEvent *AEvent) override;
 
@@ -75,10 +73,7 @@ class TmtMessageControl
 public:
     TmtMessageControl() : FHandle(std::make_unique<TmtMessageReceiver>(*this)) {}
 
-    ~TmtMessageControl()
-    {
-        CancelAll();
-    }
+    ~TmtMessageControl() { CancelAll(); }
 
     TmtMessageControl(const TmtMessageControl &) = delete;
     TmtMessageControl &operator=(const TmtMessageControl &) = delete;
@@ -142,10 +137,7 @@ public:
 
 private:
     // Called with the lock held, so that the event follows its record.
-    void CheckAndPostMessage()
-    {
-        QCoreApplication::postEvent(FHandle.get(), new QEvent(kNotifyEventType));
-    }
+    void CheckAndPostMessage() { QCoreApplication::postEvent(FHandle.get(), new QEvent(kNotifyEventType)); }
 
     bool TakeFirst(TmtrMessageRecord &ARecord)
     {
@@ -184,13 +176,27 @@ private:
     static void Call(TmtrMessageRecord &ARecord)
     {
         switch (ARecord.MessageType) {
-        case mteMTMethod: std::get<mteMTMethod>(ARecord.Method)(); return;
-        case mteMTStr: std::get<mteMTStr>(ARecord.Method)(ARecord.StrParam); return;
-        case mteMTInt: std::get<mteMTInt>(ARecord.Method)(ARecord.IntParam); return;
-        case mteMTBool: std::get<mteMTBool>(ARecord.Method)(ARecord.BoolParam); return;
-        case mteMTObj: std::get<mteMTObj>(ARecord.Method)(std::move(ARecord.ObjParam)); return;
-        case mteMTArray: std::get<mteMTArray>(ARecord.Method)(ARecord.ArrayParam); return;
-        case mteMTInterface: std::get<mteMTInterface>(ARecord.Method)(ARecord.InterfaceParam); return;
+        case mteMTMethod:
+            std::get<mteMTMethod>(ARecord.Method)();
+            return;
+        case mteMTStr:
+            std::get<mteMTStr>(ARecord.Method)(ARecord.StrParam);
+            return;
+        case mteMTInt:
+            std::get<mteMTInt>(ARecord.Method)(ARecord.IntParam);
+            return;
+        case mteMTBool:
+            std::get<mteMTBool>(ARecord.Method)(ARecord.BoolParam);
+            return;
+        case mteMTObj:
+            std::get<mteMTObj>(ARecord.Method)(std::move(ARecord.ObjParam));
+            return;
+        case mteMTArray:
+            std::get<mteMTArray>(ARecord.Method)(ARecord.ArrayParam);
+            return;
+        case mteMTInterface:
+            std::get<mteMTInterface>(ARecord.Method)(ARecord.InterfaceParam);
+            return;
         }
     }
 

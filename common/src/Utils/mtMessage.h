@@ -56,11 +56,9 @@ public:
 
     // The object may be of a class that inherits the method.
     template <typename T, typename TClass>
-        requires std::derived_from<T, TClass>
-    TmtMessageHandler(T *ATarget, void (TClass::*AMethod)(TArgs...))
+    requires std::derived_from<T, TClass> TmtMessageHandler(T *ATarget, void (TClass::*AMethod)(TArgs...))
         : FBinding(std::make_shared<const TMemberBinding<TClass>>(ATarget, AMethod))
-    {
-    }
+    {}
 
     explicit operator bool() const { return FBinding != nullptr; }
 

@@ -5,24 +5,19 @@
 namespace {
 
 // The fields of the string table, in the record's order.
-struct Field {
+struct Field
+{
     const char *Key;
     QString TmarProgramInfo::*Member;
 };
 
 constexpr Field kFields[] = {
-    {"CompanyName", &TmarProgramInfo::CompanyName},
-    {"FileDescription", &TmarProgramInfo::FileDescription},
-    {"FileVersion", &TmarProgramInfo::FileVersion},
-    {"InternalName", &TmarProgramInfo::InternalName},
-    {"LegalCopyright", &TmarProgramInfo::LegalCopyright},
-    {"LegalTrademarks", &TmarProgramInfo::LegalTrademarks},
-    {"OriginalFilename", &TmarProgramInfo::OriginalFilename},
-    {"ProductName", &TmarProgramInfo::ProductName},
-    {"ProductVersion", &TmarProgramInfo::ProductVersion},
-    {"PrivateBuild", &TmarProgramInfo::PrivateBuild},
-    {"SpecialBuild", &TmarProgramInfo::SpecialBuild},
-    {"Comments", &TmarProgramInfo::Comments},
+    {"CompanyName", &TmarProgramInfo::CompanyName},           {"FileDescription", &TmarProgramInfo::FileDescription},
+    {"FileVersion", &TmarProgramInfo::FileVersion},           {"InternalName", &TmarProgramInfo::InternalName},
+    {"LegalCopyright", &TmarProgramInfo::LegalCopyright},     {"LegalTrademarks", &TmarProgramInfo::LegalTrademarks},
+    {"OriginalFilename", &TmarProgramInfo::OriginalFilename}, {"ProductName", &TmarProgramInfo::ProductName},
+    {"ProductVersion", &TmarProgramInfo::ProductVersion},     {"PrivateBuild", &TmarProgramInfo::PrivateBuild},
+    {"SpecialBuild", &TmarProgramInfo::SpecialBuild},         {"Comments", &TmarProgramInfo::Comments},
 };
 
 } // namespace

@@ -6,7 +6,8 @@
 
 #include <QString>
 
-struct TmarProgramInfo {
+struct TmarProgramInfo
+{
     QString CompanyName;
     QString FileDescription;
     QString FileVersion; // the version with every "." removed: 3.1.0.52 is "31052"
@@ -25,7 +26,8 @@ struct TmarProgramInfo {
     QString ToString() const;
 };
 
-class TmtProgramInformation {
+class TmtProgramInformation
+{
 public:
     TmtProgramInformation();
 

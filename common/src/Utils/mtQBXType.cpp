@@ -142,7 +142,8 @@ TmtQBXJson TmtQBXTonnage::ConvertTo() const
 
 QString TmtQBXTonnage::ToText() const
 {
-    return QStringLiteral("  +Mv: [%1]\r\n  +Dwt: [%2]\r\n  +OpenArea: [%3]\r\n  +OpenDateStart: [%4]\r\n  +OpenDateEnd: [%5]")
+    return QStringLiteral(
+               "  +Mv: [%1]\r\n  +Dwt: [%2]\r\n  +OpenArea: [%3]\r\n  +OpenDateStart: [%4]\r\n  +OpenDateEnd: [%5]")
         .arg(FMv)
         .arg(FDwt)
         .arg(AreaNames(FOpenArea), FOpenDateStart, FOpenDateEnd);
@@ -282,8 +283,8 @@ void TmtQBXMatchingData::LoadFromFile(const QString &APath)
 
 QString TmtQBXMatchingData::ToText() const
 {
-    QString text = QStringLiteral("Base:\r\n") + (FBaseData ? FBaseData->ToText() : QString()) +
-                   QStringLiteral("\r\nMatched:");
+    QString text =
+        QStringLiteral("Base:\r\n") + (FBaseData ? FBaseData->ToText() : QString()) + QStringLiteral("\r\nMatched:");
     for (const std::shared_ptr<ImtQBXCard> &card : FMatchedArray)
         text += QStringLiteral("\r\n") + card->ToText();
     return text;

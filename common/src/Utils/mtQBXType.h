@@ -52,8 +52,7 @@ public:
 using TmtQBXCardArray = std::vector<std::shared_ptr<ImtQBXCard>>;
 
 class TmtQBXCard : public ImtQBXCard
-{
-};
+{};
 
 class TmtQBXTonnage final : public TmtQBXCard
 {

@@ -28,17 +28,16 @@ _WAYPOINT TmtSHWUtils::CutPoint(const _WAYPOINT &AFrom, const _WAYPOINT &ATo, lo
         point = TmtGlobeUtils::GetGreatCirclePoint(AFrom.Longitude, AFrom.Latitude, ATo.Longitude, ATo.Latitude,
                                                    static_cast<double>(AShare));
     } else {
-        const bool throughVeerPoints =
-            (AVeerPointInterval < 1 && AVeerPointInterval != 0) ||
-            (AVeerPointInterval > 0 &&
-             TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(AFrom.Longitude, AFrom.Latitude, ATo.Longitude,
-                                                                ATo.Latitude, TAtlasUnitTypes::NauticalMile,
-                                                                AVeerPointInterval) > AVeerPointInterval);
-        point = throughVeerPoints
-                    ? TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(AFrom.Longitude, AFrom.Latitude, ATo.Longitude,
-                                                                       ATo.Latitude, AShare, AVeerPointInterval)
-                    : TmtGlobeCalcUtil::GetRhumblinePoint(AFrom.Longitude, AFrom.Latitude, ATo.Longitude,
-                                                          ATo.Latitude, AShare);
+        const bool throughVeerPoints = (AVeerPointInterval < 1 && AVeerPointInterval != 0)
+                                       || (AVeerPointInterval > 0
+                                           && TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(
+                                                  AFrom.Longitude, AFrom.Latitude, ATo.Longitude, ATo.Latitude,
+                                                  TAtlasUnitTypes::NauticalMile, AVeerPointInterval)
+                                                  > AVeerPointInterval);
+        point = throughVeerPoints ? TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(
+                    AFrom.Longitude, AFrom.Latitude, ATo.Longitude, ATo.Latitude, AShare, AVeerPointInterval)
+                                  : TmtGlobeCalcUtil::GetRhumblinePoint(AFrom.Longitude, AFrom.Latitude, ATo.Longitude,
+                                                                        ATo.Latitude, AShare);
     }
     _WAYPOINT cut;
     cut.Latitude = static_cast<double>(GlobeUnitsToDD(point.iLatY));
@@ -74,9 +73,9 @@ _DISTANCE_DATA TmtSHWUtils::GetRemainRouteForDistance(const _DISTANCE_DATA &ADis
     remain.WayPoints.insert(remain.WayPoints.end(), points.begin() + static_cast<std::ptrdiff_t>(segment + 1),
                             points.end());
     for (std::size_t i = 0; i + 1 < remain.WayPoints.size(); ++i)
-        remain.Distance += TmtGlobeUtils::GetNauticalMiles(remain.WayPoints[i].Longitude, remain.WayPoints[i].Latitude,
-                                                           remain.WayPoints[i + 1].Longitude,
-                                                           remain.WayPoints[i + 1].Latitude);
+        remain.Distance +=
+            TmtGlobeUtils::GetNauticalMiles(remain.WayPoints[i].Longitude, remain.WayPoints[i].Latitude,
+                                            remain.WayPoints[i + 1].Longitude, remain.WayPoints[i + 1].Latitude);
     remain.FromPort = remain.WayPoints.front().Name;
     remain.ToPort = ADistanceData.ToPort;
     return remain;

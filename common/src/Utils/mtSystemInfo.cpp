@@ -137,7 +137,8 @@ QString TmtSystemInfo::GetCPU()
     const std::int32_t megahertz = ReadMachineInteger(kProcessorKey, QStringLiteral("~MHz"));
     if (megahertz <= 0)
         return name;
-    return name + QLatin1Char(' ') + delphi::Format(QStringLiteral("%.2f"), {megahertz / 1000.0L}) + QStringLiteral("GHz");
+    return name + QLatin1Char(' ') + delphi::Format(QStringLiteral("%.2f"), {megahertz / 1000.0L})
+           + QStringLiteral("GHz");
 }
 
 QString TmtSystemInfo::GetWindowsVolumeSerial()
@@ -211,8 +212,12 @@ double TmtSystemInfo::GetMSOfficeVersionNumber()
 
 QString TmtSystemInfo::GetMSOfficeVersion()
 {
-    static const struct { double Version; const char *Name; } releases[] = {
-        {8, "Office97"}, {8.5, "Office98"}, {9, "Office2000"}, {10, "OfficeXP"}, {11, "Office2003"},
+    static const struct
+    {
+        double Version;
+        const char *Name;
+    } releases[] = {
+        {8, "Office97"},    {8.5, "Office98"},  {9, "Office2000"},  {10, "OfficeXP"},   {11, "Office2003"},
         {12, "Office2007"}, {14, "Office2010"}, {15, "Office2013"}, {16, "Office2016"},
     };
     const double version = GetMSOfficeVersionNumber();

@@ -7,7 +7,8 @@
 
 #include <QString>
 
-class TmtSystemInfo {
+class TmtSystemInfo
+{
 public:
     TmtSystemInfo() = delete;
 

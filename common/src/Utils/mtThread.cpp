@@ -74,7 +74,8 @@ void TmtThreadStatus::Detach()
     FRunning = false;
 }
 
-TmtThread::TmtThread() : FThreadStatus(std::make_unique<TmtThreadStatus>(*this, 1)) {}
+TmtThread::TmtThread() : FThreadStatus(std::make_unique<TmtThreadStatus>(*this, 1))
+{}
 
 TmtThread::~TmtThread()
 {
@@ -136,7 +137,8 @@ std::exception_ptr TmtThread::FatalException() const
     return FFatalException;
 }
 
-void TmtThread::Execute() {}
+void TmtThread::Execute()
+{}
 
 bool TmtThread::NotifyUnlessTerminated(const TmtMessageMethod &ANotifyHandler)
 {

@@ -62,9 +62,9 @@ private:
     TmtThread &FThread;
     std::mutex FMonitor;
     std::condition_variable FSignal;
-    std::uint64_t FWakeUps = 0;      // guarded by FMonitor
-    pthread_t FRunningHandle{};      // guarded by FMonitor
-    bool FRunning = false;           // guarded by FMonitor
+    std::uint64_t FWakeUps = 0; // guarded by FMonitor
+    pthread_t FRunningHandle{}; // guarded by FMonitor
+    bool FRunning = false; // guarded by FMonitor
     std::atomic<int> FDelayedTerminatedInterval{0};
     std::atomic<int> FUseCPUCount{1};
 };

@@ -14,8 +14,7 @@
 #include <vector>
 
 // Fuel kind; mtebtEmpty means none.
-enum TmteBunkerType : std::uint8_t
-{
+enum TmteBunkerType : std::uint8_t {
     mtebtHSFO,
     mtebtVLSFO,
     mtebtULSFO,
@@ -27,8 +26,7 @@ static_assert(HasStoredOrder({mtebtHSFO, mtebtVLSFO, mtebtULSFO, mtebtMGO, mtebt
 
 // Route variant asked of the service: the ordinary route, a normal ECA bypass,
 // the route with the shortest ECA distance, the most economical bypass.
-enum TmtBypassSECAType : std::uint8_t
-{
+enum TmtBypassSECAType : std::uint8_t {
     mtbpsNon,
     mtbpsNormal,
     mtbpsShortest,
@@ -37,8 +35,7 @@ enum TmtBypassSECAType : std::uint8_t
 static_assert(HasStoredOrder({mtbpsNon, mtbpsNormal, mtbpsShortest, mtbpsOptimized}));
 
 // Which server of the service to reach; mtcstAuto lets the program choose.
-enum TmtConnectionServerType : std::uint8_t
-{
+enum TmtConnectionServerType : std::uint8_t {
     mtcstAuto,
     mtcstMainServer,
     mtcstAlterServer1,
@@ -53,8 +50,7 @@ struct TLastStoredMember<TmtConnectionServerType>
 
 // Which service address to use: the regular service, the address the user
 // entered, or one of the test servers.
-enum TmtNetworkType : std::uint8_t
-{
+enum TmtNetworkType : std::uint8_t {
     mtNetTypeServiceServer,
     mtNetTypeUserDefineServer,
     mtNetTypeTestServer1,

@@ -19,7 +19,7 @@ using PmtVoyageData2 = TmtVoyageData2 *;
 struct TPointData
 {
     TAtlasObject *FromLine = nullptr; // the leg object ending at this point
-    TAtlasObject *ToLine = nullptr;   // the leg object starting at this point
+    TAtlasObject *ToLine = nullptr; // the leg object starting at this point
     QString Name;
     std::int32_t ID = 0;
     std::int32_t Seq = 0;

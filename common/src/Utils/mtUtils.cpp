@@ -148,7 +148,7 @@ QString EncodeURLParam(const QString &AText)
         const char16_t code = c.unicode();
         if (code < 33 || code > 128 || kReserved.contains(c))
             encoded += QLatin1Char('%')
-                     + QString::number(code, 16).toUpper().rightJustified(code > 255 ? 4 : 2, QLatin1Char('0'));
+                       + QString::number(code, 16).toUpper().rightJustified(code > 255 ? 4 : 2, QLatin1Char('0'));
         else
             encoded += c;
     }
@@ -176,12 +176,18 @@ int WholeUnits(long double AValue)
 QString BunkerTypeToStr(TmteBunkerType AType)
 {
     switch (AType) {
-    case mtebtHSFO: return QStringLiteral("HSFO");
-    case mtebtVLSFO: return QStringLiteral("VLSFO");
-    case mtebtULSFO: return QStringLiteral("ULSFO");
-    case mtebtMGO: return QStringLiteral("MGO");
-    case mtebtLNG: return QStringLiteral("LNG");
-    case mtebtEmpty: break;
+    case mtebtHSFO:
+        return QStringLiteral("HSFO");
+    case mtebtVLSFO:
+        return QStringLiteral("VLSFO");
+    case mtebtULSFO:
+        return QStringLiteral("ULSFO");
+    case mtebtMGO:
+        return QStringLiteral("MGO");
+    case mtebtLNG:
+        return QStringLiteral("LNG");
+    case mtebtEmpty:
+        break;
     }
     return {};
 }
@@ -216,14 +222,30 @@ QString GetAntiPiracyRouteTypeStr(int AType, bool AShort)
 {
     QString text;
     switch (AType) {
-    case 2: text = QStringLiteral("250NM outer route from Somalia east coast"); break;
-    case 3: text = QStringLiteral("600NM outer route from Somalia east coast"); break;
-    case 4: text = QStringLiteral("JWLA025 (21st Sep 2020)"); break;
-    case 5: text = QStringLiteral("JWLA016 (16th Dec 2010)"); break;
-    case 6: text = QStringLiteral("JWLA021 Up to Mumbai"); break;
-    case 7: text = QStringLiteral("JWLA021 Max Avoid Route"); break;
-    case 9: text = QStringLiteral("JWLA032 (18th Dec 2023)"); break;
-    default: text = QStringLiteral("The shortest route"); break;
+    case 2:
+        text = QStringLiteral("250NM outer route from Somalia east coast");
+        break;
+    case 3:
+        text = QStringLiteral("600NM outer route from Somalia east coast");
+        break;
+    case 4:
+        text = QStringLiteral("JWLA025 (21st Sep 2020)");
+        break;
+    case 5:
+        text = QStringLiteral("JWLA016 (16th Dec 2010)");
+        break;
+    case 6:
+        text = QStringLiteral("JWLA021 Up to Mumbai");
+        break;
+    case 7:
+        text = QStringLiteral("JWLA021 Max Avoid Route");
+        break;
+    case 9:
+        text = QStringLiteral("JWLA032 (18th Dec 2023)");
+        break;
+    default:
+        text = QStringLiteral("The shortest route");
+        break;
     }
     return AShort ? text : QStringLiteral("Anti Piracy : ") + text;
 }
@@ -231,8 +253,8 @@ QString GetAntiPiracyRouteTypeStr(int AType, bool AShort)
 void FilterAlphaNumKey(QChar &AKey)
 {
     const char16_t code = AKey.unicode();
-    const bool kept = code == 8 || (code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z')
-                   || (code >= u'a' && code <= u'z');
+    const bool kept =
+        code == 8 || (code >= u'0' && code <= u'9') || (code >= u'A' && code <= u'Z') || (code >= u'a' && code <= u'z');
     if (!kept)
         AKey = QChar(0);
 }
@@ -269,10 +291,17 @@ QString ReplaceInvalidFileChars(const QString &AText)
         case u'\\':
         case u'/':
         case u'?':
-        case u'*': c = QLatin1Char(' '); break;
-        case u'[': c = QLatin1Char('('); break;
-        case u']': c = QLatin1Char(')'); break;
-        default: break;
+        case u'*':
+            c = QLatin1Char(' ');
+            break;
+        case u'[':
+            c = QLatin1Char('(');
+            break;
+        case u']':
+            c = QLatin1Char(')');
+            break;
+        default:
+            break;
         }
     }
     return result;
@@ -310,12 +339,15 @@ QString GetFileVersionStr(const QString &AFileName)
     // This program's own version is compiled in; other files carry theirs in a version block.
     const QString self = plat::Folders::ExecutableFile();
     if (!self.isEmpty() && QFileInfo(AFileName).canonicalFilePath() == self)
-        return plat::VersionResource::Program().String(QStringLiteral("FileVersion")).value_or(QString()).remove(QLatin1Char('.'));
+        return plat::VersionResource::Program()
+            .String(QStringLiteral("FileVersion"))
+            .value_or(QString())
+            .remove(QLatin1Char('.'));
     const auto version = plat::FileVersionInfo::Read(AFileName);
     if (!version)
         return {};
     return QString::number(version->Major) + QString::number(version->Minor) + QString::number(version->Release)
-         + QString::number(version->Build);
+           + QString::number(version->Build);
 }
 
 bool IsProcessRunningInMySession(const QString &AExeName)
@@ -355,7 +387,7 @@ QString GetGMTStr(double ATimeGap)
     else
         hourText.prepend(QLatin1Char('+'));
     return QStringLiteral("(GMT") + hourText + QLatin1Char(':')
-         + QString::number(minutes).rightJustified(2, QLatin1Char('0')) + QLatin1Char(')');
+           + QString::number(minutes).rightJustified(2, QLatin1Char('0')) + QLatin1Char(')');
 }
 
 } // namespace mtUtils

@@ -36,7 +36,8 @@ pugi::xml_attribute FindAttribute(const pugi::xml_node &ANode, const QString &AN
 
 } // namespace
 
-QVariant TmtXmlUtils::GetChildNodeValue(const pugi::xml_node &ANode, const QString &AChildNodeName, const QVariant &ADefault)
+QVariant TmtXmlUtils::GetChildNodeValue(const pugi::xml_node &ANode, const QString &AChildNodeName,
+                                        const QVariant &ADefault)
 {
     const QByteArray name = AChildNodeName.toUtf8();
     const pugi::xml_node child = ANode.child(name.constData());
@@ -54,8 +55,8 @@ int TmtXmlUtils::GetChildNodeValue(const pugi::xml_node &ANode, const QString &A
     return ToInteger(GetChildNodeValue(ANode, AChildNodeName, QVariant(ADefault)), ADefault);
 }
 
-QString TmtXmlUtils::GetChildNodeValue(const pugi::xml_node &ANode, const QString &AChildNodeName, const QString &ADefault,
-                                       bool AIsXmlStringDecode)
+QString TmtXmlUtils::GetChildNodeValue(const pugi::xml_node &ANode, const QString &AChildNodeName,
+                                       const QString &ADefault, bool AIsXmlStringDecode)
 {
     return ToText(GetChildNodeValue(ANode, AChildNodeName, QVariant(ADefault)), AIsXmlStringDecode, ADefault);
 }
@@ -65,7 +66,8 @@ double TmtXmlUtils::GetChildNodeValue(const pugi::xml_node &ANode, const QString
     return ToFloat(GetChildNodeValue(ANode, AChildNodeName, QVariant(ADefault)), ADefault);
 }
 
-QVariant TmtXmlUtils::GetAttibuteValue(const pugi::xml_node &ANode, const QString &AttributeName, const QVariant &ADefault)
+QVariant TmtXmlUtils::GetAttibuteValue(const pugi::xml_node &ANode, const QString &AttributeName,
+                                       const QVariant &ADefault)
 {
     const pugi::xml_attribute attribute = FindAttribute(ANode, AttributeName);
     if (!attribute)
@@ -78,8 +80,8 @@ int TmtXmlUtils::GetAttibuteValue(const pugi::xml_node &ANode, const QString &At
     return ToInteger(GetAttibuteValue(ANode, AttributeName, QVariant(ADefault)), ADefault);
 }
 
-QString TmtXmlUtils::GetAttibuteValue(const pugi::xml_node &ANode, const QString &AttributeName, const QString &ADefault,
-                                      bool AIsXmlStringDecode)
+QString TmtXmlUtils::GetAttibuteValue(const pugi::xml_node &ANode, const QString &AttributeName,
+                                      const QString &ADefault, bool AIsXmlStringDecode)
 {
     return ToText(GetAttibuteValue(ANode, AttributeName, QVariant(ADefault)), AIsXmlStringDecode, ADefault);
 }

@@ -41,7 +41,10 @@ TDistanceMapScene::TDistanceMapScene(TkrGlobe &AMap, const QString &AInstallatio
     FMap.SetECAPolygonFile(&FAreas);
 }
 
-TDistanceMapScene::~TDistanceMapScene() { FMap.Properties().Port().SetPTDFile(nullptr); }
+TDistanceMapScene::~TDistanceMapScene()
+{
+    FMap.Properties().Port().SetPTDFile(nullptr);
+}
 
 void TDistanceMapScene::ActivateWorkingLayers()
 {

@@ -55,22 +55,23 @@ struct TProgramOptions
 
 QString ProgramUsage()
 {
-    return MapShotUsage().replace(QStringLiteral("mapshot"), QStringLiteral("distance-mapshot")) +
-           QStringLiteral("  --base FILE.shp  a shapefile drawn as land (repeatable, bottom first)\n"
-                          "  --points FILE    lines \"KIND LON LAT [TITLE]\", KIND one of port, secaport, waypoint,\n"
-                          "                   selectedport, freeroute, routingpoint, selectedroutingpoint,\n"
-                          "                   customport, vessel, forecast\n"
-                          "  --ports          every port and routing point of the installed ports.ptd on the port\n"
-                          "                   layer, the ports inside emission control areas marked\n"
-                          "  --areas          every area layer of the installed area files on, in the view's order\n"
-                          "                   (both limit families and China's waters, which the views never show together)\n"
-                          "  --route FILE     the legs of a route file (.rdml) as the port table draws them, their\n"
-                          "                   stretches inside emission control areas in green\n"
-                          "  --skin N         the installation's base map (countries in two levels, Antarctica,\n"
-                          "                   rivers, lakes) with sea and country names, in map skin N: 0 original,\n"
-                          "                   1 sky blue, 2 sky blue 2, 3 khaki, 4 black, 5 load line zones\n"
-                          "  --installation DIR  the folder of installation.ini, ports.ptd and the area files\n"
-                          "                   (default: ../bin beside this tool, where the build puts them)\n");
+    return MapShotUsage().replace(QStringLiteral("mapshot"), QStringLiteral("distance-mapshot"))
+           + QStringLiteral(
+               "  --base FILE.shp  a shapefile drawn as land (repeatable, bottom first)\n"
+               "  --points FILE    lines \"KIND LON LAT [TITLE]\", KIND one of port, secaport, waypoint,\n"
+               "                   selectedport, freeroute, routingpoint, selectedroutingpoint,\n"
+               "                   customport, vessel, forecast\n"
+               "  --ports          every port and routing point of the installed ports.ptd on the port\n"
+               "                   layer, the ports inside emission control areas marked\n"
+               "  --areas          every area layer of the installed area files on, in the view's order\n"
+               "                   (both limit families and China's waters, which the views never show together)\n"
+               "  --route FILE     the legs of a route file (.rdml) as the port table draws them, their\n"
+               "                   stretches inside emission control areas in green\n"
+               "  --skin N         the installation's base map (countries in two levels, Antarctica,\n"
+               "                   rivers, lakes) with sea and country names, in map skin N: 0 original,\n"
+               "                   1 sky blue, 2 sky blue 2, 3 khaki, 4 black, 5 load line zones\n"
+               "  --installation DIR  the folder of installation.ini, ports.ptd and the area files\n"
+               "                   (default: ../bin beside this tool, where the build puts them)\n");
 }
 
 // Takes the program's own options out of the arguments.
@@ -83,8 +84,8 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
             AArguments.removeAt(i);
             continue;
         }
-        if (name != QLatin1String("--base") && name != QLatin1String("--points") && name != QLatin1String("--route") &&
-            name != QLatin1String("--installation") && name != QLatin1String("--skin")) {
+        if (name != QLatin1String("--base") && name != QLatin1String("--points") && name != QLatin1String("--route")
+            && name != QLatin1String("--installation") && name != QLatin1String("--skin")) {
             ++i;
             continue;
         }
@@ -107,8 +108,7 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
                 AError = QStringLiteral("bad skin \"%1\" (0 to 5)").arg(value);
                 return false;
             }
-        }
-        else
+        } else
             AOptions.Installation = value;
     }
     return true;
@@ -150,7 +150,8 @@ void AddBaseLayer(TmtGlobe &AMap, const QString &AFile)
 void AddSymbolPresenters(TmtGlobe &AMap)
 {
     TAtlasLayer &layer = *AMap.GetLayer(QStringLiteral("VesselForWeahter"));
-    for (const std::int16_t index : {mtGlobePointPictures::SymbolVessel, mtGlobePointPictures::SymbolForecastPosition}) {
+    for (const std::int16_t index :
+         {mtGlobePointPictures::SymbolVessel, mtGlobePointPictures::SymbolForecastPosition}) {
         auto symbol = std::make_unique<TPointPresenter>(&AMap, 0);
         symbol->SetName(QStringLiteral("Symbol%1").arg(index));
         symbol->SetPointType(TPointPresenterType::ppFontSymbol);
@@ -202,7 +203,8 @@ bool AddPoints(TmtGlobe &AMap, const QString &AFile)
 {
     QFile file(AFile);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
-        std::fprintf(stderr, "distance-mapshot: cannot read %s: %s\n", qPrintable(AFile), qPrintable(file.errorString()));
+        std::fprintf(stderr, "distance-mapshot: cannot read %s: %s\n", qPrintable(AFile),
+                     qPrintable(file.errorString()));
         return false;
     }
     QTextStream in(&file);
@@ -216,8 +218,8 @@ bool AddPoints(TmtGlobe &AMap, const QString &AFile)
         const double lon = parts.size() >= 3 ? parts[1].toDouble(&okLon) : 0.0;
         const double lat = parts.size() >= 3 ? parts[2].toDouble(&okLat) : 0.0;
         if (kind == PointKinds().end() || !okLon || !okLat || std::abs(lon) > 180.0 || std::abs(lat) > 90.0) {
-            std::fprintf(stderr, "distance-mapshot: %s line %d: expected \"KIND LON LAT [TITLE]\"\n",
-                         qPrintable(AFile), line);
+            std::fprintf(stderr, "distance-mapshot: %s line %d: expected \"KIND LON LAT [TITLE]\"\n", qPrintable(AFile),
+                         line);
             return false;
         }
         AddPoint(AMap, kind->second, lon, lat, parts.mid(3).join(QLatin1Char(' ')));

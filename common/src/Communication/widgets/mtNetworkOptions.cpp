@@ -18,11 +18,11 @@
 #include <QVBoxLayout>
 
 TmtNetworkOptions::TmtNetworkOptions(QWidget *AOwner)
-    : QWidget(AOwner)
-    , FModel(std::make_unique<TmtNetworkOptionsModel>())
-    , FFrame(new TNetworkOptionsFrame(this))
-    , FTestProxyInfo(std::make_unique<TmtProxyInfo>())
-    , FTestCommunicateInfo(std::make_unique<TmtCommunicateInfo>())
+    : QWidget(AOwner),
+      FModel(std::make_unique<TmtNetworkOptionsModel>()),
+      FFrame(new TNetworkOptionsFrame(this)),
+      FTestProxyInfo(std::make_unique<TmtProxyInfo>()),
+      FTestCommunicateInfo(std::make_unique<TmtCommunicateInfo>())
 {
     FTestCommunicateInfo->ProxyInfo = FTestProxyInfo.get();
     auto *layout = new QVBoxLayout(this);
@@ -145,7 +145,7 @@ QString TmtNetworkOptions::SupportPageURL() const
     const TmtCommunicateInfo *record = FActive ? FModel->CommunicateInfo() : nullptr;
     return TmtURL::GetHalvexUrl(GetSupportURL(), QString(), QString(), QString(), QString(),
                                 record && record->AlternativeServer(), record)
-         + QStringLiteral("&vy=11");
+           + QStringLiteral("&vy=11");
 }
 
 void TmtNetworkOptions::OpenSupportPage()
@@ -364,16 +364,55 @@ PmtCommunicateInfo TmtNetworkOptions::CommunicateInfoforTest()
     return FTestCommunicateInfo.get();
 }
 
-bool TmtNetworkOptions::UseATCPConnForTest() const { return FFrame->rdoUseATCPConn->isChecked(); }
-bool TmtNetworkOptions::SSLUseForTest() const { return FFrame->chkSSL->isChecked(); }
-QString TmtNetworkOptions::IEAddrForTest() const { return FFrame->edtIEAddr->text(); }
-QString TmtNetworkOptions::IEPortForTest() const { return FFrame->edtIEPort->text(); }
-QString TmtNetworkOptions::IEUserForTest() const { return FFrame->edtIEUser->text(); }
-QString TmtNetworkOptions::IEPassForTest() const { return FFrame->edtIEPass->text(); }
-QString TmtNetworkOptions::TCPProtocolForTest() const { return FFrame->TCPProtocolCaption(); }
-QString TmtNetworkOptions::TCPAddrForTest() const { return FFrame->edtTCPAddr->text(); }
-QString TmtNetworkOptions::TCPPortForTest() const { return FFrame->edtTCPPort->text(); }
-QString TmtNetworkOptions::TCPUserForTest() const { return FFrame->edtTCPUser->text(); }
-QString TmtNetworkOptions::TCPPassForTest() const { return FFrame->edtTCPPass->text(); }
-std::int32_t TmtNetworkOptions::AuthSchemesForTest() const { return FFrame->cxbAuthSchemes->currentIndex(); }
-std::int32_t TmtNetworkOptions::AuthSchemesRealForTest() const { return FFrame->cxbAuthSchemesReal->currentIndex(); }
+bool TmtNetworkOptions::UseATCPConnForTest() const
+{
+    return FFrame->rdoUseATCPConn->isChecked();
+}
+bool TmtNetworkOptions::SSLUseForTest() const
+{
+    return FFrame->chkSSL->isChecked();
+}
+QString TmtNetworkOptions::IEAddrForTest() const
+{
+    return FFrame->edtIEAddr->text();
+}
+QString TmtNetworkOptions::IEPortForTest() const
+{
+    return FFrame->edtIEPort->text();
+}
+QString TmtNetworkOptions::IEUserForTest() const
+{
+    return FFrame->edtIEUser->text();
+}
+QString TmtNetworkOptions::IEPassForTest() const
+{
+    return FFrame->edtIEPass->text();
+}
+QString TmtNetworkOptions::TCPProtocolForTest() const
+{
+    return FFrame->TCPProtocolCaption();
+}
+QString TmtNetworkOptions::TCPAddrForTest() const
+{
+    return FFrame->edtTCPAddr->text();
+}
+QString TmtNetworkOptions::TCPPortForTest() const
+{
+    return FFrame->edtTCPPort->text();
+}
+QString TmtNetworkOptions::TCPUserForTest() const
+{
+    return FFrame->edtTCPUser->text();
+}
+QString TmtNetworkOptions::TCPPassForTest() const
+{
+    return FFrame->edtTCPPass->text();
+}
+std::int32_t TmtNetworkOptions::AuthSchemesForTest() const
+{
+    return FFrame->cxbAuthSchemes->currentIndex();
+}
+std::int32_t TmtNetworkOptions::AuthSchemesRealForTest() const
+{
+    return FFrame->cxbAuthSchemesReal->currentIndex();
+}

@@ -63,8 +63,7 @@ bool PortKeyPasses(const QKeyEvent &AEvent)
 
 } // namespace
 
-TNetworkOptionsFrame::TNetworkOptionsFrame(QWidget *AParent)
-    : QFrame(AParent)
+TNetworkOptionsFrame::TNetworkOptionsFrame(QWidget *AParent) : QFrame(AParent)
 {
     setObjectName(QStringLiteral("NetworkOptionsFrame"));
     BuildInputs();
@@ -83,23 +82,20 @@ const QStringList &TNetworkOptionsFrame::ProtocolCaptions()
 const QStringList &TNetworkOptionsFrame::AuthSchemeCaptions()
 {
     // The blanks after "Basic" widen the drop-down list to its longest entry's width.
-    static const QStringList captions = {QStringLiteral("Auto Detect"),
-                                         QStringLiteral("Basic").leftJustified(24, QLatin1Char(' ')),
-                                         QStringLiteral("Digest"),
-                                         QStringLiteral("Proprietary"),
-                                         QStringLiteral("None"),
-                                         QStringLiteral("Ntlm"),
-                                         QStringLiteral("Negotiate"),
-                                         QStringLiteral("OAuth")};
+    static const QStringList captions = {
+        QStringLiteral("Auto Detect"), QStringLiteral("Basic").leftJustified(24, QLatin1Char(' ')),
+        QStringLiteral("Digest"),      QStringLiteral("Proprietary"),
+        QStringLiteral("None"),        QStringLiteral("Ntlm"),
+        QStringLiteral("Negotiate"),   QStringLiteral("OAuth")};
     return captions;
 }
 
 void TNetworkOptionsFrame::BuildInputs()
 {
     Label1 = NamedWidget<QLabel>("Label1", QStringLiteral("Server : "));
-    cbConnectionServerType = FixedList("cbConnectionServerType", {QStringLiteral("Auto"), QStringLiteral("Main"),
-                                                                  QStringLiteral("Alternative"),
-                                                                  QStringLiteral("Alternative2")});
+    cbConnectionServerType =
+        FixedList("cbConnectionServerType", {QStringLiteral("Auto"), QStringLiteral("Main"),
+                                             QStringLiteral("Alternative"), QStringLiteral("Alternative2")});
     rdoIE = NamedWidget<QRadioButton>("rdoIE", QStringLiteral("Use Internet Explorer settings and connection"));
     rdoIE->setChecked(true);
     edtIEAddr = NamedWidget<QLineEdit>("edtIEAddr");
@@ -108,9 +104,11 @@ void TNetworkOptionsFrame::BuildInputs()
     edtIEPort->setEnabled(false);
     edtIEUser = NamedWidget<QLineEdit>("edtIEUser");
     edtIEPass = PasswordInput("edtIEPass");
-    Label27 = NamedWidget<QLabel>("Label27", QStringLiteral("Please set HTTP proxy server and port using Internet Explorer."));
+    Label27 = NamedWidget<QLabel>("Label27",
+                                  QStringLiteral("Please set HTTP proxy server and port using Internet Explorer."));
     Label27->setWordWrap(true);
-    btnChangeProxySetting = NamedWidget<QPushButton>("btnChangeProxySetting", QStringLiteral("Change proxy setting for OS"));
+    btnChangeProxySetting =
+        NamedWidget<QPushButton>("btnChangeProxySetting", QStringLiteral("Change proxy setting for OS"));
 
     rdoUseATCPConn = NamedWidget<QRadioButton>("rdoUseATCPConn", QStringLiteral("Use TCP connection"));
     cbxTCPProtocol = FixedList("cbxTCPProtocol", ProtocolCaptions());
@@ -229,9 +227,9 @@ void TNetworkOptionsFrame::Connect()
 
 void TNetworkOptionsFrame::SetTCPInputsEnabled(bool AEnabled)
 {
-    for (QWidget *input : {static_cast<QWidget *>(lblClear), static_cast<QWidget *>(cbxTCPProtocol),
-                           static_cast<QWidget *>(chkSSL), static_cast<QWidget *>(edtTCPAddr),
-                           static_cast<QWidget *>(edtTCPPort)})
+    for (QWidget *input :
+         {static_cast<QWidget *>(lblClear), static_cast<QWidget *>(cbxTCPProtocol), static_cast<QWidget *>(chkSSL),
+          static_cast<QWidget *>(edtTCPAddr), static_cast<QWidget *>(edtTCPPort)})
         input->setEnabled(AEnabled);
 }
 

@@ -62,9 +62,9 @@ void CenterFormOnOwner(QWidget &AForm, QWidget *AOwner)
     QWidget *owner = AOwner ? AOwner : QApplication::activeWindow();
     const QRect frame = AForm.frameGeometry();
     QScreen *primary = QGuiApplication::primaryScreen();
-    const QPoint centre = owner ? owner->frameGeometry().center()
-                        : primary ? primary->availableGeometry().center()
-                                  : frame.center();
+    const QPoint centre = owner     ? owner->frameGeometry().center()
+                          : primary ? primary->availableGeometry().center()
+                                    : frame.center();
     AForm.move(centre - QPoint(frame.width() / 2, frame.height() / 2));
 
     const QRect placed = AForm.frameGeometry();
@@ -105,10 +105,9 @@ TmtSignInDialogFactory TSignInForm::Factory()
     return [](TmtSignIn &AModel, QWidget *AOwner) -> std::unique_ptr<ImtSignInDialog> {
         auto form = std::make_unique<TSignInForm>(AModel, AOwner);
         form->OnSignInClick = [](TSignInForm &ASender) {
-            return ASender.Model().SignInClicked(ASender.edtUserID->text(), ASender.edtPassword->text(),
-                                                 ASender.chkRememberID->isChecked(),
-                                                 ASender.chkRememberPassword->isChecked(),
-                                                 ASender.chkSignInAuto->isChecked());
+            return ASender.Model().SignInClicked(
+                ASender.edtUserID->text(), ASender.edtPassword->text(), ASender.chkRememberID->isChecked(),
+                ASender.chkRememberPassword->isChecked(), ASender.chkSignInAuto->isChecked());
         };
         form->OnCancelClick = [](TSignInForm &ASender) { ASender.Model().CancelClicked(); };
         return form;

@@ -123,7 +123,8 @@ QString TmtUpdater::DownloadFolder() const
 
 QString TmtUpdater::BasicDownloadFolder() const
 {
-    return plat::Folders::RoamingData() + QStringLiteral("/Halvex/updates/BasicFiles/") + FProductCode + QLatin1Char('/');
+    return plat::Folders::RoamingData() + QStringLiteral("/Halvex/updates/BasicFiles/") + FProductCode
+           + QLatin1Char('/');
 }
 
 QString TmtUpdater::InstallerCopyPath() const
@@ -145,7 +146,8 @@ QString TmtUpdater::InstalledListPath() const
 TmtUpdateFolders TmtUpdater::UpdateFolders() const
 {
     const QString roaming = plat::Folders::RoamingData() + QLatin1Char('/');
-    return {ProgramFolder(), plat::Folders::Temporary() + QLatin1Char('/'), roaming + QStringLiteral("Halvex/"), roaming};
+    return {ProgramFolder(), plat::Folders::Temporary() + QLatin1Char('/'), roaming + QStringLiteral("Halvex/"),
+            roaming};
 }
 
 void TmtUpdater::CheckUpdate(bool AShowResult)
@@ -154,7 +156,8 @@ void TmtUpdater::CheckUpdate(bool AShowResult)
         UpdateCheckForBasicFiles();
         if (AShowResult)
             plat::Ui::Instance().ShowMessageBox(
-                QStringLiteral("You don't have updating right.\r\n\r\nPlease try with Administrator right of your Windows."),
+                QStringLiteral(
+                    "You don't have updating right.\r\n\r\nPlease try with Administrator right of your Windows."),
                 plat::MessageKind::Warning, nullptr);
         return;
     }
@@ -165,8 +168,8 @@ void TmtUpdater::CheckUpdate(bool AShowResult)
 bool TmtUpdater::InstallerPresent()
 {
     const QString installer = InstallationSettings::UpdateInstallerPath();
-    const QString waiting = QFileInfo(installer).absolutePath() + QLatin1Char('/') + QFileInfo(installer).completeBaseName()
-                          + QStringLiteral(".ex_");
+    const QString waiting = QFileInfo(installer).absolutePath() + QLatin1Char('/')
+                            + QFileInfo(installer).completeBaseName() + QStringLiteral(".ex_");
     if (QFile::exists(waiting)) {
         QFile::remove(installer);
         QFile::rename(waiting, installer);
@@ -176,9 +179,9 @@ bool TmtUpdater::InstallerPresent()
 
 void TmtUpdater::ShowFullVersionMessage()
 {
-    plat::Ui::Instance().ShowMessageBox(
-        QStringLiteral("Update file is not valid or corrupted. Please download full version from Download site and install again."),
-        plat::MessageKind::Warning, nullptr);
+    plat::Ui::Instance().ShowMessageBox(QStringLiteral("Update file is not valid or corrupted. Please download full "
+                                                       "version from Download site and install again."),
+                                        plat::MessageKind::Warning, nullptr);
     OpenFullVersionPage();
 }
 
@@ -190,7 +193,8 @@ void TmtUpdater::ShowAlert(const QString &AText)
 void TmtUpdater::ShowProgressAlert()
 {
     const long double share = delphi::DivideOr(Position(), Maximum(), 0);
-    ShowAlert(QStringLiteral("Processing update.\r\n(%1 % Downloaded)\r\n").arg(delphi::Round(share * 100)) + FUpdateTitle);
+    ShowAlert(QStringLiteral("Processing update.\r\n(%1 % Downloaded)\r\n").arg(delphi::Round(share * 100))
+              + FUpdateTitle);
 }
 
 void TmtUpdater::RefuseWhileUpdating()
@@ -203,7 +207,8 @@ void TmtUpdater::RefuseWhileUpdating()
 
 void TmtUpdater::OpenFullVersionPage()
 {
-    const QString page = TmtURL::GetHalvexUrl(FFullVersionLink, QString(), QString(), QString(), QString(), false, nullptr);
+    const QString page =
+        TmtURL::GetHalvexUrl(FFullVersionLink, QString(), QString(), QString(), QString(), false, nullptr);
     if (OnOpenWebPage)
         OnOpenWebPage(page);
     else
@@ -213,7 +218,8 @@ void TmtUpdater::OpenFullVersionPage()
 bool TmtUpdater::UpdateCheck(bool AShowForm, bool AShowModeless, bool AShowLatestVersionMessage)
 {
     FCheckLog.clear();
-    QDir(plat::Folders::RoamingData() + QStringLiteral("/Halvex/updates/UpdaterFiles/") + FProductCode).removeRecursively();
+    QDir(plat::Folders::RoamingData() + QStringLiteral("/Halvex/updates/UpdaterFiles/") + FProductCode)
+        .removeRecursively();
     if (!InstallerPresent()) {
         ShowFullVersionMessage();
         FIsUpdating = false;
@@ -288,9 +294,9 @@ TmtUpdater::TFetchResult TmtUpdater::Fetch(const QString &AType, bool AShowError
 {
     plat::Http http;
     http.SetFollowRedirects(true);
-    const QString address =
-        TmtURL::GetHalvexUrl(GetUpdateCheckURL(), FProductCode, FProductBuild, FHalvexUserID, QString(), false, FCommunicateInfo)
-        + QStringLiteral("&type=") + AType;
+    const QString address = TmtURL::GetHalvexUrl(GetUpdateCheckURL(), FProductCode, FProductBuild, FHalvexUserID,
+                                                 QString(), false, FCommunicateInfo)
+                            + QStringLiteral("&type=") + AType;
     for (int attempt = 0; attempt < 2; ++attempt) {
         Log(QStringLiteral("--- Start Get Server Files Info ---"));
         try {
@@ -310,7 +316,8 @@ TmtUpdater::TFetchResult TmtUpdater::Fetch(const QString &AType, bool AShowError
         return fetched ? TFetchResult::Fetched : TFetchResult::Nothing;
     }
     if (AShowError)
-        plat::Ui::Instance().ShowMessageBox(QStringLiteral("Failed to update check - ") + address, plat::MessageKind::Error, nullptr);
+        plat::Ui::Instance().ShowMessageBox(QStringLiteral("Failed to update check - ") + address,
+                                            plat::MessageKind::Error, nullptr);
     return TFetchResult::Failed;
 }
 
@@ -353,7 +360,8 @@ bool TmtUpdater::CompareSavedList()
         CalcStringCRC32(DocumentBytes(reply, "\t"), newCRC);
         if (oldCRC != newCRC) {
             QFile::remove(SavedListPath());
-            decided = reply.document_element().attribute("uid").as_int(1) < saved.document_element().attribute("uid").as_int(0);
+            decided = reply.document_element().attribute("uid").as_int(1)
+                      < saved.document_element().attribute("uid").as_int(0);
         }
     }
     QFile::remove(temporary);
@@ -370,7 +378,10 @@ bool TmtUpdater::LoadInstalledList()
     FInstalledFiles.clear();
     for (const pugi::xml_node file : installed.document_element().children("file")) {
         FInstalledFiles.push_back(mtUpdaterFiles::ReadFileElement(file));
-        Log(QStringLiteral("%1 file: %2:%3").arg(FInstalledFiles.size() - 1).arg(FInstalledFiles.back().Name).arg(FInstalledFiles.back().Build));
+        Log(QStringLiteral("%1 file: %2:%3")
+                .arg(FInstalledFiles.size() - 1)
+                .arg(FInstalledFiles.back().Name)
+                .arg(FInstalledFiles.back().Build));
     }
     Log(QStringLiteral("----------------------------------"));
     return true;
@@ -445,14 +456,17 @@ void TmtUpdater::CompareBasicFiles()
         TFileData &file = FServerBasicFiles[static_cast<size_t>(index)];
         const QString place = mtUpdaterFiles::InstalledPlace(file, folders);
         if (place.isEmpty()) {
-            Log(QStringLiteral("[Refused Basic File] idx:%1, Name:%2, DestDir:%3").arg(index).arg(file.Name, file.DestDir));
+            Log(QStringLiteral("[Refused Basic File] idx:%1, Name:%2, DestDir:%3")
+                    .arg(index)
+                    .arg(file.Name, file.DestDir));
             continue;
         }
         const bool exists = QFileInfo(place).isFile();
         const bool matches = mtUpdaterFiles::IsSoundCopy(place, file.Size, file.Checksum, false, QByteArray());
         // The decision reads the version only of a file that differs.
-        const TmtUpdateDecision decision = DecideBasicFileUpdate(static_cast<int>(index), file, exists, matches,
-                                                                 exists && !matches ? mtUtils::GetFileVersionStr(place) : QString());
+        const TmtUpdateDecision decision =
+            DecideBasicFileUpdate(static_cast<int>(index), file, exists, matches,
+                                  exists && !matches ? mtUtils::GetFileVersionStr(place) : QString());
         if (decision.LogLine.isEmpty())
             continue;
         FNeedUpdateForBasicFile = true;
@@ -503,7 +517,8 @@ QString TmtUpdater::FolderOf(TDownloadKind AKind) const
 
 bool TmtUpdater::IsSoundCopy(const QString &APath, const TDownloadItem &AItem) const
 {
-    return mtUpdaterFiles::IsSoundCopy(APath, AItem.Size, AItem.Checksum, AItem.Signed, InstallationSettings::UpdatePublicKey());
+    return mtUpdaterFiles::IsSoundCopy(APath, AItem.Size, AItem.Checksum, AItem.Signed,
+                                       InstallationSettings::UpdatePublicKey());
 }
 
 bool TmtUpdater::KeepSoundCopy(const QString &APath, const TDownloadItem &AItem) const
@@ -518,7 +533,8 @@ bool TmtUpdater::KeepSoundCopy(const QString &APath, const TDownloadItem &AItem)
 bool TmtUpdater::InstallerCopyReady() const
 {
     const QString path = InstallerCopyPath();
-    return FForced && !path.isEmpty() && mtUpdaterFiles::IsSoundCopy(path, FForcedSize, FForcedChecksum, false, QByteArray());
+    return FForced && !path.isEmpty()
+           && mtUpdaterFiles::IsSoundCopy(path, FForcedSize, FForcedChecksum, false, QByteArray());
 }
 
 void TmtUpdater::ShowingStep(bool AShowModeless)
@@ -544,7 +560,8 @@ void TmtUpdater::Update()
     FForm->hide();
     FIsUpdating = true;
     if (!FAutoUpdate)
-        ShowAlert(QStringLiteral("$PRODUCT_NAME update has been started.\r\n").replace(kProductNameTag, FProductName) + FUpdateTitle);
+        ShowAlert(QStringLiteral("$PRODUCT_NAME update has been started.\r\n").replace(kProductNameTag, FProductName)
+                  + FUpdateTitle);
     if (InstallerCopyReady()) {
         // Nothing is downloaded, so no run will end the update.
         FIsUpdating = false;
@@ -724,7 +741,8 @@ void TmtUpdater::FinishingStep()
         FForm->ShowPage(TUpdaterForm::tsUpdateDownloadFinished, false);
     } else if (!FAutoUpdate) {
         FForm->ShowPage(TUpdaterForm::tsUpdateDownloadFinished, true);
-        ShowAlert(QStringLiteral("$PRODUCT_NAME update has been completed.\r\n").replace(kProductNameTag, FProductName) + FUpdateTitle);
+        ShowAlert(QStringLiteral("$PRODUCT_NAME update has been completed.\r\n").replace(kProductNameTag, FProductName)
+                  + FUpdateTitle);
     } else if (FAutoUpdateAndShowInstall) {
         FForm->ShowPage(TUpdaterForm::tsUpdateDownloadFinished, true);
     }
@@ -743,10 +761,10 @@ void TmtUpdater::InstallNow()
         return AProcess.Name.compare(FExeFile, Qt::CaseInsensitive) == 0;
     });
     if (running >= 2) {
-        plat::Ui::Instance().ShowMessageBox(
-            QStringLiteral("Another windows user is currently using \"%1\".\r\nPlease close all of processing \"%1\", and install it.")
-                .arg(FProductName),
-            plat::MessageKind::Warning, nullptr);
+        plat::Ui::Instance().ShowMessageBox(QStringLiteral("Another windows user is currently using \"%1\".\r\nPlease "
+                                                           "close all of processing \"%1\", and install it.")
+                                                .arg(FProductName),
+                                            plat::MessageKind::Warning, nullptr);
         return;
     }
     if (InstallerCopyReady()) {
@@ -766,7 +784,8 @@ void TmtUpdater::InstallNow()
         OnRestartBegin(this);
     for (const QString &name : FKillExeNameList)
         mtUtils::KillProcessInMySession(name);
-    const QStringList values{FProductName, FExeFile, FExeParameter, FProductCode, FProductRegKey, ProgramFolder(), FStopServiceName};
+    const QStringList values{FProductName,   FExeFile,        FExeParameter,   FProductCode,
+                             FProductRegKey, ProgramFolder(), FStopServiceName};
     if (!StartElevated(InstallationSettings::UpdateInstallerPath(), values)) {
         plat::Ui::Instance().ShowMessageBox(QStringLiteral("Update failed. Please try again later."),
                                             plat::MessageKind::Error, nullptr);
@@ -807,7 +826,8 @@ void TmtUpdater::StartBasicFilesDownload()
     if (FBasicFilesThread.joinable())
         FBasicFilesThread.join();
     FStopDownload = false;
-    FBasicFilesThread = std::thread(&TmtUpdater::DownloadRun, this, MarkedItems(FServerBasicFiles), TDownloadKind::BasicFiles);
+    FBasicFilesThread =
+        std::thread(&TmtUpdater::DownloadRun, this, MarkedItems(FServerBasicFiles), TDownloadKind::BasicFiles);
 }
 
 void TmtUpdater::BasicFilesDone(bool ASuccess)

@@ -11,7 +11,8 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-TUpdaterForm::TUpdaterForm(TmtUpdater &AUpdater) : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FUpdater(AUpdater)
+TUpdaterForm::TUpdaterForm(TmtUpdater &AUpdater)
+    : QDialog(nullptr, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint), FUpdater(AUpdater)
 {
     setWindowTitle(QStringLiteral("Software Update"));
     setFixedSize(379, 285);
@@ -31,15 +32,18 @@ TUpdaterForm::TUpdaterForm(TmtUpdater &AUpdater) : QDialog(nullptr, Qt::Dialog |
     static_cast<QVBoxLayout *>(page->layout())->insertWidget(2, marquee);
     button(page, QStringLiteral("< &Back"), false);
     button(page, QStringLiteral("&Next >"), false);
-    connect(button(page, QStringLiteral("&Cancel"), true), &QPushButton::clicked, this, [this] { FUpdater.UpdaterFormClose(false); });
+    connect(button(page, QStringLiteral("&Cancel"), true), &QPushButton::clicked, this,
+            [this] { FUpdater.UpdaterFormClose(false); });
 
     page = AddPage(QStringLiteral("No Updates Found"), QString(), &FNoUpdatesText);
     button(page, QStringLiteral("< &Back"), false);
-    connect(button(page, QStringLiteral("&Finish"), true), &QPushButton::clicked, this, [this] { FUpdater.UpdaterFormClose(true); });
+    connect(button(page, QStringLiteral("&Finish"), true), &QPushButton::clicked, this,
+            [this] { FUpdater.UpdaterFormClose(true); });
 
-    page = AddPage(QStringLiteral("Update Available"),
-                   QStringLiteral("Update and enjoy better service.          If you fail updating, select \"Full Version\"."),
-                   &FAvailableTitle);
+    page = AddPage(
+        QStringLiteral("Update Available"),
+        QStringLiteral("Update and enjoy better service.          If you fail updating, select \"Full Version\"."),
+        &FAvailableTitle);
     FAvailableTitle->setWordWrap(false);
     FAvailableDate = new QLabel(page);
     auto *dateRow = new QHBoxLayout;
@@ -51,13 +55,15 @@ TUpdaterForm::TUpdaterForm(TmtUpdater &AUpdater) : QDialog(nullptr, Qt::Dialog |
     static_cast<QVBoxLayout *>(page->layout())->insertLayout(2, dateRow);
     connect(button(page, QStringLiteral("Later"), true), &QPushButton::clicked, this, [this] { FUpdater.Later(); });
     connect(button(page, QStringLiteral("&Update"), true), &QPushButton::clicked, this, [this] { FUpdater.Update(); });
-    connect(button(page, QStringLiteral("&Full Version"), true), &QPushButton::clicked, this, [this] { FUpdater.OpenFullVersionPage(); });
+    connect(button(page, QStringLiteral("&Full Version"), true), &QPushButton::clicked, this,
+            [this] { FUpdater.OpenFullVersionPage(); });
 
     AddPage(QStringLiteral("Downloading Update"), QString(), &FDownloadingText);
 
-    page = AddPage(QStringLiteral("Update Download Finished"),
-                   QStringLiteral("The update was successfully downloaded and verified. Install will take about 10 seconds."),
-                   &FFinishedTitle);
+    page = AddPage(
+        QStringLiteral("Update Download Finished"),
+        QStringLiteral("The update was successfully downloaded and verified. Install will take about 10 seconds."),
+        &FFinishedTitle);
     connect(button(page, QStringLiteral("L&ater"), true), &QPushButton::clicked, this, [this] { FUpdater.Later(); });
     FInstallNow = button(page, QStringLiteral(" Install Now"), true);
     connect(FInstallNow, &QPushButton::clicked, this, [this] {
@@ -73,8 +79,10 @@ TUpdaterForm::TUpdaterForm(TmtUpdater &AUpdater) : QDialog(nullptr, Qt::Dialog |
     auto *link = new QLabel(QStringLiteral("<a href=\"full\">Download Full Version</a>"), page);
     connect(link, &QLabel::linkActivated, this, [this] { FUpdater.OpenFullVersionPage(); });
     static_cast<QVBoxLayout *>(page->layout())->insertWidget(2, link);
-    static_cast<QVBoxLayout *>(page->layout())->insertWidget(3, new QLabel(QStringLiteral("Please close current software during installing."), page));
-    connect(button(page, QStringLiteral("&Close"), true), &QPushButton::clicked, this, [this] { FUpdater.UpdaterFormClose(true); });
+    static_cast<QVBoxLayout *>(page->layout())
+        ->insertWidget(3, new QLabel(QStringLiteral("Please close current software during installing."), page));
+    connect(button(page, QStringLiteral("&Close"), true), &QPushButton::clicked, this,
+            [this] { FUpdater.UpdaterFormClose(true); });
 }
 
 QWidget *TUpdaterForm::AddPage(const QString &AHeading, const QString &AText, QLabel **ATextLabel)
@@ -105,7 +113,8 @@ QWidget *TUpdaterForm::AddPage(const QString &AHeading, const QString &AText, QL
 void TUpdaterForm::Prepare()
 {
     const QString name = FUpdater.ProductName();
-    FCheckingText->setText(QStringLiteral("$PRODUCT_NAME is now checking for updates...").replace(QLatin1String("$PRODUCT_NAME"), name));
+    FCheckingText->setText(
+        QStringLiteral("$PRODUCT_NAME is now checking for updates...").replace(QLatin1String("$PRODUCT_NAME"), name));
     FNoUpdatesText->setText(
         QStringLiteral("There are no new updates avaliable. $PRODUCT_NAME may check periodically for new updates.")
             .replace(QLatin1String("$PRODUCT_NAME"), name));

@@ -13,7 +13,14 @@ class TmtUpdater;
 class TUpdaterForm : public QDialog
 {
 public:
-    enum TPage { tsCheckingForUpdates, tsNoUpdatesFound, tsUpdateAvailable, tsDownloadingUpdate, tsUpdateDownloadFinished, tsUpdateFailed };
+    enum TPage {
+        tsCheckingForUpdates,
+        tsNoUpdatesFound,
+        tsUpdateAvailable,
+        tsDownloadingUpdate,
+        tsUpdateDownloadFinished,
+        tsUpdateFailed
+    };
 
     explicit TUpdaterForm(TmtUpdater &AUpdater);
 
