@@ -12,6 +12,7 @@
 #include "PortRouteRenderScene.h"
 #include "AtlasTestMap.h"
 #include "TimeReporter.h"
+#include "WorldRenderScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -178,8 +179,27 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     benchmark::Initialize(&argc, argv);
-    TRenderScene scene;
     const char *models[][2] = {{"Flat", "TCartesianPrj"}, {"Mercator", "TMercatorPrj"}, {"Sphere", "TSphericalPrj"}};
+    // Set up first, so that the resident memory counts the world maps and
+    // not the other scenes.
+    const double residentBefore = worldrender::ResidentMiB();
+    std::vector<std::unique_ptr<worldrender::TWorldRenderScene>> worlds;
+    std::vector<double> residentAfter;
+    for (const auto &model : models) {
+        worlds.push_back(std::make_unique<worldrender::TWorldRenderScene>(QString::fromLatin1(model[1])));
+        residentAfter.push_back(worldrender::ResidentMiB());
+        worldrender::TWorldRenderScene *world = worlds.back().get();
+        const std::string name = model[0];
+        benchmark::RegisterBenchmark(("WorldFull" + name).c_str(), [world](benchmark::State &AState) {
+            for (auto _ : AState)
+                world->FullRender();
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("WorldPan" + name).c_str(), [world](benchmark::State &AState) {
+            for (auto _ : AState)
+                world->PanStep();
+        })->Unit(benchmark::kMillisecond);
+    }
+    TRenderScene scene;
     std::vector<std::unique_ptr<maprender::TMapRenderScene>> maps;
     for (const auto &model : models) {
         maps.push_back(std::make_unique<maprender::TMapRenderScene>(QString::fromLatin1(model[1])));
@@ -257,5 +277,16 @@ int main(int argc, char **argv)
                 "a route of %d ports and %d way points, full render %8.2f ms (processor time)\n",
                 portroute::kWidth, portroute::kHeight, reporter.FCPUTimes["PortLayerFull"], portroute::kRoutePorts,
                 portroute::kRouteWayPoints, reporter.FCPUTimes["RouteFull"]);
+    std::printf("\nInstalled world map, full extent, %dx%d: countries in two levels, rivers, lakes, names, every "
+                "area layer, every port; resident memory %.1f MiB before the first map\n",
+                worldrender::kWidth, worldrender::kHeight, residentBefore);
+    for (std::size_t index = 0; index < worlds.size(); ++index) {
+        const std::string name = models[index][0];
+        const double previous = index == 0 ? residentBefore : residentAfter[index - 1];
+        std::printf("%-9s full render %8.2f ms, pan step %8.2f ms (processor time); resident memory %.1f MiB "
+                    "after set-up (+%.1f MiB)\n",
+                    models[index][0], reporter.FCPUTimes["WorldFull" + name], reporter.FCPUTimes["WorldPan" + name],
+                    residentAfter[index], residentAfter[index] - previous);
+    }
     return 0;
 }

@@ -2,8 +2,15 @@
 
 #include "InstallationSettings.h"
 #include "krGlobe.h"
+#include "mtGlobeAreaFiles.h"
+#include "mtGlobeCountry.h"
+#include "mtGlobeCountryName.h"
+#include "mtGlobeLake.h"
+#include "mtGlobeOceanDepth.h"
 #include "mtGlobePointPictures.h"
 #include "mtGlobePort.h"
+#include "mtGlobeRiver.h"
+#include "mtGlobeTheSeas.h"
 #include "vyTypes.h"
 #include "vyRDMLUtil.h"
 
@@ -26,7 +33,8 @@ void LoadECAPolygons(TmtPGNFile &AAreas, const QDir &AInstallation)
 
 } // namespace
 
-TDistanceMapScene::TDistanceMapScene(TkrGlobe &AMap, const QString &AInstallationDir) : FMap(AMap)
+TDistanceMapScene::TDistanceMapScene(TkrGlobe &AMap, const QString &AInstallationDir)
+    : FMap(AMap), FInstallation(AInstallationDir)
 {
     const QDir installation(AInstallationDir);
     InstallationSettings::UseFile(installation.filePath(QString::fromLatin1(InstallationSettings::kFileName)));
@@ -87,4 +95,26 @@ void TDistanceMapScene::DrawRoute(const std::vector<_WAYPOINT> &AWayPoints, int 
                                       AWayPoints.begin() + static_cast<std::ptrdiff_t>(last) + 1);
         FMap.DrawLines(points, RouteColor, 2, false, true);
     }
+}
+
+// Set after the scene has made the installation's settings, which the area
+// files need, known.
+void TDistanceMapScene::ShowAreaLayers()
+{
+    SetAreaFilePaths(FMap.Properties(), FInstallation, nullptr);
+    ShowEveryAreaLayer(FMap.Properties());
+}
+
+void TDistanceMapScene::ShowInstalledBaseMap()
+{
+    const QDir layers(QDir(FInstallation).filePath(QStringLiteral("layers")));
+    TmtGlobeProperties &properties = FMap.Properties();
+    properties.OceanDepth().SetFilePath(layers.filePath(QStringLiteral("ocean.shp")));
+    properties.Country().SetFilePath(layers.filePath(QStringLiteral("world.shp")));
+    properties.Country().SetFilePathForAntarctica(layers.filePath(QStringLiteral("antarctica.shp")));
+    properties.River().SetFilePath(layers.filePath(QStringLiteral("rivers.shp")));
+    properties.Lake().SetFilePath(layers.filePath(QStringLiteral("Lakes.shp")));
+    properties.CountryName().SetTableFile(layers.filePath(QStringLiteral("CountryNames.txt")));
+    properties.CountryName().SetVisible(true);
+    properties.TheSeas().SetVisible(true);
 }

@@ -3,7 +3,8 @@
 // The program's map as its distance map view sets it up, for the tools that
 // look at it without the program: the installation's port data file with
 // the SECA port index computed over its ECA polygons, the working layers,
-// the port layer and the route lines of a route file.
+// the port layer, the route lines of a route file, the area overlays and the
+// base map.
 
 #include "mtPGNFile.h"
 #include "mtPTDFile.h"
@@ -40,10 +41,19 @@ public:
     // ALegCount legs draws it.
     void DrawRoute(const std::vector<_WAYPOINT> &AWayPoints, int ALegCount);
 
+    // Every area overlay of the installation's area files, in the view's
+    // order, both limit families and China's waters included.
+    void ShowAreaLayers();
+    // The base map as the distance map view sets it up, from the
+    // installation's "layers": countries in two levels, Antarctica, rivers,
+    // lakes, the ocean depth where its file exists, sea and country names.
+    void ShowInstalledBaseMap();
+
     TmtPTDFile &Ports() { return FPorts; }
 
 private:
     TkrGlobe &FMap;
+    const QString FInstallation;
     TmtPTDFile FPorts;
     TmtPGNFile FAreas;
     TmtPTDSECAIndex FIndex;

@@ -18,14 +18,7 @@
 #include "MapShotView.h"
 #include "OpenGlobeFileReader.h"
 #include "krGlobe.h"
-#include "mtGlobeAreaFiles.h"
-#include "mtGlobeCountry.h"
-#include "mtGlobeCountryName.h"
-#include "mtGlobeLake.h"
-#include "mtGlobeOceanDepth.h"
 #include "mtGlobePointPictures.h"
-#include "mtGlobeRiver.h"
-#include "mtGlobeTheSeas.h"
 #include "mtGlobeViewOptions.h"
 
 #include <QApplication>
@@ -112,22 +105,6 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
             AOptions.Installation = value;
     }
     return true;
-}
-
-// The base map as the distance map view sets it up, from the installation's
-// "layers"; the ocean depth only where its file exists.
-void ShowInstalledBaseMap(TmtGlobe &AMap, const QString &AInstallation)
-{
-    const QDir layers(QDir(AInstallation).filePath(QStringLiteral("layers")));
-    TmtGlobeProperties &properties = AMap.Properties();
-    properties.OceanDepth().SetFilePath(layers.filePath(QStringLiteral("ocean.shp")));
-    properties.Country().SetFilePath(layers.filePath(QStringLiteral("world.shp")));
-    properties.Country().SetFilePathForAntarctica(layers.filePath(QStringLiteral("antarctica.shp")));
-    properties.River().SetFilePath(layers.filePath(QStringLiteral("rivers.shp")));
-    properties.Lake().SetFilePath(layers.filePath(QStringLiteral("Lakes.shp")));
-    properties.CountryName().SetTableFile(layers.filePath(QStringLiteral("CountryNames.txt")));
-    properties.CountryName().SetVisible(true);
-    properties.TheSeas().SetVisible(true);
 }
 
 void AddBaseLayer(TmtGlobe &AMap, const QString &AFile)
@@ -255,16 +232,13 @@ int main(int argc, char *argv[])
         for (int position = 0; position < options.Layers.size(); ++position)
             AddFileLayer(map, options.Layers[position], position);
         TDistanceMapScene scene(map, programOptions.Installation);
-        // Under the land, as the view stacks most of them; the scene has
-        // made the installation's settings, which the area files need, known.
-        if (programOptions.Areas) {
-            SetAreaFilePaths(map.Properties(), programOptions.Installation, nullptr);
-            ShowEveryAreaLayer(map.Properties());
-        }
+        // Under the land, as the view stacks most of them.
+        if (programOptions.Areas)
+            scene.ShowAreaLayers();
         for (const QString &file : programOptions.BaseFiles)
             AddBaseLayer(map, file);
         if (programOptions.Skin)
-            ShowInstalledBaseMap(map, programOptions.Installation);
+            scene.ShowInstalledBaseMap();
         scene.ActivateWorkingLayers();
         AddSymbolPresenters(map);
         if (programOptions.Ports)
