@@ -488,6 +488,7 @@ void TmtGlobe::RoutingPointClick(TAtlasObject *AGlobeObject)
     FDragObject = nullptr;
     MouseRotateButton = TAtlasMouseButton::mzbLeft;
     RedrawLayers();
+    ChangeRoutingPoint(*AGlobeObject);
 }
 
 void TmtGlobe::MapMouseDown(Qt::MouseButton, std::int32_t, std::int32_t)

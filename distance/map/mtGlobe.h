@@ -316,6 +316,15 @@ protected:
     // Frees every object of the layer that carries AData, and AData once.
     static void FreeRoutingPointObjects(TAtlasLayer &ALayer, PRoutingPointData AData);
 
+    // --- the routing-point selection form (mtGlobeRoutingPointForm.cpp) ---
+    // The form's change handler: marks the point on "SelectRoutingPoints",
+    // centres the map on it and, when asked, keeps the form beside the mark.
+    void ShowSelectedRoutingPoint(QObject *ASender, std::int32_t AWPID, long double ALon, long double ALat,
+                                  bool AViewRPForm);
+    void RPClearSelectRoutingPoints(QObject *ASender);
+    // Set when a routing point was exchanged through the form.
+    bool FRoutingPointChanged = false;
+
     std::int32_t FSHWFrameIndex = 0;
     // What the last popup menu was opened on.
     TAtlasObject *FSelectedPort = nullptr;
@@ -332,6 +341,9 @@ private:
     void SelectPortCommand(bool ADetails) const;
     void AddWaypointCommand() const;
     void DeleteWaypointCommand() const;
+    // Lets the user exchange the clicked routing point in the form, shown
+    // modally beside the mouse, and reports the outcome.
+    void ChangeRoutingPoint(TAtlasObject &AGlobeObject);
     // Zoom and level of detail.
     std::int32_t GetFullExtentAltitude();
     void CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, long double ALongitude);

@@ -125,7 +125,8 @@ void ApplyLabelColours(TmtGlobe &AGlobe, const TmtMapSkinColors &ASkin)
 
 } // namespace
 
-TmtGlobeViewOptions::TmtGlobeViewOptions(TmtGlobe &AOwner) : FGlobeModel(AOwner)
+TmtGlobeViewOptions::TmtGlobeViewOptions(TmtGlobe &AOwner)
+    : FGlobeModel(AOwner), FGlobeChangeRoutingPointForm(std::make_unique<TAtlasChangeRoutingPointForm>(&AOwner))
 {}
 
 void TmtGlobeViewOptions::SetScale(bool AValue)

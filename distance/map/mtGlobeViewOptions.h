@@ -6,10 +6,12 @@
 // map at once.
 
 #include "mtConstsCommon.h"
+#include "mtGlobeChangeRoutingPoint.h"
 
 #include <QString>
 
 #include <cstdint>
+#include <memory>
 
 class TmtGlobe;
 
@@ -55,6 +57,10 @@ public:
     // Puts the view back where the user's settings store says it was left.
     void RestoreMapSatus();
 
+    // The map's routing-point selection form, made with the options and
+    // freed with them.
+    TAtlasChangeRoutingPointForm *GlobeChangeRoutingPointForm() const { return FGlobeChangeRoutingPointForm.get(); }
+
 private:
     TmtGlobe &FGlobeModel;
     bool FScale = true;
@@ -71,4 +77,5 @@ private:
     bool FShowWaypoints = false;
     bool FShowAllRoutingPoints = false;
     std::int32_t FDistanceTabIndex = 0;
+    std::unique_ptr<TAtlasChangeRoutingPointForm> FGlobeChangeRoutingPointForm;
 };

@@ -3,6 +3,7 @@
 #include "krLog.h"
 #include "mtCustomUtils.h"
 #include "mtError.h"
+#include "mtGlobeLoadingProgress.h"
 #include "mtPTDFileUpdate.h"
 #include "mtPTDSECAIndex.h"
 #include "mtProgressbar.h"
@@ -19,7 +20,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLocale>
-#include <QProgressBar>
 #include <QResizeEvent>
 #include <QThread>
 #include <QVBoxLayout>
@@ -99,10 +99,8 @@ TvyDistanceMapFrame::TvyDistanceMapFrame(QWidget *AParent, std::unique_ptr<IvyDi
     FGlobe->Widget().setParent(this);
     layout->addWidget(&FGlobe->Widget());
 
-    mtGlobeLoadingProgress = new QProgressBar(this);
-    mtGlobeLoadingProgress->setObjectName(QStringLiteral("mtGlobeLoadingProgress"));
-    mtGlobeLoadingProgress->setRange(0, 100);
-    mtGlobeLoadingProgress->setValue(100);
+    mtGlobeLoadingProgress = new TmtGlobeLoadingProgress(this);
+    mtGlobeLoadingProgress->SetPosition(100);
     mtGlobeLoadingProgress->setGeometry(rect());
     mtGlobeLoadingProgress->lower();
     mtGlobeLoadingProgress->hide();
@@ -392,7 +390,7 @@ void TvyDistanceMapFrame::ReloadMap(TmtPGNFile *APGNFile, TmtPTDFile *APTDFile)
 {
     FGlobe->Widget().hide();
     mtGlobeLoadingProgress->raise();
-    mtGlobeLoadingProgress->setValue(0);
+    mtGlobeLoadingProgress->SetPosition(0);
     mtGlobeLoadingProgress->show();
     WaitProcessingEvents(200);
     try {
@@ -404,7 +402,7 @@ void TvyDistanceMapFrame::ReloadMap(TmtPGNFile *APGNFile, TmtPTDFile *APTDFile)
         TkrLog::Warn(QStringLiteral("Map Reload Fail: ") + QString::fromUtf8(exception.what()), kClassName);
     }
     FGlobe->ZoomedEvent();
-    mtGlobeLoadingProgress->setValue(100);
+    mtGlobeLoadingProgress->SetPosition(100);
     mtGlobeLoadingProgress->lower();
     mtGlobeLoadingProgress->hide();
     FGlobe->Widget().raise();

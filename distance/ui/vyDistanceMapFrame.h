@@ -16,7 +16,7 @@
 #include <memory>
 
 class QLabel;
-class QProgressBar;
+class TmtGlobeLoadingProgress;
 class TmtPGNFile;
 class TmtPTDFile;
 class TmtPTDSECAIndex;
@@ -117,7 +117,7 @@ public:
     bool AllowLocatePoint() const { return FAllowLoacatePoint; }
 
     TmtProgressBar &ProgressBar() const { return *mtProgressBar; }
-    QProgressBar &LoadingProgress() const { return *mtGlobeLoadingProgress; }
+    TmtGlobeLoadingProgress &LoadingProgress() const { return *mtGlobeLoadingProgress; }
     QLabel &WeatherForecastLabel() const { return *cxpanWeatherForecastDate; }
 
 protected:
@@ -130,7 +130,7 @@ private:
     void HideWeatherForecastLabel();
 
     std::unique_ptr<IvyDistanceMapControl> FGlobe;
-    QProgressBar *mtGlobeLoadingProgress = nullptr;
+    TmtGlobeLoadingProgress *mtGlobeLoadingProgress = nullptr;
     QLabel *cxpanWeatherForecastDate = nullptr;
     TmtProgressBar *mtProgressBar = nullptr;
 
