@@ -372,27 +372,6 @@ long double TmtGlobe::GetDistanceLL(const TPointLL &AFromLL, const TPointLL &ATo
                       : TmtGlobeCalcUtil::GetGreatCircleDistance(fromLon, fromLat, toLon, toLat, AUnits);
 }
 
-// The screen direction from point 1 to point 2. Equal device positions would
-// give none: the second point is moved one pixel towards where its
-// geographic position lies.
-double TmtGlobe::GetAngle(double APoint1_Longitude, double APoint1_Latitude, double APoint2_Longitude,
-                          double APoint2_Latitude) const
-{
-    QPoint xy1;
-    QPoint xy2;
-    const TPointLL point1 = DDToPointLL(APoint1_Longitude, APoint1_Latitude);
-    const TPointLL point2 = DDToPointLL(APoint2_Longitude, APoint2_Latitude);
-    Projection().LLToDeviceXY(point1.iLongX, point1.iLatY, xy1);
-    Projection().LLToDeviceXY(point2.iLongX, point2.iLatY, xy2);
-    if (xy1.x() == xy2.x())
-        xy2.rx() += APoint1_Longitude + 180 >= APoint2_Longitude + 180 ? -1 : 1;
-    if (xy1.y() == xy2.y())
-        xy2.ry() += APoint1_Latitude + 90 >= APoint2_Latitude + 90 ? -1 : 1;
-    const double c = static_cast<double>(
-        delphi::Round(std::atan2(xy2.y() - xy1.y(), xy2.x() - xy1.x()) * 180.0 / 3.14159265358979323846));
-    return c <= 0 ? std::fabs(c) : 360 - c;
-}
-
 QString TmtGlobe::FormatDateTimeWithTimeGap(const QString &AFormat, delphi::TDateTime ADateTime, double ATimeGap)
 {
     const qint64 seconds = delphi::ToQDateTimeUtc(ADateTime).toSecsSinceEpoch()

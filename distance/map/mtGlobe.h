@@ -34,6 +34,7 @@ class TAtlasLayer;
 class TAtlasObject;
 class TAtlasPresenter;
 class TGeoDataObject;
+class TPointPresenter;
 class TmtFakeLayer;
 class TmtGlobe;
 // Base map, labels and view options.
@@ -251,10 +252,6 @@ public:
     // distance in AUnits.
     static long double GetDistanceLL(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits,
                                      bool ARhumbline);
-    // The direction from point 1 to point 2 on the screen in whole degrees,
-    // counter-clockwise from east, 0 to 359.
-    double GetAngle(double APoint1_Longitude, double APoint1_Latitude, double APoint2_Longitude,
-                    double APoint2_Latitude) const;
     // The time moved by an hours.minutes gap, formatted.
     static QString FormatDateTimeWithTimeGap(const QString &AFormat, delphi::TDateTime ADateTime, double ATimeGap);
     // Every pixel of colour AFrom becomes ATo.
@@ -300,6 +297,54 @@ public:
     // so that no record, selection or drag keeps pointing at it.
     void FreeMapObject(TAtlasObject &AObject);
 
+    // --- typhoon tracks (mtGlobeTyphoon.cpp) ---
+    // The intensity colour of a typhoon level: "TD", "TS", then by the
+    // category digit that ends the level; ADefault for any other ending.
+    static TColor GetTyphoonLevelColor(const QString &ALevel, TColor ADefault);
+    // Day and hour of a UTC time in the computer's zone, the zone shown: "1708 (GMT+09:00)".
+    static QString GetTyphoonTimeText(delphi::TDateTime AGMTTime);
+    void AddTyphoonImg(PmtTyphoon ATyphoon);
+    void AddCurrTyphoonImg(PmtSpot ASpot);
+    // The id of the last segment's presenter; 0 when none was drawn.
+    std::int32_t DrawTyphoonPasseRoute(PmtTyphoon ATyphoon, std::int32_t LineWidth, bool DotLine);
+    std::int32_t DrawTyphoonRemainRoute(PmtTyphoon ATyphoon, std::int32_t LineWidth, bool DotLine);
+    void ClearTyphoonImg();
+    void DeleteTyphoon();
+    void DeleteCurrTyphoon();
+
+    // --- monitored voyages, captain reports, AIS points (mtGlobeSHW.cpp) ---
+    // The bearing on the screen from point 1 to point 2 in whole degrees,
+    // clockwise from up.
+    double GetAngle(double Point1_Longitude, double Point1_Latitude, double Point2_Longitude,
+                    double Point2_Latitude) const;
+    // The font angle in tenths of a degree, counter-clockwise, that turns an
+    // upward glyph to point from point 3 towards point 4.
+    std::int32_t GetCPVoyageAngle(double Point3_Longitude, double Point3_Latitude, double Point4_Longitude,
+                                  double Point4_Latitude) const;
+    bool DrawSHW(const TGeoPoint &Coordinates, const QString &Title, double Angle, TColor Color, PmtVoyageData2 Data,
+                 std::int32_t CurrSHWIdx);
+    bool DrawCPSHW(const TGeoPoint &Coordinates, const QString &Title, double Angle, TColor Color, PmtVoyageData2 Data,
+                   std::int32_t CurrSHWIdx);
+    bool DrawForecastSHW(const TGeoPoint &Coordinates, const QString &Title, double Angle, TColor Color,
+                         PmtVoyageData2 Data, std::int32_t ForcasetSHWIdx, delphi::TDateTime ForecastWeatherDate);
+    void DeleteSHW(std::int32_t VoyageID);
+    void DeleteCPSHW(std::int32_t VoyageID);
+    void DeleteForecastSHW(std::int32_t VoyageID);
+    void UpdateSHWAngle();
+    void LocateToSHWID(std::int32_t SHWID);
+    void GetSHWImage(PmtVoyageData2 AVoyage, TPointPresenter &Presenter) const;
+    std::int32_t AddSHWPort(PmtVoyageData2 AVoyage, _PTD_PORT *Port, const QString &Title, long double Lat,
+                            long double Lon);
+    void DeleteSHWPort(PmtVoyageData2 AVoyage);
+    void ClearSHWRemainRoute(std::int32_t PresenterID);
+    void ClearSHWSecaRoute(std::int32_t PresenterID);
+    bool DrawCaptainReports(PmtVoyageData2 VoyageData);
+    void ClearCaptainReports(std::int32_t PresenterID);
+    void LocateToCaptainReport(PmtVoyageData2 Voyage, PmtCaptainReport2 CRData, QPoint &CRPosition);
+    void DrawAISPoint(PmtrAIS AMIPoint);
+    void DeleteAMIPoint();
+    void LocateToAMIPoint(PmtrAIS AMIPoint);
+
 protected:
     // Hint for the port under the pointer; nothing shows for a hidden or
     // missing presenter, or a port of id 0 or below.
@@ -326,6 +371,10 @@ protected:
     bool FRoutingPointChanged = false;
 
     std::int32_t FSHWFrameIndex = 0;
+    // The first leg whose PassRoute is 1; -1 when there is none.
+    static std::int32_t GetPassRouteIdx(PmtVoyageData2 AVoyage);
+    // The one-day circles of the vessels that show them, at every render.
+    void DrawSHWOneDayCircles();
     // What the last popup menu was opened on.
     TAtlasObject *FSelectedPort = nullptr;
     TAtlasObject *FSelectedWaypoint = nullptr;

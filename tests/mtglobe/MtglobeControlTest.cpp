@@ -86,7 +86,7 @@ TEST_F(MtglobeControl, CornersOfTheFlatMapSkipTheRowsBeyondThePoles)
     EXPECT_EQ(Map.GetLeftTopPoint(QStringLiteral("xx")).LeftTopYGap, 0);
 }
 
-TEST_F(MtglobeControl, PointToXYIsOnTheScreenAndAnglesRunCounterClockwiseFromEast)
+TEST_F(MtglobeControl, PointToXYIsOnTheScreenAndAnglesRunClockwiseFromUp)
 {
     const QPoint screen = Map.PointToXY(TGeoPoint::Create(10, 20));
     EXPECT_EQ(screen, XY(10, 20) + Map.mapToGlobal(QPoint(0, 0)));
@@ -95,7 +95,7 @@ TEST_F(MtglobeControl, PointToXYIsOnTheScreenAndAnglesRunCounterClockwiseFromEas
 
     // One pixel a degree: from the origin to 50 pixels right and above, and
     // the other diagonals.
-    const std::tuple<double, double, double> cases[] = {{50, 50, 45}, {-50, -50, 225}, {-50, 50, 135}, {50, -50, 315}};
+    const std::tuple<double, double, double> cases[] = {{50, 50, 45}, {-50, -50, 225}, {-50, 50, 315}, {50, -50, 135}};
     for (const auto &[lon, lat, angle] : cases)
         EXPECT_EQ(Map.GetAngle(0, 0, lon, lat), angle) << lon << "," << lat;
 }

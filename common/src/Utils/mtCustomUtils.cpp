@@ -2,6 +2,7 @@
 
 #include "DelphiDateTimeFormat.h"
 #include "DelphiFormat.h"
+#include "mtTypesForGEO.h"
 #include "mtUtils.h"
 
 #include <QDateTime>
@@ -193,6 +194,17 @@ QString TmtCustomUtils::MonthToString(const QString &DataStr)
     if (month < 1 || month > 12)
         return {};
     return QLatin1String(months[month - 1]) + DataStr.mid(3, 2);
+}
+
+delphi::TDateTime TmtCustomUtils::GetETA(const TmtVoyageData2 *AVoyageData)
+{
+    if (!AVoyageData || AVoyageData->Speed <= 0.0)
+        return -1;
+    long double remaining = 0.0L;
+    for (const TmtPortList *leg : AVoyageData->PortLists)
+        if (leg && leg->PassRoute == 0.0)
+            remaining += leg->DistanceData.Distance;
+    return GetGMTTime() + static_cast<double>(remaining / AVoyageData->Speed / 24.0L);
 }
 
 bool TmtCustomUtils::IsEqualFloat(long double AValue1, long double AValue2, long double AValueGap)

@@ -23,6 +23,8 @@
 #include <type_traits>
 #include <vector>
 
+struct TmtVoyageData2;
+
 class TmtCustomUtils
 {
 public:
@@ -44,6 +46,9 @@ public:
     // "03-15" or "03/15" gives "Mar 15"; a month outside 1..12 gives an empty
     // text, a month that is not a number raises delphi::EConvertError.
     static QString MonthToString(const QString &DataStr);
+    // The estimated arrival of a monitored voyage: now plus the legs not yet
+    // passed at the voyage's speed; -1 without a speed.
+    static delphi::TDateTime GetETA(const TmtVoyageData2 *AVoyageData);
 
     // Inserts Value before position Index; Index equal to the length appends.
     // An Index beyond the length raises std::out_of_range and leaves the array as it was.

@@ -13,6 +13,7 @@
 #include "AtlasPresenters.h"
 #include "AtlasProjection.h"
 #include "DistanceMapScene.h"
+#include "DistanceMapTyphoon.h"
 #include "MapShotLayers.h"
 #include "MapShotOptions.h"
 #include "MapShotView.h"
@@ -44,6 +45,7 @@ struct TProgramOptions
     QString Installation;
     // The installation's base map with its names, in this map skin (0 to 5).
     std::optional<int> Skin;
+    QString Typhoon;
 };
 
 QString ProgramUsage()
@@ -63,6 +65,7 @@ QString ProgramUsage()
                "  --skin N         the installation's base map (countries in two levels, Antarctica,\n"
                "                   rivers, lakes) with sea and country names, in map skin N: 0 original,\n"
                "                   1 sky blue, 2 sky blue 2, 3 khaki, 4 black, 5 load line zones\n"
+               "  --typhoon FILE   a typhoon track of a text file (see TyphoonExample.txt beside this tool)\n"
                "  --installation DIR  the folder of installation.ini, ports.ptd and the area files\n"
                "                   (default: ../bin beside this tool, where the build puts them)\n");
 }
@@ -78,7 +81,8 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
             continue;
         }
         if (name != QLatin1String("--base") && name != QLatin1String("--points") && name != QLatin1String("--route")
-            && name != QLatin1String("--installation") && name != QLatin1String("--skin")) {
+            && name != QLatin1String("--installation") && name != QLatin1String("--skin")
+            && name != QLatin1String("--typhoon")) {
             ++i;
             continue;
         }
@@ -94,6 +98,8 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
             AOptions.Points = value;
         else if (name == QLatin1String("--route"))
             AOptions.Route = value;
+        else if (name == QLatin1String("--typhoon"))
+            AOptions.Typhoon = value;
         else if (name == QLatin1String("--skin")) {
             bool ok = false;
             AOptions.Skin = value.toInt(&ok);
@@ -247,6 +253,14 @@ int main(int argc, char *argv[])
             scene.DrawRouteFile(programOptions.Route);
         if (!programOptions.Points.isEmpty() && !AddPoints(map, programOptions.Points))
             return 1;
+        TMapShotTyphoon typhoon;
+        if (!programOptions.Typhoon.isEmpty()) {
+            if (!typhoon.Load(programOptions.Typhoon, error)) {
+                std::fprintf(stderr, "distance-mapshot: %s\n", qPrintable(error));
+                return 1;
+            }
+            typhoon.Draw(map);
+        }
         if (programOptions.Skin) {
             map.Properties().ViewOptions().SetMapSkin(static_cast<TmtMapSkin>(*programOptions.Skin));
             map.SetGlbeViewForAltitude();
