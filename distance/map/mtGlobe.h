@@ -60,6 +60,9 @@ class TmtGlobeHRA;
 class TmtGlobeERZ;
 class TmtGlobeWOA;
 class TmtGlobePolarCode;
+// Layers that nothing in the program switches on.
+class TmtGlobePolygonMaker;
+class TmtGlobeForQBXLayer;
 
 // On leg objects of a drawn route: the way-point objects where the leg starts
 // and ends, and for a monitored voyage its voyage and port-list entry.
@@ -134,6 +137,10 @@ public:
     TmtGlobeCountryName &CountryName() const { return *FCountryName; }
     TmtGlobeViewOptions &ViewOptions() const { return *FViewOptions; }
 
+    // Layers that nothing in the program switches on.
+    TmtGlobePolygonMaker &PolygonMaker() const { return *FPolygonMaker; }
+    TmtGlobeForQBXLayer &ForQBXLayer() const { return *FForQBXLayer; }
+
 private:
     TmtGlobe &FOwner;
     std::unique_ptr<TmtGlobeDistanceOptions> FDistanceOptions;
@@ -164,6 +171,9 @@ private:
     std::unique_ptr<TmtGlobeERZ> FERZ;
     std::unique_ptr<TmtGlobeWOA> FWOA;
     std::unique_ptr<TmtGlobePolarCode> FPolarCode;
+    // Layers that nothing in the program switches on.
+    std::unique_ptr<TmtGlobePolygonMaker> FPolygonMaker;
+    std::unique_ptr<TmtGlobeForQBXLayer> FForQBXLayer;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
