@@ -518,8 +518,11 @@ void TmtGlobe::BuildPopupMenus()
                      &QAction::triggered, this, [this] { AddWaypointCommand(); });
     QObject::connect(item(*FWaypointPopupMenu, "pmDeleteWaypoint", QStringLiteral("Delete Waypoint"), true),
                      &QAction::triggered, this, [this] { DeleteWaypointCommand(); });
-    item(*FPolygonMakerPointPopupMenu, "pmAddPolygonPoint", QStringLiteral("Add PolygonPoint"), true);
-    item(*FPolygonMakerPointPopupMenu, "pmDeletePolygonPoint", QStringLiteral("Delete PolygonPoint"), true);
+    QObject::connect(item(*FPolygonMakerPointPopupMenu, "pmAddPolygonPoint", QStringLiteral("Add PolygonPoint"), true),
+                     &QAction::triggered, this, [this] { AddPolygonPointCommand(); });
+    QObject::connect(
+        item(*FPolygonMakerPointPopupMenu, "pmDeletePolygonPoint", QStringLiteral("Delete PolygonPoint"), true),
+        &QAction::triggered, this, [this] { DeletePolygonPointCommand(); });
 }
 
 void TmtGlobe::SelectPortCommand(bool ADetails) const

@@ -254,6 +254,11 @@ public:
     TNotifyEvent OnAfterLoadPortList;
     TAtlasProgressLoadPortList OnProgressLoadPortList;
     TNotifyEvent OnQBXMouseRightClick;
+    TAtlasQBXTonnageClick OnQBXTonnageClick;
+    TAtlasQBXCargoClick OnQBXLoadingCargoClick;
+    TAtlasQBXCargoClick OnQBXDiscargingCargoClick;
+    TAtlasQBXCargoClick OnQBXDeliveryClick;
+    TAtlasQBXCargoClick OnQBXRedeliveryClick;
     TNotifyEvent OnCanNotChangeRoutingPoint;
 
     // --- operations the drawing and mouse code share ---
@@ -334,6 +339,24 @@ protected:
     TPointLL FLLForAddWaypoint;
     TAtlasObject *FDragObject = nullptr;
 
+    // --- the mouse on the polygon maker and the QBX layer (neither is ever
+    // switched on in the program) ---
+    // A left press while the maker takes points: a point at the pointer,
+    // none off the map. True when the press was the maker's.
+    bool PolygonMakerPress(std::int32_t AX, std::int32_t AY);
+    // A click on a polygon point, or while paused on a polygon line: the
+    // polygon-point menu, to delete the point or insert one on the line.
+    void PolygonMakerObjectClick(TAtlasObject &AObject);
+    // The hover rules while the QBX layer is on, for every layer but the
+    // port layers; false where the pointer is as over no object.
+    bool QBXMouseMove(TAtlasObject &AObject);
+    // A click on a card mark raises the event of its kind of position.
+    void QBXObjectClick(TAtlasObject &AObject);
+    TAtlasObject *FSelectedPolygonPoint = nullptr;
+    TAtlasObject *FSelectedPolygonLine = nullptr;
+    TPointLL FLLForAddPolygonPoint;
+    TPointLL FPolygonCurrPointLL;
+
 private:
     void WriteViewState() const;
     void RestorePortMarks(std::int32_t APortID);
@@ -342,6 +365,9 @@ private:
     void SelectPortCommand(bool ADetails) const;
     void AddWaypointCommand() const;
     void DeleteWaypointCommand() const;
+    void PopupPolygonPointMenu(bool AAddVisible, bool ADeleteVisible);
+    void AddPolygonPointCommand();
+    void DeletePolygonPointCommand();
     // Zoom and level of detail.
     std::int32_t GetFullExtentAltitude();
     void CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, long double ALongitude);
