@@ -5,6 +5,7 @@
 #include "../mtglobe/GlobeFixture.h"
 #include "mtGlobeCursors.h"
 #include "mtGlobeForQBXLayer.h"
+#include "PolygonExpectations.h"
 #include "mtGlobePolygonMaker.h"
 
 #include <QAction>
@@ -53,16 +54,6 @@ protected:
         EXPECT_EQ(Map.PolygonMakerPress(xy.x(), xy.y()), AExpectTaken) << ALong << " " << ALat;
     }
 
-    void ExpectPolygonNear(const std::vector<TGeoPoint> &AExpected)
-    {
-        const std::vector<TGeoPoint> polygon = Maker.GetPolygonArray();
-        ASSERT_EQ(polygon.size(), AExpected.size());
-        for (std::size_t index = 0; index < polygon.size(); ++index) {
-            EXPECT_NEAR(polygon[index].Longitude, AExpected[index].Longitude, PixelTolerance) << index;
-            EXPECT_NEAR(polygon[index].Latitude, AExpected[index].Latitude, PixelTolerance) << index;
-        }
-    }
-
     TAtlasObject &Object(const QString &ALayer, int AIndex) const
     {
         return Map.GetLayer(ALayer)->Objects().GetObject(AIndex);
@@ -79,7 +70,7 @@ TEST_F(OverlaysMakerMouse, PolygonMadeByPressesAndEditedThroughItsMenu)
     Press(40.0, -20.0);
     Press(40.0, 30.0);
     EXPECT_TRUE(Map.PolygonMakerPress(40, -5)) << "a press beyond the pole is still the maker's";
-    ExpectPolygonNear({{-40.0, -20.0}, {40.0, -20.0}, {40.0, 30.0}});
+    ExpectPolygonNear(Maker, {{-40.0, -20.0}, {40.0, -20.0}, {40.0, 30.0}}, PixelTolerance);
     EXPECT_EQ(Map.GetLayer(TmtGlobePolygonMaker::LineLayerName)->Objects().Count(), 2);
 
     QMenu &menu = Map.PolygonMakerPointPopupMenu();
@@ -91,7 +82,7 @@ TEST_F(OverlaysMakerMouse, PolygonMadeByPressesAndEditedThroughItsMenu)
     EXPECT_FALSE(MenuItem(menu, "pmAddPolygonPoint").isVisible());
     menu.hide();
     MenuItem(menu, "pmDeletePolygonPoint").trigger();
-    ExpectPolygonNear({{-40.0, -20.0}, {40.0, 30.0}});
+    ExpectPolygonNear(Maker, {{-40.0, -20.0}, {40.0, 30.0}}, PixelTolerance);
 
     Maker.SetPause(true);
     Press(0.0, 0.0, false);
@@ -101,7 +92,7 @@ TEST_F(OverlaysMakerMouse, PolygonMadeByPressesAndEditedThroughItsMenu)
     EXPECT_FALSE(MenuItem(menu, "pmDeletePolygonPoint").isVisible());
     menu.hide();
     MenuItem(menu, "pmAddPolygonPoint").trigger();
-    ExpectPolygonNear({{-40.0, -20.0}, {10.0, 20.0}, {40.0, 30.0}});
+    ExpectPolygonNear(Maker, {{-40.0, -20.0}, {10.0, 20.0}, {40.0, 30.0}}, PixelTolerance);
     MenuItem(menu, "pmAddPolygonPoint").trigger();
     EXPECT_EQ(Maker.PolygonPointCount(), 3) << "the redrawn polygon leaves no line selected";
 }

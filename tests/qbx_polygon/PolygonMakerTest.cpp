@@ -4,6 +4,7 @@
 // by the commands of the polygon-point menu. Switched off it does nothing.
 
 #include "../mtglobe/GlobeFixture.h"
+#include "PolygonExpectations.h"
 #include "mtGlobePolygonMaker.h"
 
 #include <QImage>
@@ -39,16 +40,6 @@ protected:
     TAtlasObject &Line(int AIndex) const { return LineLayer().Objects().GetObject(AIndex); }
     const TLineData &Link(int ALine) { return *Map.RouteRecords().Line(&Line(ALine)); }
     const TPointData &Ends(int APoint) { return *Map.RouteRecords().Point(&Point(APoint)); }
-
-    void ExpectPolygon(const std::vector<TGeoPoint> &AExpected)
-    {
-        const std::vector<TGeoPoint> polygon = Maker.GetPolygonArray();
-        ASSERT_EQ(polygon.size(), AExpected.size());
-        for (std::size_t index = 0; index < polygon.size(); ++index) {
-            EXPECT_NEAR(polygon[index].Longitude, AExpected[index].Longitude, Tolerance) << index;
-            EXPECT_NEAR(polygon[index].Latitude, AExpected[index].Latitude, Tolerance) << index;
-        }
-    }
 
     // Every line runs from the point before to the point after it, and
     // every point knows the lines on both sides.
@@ -122,7 +113,7 @@ TEST_F(OverlaysPolygonMaker, DrawnPointsAreChainedByOneLineLessThanPoints)
     for (const std::vector<TGeoPoint> &polygon : cases) {
         Maker.DrawPolygon(polygon, false);
         EXPECT_EQ(Maker.PolygonPointCount(), static_cast<int>(polygon.size()));
-        ExpectPolygon(polygon);
+        ExpectPolygonNear(Maker, polygon, Tolerance);
         ExpectChained();
     }
     Maker.SetPolygonArray({});
@@ -173,7 +164,7 @@ TEST_F(OverlaysPolygonMaker, ResumingDrawsTheLinesToWherePointsWereMoved)
     Maker.SetPause(true);
     Point(1).SetCentroid(DDToPointLL(10.0, 15.0));
     Maker.SetPause(false);
-    ExpectPolygon({{0.0, 0.0}, {10.0, 15.0}, {20.0, 0.0}});
+    ExpectPolygonNear(Maker, {{0.0, 0.0}, {10.0, 15.0}, {20.0, 0.0}}, Tolerance);
     ExpectChained();
     const TPointStore &first = static_cast<TGeoDataObject &>(Line(0)).Chains().GetChain(0);
     EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(first.GetLL(first.Count() - 1).iLatY)), 15.0, Tolerance);
@@ -184,10 +175,10 @@ TEST_F(OverlaysPolygonMaker, MenuCommandsInsertAfterTheLineStartAndDeleteThePoin
     Maker.SetActive(true);
     Maker.DrawPolygon({{0.0, 0.0}, {10.0, 0.0}, {10.0, 10.0}}, false);
     Maker.InsertPolygonPoint(Line(1), DDToPointLL(15.0, 5.0));
-    ExpectPolygon({{0.0, 0.0}, {10.0, 0.0}, {15.0, 5.0}, {10.0, 10.0}});
+    ExpectPolygonNear(Maker, {{0.0, 0.0}, {10.0, 0.0}, {15.0, 5.0}, {10.0, 10.0}}, Tolerance);
     ExpectChained();
     Maker.DeletePolygonPoint(Point(1));
-    ExpectPolygon({{0.0, 0.0}, {15.0, 5.0}, {10.0, 10.0}});
+    ExpectPolygonNear(Maker, {{0.0, 0.0}, {15.0, 5.0}, {10.0, 10.0}}, Tolerance);
     ExpectChained();
     Maker.DeletePolygonPoint(Line(0));
     EXPECT_EQ(Maker.PolygonPointCount(), 3) << "a line is no point to delete";
