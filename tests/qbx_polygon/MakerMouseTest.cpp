@@ -9,6 +9,8 @@
 #include "mtGlobePolygonMaker.h"
 
 #include <QAction>
+#include <QCoreApplication>
+#include <QDir>
 #include <QCursor>
 #include <QMenu>
 
@@ -31,6 +33,28 @@ public:
 QAction &MenuItem(QMenu &AMenu, const char *AName)
 {
     return *AMenu.findChild<QAction *>(QString::fromLatin1(AName), Qt::FindDirectChildrenOnly);
+}
+
+// Pixels of the colour ($00BBGGRR) in the square of the given half side.
+int PixelsOf(const QImage &AImage, QPoint ACentre, int AHalfSide, TColor AColor)
+{
+    const QColor wanted = ToQColor(AColor);
+    int count = 0;
+    for (int y = ACentre.y() - AHalfSide; y <= ACentre.y() + AHalfSide; ++y)
+        for (int x = ACentre.x() - AHalfSide; x <= ACentre.x() + AHalfSide; ++x) {
+            const QColor pixel = AImage.pixelColor(x, y);
+            count += std::abs(pixel.red() - wanted.red()) < 30 && std::abs(pixel.green() - wanted.green()) < 30
+                     && std::abs(pixel.blue() - wanted.blue()) < 30;
+        }
+    return count;
+}
+
+// Beside the suite's program, four times the size, for a look.
+void SaveForReview(const QImage &APicture, const QString &AName)
+{
+    const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/review"));
+    ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
+    EXPECT_TRUE(APicture.scaled(APicture.size() * 4).save(folder.filePath(AName)));
 }
 
 bool ShowsCursor(const QWidget &AWidget, std::int32_t ANumber)
@@ -72,6 +96,11 @@ TEST_F(OverlaysMakerMouse, PolygonMadeByPressesAndEditedThroughItsMenu)
     EXPECT_TRUE(Map.PolygonMakerPress(40, -5)) << "a press beyond the pole is still the maker's";
     ExpectPolygonNear(Maker, {{-40.0, -20.0}, {40.0, -20.0}, {40.0, 30.0}}, PixelTolerance);
     EXPECT_EQ(Map.GetLayer(TmtGlobePolygonMaker::LineLayerName)->Objects().Count(), 2);
+    const QImage picture = Paint();
+    SaveForReview(picture, QStringLiteral("overlays-polygon-by-presses.png"));
+    EXPECT_GT(PixelsOf(picture, XY(0.0, -20.0), 6, TmtGlobePolygonMaker::LineColor), 0) << "the first line";
+    EXPECT_GT(PixelsOf(picture, XY(40.0, 5.0), 6, TmtGlobePolygonMaker::LineColor), 0) << "the second line";
+    EXPECT_GT(PixelsOf(picture, XY(40.0, 30.0), 2, 0x0000FF), 0) << "the last point's picture";
 
     QMenu &menu = Map.PolygonMakerPointPopupMenu();
     Map.PolygonMakerObjectClick(Object(TmtGlobePolygonMaker::LineLayerName, 0));
