@@ -16,6 +16,7 @@
 #include "mtGlobeCountryName.h"
 #include "mtGlobeCursors.h"
 #include "mtGlobeFonts.h"
+#include "mtGlobeForQBXLayer.h"
 #include "mtGlobeINL.h"
 #include "mtGlobeIWL.h"
 #include "mtGlobeJWC.h"
@@ -24,6 +25,7 @@
 #include "mtGlobeOceanDepth.h"
 #include "mtGlobePiracy.h"
 #include "mtGlobePolarCode.h"
+#include "mtGlobePolygonMaker.h"
 #include "mtGlobeRiskAreas.h"
 #include "mtGlobeSECA.h"
 #include "mtGlobeUtils.h"
@@ -75,7 +77,9 @@ TmtGlobeProperties::TmtGlobeProperties(TmtGlobe &AOwner)
       FHRA(std::make_unique<TmtGlobeHRA>(AOwner)),
       FERZ(std::make_unique<TmtGlobeERZ>(AOwner)),
       FWOA(std::make_unique<TmtGlobeWOA>(AOwner)),
-      FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner))
+      FPolarCode(std::make_unique<TmtGlobePolarCode>(AOwner)),
+      FPolygonMaker(std::make_unique<TmtGlobePolygonMaker>(AOwner)),
+      FForQBXLayer(std::make_unique<TmtGlobeForQBXLayer>(AOwner))
 {}
 
 TmtGlobeProperties::~TmtGlobeProperties()
@@ -85,7 +89,9 @@ TmtGlobeProperties::~TmtGlobeProperties()
     FTyphoonOptions.reset();
     FSHWOptions.reset();
     FPort.reset();
+    FPolygonMaker.reset();
     FForDistanceLayer.reset();
+    FForQBXLayer.reset();
     FCountry.reset();
     FRiver.reset();
     FLake.reset();
@@ -492,8 +498,11 @@ void TmtGlobe::BuildPopupMenus()
                      &QAction::triggered, this, [this] { AddWaypointCommand(); });
     QObject::connect(item(*FWaypointPopupMenu, "pmDeleteWaypoint", QStringLiteral("Delete Waypoint"), true),
                      &QAction::triggered, this, [this] { DeleteWaypointCommand(); });
-    item(*FPolygonMakerPointPopupMenu, "pmAddPolygonPoint", QStringLiteral("Add PolygonPoint"), true);
-    item(*FPolygonMakerPointPopupMenu, "pmDeletePolygonPoint", QStringLiteral("Delete PolygonPoint"), true);
+    QObject::connect(item(*FPolygonMakerPointPopupMenu, "pmAddPolygonPoint", QStringLiteral("Add PolygonPoint"), true),
+                     &QAction::triggered, this, [this] { AddPolygonPointCommand(); });
+    QObject::connect(
+        item(*FPolygonMakerPointPopupMenu, "pmDeletePolygonPoint", QStringLiteral("Delete PolygonPoint"), true),
+        &QAction::triggered, this, [this] { DeletePolygonPointCommand(); });
 }
 
 void TmtGlobe::SelectPortCommand(bool ADetails) const

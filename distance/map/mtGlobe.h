@@ -61,6 +61,9 @@ class TmtGlobeHRA;
 class TmtGlobeERZ;
 class TmtGlobeWOA;
 class TmtGlobePolarCode;
+// Layers that nothing in the program switches on.
+class TmtGlobePolygonMaker;
+class TmtGlobeForQBXLayer;
 
 // On leg objects of a drawn route: the way-point objects where the leg starts
 // and ends, and for a monitored voyage its voyage and port-list entry.
@@ -135,6 +138,10 @@ public:
     TmtGlobeCountryName &CountryName() const { return *FCountryName; }
     TmtGlobeViewOptions &ViewOptions() const { return *FViewOptions; }
 
+    // Layers that nothing in the program switches on.
+    TmtGlobePolygonMaker &PolygonMaker() const { return *FPolygonMaker; }
+    TmtGlobeForQBXLayer &ForQBXLayer() const { return *FForQBXLayer; }
+
 private:
     TmtGlobe &FOwner;
     std::unique_ptr<TmtGlobeDistanceOptions> FDistanceOptions;
@@ -165,6 +172,9 @@ private:
     std::unique_ptr<TmtGlobeERZ> FERZ;
     std::unique_ptr<TmtGlobeWOA> FWOA;
     std::unique_ptr<TmtGlobePolarCode> FPolarCode;
+    // Layers that nothing in the program switches on.
+    std::unique_ptr<TmtGlobePolygonMaker> FPolygonMaker;
+    std::unique_ptr<TmtGlobeForQBXLayer> FForQBXLayer;
     TdtDistanceUnit FDistanceUnit = TdtDistanceUnit::NM;
     QString FREG_KEY_Product;
     bool FAdminMode = false;
@@ -245,6 +255,11 @@ public:
     TNotifyEvent OnAfterLoadPortList;
     TAtlasProgressLoadPortList OnProgressLoadPortList;
     TNotifyEvent OnQBXMouseRightClick;
+    TAtlasQBXTonnageClick OnQBXTonnageClick;
+    TAtlasQBXCargoClick OnQBXLoadingCargoClick;
+    TAtlasQBXCargoClick OnQBXDiscargingCargoClick;
+    TAtlasQBXCargoClick OnQBXDeliveryClick;
+    TAtlasQBXCargoClick OnQBXRedeliveryClick;
     TNotifyEvent OnCanNotChangeRoutingPoint;
 
     // --- operations the drawing and mouse code share ---
@@ -382,6 +397,24 @@ protected:
     TPointLL FLLForAddWaypoint;
     TAtlasObject *FDragObject = nullptr;
 
+    // --- the mouse on the polygon maker and the QBX layer (neither is ever
+    // switched on in the program) ---
+    // A left press while the maker takes points: a point at the pointer,
+    // none off the map. True when the press was the maker's.
+    bool PolygonMakerPress(std::int32_t AX, std::int32_t AY);
+    // A click on a polygon point, or while paused on a polygon line: the
+    // polygon-point menu, to delete the point or insert one on the line.
+    void PolygonMakerObjectClick(TAtlasObject &AObject);
+    // The hover rules while the QBX layer is on, for every layer but the
+    // port layers; false where the pointer is as over no object.
+    bool QBXMouseMove(TAtlasObject &AObject);
+    // A click on a card mark raises the event of its kind of position.
+    void QBXObjectClick(TAtlasObject &AObject);
+    TAtlasObject *FSelectedPolygonPoint = nullptr;
+    TAtlasObject *FSelectedPolygonLine = nullptr;
+    TPointLL FLLForAddPolygonPoint;
+    TPointLL FPolygonCurrPointLL;
+
 private:
     void WriteViewState() const;
     void RestorePortMarks(std::int32_t APortID);
@@ -393,6 +426,9 @@ private:
     // Lets the user exchange the clicked routing point in the form, shown
     // modally beside the mouse, and reports the outcome.
     void ChangeRoutingPoint(TAtlasObject &AGlobeObject);
+    void PopupPolygonPointMenu(bool AAddVisible, bool ADeleteVisible);
+    void AddPolygonPointCommand();
+    void DeletePolygonPointCommand();
     // Zoom and level of detail.
     std::int32_t GetFullExtentAltitude();
     void CentreOriginKeepingView(bool AYOriginToo, long double ALatitude, long double ALongitude);

@@ -5,6 +5,7 @@
 
 #include "mtCustomPTDFile.h"
 #include "mtTypesForGEO.h"
+#include "mtTypesForGlobe.h"
 
 #include <QString>
 
@@ -43,3 +44,6 @@ using TAtlasAddWaypointForSHWEvent = std::function<void(QObject *ASender, long d
                                                         std::int32_t AVoyageID, std::int32_t ASeq)>;
 using TAtlasBeforeLoadPortList = std::function<void(QObject *ASender, std::int32_t AMin, std::int32_t AMax)>;
 using TAtlasProgressLoadPortList = std::function<void(QObject *ASender, std::int32_t APosition)>;
+// The card position of a clicked QBX mark.
+using TAtlasQBXTonnageClick = std::function<void(QObject *ASender, const TGeoPointForPositionName &APosition)>;
+using TAtlasQBXCargoClick = std::function<void(QObject *ASender, const TGeoPointForPositionName &APosition)>;

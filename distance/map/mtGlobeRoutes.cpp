@@ -49,7 +49,8 @@ void TmtGlobe::FreeMapObject(TAtlasObject &AObject)
 {
     FRouteRecords.Forget(AObject);
     Layers().ForgetObject(&AObject);
-    for (TAtlasObject **kept : {&FSelectedPort, &FSelectedWaypoint, &FSelectedLine, &FDragObject})
+    for (TAtlasObject **kept : {&FSelectedPort, &FSelectedWaypoint, &FSelectedLine, &FDragObject,
+                                &FSelectedPolygonPoint, &FSelectedPolygonLine})
         if (*kept == &AObject)
             *kept = nullptr;
     if (TAtlasObjectSource *source = AObject.Parent())

@@ -11,6 +11,7 @@
 #include "mtGlobeCountryName.h"
 #include "mtFakeLayer.h"
 #include "mtGlobeDetailLevels.h"
+#include "mtGlobeForQBXLayer.h"
 #include "mtGlobePort.h"
 #include "mtGlobeRiskAreas.h"
 #include "mtGlobeSECA.h"
@@ -173,6 +174,8 @@ void TmtGlobe::ZoomedEvent()
     CentreOriginKeepingView(true, Projection().CenterLatitude(), Projection().CenterLongitude());
     SetGlbeViewForAltitude();
     update();
+    if (FProperties->ForQBXLayer().Active())
+        FProperties->ForQBXLayer().QBXImageRearrange();
 }
 
 void TmtGlobe::DoOnZoomed(TAtlas4 *ASender)
