@@ -4,11 +4,13 @@
 
 #include "AtlasSHPMapper.h"
 #include "AtlasTestGlobe.h"
+#include "TimeReporter.h"
 
 #include <shapefil.h>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 namespace {
@@ -63,4 +65,17 @@ void ShapelibOpensAndReadsEveryObject(benchmark::State &AState)
 
 BENCHMARK(ReaderOpensAndReadsEveryObject)->Unit(benchmark::kMillisecond);
 BENCHMARK(ShapelibOpensAndReadsEveryObject)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    TTimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto reader = reporter.FTimes.find("ReaderOpensAndReadsEveryObject");
+    const auto shapelib = reporter.FTimes.find("ShapelibOpensAndReadsEveryObject");
+    if (reader != reporter.FTimes.end() && shapelib != reporter.FTimes.end())
+        std::printf("\nworld.shp: reader %.2f ms, shapelib %.2f ms, ratio %.2f\n", reader->second, shapelib->second,
+                    reader->second / shapelib->second);
+    return 0;
+}

@@ -90,7 +90,10 @@ void TAtlasDBFReader::ReadFieldDescriptors()
 
 bool TAtlasDBFReader::ReadRecordAt(std::int64_t AOffset)
 {
-    if (!DBFstream.seek(AOffset) || DBFstream.read(Data.data(), iRecordLen) != iRecordLen)
+    // Records are mostly read in order: the next one needs no seek, which
+    // would drop the file's read buffer and cost a system call per record.
+    if ((DBFstream.pos() != AOffset && !DBFstream.seek(AOffset))
+        || DBFstream.read(Data.data(), iRecordLen) != iRecordLen)
         return false;
     return true;
 }

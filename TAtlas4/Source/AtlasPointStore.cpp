@@ -127,6 +127,16 @@ void TPointStore::PutLLs(std::int32_t AIndex, const TPointLL *APoints, std::int3
     }
 }
 
+std::int32_t *TPointStore::AllocatePoints(std::int32_t ACount)
+{
+    Refresh();
+    if (FPoints == nullptr && ACount >= 0)
+        FPoints = DynArrayCreate(static_cast<std::int32_t>(sizeof(std::int32_t)) * Stride(), ACount);
+    else
+        SetCount(ACount);
+    return Item(0);
+}
+
 TPointDD TPointStore::GetDD(std::int32_t AIndex) const
 {
     const TPointLL point = GetLL(AIndex);

@@ -43,6 +43,11 @@ public:
     // Stores ACount points from AIndex on, as PutLL stores each, with the 3D
     // cache dropped once for all of them.
     void PutLLs(std::int32_t AIndex, const TPointLL *APoints, std::int32_t ACount);
+    // Sizes the store to ACount points that the caller writes next, Stride()
+    // values each, and returns the first item: bulk readers convert straight
+    // into the store, with one allocation for a store never sized. The items
+    // are not cleared.
+    std::int32_t *AllocatePoints(std::int32_t ACount);
     TPointDD GetDD(std::int32_t AIndex) const;
     void PutDD(std::int32_t AIndex, const TPointDD &APoint);
     TPoint3D Get3D(std::int32_t AIndex) const;

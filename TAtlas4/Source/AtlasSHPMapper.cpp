@@ -10,6 +10,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <immintrin.h>
 #include <limits>
 #include <vector>
 
@@ -36,6 +37,11 @@ bool IsSupportedShapeType(std::int32_t AType)
 // wherever its fraction is not that close to one half it rounds the same way;
 // only those rare near-ties take the exact (and much slower) path. Shapefiles
 // hold hundreds of thousands of points, and this is most of their cost.
+bool IsNearTie(double AFraction)
+{
+    return !(std::fabs(std::fabs(AFraction) - 0.5) > 1.0e-6);
+}
+
 std::int32_t ShapeGlobeUnits(double ADegrees)
 {
     // Truncation and the fraction it leaves, rather than floor, which the
@@ -43,9 +49,169 @@ std::int32_t ShapeGlobeUnits(double ADegrees)
     const double units = ADegrees * kGlobeUnitsPerDegree;
     const auto whole = static_cast<std::int32_t>(units);
     const double fraction = units - whole;
-    if (std::fabs(std::fabs(fraction) - 0.5) > 1.0e-6)
+    if (!IsNearTie(fraction))
         return whole + (fraction >= 0.5 ? 1 : 0) - (fraction <= -0.5 ? 1 : 0);
     return DDToGlobeUnits(ADegrees);
+}
+
+// A point is a position when its latitude lies within 90 degrees and its
+// longitude within 360; NaN and infinities fail both comparisons.
+bool IsShapePosition(double ALongitude, double ALatitude)
+{
+    return std::fabs(ALatitude) <= 90.0 && std::fabs(ALongitude) <= 360.0;
+}
+
+// The record's coordinates scaled into degrees: the file's value over the
+// divisor, plus the shift.
+struct TShapeScaling
+{
+    double DivisorX = 1.0;
+    double DivisorY = 1.0;
+    double ShiftX = 0.0;
+    double ShiftY = 0.0;
+};
+
+double ReadLittleEndianDouble(const std::uint8_t *AAt)
+{
+    return qFromLittleEndian<double>(AAt);
+}
+
+// What a bulk conversion met: a point that is no position (the caller names
+// the first), or a near-tie that the exact path must round.
+struct TShapeBatch
+{
+    bool Damaged = false;
+    bool NearTie = false;
+};
+
+// The conversion takes a point's coordinates side by side in vector
+// registers, with no branch and no call. It rounds to nearest in the default
+// rounding mode, which nothing in the program changes: away from ties that is
+// the rounding of ShapeGlobeUnits, and a value as close to a tie as
+// ShapeGlobeUnits looks at is reported instead, as is a value that is no
+// position (NaN and infinities fail the comparison; they convert to the
+// processor's indefinite integer). The latitude takes the longitude's wrap,
+// which never changes a value within 90 degrees.
+struct TShapeConstants
+{
+    __m128d Divisor;
+    __m128d Shift;
+    __m128d Bounds = _mm_set_pd(90.0, 360.0);
+    __m128d Magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m128d UnitsPerDegree = _mm_set1_pd(kGlobeUnitsPerDegree);
+    __m128d TieDistance = _mm_set1_pd(0.5 - 1.0e-6);
+    __m128i WrapAbove = _mm_set1_epi32(kLongitudeWrapBound);
+    __m128i WrapBelow = _mm_set1_epi32(-kLongitudeWrapBound);
+    __m128i FullTurn = _mm_set1_epi32(kFullTurn);
+
+    explicit TShapeConstants(const TShapeScaling &AScaling)
+        : Divisor(_mm_set_pd(AScaling.DivisorY, AScaling.DivisorX)), Shift(_mm_set_pd(AScaling.ShiftY, AScaling.ShiftX))
+    {}
+
+    __m128i Wrapped(__m128i AUnits) const
+    {
+        AUnits = _mm_sub_epi32(AUnits, _mm_and_si128(_mm_cmpgt_epi32(AUnits, WrapAbove), FullTurn));
+        return _mm_add_epi32(AUnits, _mm_and_si128(_mm_cmplt_epi32(AUnits, WrapBelow), FullTurn));
+    }
+};
+
+// All-ones lanes where a vector failed a test.
+struct TShapeFlags
+{
+    __m128d Damaged = _mm_setzero_pd();
+    __m128d NearTies = _mm_setzero_pd();
+
+    TShapeBatch Batch() const { return {_mm_movemask_pd(Damaged) != 0, _mm_movemask_pd(NearTies) != 0}; }
+};
+
+// One point (x then y, a little-endian double each) into AItem's two values.
+template <bool TDivide>
+void ConvertShapePoint(const std::uint8_t *APoint, const TShapeConstants &AConstants, TShapeFlags &AFlags,
+                       std::int32_t *AItem)
+{
+    static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the record's doubles are loaded as they lie");
+    __m128d degrees = _mm_loadu_pd(reinterpret_cast<const double *>(APoint));
+    if constexpr (TDivide)
+        degrees = _mm_div_pd(degrees, AConstants.Divisor);
+    degrees = _mm_add_pd(degrees, AConstants.Shift);
+    AFlags.Damaged =
+        _mm_or_pd(AFlags.Damaged, _mm_cmpnle_pd(_mm_and_pd(degrees, AConstants.Magnitude), AConstants.Bounds));
+    const __m128d units = _mm_mul_pd(degrees, AConstants.UnitsPerDegree);
+    const __m128i rounded = _mm_cvtpd_epi32(units);
+    const __m128d rest = _mm_and_pd(_mm_sub_pd(units, _mm_cvtepi32_pd(rounded)), AConstants.Magnitude);
+    AFlags.NearTies = _mm_or_pd(AFlags.NearTies, _mm_cmpge_pd(rest, AConstants.TieDistance));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(AItem), AConstants.Wrapped(rounded));
+}
+
+// Two points at a time on the 256-bit registers of processors with AVX, the
+// same steps as ConvertShapePoint; an odd last point is left to it.
+template <bool TDivide>
+__attribute__((target("avx"))) std::int32_t ConvertShapePairs(const std::uint8_t *APoints, std::int32_t ACount,
+                                                              const TShapeConstants &AConstants, TShapeFlags &AFlags,
+                                                              std::int32_t *AItems)
+{
+    const __m256d divisor = _mm256_broadcast_pd(&AConstants.Divisor);
+    const __m256d shift = _mm256_broadcast_pd(&AConstants.Shift);
+    const __m256d bounds = _mm256_broadcast_pd(&AConstants.Bounds);
+    const __m256d magnitude = _mm256_broadcast_pd(&AConstants.Magnitude);
+    const __m256d unitsPerDegree = _mm256_broadcast_pd(&AConstants.UnitsPerDegree);
+    const __m256d tieDistance = _mm256_broadcast_pd(&AConstants.TieDistance);
+    __m256d damaged = _mm256_setzero_pd();
+    __m256d nearTies = _mm256_setzero_pd();
+    std::int32_t i = 0;
+    for (; i + 1 < ACount; i += 2) {
+        __m256d degrees = _mm256_loadu_pd(reinterpret_cast<const double *>(APoints + kPointSize * i));
+        if constexpr (TDivide)
+            degrees = _mm256_div_pd(degrees, divisor);
+        degrees = _mm256_add_pd(degrees, shift);
+        damaged = _mm256_or_pd(damaged, _mm256_cmp_pd(_mm256_and_pd(degrees, magnitude), bounds, _CMP_NLE_UQ));
+        const __m256d units = _mm256_mul_pd(degrees, unitsPerDegree);
+        const __m128i rounded = _mm256_cvtpd_epi32(units);
+        const __m256d rest = _mm256_and_pd(_mm256_sub_pd(units, _mm256_cvtepi32_pd(rounded)), magnitude);
+        nearTies = _mm256_or_pd(nearTies, _mm256_cmp_pd(rest, tieDistance, _CMP_GE_OQ));
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(AItems + 2 * static_cast<std::ptrdiff_t>(i)),
+                         AConstants.Wrapped(rounded));
+    }
+    AFlags.Damaged =
+        _mm_or_pd(AFlags.Damaged, _mm_or_pd(_mm256_castpd256_pd128(damaged), _mm256_extractf128_pd(damaged, 1)));
+    AFlags.NearTies =
+        _mm_or_pd(AFlags.NearTies, _mm_or_pd(_mm256_castpd256_pd128(nearTies), _mm256_extractf128_pd(nearTies, 1)));
+    return i;
+}
+
+bool HasAVX()
+{
+    static const bool available = __builtin_cpu_supports("avx");
+    return available;
+}
+
+// Converts ACount points into the packed items of a point store, as
+// ShapeGlobeUnits and PointLL convert each one except where the batch reports
+// damage or near-ties.
+template <bool TDivide>
+TShapeBatch ConvertShapeBatch(const std::uint8_t *APoints, std::int32_t ACount, const TShapeScaling &AScaling,
+                              std::int32_t *AItems, std::int32_t AStride)
+{
+    const TShapeConstants constants(AScaling);
+    TShapeFlags flags;
+    std::int32_t i =
+        AStride == 2 && HasAVX() ? ConvertShapePairs<TDivide>(APoints, ACount, constants, flags, AItems) : 0;
+    for (; i < ACount; ++i) {
+        std::int32_t *item = AItems + static_cast<std::ptrdiff_t>(AStride) * i;
+        ConvertShapePoint<TDivide>(APoints + kPointSize * i, constants, flags, item);
+        if (AStride == 3)
+            item[2] = 0;
+    }
+    return flags.Batch();
+}
+
+TShapeBatch ConvertShapePoints(const std::uint8_t *APoints, std::int32_t ACount, const TShapeScaling &AScaling,
+                               std::int32_t *AItems, std::int32_t AStride)
+{
+    // Most files are in degrees: no division then.
+    if (AScaling.DivisorX == 1.0 && AScaling.DivisorY == 1.0)
+        return ConvertShapeBatch<false>(APoints, ACount, AScaling, AItems, AStride);
+    return ConvertShapeBatch<true>(APoints, ACount, AScaling, AItems, AStride);
 }
 
 [[maybe_unused]] const bool gRegistered = (RegisterAtlasSHPReader(), true);
@@ -81,6 +247,14 @@ public:
         const std::int32_t value = qFromLittleEndian<std::int32_t>(FMemory + FPosition);
         FPosition += 4;
         return value;
+    }
+    // The next ABytes of the record, stepped over.
+    const std::uint8_t *Take(std::int64_t ABytes, const QString &AWhat)
+    {
+        Require(ABytes, AWhat);
+        const std::uint8_t *at = FMemory + FPosition;
+        FPosition += ABytes;
+        return at;
     }
     // Unchecked: callers Require the points first.
     double Double()
@@ -251,11 +425,29 @@ TPointLL TAtlasSHPReader::ToPointLL(double AX, double AY) const
     // Most files are in degrees: no division then.
     const double longitude = (FLongXDivisor == 1.0 ? AX : AX / FLongXDivisor) + FLongXShift;
     const double latitude = (FLatYDivisor == 1.0 ? AY : AY / FLatYDivisor) + FLatYShift;
-    if (!std::isfinite(longitude) || !std::isfinite(latitude) || std::fabs(latitude) > 90.0
-        || std::fabs(longitude) > 360.0)
+    if (!IsShapePosition(longitude, latitude))
         Damaged(QStringLiteral("the point (%1, %2) is no position").arg(AX).arg(AY));
     // PointLL wraps the longitude as DDToPointLL does.
     return PointLL(ShapeGlobeUnits(longitude), ShapeGlobeUnits(latitude));
+}
+
+void TAtlasSHPReader::ReadChain(const std::uint8_t *APoints, std::int32_t ACount, TPointStore &AChain) const
+{
+    std::int32_t *items = AChain.AllocatePoints(ACount);
+    const TShapeScaling scaling{FLongXDivisor, FLatYDivisor, FLongXShift, FLatYShift};
+    const std::int32_t stride = AChain.Stride();
+    const TShapeBatch batch = ConvertShapePoints(APoints, ACount, scaling, items, stride);
+    if (!batch.Damaged && !batch.NearTie)
+        return;
+    // The rare cases point by point: the first point that is no position is
+    // named, and near-ties take the exact rounding.
+    for (std::int32_t i = 0; i < ACount; ++i) {
+        const std::uint8_t *point = APoints + kPointSize * i;
+        const TPointLL converted = ToPointLL(ReadLittleEndianDouble(point), ReadLittleEndianDouble(point + 8));
+        std::int32_t *item = items + static_cast<std::ptrdiff_t>(stride) * i;
+        item[0] = converted.iLongX;
+        item[1] = converted.iLatY;
+    }
 }
 
 void TAtlasSHPReader::ReadPoints(TSHPRecordCursor &ACursor, TGeoDataObject &AObject, bool AParts) const
@@ -270,32 +462,28 @@ void TAtlasSHPReader::ReadPoints(TSHPRecordCursor &ACursor, TGeoDataObject &AObj
                     .arg(points));
     const QString what = QStringLiteral("%1 parts and %2 points").arg(parts).arg(points);
     ACursor.Require((AParts ? 4 * static_cast<std::int64_t>(parts) : 0) + kPointSize * points, what);
-    std::vector<std::int32_t> starts(static_cast<std::size_t>(parts), 0);
-    for (std::int32_t k = 0; AParts && k < parts; ++k) {
-        const std::int32_t start = ACursor.Integer(what);
-        const std::int32_t previous = k == 0 ? 0 : starts[static_cast<std::size_t>(k) - 1];
+    const std::uint8_t *starts = AParts ? ACursor.Take(4 * static_cast<std::int64_t>(parts), what) : nullptr;
+    const auto partStart = [&](std::int32_t APart) {
+        if (APart >= parts)
+            return points;
+        return AParts ? qFromLittleEndian<std::int32_t>(starts + 4 * static_cast<std::ptrdiff_t>(APart)) : 0;
+    };
+    for (std::int32_t k = 0; k < parts; ++k) {
+        const std::int32_t start = partStart(k);
+        const std::int32_t previous = k == 0 ? 0 : partStart(k - 1);
         if ((k == 0 && start != 0) || start < previous || start > points)
             Damaged(QStringLiteral("part %1 of the record at offset %2 starts at point %3 of %4")
                         .arg(k)
                         .arg(ACursor.Start())
                         .arg(start)
                         .arg(points));
-        starts[static_cast<std::size_t>(k)] = start;
     }
+    const std::uint8_t *coordinates = ACursor.Take(kPointSize * points, what);
     TChainStore &chains = AObject.Chains();
-    std::vector<TPointLL> converted;
+    chains.SetCount(parts);
     for (std::int32_t k = 0; k < parts; ++k) {
-        const std::int32_t first = starts[static_cast<std::size_t>(k)];
-        const std::int32_t last = k + 1 < parts ? starts[static_cast<std::size_t>(k) + 1] : points;
-        converted.resize(static_cast<std::size_t>(last - first));
-        for (TPointLL &point : converted) {
-            const double x = ACursor.Double();
-            const double y = ACursor.Double();
-            point = ToPointLL(x, y);
-        }
-        TPointStore &chain = chains.GetChain(k);
-        chain.SetCount(last - first);
-        chain.PutLLs(0, converted.data(), last - first);
+        const std::int32_t first = partStart(k);
+        ReadChain(coordinates + kPointSize * first, partStart(k + 1) - first, chains.GetChain(k));
     }
 }
 

@@ -73,6 +73,7 @@ private:
     bool IndexMatchesFiles() const;
     void ReleaseFiles();
     void ReadPoints(class TSHPRecordCursor &ACursor, TGeoDataObject &AObject, bool AParts) const;
+    void ReadChain(const std::uint8_t *APoints, std::int32_t ACount, TPointStore &AChain) const;
     TPointLL ToPointLL(double AX, double AY) const;
 
     double FLongXDivisor = 1.0;

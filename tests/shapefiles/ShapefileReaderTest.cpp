@@ -175,6 +175,41 @@ TEST_F(ShapefilesReader, CoordinatesBecomeTheSameGlobeUnitsAsTheEngineConversion
     }
 }
 
+TEST_F(ShapefilesReader, LongPartsFarFromTiesConvertAsTheEngineDoesWithAndWithoutDivisors)
+{
+    // Parts long enough for the bulk conversion, of odd and even length, with
+    // longitudes on both sides of the date line and beyond it.
+    std::vector<std::vector<TFixturePoint>> parts(2);
+    for (std::int32_t i = 0; i < 101; ++i) {
+        const double step = i * 0.7390851332151607;
+        const TFixturePoint point{std::fmod(step * 37.1, 719.0) - 359.5, std::fmod(step * 11.3, 179.0) - 89.5};
+        parts[static_cast<std::size_t>(i % 2)].push_back(point);
+    }
+    TShpFixture shp;
+    shp.AddParts(3, parts);
+    WriteBytes(Path("long.shp"), shp.Bytes());
+    for (const double divisor : {1.0, 2.0}) {
+        TAtlasSHPReader reader(&FGlobe);
+        reader.SetLongXDivisor(divisor);
+        reader.SetLatYDivisor(divisor);
+        reader.SetFileName(Path("long.shp"));
+        reader.SetActive(true);
+        const TChainStore &chains = Object(reader, 0).Chains();
+        ASSERT_EQ(chains.Count(), 2);
+        for (std::int32_t k = 0; k < 2; ++k) {
+            const std::vector<TFixturePoint> &part = parts[static_cast<std::size_t>(k)];
+            const TPointStore &chain = *chains.PeekChain(k);
+            ASSERT_EQ(chain.Count(), static_cast<std::int32_t>(part.size()));
+            for (std::int32_t i = 0; i < chain.Count(); ++i) {
+                const TFixturePoint &point = part[static_cast<std::size_t>(i)];
+                const TPointLL expected = DDToPointLL(point.X / divisor, point.Y / divisor);
+                EXPECT_EQ(chain.GetLL(i).iLongX, expected.iLongX) << point.X;
+                EXPECT_EQ(chain.GetLL(i).iLatY, expected.iLatY) << point.Y;
+            }
+        }
+    }
+}
+
 TEST_F(ShapefilesReader, OtherShapeTypesAreSkippedAndCountedAndTitlesStayWithTheirRows)
 {
     TShpFixture shp;
