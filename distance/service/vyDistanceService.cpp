@@ -59,6 +59,7 @@ void TvyDistanceService::Initialize(int AIndex, TmtPTDFile *APTDFile, TmtPGNFile
     SyncECAOptions();
     if (!FVesselPositionTimer) {
         FVesselPositionTimer = new QTimer(this);
+        FVesselPositionTimer->setObjectName(QStringLiteral("VesselPositionTimer"));
         FVesselPositionTimer->setInterval(kVesselPositionInterval);
         connect(FVesselPositionTimer, &QTimer::timeout, this, [this] { OnVesselPositionTimer(); });
         FVesselPositionTimer->start();

@@ -12,6 +12,7 @@
 #include "vyOption.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <memory>
 
@@ -29,6 +30,10 @@ protected:
     void StartPresenter()
     {
         StartProgram();
+        // The services tick the vessel's position every second; on a slow run a
+        // tick lands between a case's action and its check and adds its own view call.
+        for (QTimer *timer : TvyDMService::Instance()->findChildren<QTimer *>(QStringLiteral("VesselPositionTimer")))
+            timer->stop();
         FPresenter = std::make_unique<TvyDistanceMapPresenter>(nullptr, FView, *TvyDMService::Instance());
         FPresenter->OnSignInModal = [this] {
             ++FSignInsAsked;
