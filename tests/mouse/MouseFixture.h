@@ -110,20 +110,33 @@ protected:
         return *mark;
     }
 
-    // Three unnamed way points along the equator, the middle one of
-    // sequence 2, drawn once as the user sees them.
+    // Three unnamed way points, the middle one of sequence 2 at (0, 0) and
+    // the others 40 degrees west and east at latitude -10, drawn once as the
+    // user sees them.
     void DrawRoute()
     {
         std::vector<_WAYPOINT> points(3);
         const double longitudes[] = {-40, 0, 40};
+        const double latitudes[] = {-10, 0, -10};
         for (int index = 0; index < 3; ++index) {
             points[index].ID = 100 + index;
             points[index].Seq = index + 1;
             points[index].Longitude = longitudes[index];
+            points[index].Latitude = latitudes[index];
         }
         FGlobe->DrawLines(points, clRed, 2, false, false);
         FGlobe->repaint();
         QApplication::processEvents();
+    }
+
+    // Half way along the drawn leg.
+    QPoint OnLeg(int AIndex) const
+    {
+        auto &leg = static_cast<TGeoDataObject &>(Object(QStringLiteral("Route"), AIndex));
+        const TPointStore &chain = leg.Chains().GetChain(0);
+        QPoint at;
+        EXPECT_TRUE(FGlobe->Projection().PointLLToXY(chain.GetLL(chain.Count() / 2), at));
+        return at;
     }
 
     TAtlasObject &Object(const QString &ALayer, int AIndex) const

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QMenu>
 
+#include "mtGlobeCalcUtil.h"
 #include "mtGlobeViewOptions.h"
 
 using namespace mousetest;
@@ -156,8 +157,12 @@ TEST_F(MouseMap, DraggingAWayPointRedrawsItsTwoLegsAndReportsOnce)
     Press(Where(0, 0));
     ASSERT_EQ(FGlobe->DragObject(), &middle);
     EXPECT_EQ(edits, 1);
-    EXPECT_TRUE(first.Title().endsWith(QStringLiteral(" NM"))) << first.Title().toStdString();
-    EXPECT_NEAR(first.Title().split(QLatin1Char(' ')).front().toDouble(), 2400.0, 10.0) << "40 degrees of the equator";
+    EXPECT_TRUE(first.Title().endsWith(QStringLiteral("  NM"))) << first.Title().toStdString();
+    EXPECT_NEAR(
+        first.Title().split(QLatin1Char(' ')).front().toDouble(),
+        static_cast<double>(TmtGlobeCalcUtil::GetGreatCircleDistance(-40, -10, 0, 0, TAtlasUnitTypes::NauticalMile)),
+        0.006)
+        << "the great circle in nautical miles, to two decimals";
     DragTo(Where(0, 10));
     DragTo(Where(0, 20));
     const TPointLL dropped = DDToPointLL(0, 20);
@@ -167,10 +172,13 @@ TEST_F(MouseMap, DraggingAWayPointRedrawsItsTwoLegsAndReportsOnce)
     ASSERT_GT(into.Count(), 2);
     EXPECT_EQ(into.GetLL(into.Count() - 1).iLatY, dropped.iLatY) << "the leg into the point ends there";
     EXPECT_EQ(outOf.GetLL(0).iLatY, dropped.iLatY) << "the leg out of it starts there";
-    for (const TGeoDataObject *leg : {&first, &second}) {
-        EXPECT_TRUE(leg->Title().endsWith(QStringLiteral(" NM"))) << leg->Title().toStdString();
-        EXPECT_NEAR(leg->Title().split(QLatin1Char(' ')).front().toDouble(), 2660.0, 30.0)
-            << "about 44.3 degrees of great circle";
+    for (const auto &[leg, fromLon, fromLat] : {std::tuple{&first, -40.0, -10.0}, std::tuple{&second, 40.0, -10.0}}) {
+        EXPECT_TRUE(leg->Title().endsWith(QStringLiteral("  NM"))) << leg->Title().toStdString();
+        EXPECT_NEAR(leg->Title().split(QLatin1Char(' ')).front().toDouble(),
+                    static_cast<double>(TmtGlobeCalcUtil::GetGreatCircleDistance(fromLon, fromLat, 0, 20,
+                                                                                 TAtlasUnitTypes::NauticalMile)),
+                    0.006)
+            << "the live length of the leg to the dragged point";
     }
     Release(Where(0, 20));
     ASSERT_EQ(moved.size(), 1u);
@@ -181,4 +189,98 @@ TEST_F(MouseMap, DraggingAWayPointRedrawsItsTwoLegsAndReportsOnce)
     EXPECT_EQ(FGlobe->MouseRotateButton, TAtlasMouseButton::mzbLeft);
     EXPECT_NEAR(static_cast<double>(FGlobe->Projection().CenterLongitude() - centre), 0, 1e-6)
         << "an unnamed way point does not pan the map";
+}
+
+TEST_F(MouseMap, LegsOfferAddAndWayPointsDeleteWhileRoutesMayChange)
+{
+    DrawRoute();
+    std::vector<std::tuple<double, double, int>> added;
+    FGlobe->OnAddWaypoint = [&](QObject *, long double ALon, long double ALat, std::int32_t ASeq) {
+        added.emplace_back(static_cast<double>(ALon), static_cast<double>(ALat), ASeq);
+    };
+    std::vector<int> deleted;
+    FGlobe->OnDeleteWaypoint = [&](QObject *, std::int32_t ASeq) { deleted.push_back(ASeq); };
+    QMenu &menu = FGlobe->WaypointPopupMenu();
+
+    for (const bool canEdit : {false, true}) {
+        FGlobe->Properties().DistanceOptions().CanAddDeleteWaypoint = canEdit;
+        menu.hide();
+        Click(OnLeg(1), OnLeg(1));
+        EXPECT_EQ(menu.isVisible(), canEdit) << "a leg offers a new way point only while routes may change";
+        if (canEdit) {
+            EXPECT_TRUE(MenuItem(menu, "pmAddWaypoint").isVisible());
+            EXPECT_FALSE(MenuItem(menu, "pmDeleteWaypoint").isVisible());
+            MenuItem(menu, "pmAddWaypoint").trigger();
+        }
+        menu.hide();
+        Click(Where(0, 0), Where(0, 0));
+        ASSERT_TRUE(menu.isVisible()) << "a way point always offers its removal";
+        EXPECT_FALSE(MenuItem(menu, "pmAddWaypoint").isVisible());
+        EXPECT_TRUE(MenuItem(menu, "pmDeleteWaypoint").isVisible());
+        MenuItem(menu, "pmDeleteWaypoint").trigger();
+    }
+    ASSERT_EQ(added.size(), 1u);
+    const QPoint onLeg = OnLeg(1);
+    TPointLL clicked;
+    ASSERT_TRUE(FGlobe->Projection().DeviceXYToLL(onLeg.x(), onLeg.y(), clicked));
+    EXPECT_NEAR(std::get<0>(added[0]), GlobeUnitsToDD(clicked.iLongX), 1e-6) << "where the leg was clicked";
+    EXPECT_NEAR(std::get<1>(added[0]), GlobeUnitsToDD(clicked.iLatY), 1e-6);
+    EXPECT_EQ(std::get<2>(added[0]), 3) << "before the way point that ends the leg";
+    EXPECT_EQ(deleted, (std::vector<int>{2, 2}));
+}
+
+TEST_F(MouseMap, HoverHintsAndCursorsFollowTheLayer)
+{
+    _PTD_PORT named = Port(7, 70, "ROTTERDAM", -100, 40);
+    _PTD_PORT unnumbered = Port(0, 71, "NOWHERE", -100, -40);
+    PortMark(named);
+    PortMark(unnumbered);
+    DrawRoute();
+    const TGeoPoint ais = TGeoPoint::Create(100, -40);
+    FGlobe->DrawPoint(QStringLiteral("AISPoint"), ais, QStringLiteral("  MV NORTHERN STAR  "), FFont(),
+                      TTitleAlignment::taNone, clRed, 12);
+    FGlobe->Properties().DistanceOptions().CanAddDeleteWaypoint = true;
+
+    struct Case
+    {
+        QPoint At;
+        bool Admin;
+        QString Hint;
+        std::int32_t Cursor;
+    };
+    const Case cases[] = {
+        {Where(-100, 40), false, QStringLiteral("ROTTERDAM"), crGlobeHand},
+        {Where(-100, 40), true, QStringLiteral("ROTTERDAM (7)"), crGlobeHand},
+        {Where(-100, -40), false, QString(), crGlobeHand},
+        {Where(0, 0), false, QStringLiteral("Click to move or remove the waypoint."), crGlobeHand},
+        {OnLeg(1), false, QStringLiteral("Click to add a new waypoint."), crGlobeDefault},
+        {Where(100, -40), false, QStringLiteral("MV NORTHERN STAR"), crGlobeHand},
+        {Where(150, 60), false, QString(), crGlobeDefault},
+    };
+    for (const Case &c : cases) {
+        FGlobe->PortHint()->HideToolTips();
+        FGlobe->setCursor(Qt::ArrowCursor);
+        FGlobe->Properties().SetAdminMode(c.Admin);
+        Hover(c.At + QPoint(0, 1));
+        Hover(c.At);
+        EXPECT_EQ(HintText(), c.Hint) << c.At.x() << "," << c.At.y();
+        EXPECT_TRUE(CursorIs(c.Cursor)) << c.At.x() << "," << c.At.y();
+    }
+
+    // The zoom cursor shows while the right button is held, until release.
+    Press(Where(150, 60), Qt::RightButton);
+    EXPECT_TRUE(CursorIs(crGlobeZoomIn));
+    DragTo(Where(160, 70));
+    EXPECT_TRUE(CursorIs(crGlobeZoomIn));
+    Release(Where(160, 70), Qt::RightButton);
+    EXPECT_TRUE(CursorIs(crGlobeDefault));
+
+    // Leaving the control empties the hint.
+    Hover(Where(-100, 40));
+    ASSERT_FALSE(HintText().isEmpty());
+    FGlobe->setToolTip(QStringLiteral("depth"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(FGlobe, &leave);
+    EXPECT_TRUE(HintText().isEmpty());
+    EXPECT_TRUE(FGlobe->toolTip().isEmpty());
 }
