@@ -284,3 +284,55 @@ TEST_F(MouseMap, HoverHintsAndCursorsFollowTheLayer)
     EXPECT_TRUE(HintText().isEmpty());
     EXPECT_TRUE(FGlobe->toolTip().isEmpty());
 }
+
+TEST_F(MouseMap, ObjectClicksReachTheirEventsByLayer)
+{
+    int records[4] = {};
+    std::vector<std::pair<QString, void *>> heard;
+    FGlobe->OnAISPointClick = [&](QObject *, PmtrAIS APoint, std::int32_t ALeft, std::int32_t ATop) {
+        heard.emplace_back(QStringLiteral("AISPoint"), APoint);
+        const QPoint at = Where(-120, 30);
+        EXPECT_EQ(ALeft, at.x() + 30);
+        EXPECT_EQ(ATop, at.y() - 30);
+    };
+    FGlobe->OnCaptainReportClick = [&](QObject *, PmtCaptainReport2 AReport) {
+        heard.emplace_back(QStringLiteral("CaptainReports"), AReport);
+    };
+    FGlobe->OnSHWClick = [&](QObject *, void *AData) { heard.emplace_back(QStringLiteral("SHW"), AData); };
+    FGlobe->OnTyphoonClick = [&](QObject *, void *AData, bool ACurrent) {
+        EXPECT_FALSE(ACurrent);
+        heard.emplace_back(QStringLiteral("Typhoon"), AData);
+    };
+    int refused = 0;
+    FGlobe->OnCanNotChangeRoutingPoint = [&](QObject *) { ++refused; };
+    struct Case
+    {
+        const char *Layer;
+        double Lon;
+        double Lat;
+    };
+    const Case cases[] = {{"AISPoint", -120, 30},
+                          {"CaptainReports", -60, 30},
+                          {"SHW", 0, 30},
+                          {"Typhoon", 60, 30},
+                          {"RoutingPoints", 120, 30}};
+    for (std::size_t index = 0; index < std::size(cases); ++index) {
+        const Case &c = cases[index];
+        const std::int32_t id = FGlobe->DrawPoint(QString::fromLatin1(c.Layer), TGeoPoint::Create(c.Lon, c.Lat),
+                                                  QString(), FFont(), TTitleAlignment::taNone, clRed, 12);
+        ASSERT_GT(id, 0) << c.Layer;
+        TAtlasObjectSource &objects = FGlobe->GetLayer(QString::fromLatin1(c.Layer))->Objects();
+        objects.GetObject(objects.Count() - 1).SetUserObject(index < 4 ? &records[index] : nullptr);
+    }
+    FGlobe->repaint();
+    for (const Case &c : cases)
+        Click(Where(c.Lon, c.Lat), Where(c.Lon, c.Lat));
+    const std::vector<std::pair<QString, void *>> expected = {{QStringLiteral("AISPoint"), &records[0]},
+                                                              {QStringLiteral("CaptainReports"), &records[1]},
+                                                              {QStringLiteral("SHW"), &records[2]},
+                                                              {QStringLiteral("Typhoon"), &records[3]}};
+    EXPECT_EQ(heard, expected);
+    EXPECT_EQ(refused, 1) << "routing points may not change here";
+    EXPECT_FALSE(FGlobe->WaypointPopupMenu().isVisible());
+    EXPECT_FALSE(FGlobe->PortPopupMenu().isVisible());
+}
