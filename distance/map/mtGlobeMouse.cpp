@@ -604,23 +604,3 @@ void TmtGlobe::PortPopup(TAtlasObject *AGlobeObject)
     FPortPopupMenu->popup(QCursor::pos());
 }
 
-// --- routing-point form handlers --------------------------------------------
-
-void TmtGlobe::ShowSelectedRoutingPoint(QObject *, std::int32_t, long double ALon, long double ALat, bool)
-{
-    ClearSelectRoutingPoints();
-    if (TAtlasLayer *layer = GetLayer(SelectRoutingPointsLayer)) {
-        const TAtlasPresenter *presenter = GetPresenter(SelectRoutingPointsLayer);
-        auto *mark = new TGeoDataObject(&layer->Objects());
-        mark->SetCentroid(DDToPointLL(ALon, ALat));
-        mark->SetPresenterID(presenter ? presenter->PresenterID() : 0);
-    }
-    LocateToGeoPoint(TGeoPoint::Create(static_cast<double>(ALon), static_cast<double>(ALat)));
-    RedrawLayers();
-}
-
-void TmtGlobe::RPClearSelectRoutingPoints(QObject *)
-{
-    ClearSelectRoutingPoints();
-    RedrawLayers();
-}
