@@ -23,8 +23,10 @@
 #include "mtToolTips.h"
 #include "mtTypesForGlobe.h"
 
+#include <QDateTime>
 #include <QPointer>
 #include <QString>
+#include <QTimeZone>
 
 #include <functional>
 #include <memory>
@@ -296,6 +298,26 @@ public:
     void DrawVeerRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
                            std::int32_t VeerPointInterval);
     TmtGlobeRouteRecords &RouteRecords() { return FRouteRecords; }
+
+    // --- render overlays and free-route measuring ---
+    // Adds one measured point, joined to the one before by a leg drawn as
+    // the free-route form chooses. A first point lifts the form's pause;
+    // nothing is added while it is paused, nor at the off-map marker.
+    void AddFreeRoutePoint(const TPointLL &ACurrPointLL);
+    // "Distance:   ", the total rounded to whole units and grouped by
+    // thousands, a blank and the abbreviation of the map's distance unit.
+    QString FreeRouteDistanceCaption(long double ATotal) const;
+    // How far one inch of the screen reaches on the map, in the map's
+    // distance unit: the scale bar's label.
+    QString ScaleBarLabel() const;
+    // The moment ANow as the zone's clock shows it, moved by the zone's
+    // offset from UTC (none for an invalid zone): the time of day for which
+    // the night shadow is drawn, so that it follows UTC in every zone.
+    static delphi::TDateTime NightShadowDateTime(const QDateTime &ANow, const QTimeZone &AZone);
+    // The clock the night shadow reads; the system's own when not set.
+    std::function<QDateTime()> NightShadowClock;
+    // The scale bar and the night shadow, then the render event.
+    void DoOnRender(TAtlas4 *ASender) override;
     // Every road by which the control frees an object of its own goes here,
     // so that no record, selection or drag keeps pointing at it.
     void FreeMapObject(TAtlasObject &AObject);
@@ -324,6 +346,20 @@ protected:
     TPointLL FLLForAddWaypoint;
     TAtlasObject *FDragObject = nullptr;
 
+    // --- render overlays and free-route measuring ---
+    // The engine's paint, then the free-route rubber band over it.
+    void paintEvent(QPaintEvent *AEvent) override;
+    // A measured point at the map point under the pointer.
+    void AddFreeRoutePointAtMouse();
+    // The measured total in the map's distance unit; 0 below two points.
+    long double GetFreeRouteLength() const;
+    // The densified rhumb line with its length as free-route measuring
+    // takes it.
+    void DrawFreeRouteRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
+    // The map point under the pointer at its last move; the off-map marker
+    // while it is not over the map.
+    TPointLL FCurrentPointLL = PointLL(180 * kGlobeUnitsPerDegree, 180 * kGlobeUnitsPerDegree);
+
 private:
     void WriteViewState() const;
     void RestorePortMarks(std::int32_t APortID);
@@ -341,6 +377,10 @@ private:
     void ApplyCountryNameTitles(std::int32_t AAltitude);
     void ApplySeaNameTitles(std::int32_t AAltitude);
     void ApplyAreaTexts(std::int32_t AAltitude);
+    // Render overlays and free-route measuring.
+    void PaintFreeRouteBand();
+    void RenderScaleBar();
+    void RenderNightShadow();
 
     std::unique_ptr<TmtGlobeProperties> FProperties;
     // Lives in the owner's window; the owner may free it first.

@@ -5,18 +5,26 @@
 // switches the voyage-monitoring drawing reads. Every setter acts on the
 // map at once.
 
+#include "AtlasSysUtils.h"
 #include "mtConstsCommon.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 
 class TmtGlobe;
+class TAtlasFreeRouteForm;
+enum class TCloseAction : std::uint8_t;
 
 class TmtGlobeViewOptions
 {
 public:
     explicit TmtGlobeViewOptions(TmtGlobe &AOwner);
+    // Clears the measured free route and frees an open free-route form.
+    ~TmtGlobeViewOptions();
+    TmtGlobeViewOptions(const TmtGlobeViewOptions &) = delete;
+    TmtGlobeViewOptions &operator=(const TmtGlobeViewOptions &) = delete;
 
     bool Scale() const { return FScale; }
     void SetScale(bool AValue);
@@ -29,7 +37,8 @@ public:
     TmtMapSkin MapSkin() const { return FMapSkin; }
     void SetMapSkin(TmtMapSkin AValue);
     bool FreeRoute() const { return FFreeRoute; }
-    void SetFreeRoute(bool AValue) { FFreeRoute = AValue; }
+    // Opens the free-route form, brings an open one to the front, or closes it.
+    void SetFreeRoute(bool AValue);
     bool ShowRoutingPoints() const { return FShowRoutingPoints; }
     void SetShowRoutingPoints(bool AValue);
     bool ShowRoutingPointName() const { return FShowRoutingPointName; }
@@ -55,7 +64,25 @@ public:
     // Puts the view back where the user's settings store says it was left.
     void RestoreMapSatus();
 
+    // --- free-route measuring ---
+    // The open free-route form; nil while none is open.
+    TAtlasFreeRouteForm *GlobeFreeRouteForm() const;
+    // Clears the measured points and shows a total of 0 on an open form.
+    void ResetFreeRoute();
+    // Frees every measured point and leg with their link records.
+    void ClearFreeRoute();
+    // The measured total, each leg by the form's line choice (great circle
+    // without a form), in the map's distance unit; 0 below two points.
+    long double GetFreeRouteDistance() const;
+    static long double GetDistanceLLToLLForFreeRoute(const TPointLL &FromPoint, const TPointLL &ToPoint, bool Rhumbline,
+                                                     TAtlasUnitTypes Units);
+
 private:
+    void OpenFreeRouteForm();
+    void FreeRouteFormPause();
+    void FreeRouteFormChangeCalcType();
+    void FreeRouteFormClose(TCloseAction &AAction);
+
     TmtGlobe &FGlobeModel;
     bool FScale = true;
     bool FNightShadow = false;
@@ -71,4 +98,6 @@ private:
     bool FShowWaypoints = false;
     bool FShowAllRoutingPoints = false;
     std::int32_t FDistanceTabIndex = 0;
+    // Owned by the map control; the form may free itself when it closes.
+    QPointer<TAtlasFreeRouteForm> FGlobeFreeRouteForm;
 };
