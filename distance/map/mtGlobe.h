@@ -23,9 +23,11 @@
 #include "mtToolTips.h"
 #include "mtTypesForGlobe.h"
 
+#include <QDateTime>
 #include <QEvent>
 #include <QPointer>
 #include <QString>
+#include <QTimeZone>
 
 #include <functional>
 #include <memory>
@@ -309,6 +311,26 @@ public:
     void DrawVeerRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
                            std::int32_t VeerPointInterval);
     TmtGlobeRouteRecords &RouteRecords() { return FRouteRecords; }
+
+    // --- render overlays and free-route measuring ---
+    // Adds one measured point, joined to the one before by a leg drawn as
+    // the free-route form chooses. A first point lifts the form's pause;
+    // nothing is added while it is paused, nor at the off-map marker.
+    void AddFreeRoutePoint(const TPointLL &ACurrPointLL);
+    // "Distance:   ", the total rounded to whole units and grouped by
+    // thousands, a blank and the abbreviation of the map's distance unit.
+    QString FreeRouteDistanceCaption(long double ATotal) const;
+    // How far one inch of the screen reaches on the map, in the map's
+    // distance unit: the scale bar's label.
+    QString ScaleBarLabel() const;
+    // The moment ANow as the zone's clock shows it, moved by the zone's
+    // offset from UTC (none for an invalid zone): the time of day for which
+    // the night shadow is drawn, so that it follows UTC in every zone.
+    static delphi::TDateTime NightShadowDateTime(const QDateTime &ANow, const QTimeZone &AZone);
+    // The clock the night shadow reads; the system's own when not set.
+    std::function<QDateTime()> NightShadowClock;
+    // The scale bar and the night shadow, then the render event.
+    void DoOnRender(TAtlas4 *ASender) override;
     // Every road by which the control frees an object of its own goes here,
     // so that no record, selection or drag keeps pointing at it.
     void FreeMapObject(TAtlasObject &AObject);
@@ -453,6 +475,14 @@ protected:
     bool QBXMouseMove(TAtlasObject &AObject);
     // A click on a card mark raises the event of its kind of position.
     void QBXObjectClick(TAtlasObject &AObject);
+    // --- render overlays and free-route measuring ---
+    // The engine's paint, then the free-route rubber band over it.
+    void paintEvent(QPaintEvent *AEvent) override;
+    // The measured total in the map's distance unit; 0 below two points.
+    long double GetFreeRouteLength() const;
+    // The densified rhumb line with its length as free-route measuring
+    // takes it.
+    void DrawFreeRouteRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
 
 private:
     void WriteViewState() const;
@@ -477,6 +507,10 @@ private:
     void ApplyCountryNameTitles(std::int32_t AAltitude);
     void ApplySeaNameTitles(std::int32_t AAltitude);
     void ApplyAreaTexts(std::int32_t AAltitude);
+    // Render overlays and free-route measuring.
+    void PaintFreeRouteBand();
+    void RenderScaleBar();
+    void RenderNightShadow();
     // Mouse.
     // A free-route point at the map point under the pointer (free-route measuring).
     void AddFreeRoutePointAtMouse();

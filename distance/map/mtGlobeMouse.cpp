@@ -13,6 +13,7 @@
 #include "mtGlobe.h"
 #include "mtGlobeCalcUtil.h"
 #include "mtGlobeCursors.h"
+#include "mtGlobeFreeRoute.h"
 #include "mtGlobeINL.h"
 #include "mtGlobeIWL.h"
 #include "mtGlobeJWC.h"
@@ -189,6 +190,9 @@ void TmtGlobe::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, 
             return;
         FMouseRightClick = true;
         SetGlobeCursor(crGlobeZoomIn);
+        // A right press ends the measuring of a free route.
+        if (TAtlasFreeRouteForm *form = FProperties->ViewOptions().GlobeFreeRouteForm())
+            form->SetPause(true);
     } else if (AButton == Qt::LeftButton) {
         if (PanAtEdge(AX, AY) || !ObjectPress(AX, AY))
             return;
@@ -236,6 +240,13 @@ bool TmtGlobe::ObjectPress(std::int32_t AX, std::int32_t AY)
                 SetGlobeCursor(crGlobeHand);
             }
         }
+    }
+    // While a free route is measured every press adds a point, also one
+    // on an object.
+    if (const TAtlasFreeRouteForm *form = FProperties->ViewOptions().GlobeFreeRouteForm();
+        form && !form->Pause() && GetLayer(FreeRoutePointLayer)) {
+        FObj_clicked = true;
+        AddFreeRoutePointAtMouse();
     }
     if (!FObj_clicked && MouseRotateButton != TAtlasMouseButton::mzbNone) {
         FMapMoving = true;
@@ -432,6 +443,9 @@ void TmtGlobe::DragMove(TAtlasLayer *ALayer)
         RedrawLeg(dynamic_cast<TGeoDataObject *>(record->FromLine));
         RedrawLeg(dynamic_cast<TGeoDataObject *>(record->ToLine));
     }
+    TAtlasFreeRouteForm *form = FProperties->ViewOptions().GlobeFreeRouteForm();
+    if (form && ALayer->Name() == FreeRoutePointLayer)
+        form->lblDistance->setText(FreeRouteDistanceCaption(GetFreeRouteLength()));
     RedrawLayers();
 }
 
@@ -447,7 +461,15 @@ void TmtGlobe::RedrawLeg(TGeoDataObject *ALeg)
     const bool rhumbline = navigation.Rhumbline;
     ALeg->SetCentroid(rhumbline ? TmtGlobeCalcUtil::GetRhumblinePoint(from, to, 0.5L)
                                 : TmtGlobeCalcUtil::GreatCirclePoint(from, to, 0.5L));
-    if (rhumbline && navigation.VeerPointInterval != 0)
+    // While the free-route form is open every dragged leg follows its line
+    // choice.
+    const TAtlasFreeRouteForm *form = FProperties->ViewOptions().GlobeFreeRouteForm();
+    const bool drawnRhumbline = form ? form->Rhumbline() : rhumbline;
+    if (form && drawnRhumbline)
+        DrawRhumbLine(ALeg, from, to);
+    else if (form)
+        DrawGreatCircleLine(ALeg, from, to);
+    else if (rhumbline && navigation.VeerPointInterval != 0)
         DrawVeerRhumbLine(ALeg, from, to, navigation.VeerPointInterval);
     else if (rhumbline)
         DrawRhumbLine(ALeg, from, to);
@@ -455,7 +477,7 @@ void TmtGlobe::RedrawLeg(TGeoDataObject *ALeg)
         DrawGreatCircleLine(ALeg, from, to);
     const TAtlasUnitTypes units = GetDistanceGlobeUnitTypes();
     const long double distance =
-        TmtGlobeCalcUtil::GetDistanceLLToLL(from, to, rhumbline, units, navigation.VeerPointInterval);
+        TmtGlobeCalcUtil::GetDistanceLLToLL(from, to, drawnRhumbline, units, navigation.VeerPointInterval);
     ALeg->SetTitle(QString::number(static_cast<double>(distance), 'f', 2) + QLatin1Char(' ')
                    + TmtGlobeCalcUtil::GetUnitTypeStr(units));
     ALeg->RedrawObject();

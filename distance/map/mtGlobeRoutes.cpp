@@ -8,6 +8,7 @@
 #include "mtCustomPTDFile.h"
 #include "mtGlobe.h"
 #include "mtGlobeCalcUtil.h"
+#include "mtGlobeViewOptions.h"
 
 #include <cmath>
 
@@ -216,4 +217,14 @@ void TmtGlobe::DrawVeerRhumbLine(TGeoDataObject *GeoObject, const TPointLL &From
         DrawRhumbLine(GeoObject, TmtGlobeCalcUtil::GreatCirclePoint(FromLL, ToLL, from),
                       TmtGlobeCalcUtil::GreatCirclePoint(FromLL, ToLL, to));
     }
+}
+
+void TmtGlobe::DrawFreeRouteRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL)
+{
+    if (!GeoObject)
+        return;
+    const long double distance =
+        TmtGlobeViewOptions::GetDistanceLLToLLForFreeRoute(FromLL, ToLL, true, GetDistanceGlobeUnitTypes());
+    AppendDensified(*GeoObject, FromLL, ToLL, distance,
+                    [&](long double AAlpha) { return TmtGlobeCalcUtil::GetRhumblinePoint(FromLL, ToLL, AAlpha); });
 }

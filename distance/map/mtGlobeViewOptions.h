@@ -5,20 +5,28 @@
 // switches the voyage-monitoring drawing reads. Every setter acts on the
 // map at once.
 
+#include "AtlasSysUtils.h"
 #include "mtConstsCommon.h"
 #include "mtGlobeChangeRoutingPoint.h"
 
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
 class TmtGlobe;
+class TAtlasFreeRouteForm;
+enum class TCloseAction : std::uint8_t;
 
 class TmtGlobeViewOptions
 {
 public:
     explicit TmtGlobeViewOptions(TmtGlobe &AOwner);
+    // Clears the measured free route and frees an open free-route form.
+    ~TmtGlobeViewOptions();
+    TmtGlobeViewOptions(const TmtGlobeViewOptions &) = delete;
+    TmtGlobeViewOptions &operator=(const TmtGlobeViewOptions &) = delete;
 
     bool Scale() const { return FScale; }
     void SetScale(bool AValue);
@@ -31,7 +39,8 @@ public:
     TmtMapSkin MapSkin() const { return FMapSkin; }
     void SetMapSkin(TmtMapSkin AValue);
     bool FreeRoute() const { return FFreeRoute; }
-    void SetFreeRoute(bool AValue) { FFreeRoute = AValue; }
+    // Opens the free-route form, brings an open one to the front, or closes it.
+    void SetFreeRoute(bool AValue);
     bool ShowRoutingPoints() const { return FShowRoutingPoints; }
     void SetShowRoutingPoints(bool AValue);
     bool ShowRoutingPointName() const { return FShowRoutingPointName; }
@@ -60,8 +69,25 @@ public:
     // The map's routing-point selection form, made with the options and
     // freed with them.
     TAtlasChangeRoutingPointForm *GlobeChangeRoutingPointForm() const { return FGlobeChangeRoutingPointForm.get(); }
+    // --- free-route measuring ---
+    // The open free-route form; nil while none is open.
+    TAtlasFreeRouteForm *GlobeFreeRouteForm() const;
+    // Clears the measured points and shows a total of 0 on an open form.
+    void ResetFreeRoute();
+    // Frees every measured point and leg with their link records.
+    void ClearFreeRoute();
+    // The measured total, each leg by the form's line choice (great circle
+    // without a form), in the map's distance unit; 0 below two points.
+    long double GetFreeRouteDistance() const;
+    static long double GetDistanceLLToLLForFreeRoute(const TPointLL &FromPoint, const TPointLL &ToPoint, bool Rhumbline,
+                                                     TAtlasUnitTypes Units);
 
 private:
+    void OpenFreeRouteForm();
+    void FreeRouteFormPause();
+    void FreeRouteFormChangeCalcType();
+    void FreeRouteFormClose(TCloseAction &AAction);
+
     TmtGlobe &FGlobeModel;
     bool FScale = true;
     bool FNightShadow = false;
@@ -78,4 +104,6 @@ private:
     bool FShowAllRoutingPoints = false;
     std::int32_t FDistanceTabIndex = 0;
     std::unique_ptr<TAtlasChangeRoutingPointForm> FGlobeChangeRoutingPointForm;
+    // Owned by the map control; the form may free itself when it closes.
+    QPointer<TAtlasFreeRouteForm> FGlobeFreeRouteForm;
 };

@@ -631,9 +631,9 @@ void TvyGlobeMapControl::DrawSeaIce(const QString &, const QString &)
     Missing("sea-ice line");
 }
 
-void TvyGlobeMapControl::AddFreeRoutePoint(double, double)
+void TvyGlobeMapControl::AddFreeRoutePoint(double ALongitude, double ALatitude)
 {
-    Missing("free-route points");
+    FGlobe->AddFreeRoutePoint(DDToPointLL(ALongitude, ALatitude));
 }
 
 void TvyGlobeMapControl::ShowHint(const QString &AText)

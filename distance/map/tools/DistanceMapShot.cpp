@@ -46,6 +46,10 @@ struct TProgramOptions
     // The installation's base map with its names, in this map skin (0 to 5).
     std::optional<int> Skin;
     QString Typhoon;
+    // The map control's own overlays: its scale bar, and its night shadow
+    // at the --time given in place of the engine tool's shading.
+    bool Scale = false;
+    bool NightShadow = false;
 };
 
 QString ProgramUsage()
@@ -66,6 +70,9 @@ QString ProgramUsage()
                "                   rivers, lakes) with sea and country names, in map skin N: 0 original,\n"
                "                   1 sky blue, 2 sky blue 2, 3 khaki, 4 black, 5 load line zones\n"
                "  --typhoon FILE   a typhoon track of a text file (see TyphoonExample.txt beside this tool)\n"
+               "  --scale          the map control's scale bar in the bottom-right corner\n"
+               "  --night-shadow   the map control's own night shadow at --time (the local clock moved\n"
+               "                   by the system's time zone), in place of the tool's shading\n"
                "  --installation DIR  the folder of installation.ini, ports.ptd and the area files\n"
                "                   (default: ../bin beside this tool, where the build puts them)\n");
 }
@@ -77,6 +84,11 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
         const QString name = AArguments[i];
         if (name == QLatin1String("--ports") || name == QLatin1String("--areas")) {
             (name == QLatin1String("--ports") ? AOptions.Ports : AOptions.Areas) = true;
+            AArguments.removeAt(i);
+            continue;
+        }
+        if (name == QLatin1String("--scale") || name == QLatin1String("--night-shadow")) {
+            (name == QLatin1String("--scale") ? AOptions.Scale : AOptions.NightShadow) = true;
             AArguments.removeAt(i);
             continue;
         }
@@ -234,6 +246,12 @@ int main(int argc, char *argv[])
     try {
         TkrGlobe map;
         PlaceMapShotView(map, options);
+        if (programOptions.NightShadow) {
+            options.Night = false;
+            map.Properties().ViewOptions().SetNightShadow(true);
+            map.NightShadowClock = [when = options.Time] { return when.toLocalTime(); };
+        }
+        map.Properties().ViewOptions().SetScale(programOptions.Scale);
         ShadeMapShotNight(map, options);
         for (int position = 0; position < options.Layers.size(); ++position)
             AddFileLayer(map, options.Layers[position], position);
