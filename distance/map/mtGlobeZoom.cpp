@@ -173,7 +173,7 @@ void TmtGlobe::ZoomedEvent()
         hint->HideToolTips();
     CentreOriginKeepingView(true, Projection().CenterLatitude(), Projection().CenterLongitude());
     SetGlbeViewForAltitude();
-    update();
+    ReportCoordinates();
     if (FProperties->ForQBXLayer().Active())
         FProperties->ForQBXLayer().QBXImageRearrange();
 }
