@@ -127,6 +127,20 @@ TEST_F(OverlaysMakerMouse, PolygonMadeByClicksAndEditedThroughItsMenu)
     ExpectPolygonNear(Maker, {{-40.0, -20.0}, PositionAt(onLine), {40.0, 30.0}, PositionAt(nearEdge)}, PixelTolerance);
     MenuItem(menu, "pmAddPolygonPoint").trigger();
     EXPECT_EQ(Maker.PolygonPointCount(), 4) << "the redrawn polygon leaves no line selected";
+
+    // Paused, a point is dragged and its lines go with it.
+    const QPoint from = On(TmtGlobePolygonMaker::PointLayerName, 2);
+    const QPoint to = Where(60.0, 50.0);
+    Hover(from);
+    Press(from);
+    DragTo(to);
+    Release(to);
+    ExpectPolygonNear(Maker, {{-40.0, -20.0}, PositionAt(onLine), {60.0, 50.0}, PositionAt(nearEdge)}, PixelTolerance);
+    auto &into = static_cast<TGeoDataObject &>(Object(TmtGlobePolygonMaker::LineLayerName, 1));
+    const TPointLL end = into.Chains().GetChain(0).GetLL(into.Chains().GetChain(0).Count() - 1);
+    EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(end.iLongX)), 60.0, PixelTolerance);
+    EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(end.iLatY)), 50.0, PixelTolerance);
+    EXPECT_TRUE(into.Title().isEmpty()) << "the length shown while dragging goes with the release";
 }
 
 TEST_F(OverlaysMakerMouse, CardMarksHintAndRaiseTheirEventsAndARightClickIsReported)
