@@ -467,7 +467,7 @@ protected:
     // A left press while the maker takes points: a point at the pointer,
     // none off the map. True when the press was the maker's.
     bool PolygonMakerPress(std::int32_t AX, std::int32_t AY);
-    // A click on a polygon point, or while paused on a polygon line: the
+    // A click on a polygon point or line while the maker is paused: the
     // polygon-point menu, to delete the point or insert one on the line.
     void PolygonMakerObjectClick(TAtlasObject &AObject);
     // The hover rules while the QBX layer is on, for every layer but the
@@ -483,6 +483,9 @@ protected:
     // The densified rhumb line with its length as free-route measuring
     // takes it.
     void DrawFreeRouteRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL);
+    // The cursor over no object: the polygon point while the maker takes
+    // points, else the arrow.
+    std::int32_t IdleCursor() const;
 
 private:
     void WriteViewState() const;

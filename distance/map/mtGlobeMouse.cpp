@@ -14,12 +14,14 @@
 #include "mtGlobeCalcUtil.h"
 #include "mtGlobeCursors.h"
 #include "mtGlobeFreeRoute.h"
+#include "mtGlobeForQBXLayer.h"
 #include "mtGlobeINL.h"
 #include "mtGlobeIWL.h"
 #include "mtGlobeJWC.h"
 #include "mtGlobeLoadLineZone.h"
 #include "mtGlobePiracy.h"
 #include "mtGlobePolarCode.h"
+#include "mtGlobePolygonMaker.h"
 #include "mtGlobeUtils.h"
 #include "mtGlobeViewOptions.h"
 
@@ -194,7 +196,7 @@ void TmtGlobe::MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, 
         if (TAtlasFreeRouteForm *form = FProperties->ViewOptions().GlobeFreeRouteForm())
             form->SetPause(true);
     } else if (AButton == Qt::LeftButton) {
-        if (PanAtEdge(AX, AY) || !ObjectPress(AX, AY))
+        if ((!FProperties->PolygonMaker().Active() && PanAtEdge(AX, AY)) || !ObjectPress(AX, AY))
             return;
     }
     MapMouseDown(AButton, AX, AY);
@@ -231,7 +233,9 @@ bool TmtGlobe::ObjectPress(std::int32_t AX, std::int32_t AY)
             return false;
         if (VisiblePresenter(*layer, *object)) {
             const QString name = layer->Name();
-            if (name == WayPointsLayer || name == WayPointsForSHWLayer || name == FreeRoutePointLayer) {
+            const bool pausedPolygonPoint = name == PolygonMakerPointLayer && FProperties->PolygonMaker().Pause();
+            if (name == WayPointsLayer || name == WayPointsForSHWLayer || name == FreeRoutePointLayer
+                || pausedPolygonPoint) {
                 FObj_clicked = true;
                 SetGlobeCursor(crGlobeHand);
                 StartDrag(object);
@@ -248,6 +252,7 @@ bool TmtGlobe::ObjectPress(std::int32_t AX, std::int32_t AY)
         FObj_clicked = true;
         AddFreeRoutePointAtMouse();
     }
+    if (PolygonMakerPress(AX, AY))
     if (!FObj_clicked && MouseRotateButton != TAtlasMouseButton::mzbNone) {
         FMapMoving = true;
         SetGlobeCursor(crGlobeSizeAll);
@@ -303,9 +308,14 @@ void TmtGlobe::HoverObject(std::int32_t AX, std::int32_t AY)
                                            PolygonMakerPointLayer};
     if (!layer) {
         HideHint();
-        SetGlobeCursor(crGlobeDefault);
+        SetGlobeCursor(IdleCursor());
     } else if (name == QStringLiteral("Ports") || name == QStringLiteral("SHWPorts")) {
         ShowPortHint(object);
+    } else if (FProperties->ForQBXLayer().Active()) {
+        if (!QBXMouseMove(*object)) {
+            HideHint();
+            SetGlobeCursor(IdleCursor());
+        }
     } else if (name == QStringLiteral("VesselForWeahter")) {
         const auto *point =
             dynamic_cast<const TPointPresenter *>(layer->Presenters().ByID(object->PresenterID(), true));
@@ -341,19 +351,32 @@ void TmtGlobe::HoverObject(std::int32_t AX, std::int32_t AY)
         SetGlobeCursor(crGlobeHand);
     } else {
         HideHint();
-        SetGlobeCursor(crGlobeDefault);
+        SetGlobeCursor(IdleCursor());
     }
+}
+
+std::int32_t TmtGlobe::IdleCursor() const
+{
+    const TmtGlobePolygonMaker &maker = FProperties->PolygonMaker();
+    return maker.Active() && !maker.Pause() ? crGlobePolygonPoint : crGlobeDefault;
 }
 
 // --- release ----------------------------------------------------------------
 
 void TmtGlobe::MouseUp(Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, std::int32_t AX, std::int32_t AY)
 {
+    if (AButton == Qt::RightButton && FProperties->PolygonMaker().Active() && OnQBXMouseRightClick) {
+        QPoint current;
+        Projection().LLToDeviceXY(FCurrentPointLL.iLongX, FCurrentPointLL.iLatY, current);
+        if (std::abs(current.x() - FClickPosition.x()) <= ClickTolerance
+            && std::abs(current.y() - FClickPosition.y()) <= ClickTolerance)
+            OnQBXMouseRightClick(this);
+    }
     FMouseRightClick = false;
     FMapMoving = false;
     FMouseDown = false;
     FObj_clicked = false;
-    SetGlobeCursor(crGlobeDefault);
+    SetGlobeCursor(IdleCursor());
     ClearLegTitles(AX, AY);
     EndObjectDrag();
     EngineMouse(QEvent::MouseButtonRelease, AButton, Qt::NoButton, AShift, AX, AY);
@@ -547,6 +570,8 @@ void TmtGlobe::DispatchObjectClick(const QString &ALayerName, TAtlasObject *AGlo
     } else if (ALayerName == WayPointsLayer || ALayerName == WayPointsForSHWLayer) {
         FSelectedWaypoint = AGlobeObject;
         PopupWaypointMenu(false, true);
+    } else if (ALayerName == PolygonMakerPointLayer || ALayerName == PolygonMakerLineLayer) {
+        PolygonMakerObjectClick(*AGlobeObject);
     } else if (ALayerName == RouteLayer) {
         RoutePopup(AGlobeObject);
     } else if (ALayerName == QStringLiteral("Ports") || ALayerName == QStringLiteral("SelectedPorts")
@@ -565,6 +590,9 @@ void TmtGlobe::DispatchObjectClick(const QString &ALayerName, TAtlasObject *AGlo
     } else if (ALayerName == QStringLiteral("Typhoon") || ALayerName == QStringLiteral("CurrTyphoon")) {
         if (OnTyphoonClick)
             OnTyphoonClick(this, record, false);
+    } else if (ALayerName == QStringLiteral("QBX_Tonnage") || ALayerName == QStringLiteral("QBX_Cargo")
+               || ALayerName == QStringLiteral("QBX_TC")) {
+        QBXObjectClick(*AGlobeObject);
     } else if (ALayerName == QStringLiteral("OceanDepth")) {
         if (!AGlobeObject->Title().trimmed().isEmpty())
             setToolTip(AGlobeObject->Title());
@@ -606,7 +634,7 @@ void TmtGlobe::PortPopup(TAtlasObject *AGlobeObject)
     const QString name = ShownAsTyped(PortName(*port));
     if (QAction *select = MenuItem(*FPortPopupMenu, "pmSelectPort")) {
         select->setText(QStringLiteral("Select \"%1\"").arg(name));
-        select->setVisible(FProperties->ViewOptions().DistanceTabIndex() == 0);
+        select->setVisible(FProperties->ViewOptions().DistanceTabIndex() == 0 && !FProperties->ForQBXLayer().Active());
     }
     if (QAction *details = MenuItem(*FPortPopupMenu, "pmPortDetails"))
         details->setToolTip(name);

@@ -45,14 +45,16 @@ bool TmtGlobe::PolygonMakerPress(std::int32_t AX, std::int32_t AY)
     return true;
 }
 
+// Only while paused: taking points, every click lands on the point that its
+// own press has just added, and a menu there would take the next click.
 void TmtGlobe::PolygonMakerObjectClick(TAtlasObject &AObject)
 {
     const TmtGlobePolygonMaker &maker = FProperties->PolygonMaker();
     const TAtlasLayer *layer = LayerOf(AObject);
-    if (!maker.Active() || !layer)
+    if (!maker.Active() || !maker.Pause() || !layer)
         return;
     const bool onPoint = layer->Name() == TmtGlobePolygonMaker::PointLayerName;
-    if (!onPoint && !(layer->Name() == TmtGlobePolygonMaker::LineLayerName && maker.Pause()))
+    if (!onPoint && layer->Name() != TmtGlobePolygonMaker::LineLayerName)
         return;
     GetMousePointLL(FPolygonCurrPointLL);
     if (onPoint) {

@@ -173,9 +173,9 @@ void TmtGlobe::ZoomedEvent()
         hint->HideToolTips();
     CentreOriginKeepingView(true, Projection().CenterLatitude(), Projection().CenterLongitude());
     SetGlbeViewForAltitude();
+    ReportCoordinates();
     if (FProperties->ForQBXLayer().Active())
         FProperties->ForQBXLayer().QBXImageRearrange();
-    ReportCoordinates();
 }
 
 void TmtGlobe::DoOnZoomed(TAtlas4 *ASender)

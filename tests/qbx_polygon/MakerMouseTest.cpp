@@ -1,34 +1,24 @@
-// The mouse on the polygon maker and the QBX layer: a polygon made by
-// presses and edited through the polygon-point menu, the cursor over card
-// marks and polygon objects, and the events of clicked cards.
+// The mouse on the polygon maker and the QBX layer, through clicks on the
+// view map control in a window: a polygon made by clicks and edited through
+// the polygon-point menu, the cursor and hints over card marks and polygon
+// objects, and the events of clicked cards and of a right click.
 
-#include "../mtglobe/GlobeFixture.h"
-#include "mtGlobeCursors.h"
-#include "mtGlobeForQBXLayer.h"
+#include "../mouse/MouseFixture.h"
 #include "PolygonExpectations.h"
+#include "mtGlobeForQBXLayer.h"
 #include "mtGlobePolygonMaker.h"
 
 #include <QAction>
 #include <QCoreApplication>
 #include <QDir>
-#include <QCursor>
 #include <QMenu>
 
 #include <vector>
 
 namespace {
 
-// A pixel is a degree: a pressed position lies within one of the pixel's.
-constexpr double PixelTolerance = 1.0;
-
-class TMouseGlobe : public TmtGlobe
-{
-public:
-    using TmtGlobe::PolygonMakerObjectClick;
-    using TmtGlobe::PolygonMakerPress;
-    using TmtGlobe::QBXMouseMove;
-    using TmtGlobe::QBXObjectClick;
-};
+// Two pixels a degree: a clicked position lies within one of the pixel's.
+constexpr double PixelTolerance = 0.5;
 
 QAction &MenuItem(QMenu &AMenu, const char *AName)
 {
@@ -49,112 +39,148 @@ int PixelsOf(const QImage &AImage, QPoint ACentre, int AHalfSide, TColor AColor)
     return count;
 }
 
-// Beside the suite's program, four times the size, for a look.
+// Beside the suite's program, for a look.
 void SaveForReview(const QImage &APicture, const QString &AName)
 {
     const QDir folder(QCoreApplication::applicationDirPath() + QStringLiteral("/review"));
     ASSERT_TRUE(folder.mkpath(QStringLiteral(".")));
-    EXPECT_TRUE(APicture.scaled(APicture.size() * 4).save(folder.filePath(AName)));
+    EXPECT_TRUE(APicture.save(folder.filePath(AName)));
 }
 
-bool ShowsCursor(const QWidget &AWidget, std::int32_t ANumber)
-{
-    return AWidget.cursor().pixmap().toImage() == GlobeCursor(ANumber).pixmap().toImage();
-}
-
-class OverlaysMakerMouse : public BasicMapFixture<TMouseGlobe>
+class OverlaysMakerMouse : public mousetest::MouseMapFixture
 {
 protected:
-    OverlaysMakerMouse()
+    OverlaysMakerMouse() { Maker.SetPointImage(mousetest::Picture(12, Qt::red)); }
+
+    void ClickAt(QPoint AAt) { Click(AAt, AAt); }
+    TGeoPoint PositionAt(QPoint AAt) const
     {
-        QImage point(6, 6, QImage::Format_ARGB32);
-        point.fill(Qt::red);
-        Maker.SetPointImage(point);
+        TPointLL point;
+        EXPECT_TRUE(FGlobe->Projection().DeviceXYToLL(AAt.x(), AAt.y(), point));
+        return TGeoPoint::Create(static_cast<double>(GlobeUnitsToDD(point.iLongX)),
+                                 static_cast<double>(GlobeUnitsToDD(point.iLatY)));
+    }
+    // Where an object's centroid lies on the control.
+    QPoint On(const QString &ALayer, int AIndex) const
+    {
+        QPoint at;
+        EXPECT_TRUE(FGlobe->Projection().PointLLToXY(Object(ALayer, AIndex).GetCentroid(), at));
+        return at;
+    }
+    QImage Painted() const
+    {
+        QImage picture(FGlobe->size(), QImage::Format_RGB32);
+        QPainter painter(&picture);
+        FGlobe->PaintTo(painter);
+        return picture;
     }
 
-    void Press(double ALong, double ALat, bool AExpectTaken = true)
-    {
-        const QPoint xy = XY(ALong, ALat);
-        EXPECT_EQ(Map.PolygonMakerPress(xy.x(), xy.y()), AExpectTaken) << ALong << " " << ALat;
-    }
-
-    TAtlasObject &Object(const QString &ALayer, int AIndex) const
-    {
-        return Map.GetLayer(ALayer)->Objects().GetObject(AIndex);
-    }
-
-    TmtGlobePolygonMaker &Maker = Map.Properties().PolygonMaker();
+    TmtGlobePolygonMaker &Maker = FGlobe->Properties().PolygonMaker();
 };
 
-TEST_F(OverlaysMakerMouse, PolygonMadeByPressesAndEditedThroughItsMenu)
+TEST_F(OverlaysMakerMouse, PolygonMadeByClicksAndEditedThroughItsMenu)
 {
-    Press(0.0, 0.0, false);
     Maker.SetActive(true);
-    Press(-40.0, -20.0);
-    Press(40.0, -20.0);
-    Press(40.0, 30.0);
-    EXPECT_TRUE(Map.PolygonMakerPress(40, -5)) << "a press beyond the pole is still the maker's";
-    ExpectPolygonNear(Maker, {{-40.0, -20.0}, {40.0, -20.0}, {40.0, 30.0}}, PixelTolerance);
-    EXPECT_EQ(Map.GetLayer(TmtGlobePolygonMaker::LineLayerName)->Objects().Count(), 2);
-    const QImage picture = Paint();
-    SaveForReview(picture, QStringLiteral("overlays-polygon-by-presses.png"));
-    EXPECT_GT(PixelsOf(picture, XY(0.0, -20.0), 6, TmtGlobePolygonMaker::LineColor), 0) << "the first line";
-    EXPECT_GT(PixelsOf(picture, XY(40.0, 5.0), 6, TmtGlobePolygonMaker::LineColor), 0) << "the second line";
-    EXPECT_GT(PixelsOf(picture, XY(40.0, 30.0), 2, 0x0000FF), 0) << "the last point's picture";
+    const TGeoPointEx centre = FGlobe->GetCenterPoint();
+    // The last click lies in the band along the left edge, which pans the
+    // map only while no polygon is being made.
+    const QPoint nearEdge(10, Where(0.0, 10.0).y());
+    for (const QPoint at : {Where(-40.0, -20.0), Where(40.0, -20.0), Where(40.0, 30.0), nearEdge})
+        ClickAt(at);
+    ExpectPolygonNear(Maker, {{-40.0, -20.0}, {40.0, -20.0}, {40.0, 30.0}, PositionAt(nearEdge)}, PixelTolerance);
+    EXPECT_EQ(FGlobe->GetCenterPoint().Longitude, centre.Longitude);
+    QMenu &menu = FGlobe->PolygonMakerPointPopupMenu();
+    EXPECT_FALSE(menu.isVisible()) << "a click that adds a point opens no menu";
+    Hover(Where(0.0, 60.0));
+    EXPECT_TRUE(CursorIs(crGlobePolygonPoint));
 
-    QMenu &menu = Map.PolygonMakerPointPopupMenu();
-    Map.PolygonMakerObjectClick(Object(TmtGlobePolygonMaker::LineLayerName, 0));
-    EXPECT_FALSE(menu.isVisible()) << "a line offers nothing while points are being added";
-    Map.PolygonMakerObjectClick(Object(TmtGlobePolygonMaker::PointLayerName, 1));
-    EXPECT_TRUE(menu.isVisible());
+    FGlobe->RedrawLayers();
+    const QImage picture = Painted();
+    SaveForReview(picture, QStringLiteral("overlays-polygon-by-clicks.png"));
+    EXPECT_GT(PixelsOf(picture, Where(0.0, -20.0), 12, TmtGlobePolygonMaker::LineColor), 0) << "the first line";
+    EXPECT_GT(PixelsOf(picture, Where(40.0, 5.0), 4, TmtGlobePolygonMaker::LineColor), 0) << "the second line";
+    EXPECT_GT(PixelsOf(picture, Where(40.0, 30.0), 3, 0x0000FF), 0) << "a point's picture";
+
+    Maker.SetPause(true);
+    Hover(On(TmtGlobePolygonMaker::PointLayerName, 1));
+    EXPECT_TRUE(CursorIs(crGlobeHand));
+    ClickAt(On(TmtGlobePolygonMaker::PointLayerName, 1));
+    EXPECT_EQ(Maker.PolygonPointCount(), 4) << "a paused maker takes no points";
+    ASSERT_TRUE(menu.isVisible());
     EXPECT_TRUE(MenuItem(menu, "pmDeletePolygonPoint").isVisible());
     EXPECT_FALSE(MenuItem(menu, "pmAddPolygonPoint").isVisible());
     menu.hide();
     MenuItem(menu, "pmDeletePolygonPoint").trigger();
-    ExpectPolygonNear(Maker, {{-40.0, -20.0}, {40.0, 30.0}}, PixelTolerance);
+    ExpectPolygonNear(Maker, {{-40.0, -20.0}, {40.0, 30.0}, PositionAt(nearEdge)}, PixelTolerance);
 
-    Maker.SetPause(true);
-    Press(0.0, 0.0, false);
-    QCursor::setPos(Map.mapToGlobal(XY(10.0, 20.0)));
-    Map.PolygonMakerObjectClick(Object(TmtGlobePolygonMaker::LineLayerName, 0));
+    // Half way along the first line, which now runs to the point in the north-east.
+    auto &line = static_cast<TGeoDataObject &>(Object(TmtGlobePolygonMaker::LineLayerName, 0));
+    const TPointStore &chain = line.Chains().GetChain(0);
+    QPoint onLine;
+    ASSERT_TRUE(FGlobe->Projection().PointLLToXY(chain.GetLL(chain.Count() / 2), onLine));
+    ClickAt(onLine);
+    ASSERT_TRUE(menu.isVisible());
     EXPECT_TRUE(MenuItem(menu, "pmAddPolygonPoint").isVisible());
     EXPECT_FALSE(MenuItem(menu, "pmDeletePolygonPoint").isVisible());
     menu.hide();
     MenuItem(menu, "pmAddPolygonPoint").trigger();
-    ExpectPolygonNear(Maker, {{-40.0, -20.0}, {10.0, 20.0}, {40.0, 30.0}}, PixelTolerance);
+    ExpectPolygonNear(Maker, {{-40.0, -20.0}, PositionAt(onLine), {40.0, 30.0}, PositionAt(nearEdge)}, PixelTolerance);
     MenuItem(menu, "pmAddPolygonPoint").trigger();
-    EXPECT_EQ(Maker.PolygonPointCount(), 3) << "the redrawn polygon leaves no line selected";
+    EXPECT_EQ(Maker.PolygonPointCount(), 4) << "the redrawn polygon leaves no line selected";
+
+    // Paused, a point is dragged and its lines go with it.
+    const QPoint from = On(TmtGlobePolygonMaker::PointLayerName, 2);
+    const QPoint to = Where(60.0, 50.0);
+    Hover(from);
+    Press(from);
+    DragTo(to);
+    Release(to);
+    ExpectPolygonNear(Maker, {{-40.0, -20.0}, PositionAt(onLine), {60.0, 50.0}, PositionAt(nearEdge)}, PixelTolerance);
+    auto &into = static_cast<TGeoDataObject &>(Object(TmtGlobePolygonMaker::LineLayerName, 1));
+    const TPointLL end = into.Chains().GetChain(0).GetLL(into.Chains().GetChain(0).Count() - 1);
+    EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(end.iLongX)), 60.0, PixelTolerance);
+    EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(end.iLatY)), 50.0, PixelTolerance);
+    EXPECT_TRUE(into.Title().isEmpty()) << "the length shown while dragging goes with the release";
 }
 
-TEST_F(OverlaysMakerMouse, CardMarksAndPausedPolygonObjectsShowTheHand)
+TEST_F(OverlaysMakerMouse, CardMarksHintAndRaiseTheirEventsAndARightClickIsReported)
 {
-    TmtGlobeForQBXLayer &qbx = Map.Properties().ForQBXLayer();
+    TmtGlobeForQBXLayer &qbx = FGlobe->Properties().ForQBXLayer();
+    qbx.Images().SetDelivery(mousetest::Picture(16, Qt::yellow));
+    qbx.Images().SetRedelivery(mousetest::Picture(16, Qt::darkYellow));
     qbx.SetActive(true);
     qbx.SetAutoLocateToPosition(false);
-    qbx.SetTCData({{10.0, 10.0, QStringLiteral("Busan")}}, {{20.0, 20.0, QStringLiteral("Durban")}});
-    Maker.SetActive(true);
-    Maker.DrawPolygon({{-50.0, 0.0}, {-40.0, 0.0}}, false);
-
-    EXPECT_TRUE(Map.QBXMouseMove(Object(QStringLiteral("QBX_TC"), 0)));
-    EXPECT_TRUE(ShowsCursor(Map, crGlobeHand));
-    Map.SetGlobeCursor(crGlobeDefault);
-    EXPECT_FALSE(Map.QBXMouseMove(Object(TmtGlobePolygonMaker::PointLayerName, 0)))
-        << "a polygon point is for dragging only while paused";
-    Maker.SetPause(true);
-    EXPECT_TRUE(Map.QBXMouseMove(Object(TmtGlobePolygonMaker::PointLayerName, 0)));
-    EXPECT_TRUE(ShowsCursor(Map, crGlobeHand));
+    qbx.SetTCData({{10.0, 10.0, QStringLiteral("Busan")}}, {{60.0, 20.0, QStringLiteral("Durban")}});
+    FGlobe->RedrawLayers();
 
     std::vector<QString> clicked;
-    Map.OnQBXDeliveryClick = [&](QObject *, const TGeoPointForPositionName &APosition) {
+    FGlobe->OnQBXDeliveryClick = [&](QObject *, const TGeoPointForPositionName &APosition) {
         clicked.push_back(QStringLiteral("delivery ") + APosition.Name);
     };
-    Map.OnQBXRedeliveryClick = [&](QObject *, const TGeoPointForPositionName &APosition) {
+    FGlobe->OnQBXRedeliveryClick = [&](QObject *, const TGeoPointForPositionName &APosition) {
         clicked.push_back(QStringLiteral("redelivery ") + APosition.Name);
     };
-    Map.QBXObjectClick(Object(QStringLiteral("QBX_TC"), 1));
-    Map.QBXObjectClick(Object(QStringLiteral("QBX_TC"), 0));
-    Map.QBXObjectClick(Object(TmtGlobePolygonMaker::PointLayerName, 0));
+    Hover(On(QStringLiteral("QBX_TC"), 1));
+    EXPECT_TRUE(CursorIs(crGlobeHand));
+    EXPECT_EQ(HintText(), QStringLiteral("Redelivery(Durban)"));
+    ClickAt(On(QStringLiteral("QBX_TC"), 1));
+    ClickAt(On(QStringLiteral("QBX_TC"), 0));
     EXPECT_EQ(clicked, (std::vector<QString>{QStringLiteral("redelivery Durban"), QStringLiteral("delivery Busan")}));
+
+    Maker.SetActive(true);
+    Maker.DrawPolygon({{-60.0, 0.0}, {-20.0, 0.0}}, false);
+    Maker.SetPause(true);
+    FGlobe->RedrawLayers();
+    Hover(On(TmtGlobePolygonMaker::PointLayerName, 0));
+    EXPECT_EQ(HintText(), QStringLiteral("Click to move or remove the point."));
+
+    int rightClicks = 0;
+    FGlobe->OnQBXMouseRightClick = [&](QObject *) { ++rightClicks; };
+    const QPoint empty = Where(-100.0, -50.0);
+    Hover(empty);
+    Press(empty, Qt::RightButton);
+    Release(empty, Qt::RightButton);
+    EXPECT_EQ(rightClicks, 1);
 }
 
 } // namespace
