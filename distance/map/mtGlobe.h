@@ -514,6 +514,8 @@ private:
     void PaintFreeRouteBand();
     void RenderScaleBar();
     void RenderNightShadow();
+    void RenderTyphoonForecastCircles();
+    void RenderCurrentTyphoonCircles();
     // Mouse.
     // A free-route point at the map point under the pointer (free-route measuring).
     void AddFreeRoutePointAtMouse();

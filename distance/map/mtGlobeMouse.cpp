@@ -24,6 +24,7 @@
 #include "mtGlobePolygonMaker.h"
 #include "mtGlobeUtils.h"
 #include "mtGlobeViewOptions.h"
+#include "mtTypesForGEO.h"
 
 #include <QAction>
 #include <QCursor>
@@ -253,10 +254,10 @@ bool TmtGlobe::ObjectPress(std::int32_t AX, std::int32_t AY)
         AddFreeRoutePointAtMouse();
     }
     if (PolygonMakerPress(AX, AY))
-    if (!FObj_clicked && MouseRotateButton != TAtlasMouseButton::mzbNone) {
-        FMapMoving = true;
-        SetGlobeCursor(crGlobeSizeAll);
-    }
+        if (!FObj_clicked && MouseRotateButton != TAtlasMouseButton::mzbNone) {
+            FMapMoving = true;
+            SetGlobeCursor(crGlobeSizeAll);
+        }
     return true;
 }
 
@@ -337,8 +338,13 @@ void TmtGlobe::HoverObject(std::int32_t AX, std::int32_t AY)
             ShowHintText(QStringLiteral("Click to move or remove the waypoint."));
     } else if (name == QStringLiteral("Typhoon")) {
         const TAtlasPresenter *presenter = layer->Presenters().ByID(object->PresenterID(), false);
-        if (presenter && !presenter->Hidden() && dynamic_cast<const TPointPresenter *>(presenter))
+        if (!presenter || presenter->Hidden())
+            return;
+        if (dynamic_cast<const TPointPresenter *>(presenter))
             SetGlobeCursor(crGlobeHand);
+        if (const auto *spot = static_cast<const TmtSpot *>(object->UserObject()))
+            ShowHintText(TmtCustomUtils::GetTimeStr(QStringLiteral("ddhh"), spot->SpotTime,
+                                                    TmtCustomUtils::LocalTimeGap(), true));
     } else if (name == QStringLiteral("CurrTyphoon")) {
         if (!VisiblePresenter(*layer, *object))
             return;
@@ -653,4 +659,3 @@ void TmtGlobe::PortPopup(TAtlasObject *AGlobeObject)
     }
     FPortPopupMenu->popup(QCursor::pos());
 }
-

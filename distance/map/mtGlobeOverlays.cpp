@@ -1,10 +1,15 @@
 // What the program's map control draws straight onto the map at every
-// render, after the layers: the scale bar and the night shadow.
+// render, after the layers: the scale bar, the night shadow and the circles
+// around vessels, typhoon positions and market positions.
 
 #include "AtlasCanvas.h"
+#include "AtlasLayer.h"
 #include "AtlasProjection.h"
 #include "mtGlobe.h"
+#include "mtGlobeForQBXLayer.h"
+#include "mtGlobeSHWOptions.h"
 #include "mtGlobeViewOptions.h"
+#include "mtTypesForGEO.h"
 
 #include <QPainter>
 
@@ -12,6 +17,10 @@ namespace {
 
 constexpr TColor NightColor = 0x808080;
 constexpr TColor TwilightColor = 0xC0C0C0;
+constexpr std::int32_t CircleSteps = 36;
+// Just off the meridians at +-90 degrees, where the circle's projection
+// has no defined orientation.
+constexpr long double QuarterMeridianNudge = 0.0000001L;
 
 // A text whose top centre is at (AX, AY).
 void TextCentredAt(QPainter &ADC, std::int32_t AX, std::int32_t AY, const QString &AText)
@@ -30,7 +39,59 @@ void TmtGlobe::DoOnRender(TAtlas4 *ASender)
         RenderScaleBar();
     if (view.NightShadow())
         RenderNightShadow();
+    if (FProperties->SHWOptions().SHWOneDayCircle)
+        DrawSHWOneDayCircles();
+    RenderTyphoonForecastCircles();
+    RenderCurrentTyphoonCircles();
+    FProperties->ForQBXLayer().DrawOneDayCircles();
     TAtlas4::DoOnRender(ASender);
+}
+
+// The probability circle of every forecast spot but the base, last spot
+// first, each in a white dotted pen.
+void TmtGlobe::RenderTyphoonForecastCircles()
+{
+    TAtlasLayer *layer = GetLayer(QStringLiteral("Typhoon"));
+    TAtlasObjectSource *objects = layer ? layer->ObjectsIfAny() : nullptr;
+    if (!objects)
+        return;
+    TAtlasPen pen;
+    for (std::int32_t index = objects->Count() - 1; index >= 0; --index) {
+        auto *spot = static_cast<TmtSpot *>(objects->GetUserObject(index));
+        if (!spot || !spot->Circle)
+            continue;
+        if (spot->Lon == -90.0L || spot->Lon == 90.0L)
+            spot->Lon += spot->Lon < 0 ? -QuarterMeridianNudge : QuarterMeridianNudge;
+        if (spot->Base)
+            continue;
+        pen.Define(clWhite, TPenStyle::psDot, 1, TAtlasUnitTypes::Pixel);
+        pen.RenderAttribute(GlobeCanvas(), false);
+        RenderCircle(DDToPointLL(spot->Lon, spot->Lat),
+                     GlobeUnitsFrom(spot->ProbabilityCircle, TAtlasUnitTypes::NauticalMile), CircleSteps);
+    }
+}
+
+// The wind circle around every current typhoon's estimated position, in
+// the colour of its level; a level the table does not know keeps the
+// colour of the circle before it.
+void TmtGlobe::RenderCurrentTyphoonCircles()
+{
+    TAtlasLayer *layer = GetLayer(QStringLiteral("CurrTyphoon"));
+    TAtlasObjectSource *objects = layer ? layer->ObjectsIfAny() : nullptr;
+    if (!objects)
+        return;
+    TAtlasPen pen;
+    TColor colour = clWhite;
+    for (std::int32_t index = objects->Count() - 1; index >= 0; --index) {
+        const auto *spot = static_cast<const TmtSpot *>(objects->GetUserObject(index));
+        if (!spot || !spot->Circle)
+            continue;
+        colour = GetTyphoonLevelColor(spot->Level, colour);
+        pen.Define(colour, TPenStyle::psDot, 2, TAtlasUnitTypes::Pixel);
+        pen.RenderAttribute(GlobeCanvas(), false);
+        RenderCircle(DDToPointLL(spot->EstimateLon, spot->EstimateLat),
+                     GlobeUnitsFrom(spot->WindRadius, TAtlasUnitTypes::NauticalMile), CircleSteps);
+    }
 }
 
 QString TmtGlobe::ScaleBarLabel() const
