@@ -17,6 +17,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QElapsedTimer>
 
 #include <cmath>
 #include <cstdio>
@@ -185,8 +186,12 @@ int main(int argc, char **argv)
     const double residentBefore = worldrender::ResidentMiB();
     std::vector<std::unique_ptr<worldrender::TWorldRenderScene>> worlds;
     std::vector<double> residentAfter;
+    std::vector<double> setUpSeconds;
     for (const auto &model : models) {
+        QElapsedTimer setUp;
+        setUp.start();
         worlds.push_back(std::make_unique<worldrender::TWorldRenderScene>(QString::fromLatin1(model[1])));
+        setUpSeconds.push_back(static_cast<double>(setUp.elapsed()) / 1000.0);
         residentAfter.push_back(worldrender::ResidentMiB());
         worldrender::TWorldRenderScene *world = worlds.back().get();
         const std::string name = model[0];
@@ -283,10 +288,10 @@ int main(int argc, char **argv)
     for (std::size_t index = 0; index < worlds.size(); ++index) {
         const std::string name = models[index][0];
         const double previous = index == 0 ? residentBefore : residentAfter[index - 1];
-        std::printf("%-9s full render %8.2f ms, pan step %8.2f ms (processor time); resident memory %.1f MiB "
-                    "after set-up (+%.1f MiB)\n",
+        std::printf("%-9s full render %8.2f ms, pan step %8.2f ms (processor time); set-up %.1f s (wall clock); "
+                    "resident memory %.1f MiB after set-up (+%.1f MiB)\n",
                     models[index][0], reporter.FCPUTimes["WorldFull" + name], reporter.FCPUTimes["WorldPan" + name],
-                    residentAfter[index], residentAfter[index] - previous);
+                    setUpSeconds[index], residentAfter[index], residentAfter[index] - previous);
     }
     return 0;
 }

@@ -92,6 +92,8 @@ void TAtlas4::Notify(TAtlasNotification ANotification, TAtlasRoot *AObject)
 void TAtlas4::RedrawLayers()
 {
     FbRedrawLayers = true;
+    if (!FbMovingView)
+        FbLayersChanged = true;
     update();
 }
 
@@ -307,15 +309,65 @@ void TAtlas4::RenderLayers()
         RenderGraticule();
 }
 
+// The render event draws over the layers after they are kept: what it draws
+// may stay put on the screen while the map moves.
 void TAtlas4::RenderStatic()
 {
     TAtlasCanvas &canvas = GlobeCanvas();
+    if (!MoveKeptLayers()) {
+        FKeptLayers.Forget();
+        canvas.SelectBMP();
+        canvas.RefreshDC();
+        RenderBackground();
+        RenderLayers();
+    }
+    if (PaintAbort) {
+        FKeptLayers.Forget();
+        return;
+    }
+    FKeptLayers.Keep(canvas.BufferBMP(), Projection().CenterXY());
+    DoOnRender(this);
+}
+
+bool TAtlas4::MoveKeptLayers()
+{
+    TAtlasCanvas &canvas = GlobeCanvas();
+    const QPoint shift = Projection().CenterXY() - FKeptLayers.Origin();
+    const bool keptBackground = FBackgroundImage.isNull() && !OnPaintGraticule;
+    TMERWindow window;
+    if (FbLayersChanged || !keptBackground
+        || !Projection().ProjectionModel().DeviceRectWindow(canvas.BufferBMP().rect(), window)
+        || !FKeptLayers.CanMove(canvas.BufferBMP().size(), shift))
+        return false;
+    // Moved before the painter starts on the image, which it must not share.
+    const std::vector<QRect> strips = FKeptLayers.MoveInto(canvas.BufferImage(), shift);
+    FKeptLayers.Forget();
     canvas.SelectBMP();
-    canvas.RefreshDC();
-    RenderBackground();
-    RenderLayers();
-    if (!PaintAbort)
-        DoOnRender(this);
+    RenderLayersIn(strips);
+    return true;
+}
+
+void TAtlas4::RenderLayersIn(const std::vector<QRect> &AStrips)
+{
+    TAtlasCanvas &canvas = GlobeCanvas();
+    QPainter *dc = canvas.DC();
+    for (const QRect &strip : AStrips) {
+        if (PaintAbort)
+            break;
+        canvas.RefreshDC();
+        dc->setClipRect(strip);
+        canvas.SetRenderWindow(strip);
+        try {
+            RenderBackground();
+            RenderLayers();
+        } catch (...) {
+            canvas.SetRenderWindow(QRect());
+            dc->setClipping(false);
+            throw;
+        }
+        canvas.SetRenderWindow(QRect());
+        dc->setClipping(false);
+    }
 }
 
 bool TAtlas4::PointerMovedDuringPaint() const
@@ -345,6 +397,7 @@ void TAtlas4::PaintTo(QPainter &ATarget)
         if (FbRedrawLayers || !(FGlobeOptions & goDoubleBuffered))
             RenderStatic();
     } catch (...) {
+        FKeptLayers.Forget();
         failure = std::current_exception();
     }
     canvas.ReleaseBMP(&ATarget);
@@ -368,6 +421,7 @@ void TAtlas4::PaintTo(QPainter &ATarget)
     }
     canvas.ReleaseBMP(nullptr);
     FbRedrawLayers = false;
+    FbLayersChanged = false;
     bPainting = false;
     if (!PaintAbort && !failure)
         UpdateTotalMemoryInUse();
@@ -429,48 +483,44 @@ void TAtlas4::changeEvent(QEvent *AEvent)
 
 // --- object cache -----------------------------------------------------------
 
+// The cache's list counts every object in it; a positive delta is an object
+// about to join it, for which the capacity must make room. Objects that
+// cannot be unloaded (held whole, or from a source without cache) are not
+// counted: were they, trimming could never get below the target and every
+// further load would unload everything loaded.
 std::int64_t TAtlas4::CacheUsedDelta(std::int64_t ADelta)
 {
-    FCacheMemoryUsed += ADelta;
+    const std::int64_t incoming = std::max<std::int64_t>(ADelta, 0);
     const std::int64_t capacity = std::int64_t{FCacheCapacity} * 1024;
-    if (FCacheCapacity > 0 && FCacheMemoryUsed > capacity) {
+    if (FCacheCapacity > 0 && ObjectCache().UsedBytes() + incoming > capacity) {
         if (OnReduceCacheMemory)
             OnReduceCacheMemory(this);
-        FCacheMemoryUsed = ReduceCacheMemory(capacity - MulDiv(capacity, 25, 100));
+        ReduceCacheMemory(capacity - MulDiv(capacity, 25, 100) - incoming);
     }
-    return FCacheMemoryUsed;
+    return ObjectCache().UsedBytes() + incoming;
 }
 
 std::int64_t TAtlas4::UpdateTotalMemoryInUse()
 {
-    FCacheMemoryUsed = 0;
-    for (const TAtlasObjectSource *source : FObjectSources)
-        FCacheMemoryUsed += source->ObjectInstanceSize();
     return CacheUsedDelta(0);
 }
 
-// The selection never keeps an object that is unloaded here.
+// Least recently used first; the selection never keeps an object that is
+// unloaded here.
 std::int64_t TAtlas4::ReduceCacheMemory(std::int64_t ATargetSize)
 {
-    std::int64_t total = 0;
-    std::vector<TAtlasObject *> loaded;
-    for (const TAtlasObjectSource *source : FObjectSources) {
-        total += source->ObjectInstanceSize();
-        source->ListActiveObjects(loaded);
-    }
-    std::stable_sort(loaded.begin(), loaded.end(),
-                     [](const TAtlasObject *A, const TAtlasObject *B) { return A->MRU < B->MRU; });
-    for (TAtlasObject *object : loaded) {
-        if (total < ATargetSize)
-            break;
-        const std::int64_t size = object->ObjectInstanceSize();
+    TAtlasObjectCache &cache = ObjectCache();
+    while (cache.Oldest() != nullptr && cache.UsedBytes() >= ATargetSize) {
+        TAtlasObject &object = *cache.Oldest();
+        cache.Remove(object);
+        TAtlasObjectSource *source = object.Parent();
+        if (source == nullptr)
+            continue;
         auto light = std::make_unique<TAtlasObjectData>();
-        light->Assign(*object);
+        light->Assign(object);
         if (HasLayerStore())
-            Layers().ForgetObject(object);
-        TAtlasObjectSource *source = object->Parent();
-        source->SetObjectData(object->Index(), std::move(light));
-        total -= size;
+            Layers().ForgetObject(&object);
+        source->SetObjectData(object.Index(), std::move(light));
     }
-    return total;
+    return cache.UsedBytes();
 }

@@ -17,6 +17,7 @@
 // abandoned one asks for, renders afresh from the new view.
 
 #include "AtlasAttributes.h"
+#include "AtlasKeptPicture.h"
 #include "AtlasObjectSource.h"
 #include "CustomAtlas4.h"
 
@@ -97,7 +98,7 @@ public:
     void SetBackgroundImage(const QImage &AImage);
     std::int32_t CacheCapacity() const { return FCacheCapacity; }
     void SetCacheCapacity(std::int32_t AKilobytes) { FCacheCapacity = AKilobytes; }
-    std::int64_t CacheMemoryUsed() const { return FCacheMemoryUsed; }
+    std::int64_t CacheMemoryUsed() { return ObjectCache().UsedBytes(); }
     TScrollStyle ScrollBars() const { return FScrollBars; }
     void SetScrollBars(TScrollStyle AValue) { FScrollBars = AValue; }
     const TScrollInfo &HorizontalScroll() const { return FHorizontal; }
@@ -172,6 +173,13 @@ protected:
 
 private:
     void RenderStatic();
+    // Moves the kept picture of the layers when only the projection origin
+    // moved since it was rendered, and renders the strips it uncovers;
+    // false when the layers must be rendered whole.
+    bool MoveKeptLayers();
+    // Runs a step whose redraw requests only move the view.
+    void WhileMovingView(const std::function<void()> &AStep);
+    void RenderLayersIn(const std::vector<QRect> &AStrips);
     void RaiseWithFreshDC(const std::function<void(TAtlas4 *)> &AHandler);
     bool PointerMovedDuringPaint() const;
     bool ButtonIs(Qt::MouseButton AButton, TAtlasMouseButton AWanted) const;
@@ -199,12 +207,16 @@ private:
     TPointLL ptRotate;
     std::vector<TAtlasObjectSource *> FObjectSources;
     QString FDataDirectory;
-    std::int64_t FCacheMemoryUsed = 0;
     std::int32_t FCacheMRU = 0;
     std::int32_t FCacheCapacity = 10240;
     std::int32_t FiMaxTextHeight = 0;
     std::int32_t FiMinTextHeight = 5;
     bool FbRedrawLayers = true;
+    // Something other than the origin changed since the layers were kept;
+    // set by every redraw request except those of a pan.
+    bool FbLayersChanged = true;
+    bool FbMovingView = false;
+    TAtlasKeptPicture FKeptLayers;
     bool bPainting = false;
     bool bDestroying = false;
     QPoint FPointerAtPaint;

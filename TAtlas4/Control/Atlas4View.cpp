@@ -258,17 +258,36 @@ void TAtlas4::Scroll(Qt::Orientation AOrientation, TScrollCode ACode, std::int32
 
 // --- placing the view -------------------------------------------------------
 
+// Moving the origin alone lets the next paint move the kept layers instead
+// of rendering them whole; whatever else asks for a redraw meanwhile (the
+// pan event, the scroll bars) renders them whole.
 void TAtlas4::PanViewXY(std::int32_t AX, std::int32_t AY)
 {
+    TAtlasProjection &projection = Projection();
     if (AX != 0 || AY != 0) {
-        TAtlasProjection &projection = Projection();
-        projection.SetXOrigin(projection.XOrigin() - RoundToInt(AX * projection.ScaleFactor()));
-        projection.SetYOrigin(projection.YOrigin() - RoundToInt(AY * projection.ScaleFactor()));
+        const std::int32_t x = projection.XOrigin() - RoundToInt(AX * projection.ScaleFactor());
+        const std::int32_t y = projection.YOrigin() - RoundToInt(AY * projection.ScaleFactor());
+        WhileMovingView([&] {
+            projection.SetXOrigin(x);
+            projection.SetYOrigin(y);
+        });
         if (OnPanned)
             OnPanned(this);
     }
     UpdateScrollBars();
-    RedrawLayers();
+    WhileMovingView([this] { RedrawLayers(); });
+}
+
+void TAtlas4::WhileMovingView(const std::function<void()> &AStep)
+{
+    FbMovingView = true;
+    try {
+        AStep();
+    } catch (...) {
+        FbMovingView = false;
+        throw;
+    }
+    FbMovingView = false;
 }
 
 void TAtlas4::LocateToLL(std::int32_t ALong, std::int32_t ALat)

@@ -92,6 +92,11 @@ public:
     QPainter *DC() const { return FDC; }
     void SetDC(QPainter *APainter);
 
+    // While only part of the canvas is drawn afresh, the rest kept from the
+    // last render, the device rectangle being drawn; null for the whole canvas.
+    const QRect &RenderWindow() const { return FRenderWindow; }
+    void SetRenderWindow(const QRect &AWindow) { FRenderWindow = AWindow; }
+
     // Off-screen bitmap and double buffering.
     void SizeBMP(std::int32_t AWidth, std::int32_t AHeight, std::int32_t APixelsPerInch);
     // Starts drawing into the off-screen bitmap.
@@ -162,6 +167,7 @@ private:
     QPainter *FDC = nullptr;
     std::unique_ptr<QPainter> FBufferPainter;
     QImage FBufferBMP;
+    QRect FRenderWindow;
     std::int32_t FiCanvasWidth = 150;
     std::int32_t FiCanvasHeight = 150;
     std::int32_t FiCanvasPixelsPerInch = 96;

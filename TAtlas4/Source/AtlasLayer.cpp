@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -17,6 +18,11 @@ namespace {
 // this often.
 constexpr std::int32_t kRenderCheckInterval = 256;
 constexpr TColor kTinyObjectColor = 0x808080;
+// How far past its MER's device rectangle an object may draw: its pen and
+// hatching, or, for a point and for an object with a title, its symbol and
+// its text.
+constexpr int kShapeOverhang = 16;
+constexpr int kSymbolAndTitleOverhang = 320;
 
 std::int32_t TwoPixelsInGlobeUnits(const TAtlasProjection &AProjection)
 {
@@ -221,6 +227,34 @@ bool TAtlasLayer::RenderAbandoned() const
     return !FbNoInterrupt && FGlobe->PaintAbort;
 }
 
+std::optional<TAtlasLayer::TRenderWindows> TAtlasLayer::RenderWindows() const
+{
+    const QRect &window = FGlobe->GlobeCanvas().RenderWindow();
+    const TCustomProjectionModel &model = FGlobe->Projection().ProjectionModel();
+    TRenderWindows windows;
+    const auto inflated = [&](int AOverhang) { return window.adjusted(-AOverhang, -AOverhang, AOverhang, AOverhang); };
+    if (window.isNull() || !model.DeviceRectWindow(inflated(kShapeOverhang), windows.Shapes)
+        || !model.DeviceRectWindow(inflated(kSymbolAndTitleOverhang), windows.SymbolsAndTitles))
+        return std::nullopt;
+    return windows;
+}
+
+bool TAtlasLayer::DrawsPastItsMER(std::int32_t AIndex, const TMER &AMER) const
+{
+    const TAtlasPresenter *presenter = FindPresenter(FObjects->GetPresenterID(AIndex));
+    const bool titled = FbShowTitles && presenter != nullptr && presenter->TitleAlignment() != TTitleAlignment::taNone;
+    return titled || (AMER.iWidthX == 0 && AMER.iHeightY == 0);
+}
+
+bool TAtlasLayer::OutsideRenderWindow(std::int32_t AIndex, const std::optional<TRenderWindows> &AWindows) const
+{
+    if (!AWindows || FRenderIndex.size() != static_cast<std::size_t>(FObjects->Count()))
+        return false;
+    const TRenderIndexEntry &entry = FRenderIndex[static_cast<std::size_t>(AIndex)];
+    return FGlobe->Projection().ProjectionModel().MEROutsideWindow(entry.MER, entry.PastMER ? AWindows->SymbolsAndTitles
+                                                                                            : AWindows->Shapes);
+}
+
 void TAtlasLayer::RenderObjects()
 {
     if (FObjects == nullptr || RenderAbandoned() || !IsLayerMERVisible())
@@ -236,12 +270,22 @@ void TAtlasLayer::RenderObjects()
     QElapsedTimer sinceUpdate;
     sinceUpdate.start();
     bool allValid = true;
+    const std::optional<TRenderWindows> windows = RenderWindows();
+    const bool wholeCanvas = canvas.RenderWindow().isNull();
+    if (wholeCanvas)
+        FRenderIndex.resize(static_cast<std::size_t>(FObjects->Count()));
     for (std::int32_t i = 0; i < FObjects->Count(); ++i) {
-        const TAtlasObjectStateSet state = UpdateObjectState(i);
-        if (!state.testFlag(osValidMER))
-            allValid = false;
-        if (state.testFlag(osVisible) && state.testFlag(face))
-            RenderOneObject(i, state, altitude);
+        if (wholeCanvas) {
+            const TMER mer = FObjects->GetMER(i);
+            FRenderIndex[static_cast<std::size_t>(i)] = {mer, DrawsPastItsMER(i, mer)};
+        }
+        if (!OutsideRenderWindow(i, windows)) {
+            const TAtlasObjectStateSet state = UpdateObjectState(i);
+            if (!state.testFlag(osValidMER))
+                allValid = false;
+            if (state.testFlag(osVisible) && state.testFlag(face))
+                RenderOneObject(i, state, altitude);
+        }
         if (i % kRenderCheckInterval != 0)
             continue;
         if (QCoreApplication::closingDown()

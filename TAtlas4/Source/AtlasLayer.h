@@ -9,8 +9,10 @@
 
 #include "AtlasObjectSource.h"
 #include "AtlasPresenter.h"
+#include "AtlasProjectionModel.h"
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TAtlasLayerStore;
@@ -97,6 +99,27 @@ private:
         }
     }
     void RenderOneObject(std::int32_t AIndex, TAtlasObjectStateSet AState, std::int32_t AAltitude);
+    // The canvas's render window as the projection sees it, widened by how
+    // far past their MERs shapes, and symbols and titles, may draw; none
+    // while the whole canvas is drawn or the model cannot tell.
+    struct TRenderWindows
+    {
+        TMERWindow Shapes;
+        TMERWindow SymbolsAndTitles;
+    };
+    std::optional<TRenderWindows> RenderWindows() const;
+    // Whether the object can leave no pixel in the render window.
+    bool OutsideRenderWindow(std::int32_t AIndex, const std::optional<TRenderWindows> &AWindows) const;
+    bool DrawsPastItsMER(std::int32_t AIndex, const TMER &AMER) const;
+    // Each object's MER and overhang as the last render of the whole canvas
+    // found them: a render of part of the canvas comes only after one of the
+    // whole with nothing changed since, and looks them up here.
+    struct TRenderIndexEntry
+    {
+        TMER MER;
+        bool PastMER = false;
+    };
+    std::vector<TRenderIndexEntry> FRenderIndex;
     bool RenderAbandoned() const;
 
     TCustomAtlas4 *FGlobe = nullptr;

@@ -45,6 +45,8 @@ TAtlasObject::~TAtlasObject()
         // The slot lets go of this object, which is already being destroyed.
         (void)parent->Delete(this).release();
     }
+    if (FCache != nullptr)
+        FCache->Remove(*this);
     ObjectState.setFlag(osSelected, false);
 }
 

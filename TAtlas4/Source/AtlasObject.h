@@ -9,6 +9,7 @@
 
 #include <memory>
 
+class TAtlasObjectCache;
 class TAtlasObjectSource;
 class TCustomAtlas4;
 
@@ -130,8 +131,14 @@ protected:
 
 private:
     friend class TAtlasObjectSource;
+    friend class TAtlasObjectCache;
 
     TAtlasObjectSource *FParent = nullptr;
+    // The map's cache list, while the object is counted in it.
+    TAtlasObjectCache *FCache = nullptr;
+    TAtlasObject *FCachePrev = nullptr;
+    TAtlasObject *FCacheNext = nullptr;
+    std::int64_t FCachedBytes = 0;
     QString FTitle;
     std::int32_t FObjectID = 0;
     std::int32_t FiZoomMin = 0;

@@ -180,11 +180,16 @@ TAtlasObject &TAtlasObjectSource::GetObject(std::int32_t AIndex)
             FGlobe->OnObjectCreate(FGlobe, object);
         object->ObjectState &= ~TAtlasObjectStateSet(osDiscardable);
         if (!FNoCache) {
-            FGlobe->CacheUsedDelta(object->ObjectInstanceSize());
+            // Counted before it is listed, so that trimming the cache for
+            // its bytes cannot unload the object itself.
+            const std::int64_t bytes = object->ObjectInstanceSize();
+            FGlobe->CacheUsedDelta(bytes);
+            FGlobe->ObjectCache().Add(*object, bytes);
             object->ObjectState |= osDiscardable;
         }
     }
     object->MRU = FGlobe->NextMRU();
+    FGlobe->ObjectCache().Touch(*object);
     return *object;
 }
 
@@ -295,7 +300,8 @@ std::unique_ptr<TAtlasObject> TAtlasObjectSource::Delete(TAtlasObject *AObject)
     if (slot.get() != AObject)
         return nullptr;
     NotifySubscribers(TObjectSourceNotification::osnDelete, AObject);
-    FGlobe->CacheUsedDelta(-AObject->ObjectInstanceSize());
+    // Only what the cache counted comes off its total.
+    FGlobe->CacheUsedDelta(-FGlobe->ObjectCache().Remove(*AObject));
     AObject->ObjectState = osDeleted;
     std::unique_ptr<TAtlasObject> removed(static_cast<TAtlasObject *>(slot.release()));
     // The slot goes; the array keeps its capacity.

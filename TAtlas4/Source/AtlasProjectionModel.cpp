@@ -29,6 +29,16 @@ std::uint8_t XCode(std::int32_t AX, std::int32_t AWidth)
 void TCustomProjectionModel::Assign(const TCustomProjectionModel &)
 {}
 
+bool TCustomProjectionModel::DeviceRectWindow(const QRect &, TMERWindow &) const
+{
+    return false;
+}
+
+bool TCustomProjectionModel::MEROutsideWindow(const TMER &, const TMERWindow &) const
+{
+    return false;
+}
+
 TDevicePointBuffer &TCustomProjectionModel::Buffer() const
 {
     return FProjection.Globe().PointBuffer();

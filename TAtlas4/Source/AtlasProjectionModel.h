@@ -10,12 +10,23 @@
 #include "AtlasRoot.h"
 #include "AtlasSysUtils.h"
 
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
 
 class TPointStore;
+
+// Globe units; the longitudes counted from the central meridian, so that
+// they may run past a half turn either way.
+struct TMERWindow
+{
+    std::int64_t West = 0;
+    std::int64_t East = 0;
+    std::int64_t South = 0;
+    std::int64_t North = 0;
+};
 
 class TCustomProjectionModel : public TAtlasRoot
 {
@@ -37,6 +48,13 @@ public:
     // Whether anything of an object with this rectangle can be seen; sets the
     // clip and face bits of AState that the canvas draws by.
     virtual bool VisibleMER(const TMER &AMER, TAtlasObjectStateSet &AState) = 0;
+    // The part of the globe a device rectangle shows, so that a render of
+    // part of the canvas can pass over objects wholly outside it; false
+    // (the default) for a model whose picture of a MER its corners do not
+    // bound.
+    virtual bool DeviceRectWindow(const QRect &ARect, TMERWindow &AWindow) const;
+    // Whether an object with this MER lies wholly outside a window the model made.
+    virtual bool MEROutsideWindow(const TMER &AMER, const TMERWindow &AWindow) const;
     virtual void PropertyChanged(TProjectionProperty AProperty) = 0;
     virtual void PaintSurface() = 0;
     virtual void PaintGraticule() = 0;

@@ -7,6 +7,7 @@
 #include "AtlasTexture.h"
 #include "CustomAtlas4.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -277,6 +278,40 @@ bool TCartesianPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex)
     return InsideExtents(APointLL.iLongX, APointLL.iLatY);
 }
 
+// A pixel of slack either way covers the rounding of projected points.
+bool TCartesianPrj::DeviceRectWindow(const QRect &ARect, TMERWindow &AWindow) const
+{
+    const TAtlasProjection &projection = Projection();
+    const long double scale = projection.ScaleFactor();
+    if (!(scale > 0.0L))
+        return false;
+    const auto units = [](long double AValue) {
+        return static_cast<std::int64_t>(std::clamp(AValue, -4.0e18L, 4.0e18L));
+    };
+    AWindow.West = units(std::floor((ARect.left() - 1 - projection.XOrigin()) / scale));
+    AWindow.East = units(std::ceil((ARect.right() + 2 - projection.XOrigin()) / scale));
+    AWindow.North = units(std::ceil(LatitudeAtY(ARect.top() - 1)));
+    AWindow.South = units(std::floor(LatitudeAtY(ARect.bottom() + 2)));
+    return true;
+}
+
+bool TCartesianPrj::MEROutsideWindow(const TMER &AMER, const TMERWindow &AWindow) const
+{
+    const std::int64_t west = WrapLongitudeDifference(AMER.iLongX, CentralMeridianUnits(Projection()));
+    const std::int64_t east = west + AMER.iWidthX;
+    // Past the half turn the object's points wrap to the far side.
+    if (east > kHalfTurn)
+        return false;
+    const std::int64_t north = std::int64_t{AMER.iLatY} + AMER.iHeightY;
+    return east < AWindow.West || west > AWindow.East || north < AWindow.South || AMER.iLatY > AWindow.North;
+}
+
+long double TCartesianPrj::LatitudeAtY(long double AY) const
+{
+    const TAtlasProjection &projection = Projection();
+    return (projection.YOrigin() - AY) / projection.ScaleFactor();
+}
+
 bool TCartesianPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex)
 {
     const TAtlasProjection &projection = Projection();
@@ -324,6 +359,13 @@ bool TMercatorPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex)
     Buffer().Set(static_cast<std::size_t>(AIndex),
                  {RoundDevice(dx * scale) + projection.XOrigin(), projection.YOrigin() - RoundDevice(y * scale)});
     return InsideExtents(APointLL.iLongX, APointLL.iLatY);
+}
+
+long double TMercatorPrj::LatitudeAtY(long double AY) const
+{
+    const TAtlasProjection &projection = Projection();
+    const long double t = (AY - projection.YOrigin()) / projection.ScaleFactor();
+    return (2 * std::atan(std::exp(-t * kRadiansPerGlobeUnit)) - kPi / 2) * kGlobeUnitsPerRadian;
 }
 
 bool TMercatorPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex)

@@ -58,11 +58,17 @@ public:
     // x = XO + Round(wrap(long - CM) SF), y = YO - Round(lat SF).
     bool PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex) override;
     bool XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex) override;
+    // x grows with the longitude from the central meridian, y falls with
+    // the latitude.
+    bool DeviceRectWindow(const QRect &ARect, TMERWindow &AWindow) const override;
+    bool MEROutsideWindow(const TMER &AMER, const TMERWindow &AWindow) const override;
     void PropertyChanged(TProjectionProperty AProperty) override;
     void PaintSurface() override;
 
 protected:
     bool InsideExtents(std::int64_t ALong, std::int64_t ALat) const;
+    // The latitude at a device row, not limited to the map.
+    virtual long double LatitudeAtY(long double AY) const;
 
 private:
     long double LastXrotation = 0.0L;
@@ -81,6 +87,9 @@ public:
     bool PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex) override;
     // lat = R (2 arctan(exp(-t k)) - pi/2) with t = (y - YO) / SF.
     bool XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex) override;
+
+protected:
+    long double LatitudeAtY(long double AY) const override;
 };
 
 class TTestCartesianPrj : public TCartesianPrj
@@ -90,6 +99,8 @@ public:
 
     QString ClassName() const override { return QStringLiteral("TTestCartesianPrj"); }
     std::unique_ptr<TCustomProjectionModel> Clone(TAtlasProjection &AParent) const override;
+    // The Z rotation turns the MER's corners.
+    bool DeviceRectWindow(const QRect &, TMERWindow &) const override { return false; }
 
     bool PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex) override;
     bool XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex) override;

@@ -9,6 +9,7 @@
 // device-point buffers.
 
 #include "AtlasDevicePoints.h"
+#include "AtlasObjectCache.h"
 #include "AtlasRoot.h"
 #include "AtlasSysUtils.h"
 
@@ -71,6 +72,9 @@ public:
 
     // Increments and returns the most-recently-used stamp.
     virtual std::int32_t NextMRU() = 0;
+    // The loaded objects that may be unloaded again, in the order of their
+    // stamps; sources keep it as they load, hand out and delete objects.
+    TAtlasObjectCache &ObjectCache() { return FObjectCache; }
     // Adds delta bytes to the memory held by loaded objects, applies the
     // cache capacity and returns the new total.
     virtual std::int64_t CacheUsedDelta(std::int64_t ADelta) = 0;
@@ -162,6 +166,8 @@ protected:
     void DestroyLayerStore();
 
 private:
+    // First, so that it outlives every object the layers and sources free.
+    TAtlasObjectCache FObjectCache;
     TDevicePointBuffer FPointBuffer;
     TDevicePointBuffer FClipBuffer;
     std::unique_ptr<TAtlasCanvas> FGlobeCanvas;

@@ -70,9 +70,6 @@ void LoadBaseMapFile(TmtGlobe &AGlobe, const TmtBaseMapFile &AFile)
     TAtlasLayer *layer = AGlobe.GetLayer(AFile.LayerName);
     if (!reader || !layer)
         return;
-    // The reader is read once and freed: its objects must not enter the
-    // map's object cache, whose trimming would scan every source per object.
-    reader->SetNoCache(true);
     TAtlasObjectSource &objects = layer->Objects();
     for (std::int32_t index = 0; index < reader->Count(); ++index) {
         TAtlasObject &source = reader->GetObject(index);

@@ -44,11 +44,6 @@ TvyGlobeMapControl::TvyGlobeMapControl() : FGlobe(std::make_unique<TkrGlobe>())
     TmtGlobeProperties &properties = FGlobe->Properties();
     properties.ViewOptions().SetMapType(QStringLiteral("TCartesianPrj"));
     properties.DistanceOptions().CanChangeRoutingPoint = true;
-    // The base map is loaded object by object, and past the cache capacity
-    // every object loaded makes the control walk all loaded objects to shed
-    // some: the installed rivers alone then keep start-up busy for minutes.
-    // The map's layers are held whole instead.
-    FGlobe->SetCacheCapacity(0);
     HookEvents();
 }
 

@@ -72,27 +72,146 @@ TEST_F(MapcontrolPaint, AbandonedRenderCompletesOnTheNextPaint)
     EXPECT_FALSE(Map.RedrawPending());
 }
 
-TEST_F(MapcontrolPaint, CacheOverItsCapacityUnloadsTheLeastRecentlyUsedObjects)
+// A source that loads each object from its slot number, as a file reader
+// loads from its file: a square of ten points a degree wide.
+class TLoadingSource : public TAtlasObjectSource
+{
+public:
+    using TAtlasObjectSource::TAtlasObjectSource;
+
+protected:
+    std::unique_ptr<TAtlasObject> LoadObject(std::int32_t AIndex, bool) override
+    {
+        auto object = std::make_unique<TGeoDataObject>(this);
+        TPointStore &chain = object->Chains().GetChain(0);
+        for (int p = 0; p < 10; ++p)
+            chain.Add(DDToPointLL(AIndex + p / 10.0, p % 2));
+        return object;
+    }
+};
+
+TEST_F(MapcontrolPaint, CacheUnloadsTheLeastRecentlyUsedObjectsAndCountsTheirBytes)
+{
+    TLoadingSource source(&Map);
+    source.SetCount(40);
+    Map.SetCacheCapacity(0);
+    std::int64_t everything = 0;
+    for (int i = 0; i < 40; ++i)
+        everything += source.GetObject(i).ObjectInstanceSize();
+    EXPECT_EQ(Map.CacheMemoryUsed(), everything) << "every loaded object, with its bytes";
+    const std::int64_t one = everything / 40;
+    ASSERT_GT(everything, 2048) << "the objects fill more than two kilobytes";
+    TAtlasLayer &layer = NewLayer();
+    Area(layer, -40, -20, -30, 20, -2);
+    EXPECT_EQ(Map.UpdateTotalMemoryInUse(), everything) << "objects held whole are not counted";
+
+    source.GetObject(0);
+    source.GetObject(5);
+    Map.SetCacheCapacity(2);
+    const std::int64_t kept = Map.UpdateTotalMemoryInUse();
+    EXPECT_LT(kept, 2048 * 3 / 4) << "reduced below 75 % of the capacity";
+    EXPECT_GE(kept, 2048 * 3 / 4 - one) << "and no further";
+    std::vector<TAtlasObject *> loaded;
+    source.ListActiveObjects(loaded);
+    EXPECT_EQ(Map.CacheMemoryUsed(), static_cast<std::int64_t>(loaded.size()) * one);
+    ASSERT_GE(loaded.size(), 3u);
+    // Unloaded in the order of use: the two used last stay, and of the
+    // rest only the newest.
+    const auto firstKept = static_cast<std::int32_t>(40 - (loaded.size() - 2));
+    for (std::int32_t i = 0; i < 40; ++i)
+        EXPECT_EQ(source.IsLoaded(i), i == 0 || i == 5 || i >= firstKept) << "object " << i;
+    EXPECT_EQ(source.Count(), 40) << "unloaded objects keep their slots";
+
+    for (int i = 0; i < 40; ++i) {
+        source.GetObject(i);
+        EXPECT_LE(Map.CacheMemoryUsed(), 2048) << "loading past the capacity unloads others first";
+    }
+    source.UnloadObjects();
+    EXPECT_EQ(Map.CacheMemoryUsed(), 0) << "unloaded objects leave the count";
+}
+
+// Pixels of two pictures that differ by more than antialiasing would. The
+// outermost pixels are left out: a full render clips lines that cross the
+// canvas edge short of the edge pixel, which a moved picture still holds.
+int DifferingPixels(const QImage &A, const QImage &B)
+{
+    int differing = 0;
+    for (int y = 1; y + 1 < A.height(); ++y)
+        for (int x = 1; x + 1 < A.width(); ++x) {
+            const QColor a = A.pixelColor(x, y), b = B.pixelColor(x, y);
+            if (std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue()) > 24)
+                ++differing;
+        }
+    return differing;
+}
+
+TEST_F(MapcontrolPaint, PanMovesTheKeptPictureAndDrawsWhatAFullRenderDraws)
+{
+    struct TCase
+    {
+        const char *Model;
+        int Dx, Dy;
+    };
+    const TCase cases[] = {
+        {"TCartesianPrj", 7, 0}, {"TCartesianPrj", -5, 3}, {"TMercatorPrj", 0, -4}, {"TMercatorPrj", 6, 5}};
+    auto *fill = new TPolygonPresenter(&Map, 1);
+    fill->PolyPen().Define(clNavy, TPenStyle::psSolid, 2, TAtlasUnitTypes::Pixel);
+    fill->PolyBrush().Define(clLime, TAtlasBrushStyle::bsSolid);
+    auto *mark = new TPointPresenter(&Map, 2);
+    mark->SetTitleAlignment(TTitleAlignment::taRight);
+    TAtlasLayer &areas = NewLayer();
+    areas.Presenters().Add(std::unique_ptr<TAtlasPresenter>(fill));
+    areas.Presenters().Add(std::unique_ptr<TAtlasPresenter>(mark));
+    for (int i = 0; i < 12; ++i)
+        Area(areas, -170 + 28 * i, -60 + 9 * (i % 5), -150 + 28 * i, -30 + 11 * (i % 6), 1);
+    for (int i = 0; i < 12; ++i)
+        Mark(areas, -160 + 28 * i, 40 - 5 * (i % 4), 2).SetTitle(QStringLiteral("Mark %1").arg(i));
+    TAtlasLayer &counted = NewLayer();
+    for (int i = 0; i < 30; ++i)
+        Area(counted, -175 + 12 * i, -5, -170 + 12 * i, 5, 0);
+    int drawn = 0;
+    Map.OnObjectRender = [&](TCustomAtlas4 *, TAtlasObject *, TAtlasObjectStateSet) { ++drawn; };
+    Map.SetGraticuleDrawMode(TGraticuleDraw::gdBehind);
+    for (const TCase &c : cases) {
+        Map.Projection().SetProjectionClass(QString::fromLatin1(c.Model));
+        Map.Projection().SetCenterXY(QPoint(180, 90));
+        Paint();
+        drawn = 0;
+        Map.PanViewXY(c.Dx * kGlobeUnitsPerDegree, c.Dy * kGlobeUnitsPerDegree);
+        const QImage moved = Paint();
+        EXPECT_LT(drawn, 10) << c.Model << ": only objects near the uncovered strips are drawn";
+        drawn = 0;
+        Map.RedrawLayers();
+        const QImage full = Paint();
+        EXPECT_EQ(drawn, 30) << c.Model << ": a full render draws them all";
+        EXPECT_LE(DifferingPixels(moved, full), 4) << c.Model << " " << c.Dx << "," << c.Dy;
+    }
+}
+
+TEST_F(MapcontrolPaint, AnythingButAPanRendersTheLayersWhole)
 {
     TAtlasLayer &layer = NewLayer();
-    std::vector<TGeoDataObject *> areas;
-    for (int i = 0; i < 40; ++i) {
-        TGeoDataObject &area = Area(layer, -40 + i, -20, -30 + i, 20, -2);
-        area.ObjectState.setFlag(osDiscardable, true);
-        area.MRU = Map.NextMRU();
-        areas.push_back(&area);
-    }
-    Map.SetCacheCapacity(0);
-    const std::int64_t everything = Map.UpdateTotalMemoryInUse();
-    ASSERT_GT(everything, 2048) << "the objects fill more than two kilobytes";
-    Map.SetCacheCapacity(2);
-    EXPECT_LT(Map.UpdateTotalMemoryInUse(), 2048 * 3 / 4) << "reduced below 75 % of the capacity";
-    std::vector<TAtlasObject *> loaded;
-    layer.Objects().ListActiveObjects(loaded);
-    ASSERT_FALSE(loaded.empty());
-    EXPECT_EQ(loaded.back(), areas.back()) << "the most recently used object stays";
-    EXPECT_EQ(std::count(loaded.begin(), loaded.end(), areas.front()), 0) << "the least recently used goes";
-    EXPECT_EQ(layer.Objects().Count(), 40) << "unloaded objects keep their slots";
+    for (int i = 0; i < 30; ++i)
+        Area(layer, -150 + 10 * i, -10, -146 + 10 * i, 10, 0);
+    int drawn = 0;
+    Map.OnObjectRender = [&](TCustomAtlas4 *, TAtlasObject *, TAtlasObjectStateSet) { ++drawn; };
+    Paint();
+    int panned = 0;
+    Map.OnPanned = [&](void *) {
+        if (++panned == 2)
+            Map.SetColor(clRed);
+    };
+    const auto drawnByPan = [&](int ADegrees) {
+        drawn = 0;
+        Map.PanViewXY(ADegrees * kGlobeUnitsPerDegree, 0);
+        Paint();
+        return drawn;
+    };
+    EXPECT_LT(drawnByPan(3), 30);
+    EXPECT_EQ(drawnByPan(3), 30) << "the pan event changed the map";
+    Map.Projection().SetScaleFactor(Map.Projection().ScaleFactor() * 1.01L);
+    EXPECT_EQ(drawnByPan(3), 30) << "a zoom came between";
+    EXPECT_LT(drawnByPan(-3), 30);
 }
 
 using MapcontrolView = MapFixture;
