@@ -228,24 +228,57 @@ bool TmtPTDFile::IsEUETSPort(const QString &APortName) const
     return FEUETSPortKeys.contains(PTDFoldKey(APortName));
 }
 
+namespace {
+
+// The text without the characters up to the blank at its ends, as delphi::Trim
+// cuts it, as a view.
+QStringView TrimmedView(QStringView AText)
+{
+    while (!AText.isEmpty() && AText.front().unicode() <= u' ')
+        AText = AText.sliced(1);
+    while (!AText.isEmpty() && AText.back().unicode() <= u' ')
+        AText.chop(1);
+    return AText;
+}
+
+// Whether the name holds "(" + the code + ")".
+bool ContainsBracketedCode(QStringView AName, QStringView ACode)
+{
+    for (qsizetype at = AName.indexOf(u'('); at >= 0; at = AName.indexOf(u'(', at + 1)) {
+        const QStringView rest = AName.sliced(at + 1);
+        if (rest.size() > ACode.size() && rest.startsWith(ACode) && rest[ACode.size()] == u')')
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 QString TmtPTDFile::DisplayKey(const _PTD_PORT &APort, bool AShowFullCountryName)
 {
-    const QString name = delphi::Trim(PTDText(APort.Name));
+    // Every port of a load gets its key: the usual form is put together in
+    // one text, without intermediate copies.
+    const QString fieldName = PTDText(APort.Name);
+    const QStringView name = TrimmedView(fieldName);
     const bool routingPoint = APort.NameType == kPTDNameTypeRoutingPoint;
-    // "(" + code + ")", with the blank before it at [0] for the one test that needs it.
-    const QString blankCode = QStringLiteral(" (") + PTDText(APort.CountryCode2) + QLatin1Char(')');
-    const QStringView bracketedCode = QStringView(blankCode).sliced(1);
+    const QString code = PTDText(APort.CountryCode2);
     if (!AShowFullCountryName) {
-        if (routingPoint || name.contains(bracketedCode))
-            return name;
-        return name + blankCode;
+        if (routingPoint || ContainsBracketedCode(name, code))
+            return name.toString();
+        QString key;
+        key.reserve(name.size() + code.size() + 3);
+        key.append(name).append(u" (").append(code).append(u')');
+        return key;
     }
+    // "(" + code + ")", with the blank before it at [0] for the one test that needs it.
+    const QString blankCode = QStringLiteral(" (") + code + QLatin1Char(')');
+    const QStringView bracketedCode = QStringView(blankCode).sliced(1);
     if (routingPoint)
-        return QString(name).replace(QStringLiteral("(RP)"), QStringLiteral(" <Routing Point>"));
+        return name.toString().replace(QStringLiteral("(RP)"), QStringLiteral(" <Routing Point>"));
     const QString country = QStringLiteral(" <") + PTDText(APort.CountryName) + QLatin1Char('>');
     if (!name.contains(blankCode))
-        return name + country;
-    return delphi::Trim(QString(name).remove(bracketedCode.toString())) + country;
+        return name.toString() + country;
+    return delphi::Trim(name.toString().remove(bracketedCode.toString())) + country;
 }
 
 void TmtPTDFile::CreateSortedPortList()

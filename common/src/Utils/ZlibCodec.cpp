@@ -11,6 +11,8 @@ namespace {
 
 // zlib counts in 32-bit units; larger buffers pass in slices of this size.
 constexpr qsizetype kSlice = qsizetype(1) << 30;
+// The size to which compressed data files inflate, about, per byte.
+constexpr qsizetype kInflateRatio = 4;
 
 [[noreturn]] void RaiseDamaged(const QString &AReason)
 {
@@ -83,8 +85,11 @@ QByteArray ZDecompress(const QByteArray &AData, qsizetype AMaxSize)
         const qsizetype used = output.size();
         if (used > AMaxSize)
             RaiseDamaged(QStringLiteral("the data inflates to more than %1 bytes").arg(AMaxSize));
-        // One byte beyond the most tells a stream that stops there from one that goes on.
-        const qsizetype room = std::min(std::clamp<qsizetype>(used, 16384, kSlice), AMaxSize + 1 - used);
+        // The first room is what data files usually inflate to, so that most
+        // streams fit without a copy; then it doubles. One byte beyond the
+        // most tells a stream that stops there from one that goes on.
+        const qsizetype guess = used == 0 ? kInflateRatio * AData.size() : used;
+        const qsizetype room = std::min(std::clamp<qsizetype>(guess, 16384, kSlice), AMaxSize + 1 - used);
         output.resize(used + room);
         stream.next_out = reinterpret_cast<Bytef *>(output.data() + used);
         stream.avail_out = static_cast<uInt>(room);

@@ -168,8 +168,8 @@ bool Apart(const TSecaPolygonSet::TRun &ARun, const TBounds &APiece)
 // that share a vertex always agree on it: a border that passes through the
 // line at a vertex is visited once, one that only touches it there twice or
 // not at all. With APiece, the bounds of the piece A -> B, the edges inside a
-// block of runs that lies apart from the piece are passed by unvisited: only
-// an edge that may meet the piece matters then.
+// run or block of runs that lies apart from the piece are passed by
+// unvisited: only an edge that may meet the piece matters then.
 template <typename TVisit>
 void ForEachEdgeAcross(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, const TGeoPoint &B,
                        const TBounds *APiece, TVisit AVisit)
@@ -187,7 +187,19 @@ void ForEachEdgeAcross(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, 
             AVisit(v[k - 1], v[k]);
         previousLeft = ALeft;
     };
+    // The edges inside a run or block apart from the piece are passed by; the
+    // edges into and out of it still count.
+    const auto passBy = [&](const TSecaPolygonSet::TRun &ARun) {
+        step(ARun.Begin, line.Left(v[ARun.Begin]));
+        previousLeft = line.Left(v[ARun.End - 1]);
+    };
     const auto walk = [&](const TSecaPolygonSet::TRun &ARun) {
+        // The line runs on past the piece: a run it cuts far from the piece
+        // needs no vertex by vertex walk either.
+        if (APiece && Apart(ARun, *APiece)) {
+            passBy(ARun);
+            return;
+        }
         // A run wholly on one side is crossed at most by the edge into it.
         if (const std::optional<bool> side = line.SideOfAll(ARun)) {
             step(ARun.Begin, *side);
@@ -198,9 +210,7 @@ void ForEachEdgeAcross(const TSecaPolygonSet::TRing &ARing, const TGeoPoint &A, 
     };
     for (const TSecaPolygonSet::TRun &block : ARing.Blocks) {
         if (APiece && Apart(block, *APiece)) {
-            // The edges into and out of the block still count.
-            step(block.Begin, line.Left(v[block.Begin]));
-            previousLeft = line.Left(v[block.End - 1]);
+            passBy(block);
             continue;
         }
         if (const std::optional<bool> side = line.SideOfAll(block)) {
