@@ -16,7 +16,6 @@
 #include "mtPGNFile.h"
 
 #include <QFontMetrics>
-#include <QMouseEvent>
 #include <QPainter>
 
 namespace {
@@ -24,14 +23,10 @@ namespace {
 const QString RouteLayer = QStringLiteral("Route");
 const QString SECARouteLayer = QStringLiteral("SECARoute");
 const QString WayPointsLayer = QStringLiteral("WayPoints");
-const QString RoutingPointsLayer = QStringLiteral("RoutingPoints");
 const QString SelectRoutingPointsLayer = QStringLiteral("SelectRoutingPoints");
 const QString EditableCustomPortLayer = QStringLiteral("EditableCustomPort");
 const QString RouteFontName = QStringLiteral("Roboto");
 constexpr TColor WindowTextColor = clBlack;
-// The press and the release of a click lie at most this many pixels apart
-// on either axis; farther apart the press was a drag.
-constexpr int ClickTolerance = 2;
 // An ECA stretch this long or longer is split along the great circle.
 constexpr long double GreatCircleSplitLength = 50.0L;
 
@@ -506,6 +501,7 @@ void TkrGlobe::MapMouseDown(Qt::MouseButton Button, std::int32_t X, std::int32_t
     const TAtlasPresenter *presenter = layer->FindPresenter(object->PresenterID());
     if (!presenter || presenter->Hidden())
         return;
+    FObj_clicked = true;
     SetGlobeCursor(crGlobeHandDown);
     if (object->Hidden())
         return;
@@ -514,22 +510,13 @@ void TkrGlobe::MapMouseDown(Qt::MouseButton Button, std::int32_t X, std::int32_t
     update();
 }
 
-void TkrGlobe::mousePressEvent(QMouseEvent *AEvent)
-{
-    FClickPosition = AEvent->position().toPoint();
-    Projection().DeviceXYToLL(FClickPosition.x(), FClickPosition.y(), FCurrentPointLL);
-    MapMouseDown(AEvent->button(), FClickPosition.x(), FClickPosition.y());
-    TmtGlobe::mousePressEvent(AEvent);
-}
-
 // A moved marker of the custom port follows the pointer; otherwise the view
 // hears which object the pointer is over.
-void TkrGlobe::mouseMoveEvent(QMouseEvent *AEvent)
+void TkrGlobe::MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AShift, std::int32_t AX, std::int32_t AY)
 {
-    const QPoint at = AEvent->position().toPoint();
-    Projection().DeviceXYToLL(at.x(), at.y(), FCurrentPointLL);
-    TmtGlobe::mouseMoveEvent(AEvent);
-    if (!isVisible() || (AEvent->buttons() & Qt::RightButton))
+    TmtGlobe::MouseMove(AButtons, AShift, AX, AY);
+    if (!isVisible() || (FMapMoving && MouseRotateButton != TAtlasMouseButton::mzbNone)
+        || AButtons.testFlag(Qt::RightButton))
         return;
     if (FDragObject) {
         const TAtlasLayer *layer = GetLayer(EditableCustomPortLayer);
@@ -544,7 +531,7 @@ void TkrGlobe::mouseMoveEvent(QMouseEvent *AEvent)
             OnEditableCustomPointChange(this, TmtGlobeUtils::PointLLToGeoPoint(FCurrentPointLL));
         return;
     }
-    TAtlasObject *object = Layers().ObjectAtXY(at.x(), at.y());
+    TAtlasObject *object = Layers().ObjectAtXY(AX, AY);
     const TAtlasLayer *layer = object ? LayerOf(*object) : nullptr;
     if (!layer || !layer->Visible())
         return;
@@ -552,13 +539,6 @@ void TkrGlobe::mouseMoveEvent(QMouseEvent *AEvent)
         SetGlobeCursor(crGlobeHand);
     if (OnMouseMoveOnObject && !layer->Name().isEmpty())
         OnMouseMoveOnObject(this, layer->Name(), object->ID());
-}
-
-void TkrGlobe::mouseReleaseEvent(QMouseEvent *AEvent)
-{
-    TmtGlobe::mouseReleaseEvent(AEvent);
-    if (FDragObject)
-        EndDrag();
 }
 
 void TkrGlobe::WayPointMoved(TAtlasObject *AObject)
@@ -580,11 +560,7 @@ void TkrGlobe::DoOnObjectClick(TAtlas4 *ASender, TAtlasObject *AObject)
 {
     if (!AObject)
         return;
-    AObject->SetSelected(false);
-    QPoint current;
-    Projection().LLToDeviceXY(FCurrentPointLL.iLongX, FCurrentPointLL.iLatY, current);
-    if (std::abs(current.x() - FClickPosition.x()) > ClickTolerance
-        || std::abs(current.y() - FClickPosition.y()) > ClickTolerance)
+    if (!BeginObjectClick(AObject))
         return;
     const TAtlasLayer *layer = LayerOf(*AObject);
     const QString layerName = layer ? layer->Name() : QString();
@@ -594,8 +570,6 @@ void TkrGlobe::DoOnObjectClick(TAtlas4 *ASender, TAtlasObject *AObject)
     if (OnPointClick && (PointClickLayers.contains(layerName) || FClickableLayerList.contains(layerName))
         && entry != FPointDictionary.end() && entry->second.LayerName == layerName)
         OnPointClick(this, AObject->ID());
-    if (layerName == RoutingPointsLayer)
-        RoutingPointClick(AObject);
     TmtGlobe::DoOnObjectClick(ASender, AObject);
 }
 

@@ -130,6 +130,9 @@ public:
     // OnRouteChanged): the view hears where it lies now.
     void WayPointMoved(TAtlasObject *AObject);
     void DoOnObjectClick(TAtlas4 *ASender, TAtlasObject *AObject) override;
+    // After the map's own move handling: the custom-port marker follows the
+    // pointer, and the view hears which object the pointer is over.
+    void MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AShift, std::int32_t AX, std::int32_t AY) override;
     void DoOnRender(TAtlas4 *ASender) override;
     void CreateTempPresenter() override;
 
@@ -140,15 +143,8 @@ public:
     std::function<void(QObject *ASender, const TGeoPoint &APoint)> OnEditableCustomPointChange;
     std::function<void(QObject *ASender, long double ALat, long double ALon)> OnMouseDownOnMap;
 
-    // The map point under the pointer, refreshed at every move.
-    const TPointLL &CurrentPointLL() const { return FCurrentPointLL; }
-    TAtlasObject *DragObject() const { return FDragObject; }
-
 protected:
     void ShowPortHint(TAtlasObject *AGlobeObject) override;
-    void mousePressEvent(QMouseEvent *AEvent) override;
-    void mouseMoveEvent(QMouseEvent *AEvent) override;
-    void mouseReleaseEvent(QMouseEvent *AEvent) override;
 
 private:
     std::int32_t AddPointObject(const QString &ALayerName, const TGeoPoint &APoint, const QString &ATitle,
@@ -170,6 +166,4 @@ private:
     QSet<QString> FPictureLayers;
     TmtPGNFile *FECAPolygonFile = nullptr;
     TAtlasPen FCirclePen;
-    TPointLL FCurrentPointLL;
-    QPoint FClickPosition;
 };

@@ -128,6 +128,8 @@ TmtGlobe::TmtGlobe(QWidget *AParent)
     GraticulePen().SetPenStyle(TPenStyle::psDot);
     RegisterGlobeCursors();
     BuildPopupMenus();
+    // Hover hints and the pointer position need moves without a button held.
+    setMouseTracking(true);
 }
 
 TmtGlobe::~TmtGlobe()

@@ -23,6 +23,7 @@
 #include "mtToolTips.h"
 #include "mtTypesForGlobe.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 
@@ -300,6 +301,21 @@ public:
     // so that no record, selection or drag keeps pointing at it.
     void FreeMapObject(TAtlasObject &AObject);
 
+    // --- mouse (mtGlobeMouse.cpp) ---
+    // The map's own handling of the pointer on top of the engine's: the
+    // Qt handlers below hand every press, move and release to these.
+    virtual void MouseDown(Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, std::int32_t AX, std::int32_t AY);
+    virtual void MouseMove(Qt::MouseButtons AButtons, Qt::KeyboardModifiers AShift, std::int32_t AX, std::int32_t AY);
+    virtual void MouseUp(Qt::MouseButton AButton, Qt::KeyboardModifiers AShift, std::int32_t AX, std::int32_t AY);
+    // A left release over an object; a release more than two pixels from
+    // its press ended a drag and is no click.
+    void DoOnObjectClick(TAtlas4 *ASender, TAtlasObject *AGlobeObject) override;
+    // The map point under the mouse pointer to OnCoordinates as text.
+    void ReportCoordinates();
+    // The map point under the pointer, refreshed at every move.
+    const TPointLL &CurrentPointLL() const { return FCurrentPointLL; }
+    TAtlasObject *DragObject() const { return FDragObject; }
+
 protected:
     // Hint for the port under the pointer; nothing shows for a hidden or
     // missing presenter, or a port of id 0 or below.
@@ -332,6 +348,39 @@ protected:
     TAtlasObject *FSelectedLine = nullptr;
     TPointLL FLLForAddWaypoint;
     TAtlasObject *FDragObject = nullptr;
+    // --- mouse state (mtGlobeMouse.cpp) ---
+    bool FObj_clicked = false;
+    bool FMouseDown = false;
+    QPoint FClickPosition;
+    bool FMapMoving = false;
+    bool FMouseRightClick = false;
+    TPointLL FCurrentPointLL;
+    TAtlasObject *FSelectedPolygonPoint = nullptr;
+    TAtlasObject *FSelectedPolygonLine = nullptr;
+    TPointLL FLLForAddPolygonPoint;
+    TPointLL FPolygonCurrPointLL;
+
+    void mousePressEvent(QMouseEvent *AEvent) override;
+    void mouseMoveEvent(QMouseEvent *AEvent) override;
+    void mouseReleaseEvent(QMouseEvent *AEvent) override;
+    void leaveEvent(QEvent *AEvent) override;
+    // A left press and release on the control.
+    virtual void Click();
+    void ReportCoordinatesAt(const QPoint &AClient);
+    // The routing-point form's change handler: marks the chosen point and
+    // centres the map on it.
+    void ShowSelectedRoutingPoint(QObject *ASender, std::int32_t AWPID, long double ALon, long double ALat,
+                                  bool AViewRPForm);
+    void RPClearSelectRoutingPoints(QObject *ASender);
+    void StartDrag(TAtlasObject *AGlobeObject);
+    void DragMove(TAtlasLayer *ALayer);
+    void RedrawLeg(TGeoDataObject *ALeg);
+    void ShowLegLength(TGeoDataObject *ALeg);
+    void PopupWaypointMenu(bool AAddVisible, bool ADeleteVisible);
+    // The first steps of every object click: the object and the selections
+    // are cleared; false when the release lies more than two pixels from
+    // the press on either axis (it ended a drag).
+    bool BeginObjectClick(TAtlasObject *AGlobeObject);
 
 private:
     void WriteViewState() const;
@@ -353,6 +402,23 @@ private:
     void ApplyCountryNameTitles(std::int32_t AAltitude);
     void ApplySeaNameTitles(std::int32_t AAltitude);
     void ApplyAreaTexts(std::int32_t AAltitude);
+    // Mouse.
+    // A free-route point at the map point under the pointer (free-route measuring).
+    void AddFreeRoutePointAtMouse();
+    // The engine's own handling of one mouse event.
+    void EngineMouse(QEvent::Type AType, Qt::MouseButton AButton, Qt::MouseButtons AButtons,
+                     Qt::KeyboardModifiers AShift, std::int32_t AX, std::int32_t AY);
+    bool PanAtEdge(std::int32_t AX, std::int32_t AY);
+    bool ObjectPress(std::int32_t AX, std::int32_t AY);
+    void HoverObject(std::int32_t AX, std::int32_t AY);
+    void HideHint();
+    void ShowHintText(const QString &AText, const QColor &AColor = Qt::black);
+    void ClearLegTitles(std::int32_t AX, std::int32_t AY);
+    void EndObjectDrag();
+    bool DispatchAreaClick(const QString &ALayerName, TAtlasObject *AGlobeObject);
+    void DispatchObjectClick(const QString &ALayerName, TAtlasObject *AGlobeObject);
+    void RoutePopup(TAtlasObject *AGlobeObject);
+    void PortPopup(TAtlasObject *AGlobeObject);
 
     std::unique_ptr<TmtGlobeProperties> FProperties;
     // Lives in the owner's window; the owner may free it first.

@@ -172,7 +172,7 @@ void TmtGlobe::ZoomedEvent()
         hint->HideToolTips();
     CentreOriginKeepingView(true, Projection().CenterLatitude(), Projection().CenterLongitude());
     SetGlbeViewForAltitude();
-    update();
+    ReportCoordinates();
 }
 
 void TmtGlobe::DoOnZoomed(TAtlas4 *ASender)
