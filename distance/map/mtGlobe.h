@@ -333,11 +333,6 @@ protected:
     static void FreeRoutingPointObjects(TAtlasLayer &ALayer, PRoutingPointData AData);
 
     // --- the routing-point selection form (mtGlobeRoutingPointForm.cpp) ---
-    // The form's change handler: marks the point on "SelectRoutingPoints",
-    // centres the map on it and, when asked, keeps the form beside the mark.
-    void ShowSelectedRoutingPoint(QObject *ASender, std::int32_t AWPID, long double ALon, long double ALat,
-                                  bool AViewRPForm);
-    void RPClearSelectRoutingPoints(QObject *ASender);
     // Set when a routing point was exchanged through the form.
     bool FRoutingPointChanged = false;
 
@@ -368,7 +363,8 @@ protected:
     virtual void Click();
     void ReportCoordinatesAt(const QPoint &AClient);
     // The routing-point form's change handler: marks the chosen point and
-    // centres the map on it.
+    // centres the map on it; asked to, keeps the form beside the mark
+    // (mtGlobeRoutingPointForm.cpp).
     void ShowSelectedRoutingPoint(QObject *ASender, std::int32_t AWPID, long double ALon, long double ALat,
                                   bool AViewRPForm);
     void RPClearSelectRoutingPoints(QObject *ASender);

@@ -45,7 +45,6 @@ const QString FreeRouteLineLayer = QStringLiteral("FreeRouteLine");
 const QString PolygonMakerPointLayer = QStringLiteral("PolygonMakerPoint");
 const QString PolygonMakerLineLayer = QStringLiteral("PolygonMakerLine");
 const QString RouteLayer = QStringLiteral("Route");
-const QString SelectRoutingPointsLayer = QStringLiteral("SelectRoutingPoints");
 
 bool VisiblePresenter(const TAtlasLayer &ALayer, const TAtlasObject &AObject)
 {
@@ -602,25 +601,4 @@ void TmtGlobe::PortPopup(TAtlasObject *AGlobeObject)
             line->setVisible(true);
     }
     FPortPopupMenu->popup(QCursor::pos());
-}
-
-// --- routing-point form handlers --------------------------------------------
-
-void TmtGlobe::ShowSelectedRoutingPoint(QObject *, std::int32_t, long double ALon, long double ALat, bool)
-{
-    ClearSelectRoutingPoints();
-    if (TAtlasLayer *layer = GetLayer(SelectRoutingPointsLayer)) {
-        const TAtlasPresenter *presenter = GetPresenter(SelectRoutingPointsLayer);
-        auto *mark = new TGeoDataObject(&layer->Objects());
-        mark->SetCentroid(DDToPointLL(ALon, ALat));
-        mark->SetPresenterID(presenter ? presenter->PresenterID() : 0);
-    }
-    LocateToGeoPoint(TGeoPoint::Create(static_cast<double>(ALon), static_cast<double>(ALat)));
-    RedrawLayers();
-}
-
-void TmtGlobe::RPClearSelectRoutingPoints(QObject *)
-{
-    ClearSelectRoutingPoints();
-    RedrawLayers();
 }
