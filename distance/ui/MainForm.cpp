@@ -14,7 +14,6 @@
 #include "mtNetworkOptions.h"
 #include "mtPTDFile.h"
 #include "mtSignIn.h"
-#include "mtSkin.h"
 #include "mtUtils.h"
 #include "mtWaitingView.h"
 #include "MemData.h"
@@ -95,8 +94,6 @@ TvyMainForm::TvyMainForm(QWidget *AOwner, std::unique_ptr<IvyMainFormMap> AMap)
     QFont font(QStringLiteral("Tahoma"));
     font.setPointSize(8);
     setFont(font);
-    // Every window of the program wears the silver skin.
-    SelectApplicationSkin(QStringLiteral("mtSilverSkin"));
     resize(1254, 690);
     setMinimumHeight(700);
     CreateLayout();
