@@ -414,11 +414,6 @@ protected:
     static void FreeRoutingPointObjects(TAtlasLayer &ALayer, PRoutingPointData AData);
 
     // --- the routing-point selection form (mtGlobeRoutingPointForm.cpp) ---
-    // The form's change handler: marks the point on "SelectRoutingPoints",
-    // centres the map on it and, when asked, keeps the form beside the mark.
-    void ShowSelectedRoutingPoint(QObject *ASender, std::int32_t AWPID, long double ALon, long double ALat,
-                                  bool AViewRPForm);
-    void RPClearSelectRoutingPoints(QObject *ASender);
     // Set when a routing point was exchanged through the form.
     bool FRoutingPointChanged = false;
 

@@ -80,7 +80,6 @@ protected:
 TAtlasChangeRoutingPointForm::TAtlasChangeRoutingPointForm(QWidget *AOwner)
     : QDialog(AOwner),
       FChangeRoutingPointFormBody(new QGroupBox(this)),
-      FListView1(new TRoutingPointListView(FChangeRoutingPointFormBody)),
       FbtnOK(new QPushButton(QStringLiteral("OK"), FChangeRoutingPointFormBody)),
       FbtnCancel(new QPushButton(QStringLiteral("Cancel"), FChangeRoutingPointFormBody))
 {
@@ -91,6 +90,12 @@ TAtlasChangeRoutingPointForm::TAtlasChangeRoutingPointForm(QWidget *AOwner)
     FChangeRoutingPointFormBody->setObjectName(QStringLiteral("ChangeRoutingPointFormBody"));
     FChangeRoutingPointFormBody->setGeometry(rect());
 
+    auto *list = new TRoutingPointListView(FChangeRoutingPointFormBody);
+    list->OnClick = [this] { ListView1Click(); };
+    list->OnDblClick = [this] { ListView1DblClick(); };
+    list->OnKeyDown = [this](int AKey) { return ListView1KeyDown(AKey); };
+    list->OnKeyUp = [this](int AKey) { ListView1KeyUp(AKey); };
+    FListView1 = list;
     FListView1->setObjectName(QStringLiteral("ListView1"));
     FListView1->setGeometry(6, 6, 237, 183);
     FListView1->setColumnCount(1);
@@ -101,17 +106,6 @@ TAtlasChangeRoutingPointForm::TAtlasChangeRoutingPointForm(QWidget *AOwner)
     FListView1->setSelectionMode(QAbstractItemView::SingleSelection);
     FListView1->setSelectionBehavior(QAbstractItemView::SelectRows);
     FListView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The selection stays visible while the buttons or the map have the focus.
-    QPalette palette = FListView1->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    FListView1->setPalette(palette);
-    auto *list = static_cast<TRoutingPointListView *>(FListView1);
-    list->OnClick = [this] { ListView1Click(); };
-    list->OnDblClick = [this] { ListView1DblClick(); };
-    list->OnKeyDown = [this](int AKey) { return ListView1KeyDown(AKey); };
-    list->OnKeyUp = [this](int AKey) { ListView1KeyUp(AKey); };
 
     FbtnOK->setObjectName(QStringLiteral("btnOK"));
     FbtnOK->setGeometry(91, 195, 75, 23);

@@ -69,7 +69,7 @@ private:
     void RaiseChangeForSelection();
 
     QGroupBox *FChangeRoutingPointFormBody;
-    QTreeWidget *FListView1;
+    QTreeWidget *FListView1 = nullptr;
     QPushButton *FbtnOK;
     QPushButton *FbtnCancel;
     PPTD_PORT FCurrentRoutingPoint = nullptr;

@@ -49,7 +49,6 @@ const QString FreeRouteLineLayer = QStringLiteral("FreeRouteLine");
 const QString PolygonMakerPointLayer = QStringLiteral("PolygonMakerPoint");
 const QString PolygonMakerLineLayer = QStringLiteral("PolygonMakerLine");
 const QString RouteLayer = QStringLiteral("Route");
-const QString SelectRoutingPointsLayer = QStringLiteral("SelectRoutingPoints");
 
 bool VisiblePresenter(const TAtlasLayer &ALayer, const TAtlasObject &AObject)
 {

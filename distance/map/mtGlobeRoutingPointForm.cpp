@@ -22,18 +22,20 @@ const QString SelectRoutingPointsLayer = QStringLiteral("SelectRoutingPoints");
 // right, so that it does not hide the point.
 constexpr int kFormOffsetX = 30;
 constexpr int kFormOffsetY = -30;
+// Where the offset would put the form off the left end of the screens.
+constexpr int kFormOffsetXAtTheEdge = 10;
 
 } // namespace
 
 void TmtGlobe::ChangeRoutingPoint(TAtlasObject &AGlobeObject)
 {
     auto *record = static_cast<PRoutingPointData>(AGlobeObject.UserObject());
-    TAtlasChangeRoutingPointForm *form = FProperties->ViewOptions().GlobeChangeRoutingPointForm();
-    if (!record || !form)
+    if (!record)
         return;
+    TAtlasChangeRoutingPointForm *form = FProperties->ViewOptions().GlobeChangeRoutingPointForm();
     const QPoint mouse = QCursor::pos();
     const int left = mouse.x() + kFormOffsetX;
-    form->move(left < 0 ? mouse.x() + 10 : left, mouse.y() + kFormOffsetY);
+    form->move(left < 0 ? mouse.x() + kFormOffsetXAtTheEdge : left, mouse.y() + kFormOffsetY);
     form->SetPTDFile(FProperties->Port().PTDFile());
     form->OnChange = [this](QObject *ASender, std::int32_t AWPID, long double ALon, long double ALat,
                             bool AViewRPForm) { ShowSelectedRoutingPoint(ASender, AWPID, ALon, ALat, AViewRPForm); };
@@ -72,8 +74,8 @@ void TmtGlobe::ShowSelectedRoutingPoint(QObject *, std::int32_t, long double ALo
     }
     const TGeoPoint point = TGeoPoint::Create(static_cast<double>(ALon), static_cast<double>(ALat));
     LocateToGeoPoint(point);
-    TAtlasChangeRoutingPointForm *form = FProperties->ViewOptions().GlobeChangeRoutingPointForm();
-    if (AViewRPForm && form) {
+    if (AViewRPForm) {
+        TAtlasChangeRoutingPointForm *form = FProperties->ViewOptions().GlobeChangeRoutingPointForm();
         const QPoint beside = PointToXY(point) + QPoint(kFormOffsetX, kFormOffsetY);
         // Hiding a modal form would end it; moving it is enough here.
         if (form->pos() != beside)

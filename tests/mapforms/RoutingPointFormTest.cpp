@@ -3,7 +3,9 @@
 // routing point of a route is clicked.
 
 #include "../mtglobe/MapTestFixture.h"
+#include "AtlasCanvas.h"
 #include "AtlasLayer.h"
+#include "AtlasPresenter.h"
 #include "AtlasObjects.h"
 #include "AtlasProjection.h"
 #include "mtGlobeChangeRoutingPoint.h"
@@ -19,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -250,19 +253,29 @@ protected:
     TAtlasChangeRoutingPointForm &Form() { return *FGlobe.Properties().ViewOptions().GlobeChangeRoutingPointForm(); }
     TAtlasObjectSource &Marks() { return FGlobe.GetLayer(QStringLiteral("SelectRoutingPoints"))->Objects(); }
 
-    void ClickWhileOpen(const std::function<void(TAtlasChangeRoutingPointForm &)> &AStep)
+    // Runs the step once the form is open, and closes the form whatever the step did.
+    void WhenOpen(const std::function<void(TAtlasChangeRoutingPointForm &)> &AStep)
     {
-        bool stepped = false;
-        QTimer::singleShot(0, &FGlobe, [this, &AStep, &stepped] {
+        FStepped = false;
+        FWatch = std::make_unique<QTimer>();
+        QObject::connect(FWatch.get(), &QTimer::timeout, [this, AStep] {
             TAtlasChangeRoutingPointForm &form = Form();
-            EXPECT_TRUE(form.isVisible() && form.isModal());
+            if (!form.isVisible())
+                return;
+            FWatch->stop();
+            EXPECT_TRUE(form.isModal());
             AStep(form);
-            stepped = true;
+            FStepped = true;
             if (form.isVisible())
                 form.reject();
         });
+        FWatch->start(10);
+    }
+    void ClickWhileOpen(const std::function<void(TAtlasChangeRoutingPointForm &)> &AStep)
+    {
+        WhenOpen(AStep);
         FGlobe.RoutingPointClick(FPoint);
-        EXPECT_TRUE(stepped) << "the form was shown modally";
+        EXPECT_TRUE(FStepped) << "the form was shown modally";
     }
     void Choose(TAtlasChangeRoutingPointForm &AForm, int ARow)
     {
@@ -276,6 +289,8 @@ protected:
     TGeoDataObject *FPoint = nullptr;
     std::vector<PRoutingPointData> FChanged;
     int FCancels = 0;
+    std::unique_ptr<QTimer> FWatch;
+    bool FStepped = false;
 };
 
 } // namespace
@@ -330,4 +345,29 @@ TEST_F(MouseRoutingPointClick, CancelOrTheSamePointChangesNothing)
         EXPECT_EQ(Marks().Count(), 0) << c.Name;
     }
     EXPECT_FALSE(FGlobe.FRoutingPointChanged);
+}
+
+TEST_F(MouseRoutingPointClick, AClickWithTheMouseOnARoutingPointOpensTheForm)
+{
+    FGlobe.resize(720, 360);
+    FGlobe.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&FGlobe));
+    FGlobe.GlobeCanvas().SizeBMP(720, 360, FGlobe.GlobeCanvas().ScreenPixelsPerInch());
+    FGlobe.Projection().SetProjectionClass(QStringLiteral("TCartesianPrj"));
+    FGlobe.Projection().SetCenterXY(QPoint(360, 180));
+    FGlobe.Projection().SetScaleFactor(0.0L);
+    FPoint->SetPresenterID(
+        FGlobe.GetLayer(QStringLiteral("RoutingPoints"))->Presenters().GetPresenter(0).PresenterID());
+    QPoint at;
+    ASSERT_TRUE(FGlobe.Projection().PointLLToXY(DDToPointLL(32.5, 30.0), at));
+
+    WhenOpen([this](TAtlasChangeRoutingPointForm &AForm) {
+        EXPECT_EQ(AForm.SelectedRP(), FPorts.Named("Suez Canal (RP)"));
+        AForm.btnCancel().click();
+    });
+    QTest::mouseMove(&FGlobe, at);
+    QTest::mousePress(&FGlobe, Qt::LeftButton, {}, at);
+    QTest::mouseRelease(&FGlobe, Qt::LeftButton, {}, at);
+    EXPECT_TRUE(FStepped) << "the click opened the form";
+    EXPECT_EQ(FCancels, 1);
 }
