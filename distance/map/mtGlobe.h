@@ -29,6 +29,7 @@
 #include <functional>
 #include <memory>
 
+class QImage;
 class QMenu;
 class TAtlasLayer;
 class TAtlasObject;
@@ -296,6 +297,18 @@ public:
     void DrawVeerRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
                            std::int32_t VeerPointInterval);
     TmtGlobeRouteRecords &RouteRecords() { return FRouteRecords; }
+
+    // --- weather picture and weather vessel ---
+    // Replaces the weather picture on "Weather" by a copy of APngImage, drawn
+    // at its own pixel size centred on ACenterPoint, so that a picture made
+    // for the current view lies over it. False without the layer (nothing
+    // changes) or when the picture could not be put on the map.
+    bool DrawWeather(const TGeoPointEx &ACenterPoint, const QImage &APngImage);
+    // Frees the picture and repaints, also without the layer.
+    void ClearWeather();
+    // Empties "VesselForWeahter" and repaints; nothing without the layer.
+    void DeleteVesselForWeatherOnDistance();
+
     // Every road by which the control frees an object of its own goes here,
     // so that no record, selection or drag keeps pointing at it.
     void FreeMapObject(TAtlasObject &AObject);

@@ -2,7 +2,8 @@
 // base shapefiles drawn as land, the working layers' point marks (pictures
 // and symbol glyphs) at given positions, the installation's ports on the
 // port layer with their ECA marks, and the legs of a route file with their
-// stretches inside ECAs. Every option of mapshot works as there. PointImagesExample.txt
+// stretches inside ECAs, a sea-ice chart and a weather picture made for the
+// view. Every option of mapshot works as there. PointImagesExample.txt
 // beside this file shows every kind of mark over the English Channel:
 //   distance-mapshot --out marks.png --size 900x600 --center -1,49.5 --altitude 1.1
 //     --no-night --base bin/layers/world.shp --points PointImagesExample.txt
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -44,6 +46,9 @@ struct TProgramOptions
     QString Installation;
     // The installation's base map with its names, in this map skin (0 to 5).
     std::optional<int> Skin;
+    // The folder of a sea-ice chart and a weather picture of this view.
+    QString SeaIce;
+    QString Weather;
 };
 
 QString ProgramUsage()
@@ -63,6 +68,10 @@ QString ProgramUsage()
                "  --skin N         the installation's base map (countries in two levels, Antarctica,\n"
                "                   rivers, lakes) with sea and country names, in map skin N: 0 original,\n"
                "                   1 sky blue, 2 sky blue 2, 3 khaki, 4 black, 5 load line zones\n"
+               "  --seaice DIR     the sea-ice chart in DIR (icelineCT81.shp, icelineCT18.shp) on the\n"
+               "                   sea-ice layer, as the distance map shows the current chart\n"
+               "  --weather FILE.png  a weather picture made for this view (its size, centre and\n"
+               "                   altitude), put on the weather layer at the view's centre\n"
                "  --installation DIR  the folder of installation.ini, ports.ptd and the area files\n"
                "                   (default: ../bin beside this tool, where the build puts them)\n");
 }
@@ -78,7 +87,8 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
             continue;
         }
         if (name != QLatin1String("--base") && name != QLatin1String("--points") && name != QLatin1String("--route")
-            && name != QLatin1String("--installation") && name != QLatin1String("--skin")) {
+            && name != QLatin1String("--installation") && name != QLatin1String("--skin")
+            && name != QLatin1String("--seaice") && name != QLatin1String("--weather")) {
             ++i;
             continue;
         }
@@ -94,6 +104,10 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
             AOptions.Points = value;
         else if (name == QLatin1String("--route"))
             AOptions.Route = value;
+        else if (name == QLatin1String("--seaice"))
+            AOptions.SeaIce = value;
+        else if (name == QLatin1String("--weather"))
+            AOptions.Weather = value;
         else if (name == QLatin1String("--skin")) {
             bool ok = false;
             AOptions.Skin = value.toInt(&ok);
@@ -204,6 +218,26 @@ bool AddPoints(TmtGlobe &AMap, const QString &AFile)
     return true;
 }
 
+void DrawSeaIce(TmtGlobe &AMap, const QString &AFolder)
+{
+    const QDir chart(AFolder);
+    if (!chart.exists())
+        throw std::runtime_error(QStringLiteral("no sea-ice chart folder %1").arg(AFolder).toStdString());
+    TmtIceLine &iceLine = AMap.Properties().ForDistanceLayer().IceLine();
+    iceLine.SetFilePathForCT81(chart.filePath(QStringLiteral("icelineCT81.shp")));
+    iceLine.SetFilePathForCT18(chart.filePath(QStringLiteral("icelineCT18.shp")));
+    iceLine.DrawSeaIce();
+}
+
+void DrawWeather(TmtGlobe &AMap, const QString &AFile)
+{
+    const QImage picture(AFile);
+    if (picture.isNull())
+        throw std::runtime_error(QStringLiteral("cannot read %1 as a picture").arg(AFile).toStdString());
+    if (!AMap.DrawWeather(AMap.GetCenterPoint(), picture))
+        throw std::runtime_error("the weather picture could not be put on the map");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -241,6 +275,10 @@ int main(int argc, char *argv[])
             scene.ShowInstalledBaseMap();
         scene.ActivateWorkingLayers();
         AddSymbolPresenters(map);
+        if (!programOptions.SeaIce.isEmpty())
+            DrawSeaIce(map, programOptions.SeaIce);
+        if (!programOptions.Weather.isEmpty())
+            DrawWeather(map, programOptions.Weather);
         if (programOptions.Ports)
             scene.ShowPorts();
         if (!programOptions.Route.isEmpty())
