@@ -72,8 +72,15 @@ void TmtGlobe::ClearWeather()
 
 void TmtGlobe::DeleteVesselForWeatherOnDistance()
 {
-    if (!GetLayer(VesselForWeatherLayer))
+    const TAtlasLayer *layer = GetLayer(VesselForWeatherLayer);
+    if (!layer)
         return;
+    // The view deletes the vessel at every position update, once a second:
+    // a whole new picture of an unchanged map each time would keep the
+    // user-interface thread busy drawing.
+    const TAtlasObjectSource *objects = layer->ObjectsIfAny();
+    const bool drawn = layer->Presenters().Count() > 0 || (objects && objects->Count() > 0);
     ClearLayer(VesselForWeatherLayer);
-    RedrawLayers();
+    if (drawn)
+        RedrawLayers();
 }

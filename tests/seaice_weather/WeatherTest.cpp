@@ -110,13 +110,17 @@ TEST(OverlaysWeatherWithoutLayers, NothingIsDrawnClearedOrRepainted)
     EXPECT_TRUE(map.RedrawPending()) << "clearing repaints also without the layer";
 }
 
-TEST_F(OverlaysWeather, TheWeatherVesselLayerIsEmptiedAndRepainted)
+TEST_F(OverlaysWeather, TheWeatherVesselLayerIsEmptiedAndRepaintedWhenItHeldAVessel)
 {
     MarkOn(QStringLiteral("VesselForWeahter"), 0.0, 0.0, 1);
     Paint();
     Map.DeleteVesselForWeatherOnDistance();
     EXPECT_EQ(ObjectCount(QStringLiteral("VesselForWeahter")), 0);
     EXPECT_TRUE(Map.RedrawPending());
+    // The view deletes it at every position update: an empty layer costs no new picture.
+    Paint();
+    Map.DeleteVesselForWeatherOnDistance();
+    EXPECT_FALSE(Map.RedrawPending());
 }
 
 } // namespace
