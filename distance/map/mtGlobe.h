@@ -32,6 +32,7 @@
 #include <functional>
 #include <memory>
 
+class QImage;
 class QMenu;
 class TAtlasLayer;
 class TAtlasObject;
@@ -331,6 +332,17 @@ public:
     std::function<QDateTime()> NightShadowClock;
     // The scale bar and the night shadow, then the render event.
     void DoOnRender(TAtlas4 *ASender) override;
+    // --- weather picture and weather vessel ---
+    // Replaces the weather picture on "Weather" by a copy of APngImage, drawn
+    // at its own pixel size centred on ACenterPoint, so that a picture made
+    // for the current view lies over it. False without the layer (nothing
+    // changes) or when the picture could not be put on the map.
+    bool DrawWeather(const TGeoPointEx &ACenterPoint, const QImage &APngImage);
+    // Frees the picture and repaints, also without the layer.
+    void ClearWeather();
+    // Empties "VesselForWeahter" and repaints; nothing without the layer.
+    void DeleteVesselForWeatherOnDistance();
+
     // Every road by which the control frees an object of its own goes here,
     // so that no record, selection or drag keeps pointing at it.
     void FreeMapObject(TAtlasObject &AObject);

@@ -103,7 +103,7 @@ const std::array<TmtGlobeForDistanceLayer::TWorkingLayer, 31> &TmtGlobeForDistan
 }
 
 TmtGlobeForDistanceLayer::TmtGlobeForDistanceLayer(TmtGlobe &AGlobeModel)
-    : FGlobeModel(AGlobeModel), FPointImages(AGlobeModel)
+    : FGlobeModel(AGlobeModel), FPointImages(AGlobeModel), FIceLine(AGlobeModel)
 {}
 
 TmtGlobeForDistanceLayer::~TmtGlobeForDistanceLayer()

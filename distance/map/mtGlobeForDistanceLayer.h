@@ -10,6 +10,7 @@
 // finds these layers and presenters.
 
 #include "mtGlobeForDistancePointImage.h"
+#include "mtIceLine.h"
 
 #include <QString>
 
@@ -48,6 +49,9 @@ public:
     // Off: a click on a port opens no port menu (the custom-port dialog).
     bool EnablePopupMenu() const { return FEnablePopupMenu; }
     void SetEnablePopupMenu(bool AValue) { FEnablePopupMenu = AValue; }
+    // The sea-ice polygons on "IceLine" and the clicks on them.
+    TmtIceLine &IceLine() { return FIceLine; }
+    const TmtIceLine &IceLine() const { return FIceLine; }
 
 private:
     void AddLayers();
@@ -58,4 +62,5 @@ private:
     bool FActive = false;
     TmtGlobeForDistancePointImage FPointImages;
     bool FEnablePopupMenu = true;
+    TmtIceLine FIceLine;
 };

@@ -18,6 +18,7 @@
 #include "mtGlobeINL.h"
 #include "mtGlobeIWL.h"
 #include "mtGlobeJWC.h"
+#include "mtIceLine.h"
 #include "mtGlobeLoadLineZone.h"
 #include "mtGlobePiracy.h"
 #include "mtGlobePolarCode.h"
@@ -558,6 +559,10 @@ bool TmtGlobe::DispatchAreaClick(const QString &ALayerName, TAtlasObject *AGlobe
         properties.IWLInUSA().ObjectClickForIWLInUSAArea(AGlobeObject);
     else if (ALayerName == QStringLiteral("PolarCode"))
         properties.PolarCode().ObjectClickForPolarCode(AGlobeObject);
+    else if (ALayerName == QStringLiteral("IceLine"))
+        properties.ForDistanceLayer().IceLine().ObjectClickForIceLine(AGlobeObject);
+    else if (ALayerName == QStringLiteral("Iceberg"))
+        properties.ForDistanceLayer().IceLine().ObjectClickForIceberg(AGlobeObject);
     else if (ALayerName == QStringLiteral("PiracyArea"))
         properties.Piracy().ObjectClickForPiracyArea(AGlobeObject);
     else if (ALayerName == QStringLiteral("PiracyIcon"))

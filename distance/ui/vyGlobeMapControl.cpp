@@ -597,33 +597,42 @@ void TvyGlobeMapControl::DeleteSelectedPort(std::int32_t AID)
 
 void TvyGlobeMapControl::DeleteVesselForWeatherOnDistance()
 {
-    FGlobe->ClearLayer(QStringLiteral("VesselForWeahter"));
+    FGlobe->DeleteVesselForWeatherOnDistance();
 }
 
 void TvyGlobeMapControl::ClearWeather()
 {
-    FGlobe->ClearLayer(QStringLiteral("Weather"));
+    FGlobe->ClearWeather();
 }
 
-void TvyGlobeMapControl::DrawWeather(const TGeoPointEx &, const QImage &)
+void TvyGlobeMapControl::DrawWeather(const TGeoPointEx &ACenter, const QImage &AImage)
 {
-    Missing("weather picture");
+    if (!FGlobe->DrawWeather(ACenter, AImage))
+        TkrLog::Warn(QStringLiteral("The weather picture could not be put on the map"), kClassName);
 }
 
 bool TvyGlobeMapControl::WeatherLoaded() const
 {
-    // No weather picture is ever drawn on this map yet.
-    return false;
+    const TAtlasLayer *layer = FGlobe->GetLayer(QStringLiteral("Weather"));
+    const TAtlasObjectSource *objects = layer ? layer->ObjectsIfAny() : nullptr;
+    return objects && objects->Count() > 0;
 }
 
 void TvyGlobeMapControl::ClearIceLine()
 {
-    FGlobe->ClearLayer(QStringLiteral("IceLine"));
+    FGlobe->Properties().ForDistanceLayer().IceLine().ClearIceLine();
+    FGlobe->RedrawLayers();
 }
 
-void TvyGlobeMapControl::DrawSeaIce(const QString &, const QString &)
+void TvyGlobeMapControl::DrawSeaIce(const QString &ACT81File, const QString &ACT18File)
 {
-    Missing("sea-ice line");
+    TmtIceLine &iceLine = FGlobe->Properties().ForDistanceLayer().IceLine();
+    iceLine.SetFilePathForCT81(ACT81File);
+    iceLine.SetFilePathForCT18(ACT18File);
+    iceLine.DrawSeaIce();
+    // The layer object leaves the repaint to its caller; without one the new
+    // ice would show only at the next pan or zoom.
+    FGlobe->RedrawLayers();
 }
 
 void TvyGlobeMapControl::AddFreeRoutePoint(double ALongitude, double ALatitude)

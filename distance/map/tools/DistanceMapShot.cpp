@@ -2,7 +2,8 @@
 // base shapefiles drawn as land, the working layers' point marks (pictures
 // and symbol glyphs) at given positions, the installation's ports on the
 // port layer with their ECA marks, and the legs of a route file with their
-// stretches inside ECAs. Every option of mapshot works as there. PointImagesExample.txt
+// stretches inside ECAs, a sea-ice chart and a weather picture made for the
+// view. Every option of mapshot works as there. PointImagesExample.txt
 // beside this file shows every kind of mark over the English Channel:
 //   distance-mapshot --out marks.png --size 900x600 --center -1,49.5 --altitude 1.1
 //     --no-night --base bin/layers/world.shp --points PointImagesExample.txt
@@ -26,6 +27,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -50,6 +52,9 @@ struct TProgramOptions
     // at the --time given in place of the engine tool's shading.
     bool Scale = false;
     bool NightShadow = false;
+    // The folder of a sea-ice chart and a weather picture of this view.
+    QString SeaIce;
+    QString Weather;
 };
 
 QString ProgramUsage()
@@ -73,6 +78,10 @@ QString ProgramUsage()
                "  --scale          the map control's scale bar in the bottom-right corner\n"
                "  --night-shadow   the map control's own night shadow at --time (the local clock moved\n"
                "                   by the system's time zone), in place of the tool's shading\n"
+               "  --seaice DIR     the sea-ice chart in DIR (icelineCT81.shp, icelineCT18.shp) on the\n"
+               "                   sea-ice layer, as the distance map shows the current chart\n"
+               "  --weather FILE.png  a weather picture made for this view (its size, centre and\n"
+               "                   altitude), put on the weather layer at the view's centre\n"
                "  --installation DIR  the folder of installation.ini, ports.ptd and the area files\n"
                "                   (default: ../bin beside this tool, where the build puts them)\n");
 }
@@ -94,7 +103,8 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
         }
         if (name != QLatin1String("--base") && name != QLatin1String("--points") && name != QLatin1String("--route")
             && name != QLatin1String("--installation") && name != QLatin1String("--skin")
-            && name != QLatin1String("--typhoon")) {
+            && name != QLatin1String("--typhoon") && name != QLatin1String("--seaice")
+            && name != QLatin1String("--weather")) {
             ++i;
             continue;
         }
@@ -112,6 +122,10 @@ bool TakeProgramOptions(QStringList &AArguments, TProgramOptions &AOptions, QStr
             AOptions.Route = value;
         else if (name == QLatin1String("--typhoon"))
             AOptions.Typhoon = value;
+        else if (name == QLatin1String("--seaice"))
+            AOptions.SeaIce = value;
+        else if (name == QLatin1String("--weather"))
+            AOptions.Weather = value;
         else if (name == QLatin1String("--skin")) {
             bool ok = false;
             AOptions.Skin = value.toInt(&ok);
@@ -222,6 +236,26 @@ bool AddPoints(TmtGlobe &AMap, const QString &AFile)
     return true;
 }
 
+void DrawSeaIce(TmtGlobe &AMap, const QString &AFolder)
+{
+    const QDir chart(AFolder);
+    if (!chart.exists())
+        throw std::runtime_error(QStringLiteral("no sea-ice chart folder %1").arg(AFolder).toStdString());
+    TmtIceLine &iceLine = AMap.Properties().ForDistanceLayer().IceLine();
+    iceLine.SetFilePathForCT81(chart.filePath(QStringLiteral("icelineCT81.shp")));
+    iceLine.SetFilePathForCT18(chart.filePath(QStringLiteral("icelineCT18.shp")));
+    iceLine.DrawSeaIce();
+}
+
+void DrawWeather(TmtGlobe &AMap, const QString &AFile)
+{
+    const QImage picture(AFile);
+    if (picture.isNull())
+        throw std::runtime_error(QStringLiteral("cannot read %1 as a picture").arg(AFile).toStdString());
+    if (!AMap.DrawWeather(AMap.GetCenterPoint(), picture))
+        throw std::runtime_error("the weather picture could not be put on the map");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -265,6 +299,10 @@ int main(int argc, char *argv[])
             scene.ShowInstalledBaseMap();
         scene.ActivateWorkingLayers();
         AddSymbolPresenters(map);
+        if (!programOptions.SeaIce.isEmpty())
+            DrawSeaIce(map, programOptions.SeaIce);
+        if (!programOptions.Weather.isEmpty())
+            DrawWeather(map, programOptions.Weather);
         if (programOptions.Ports)
             scene.ShowPorts();
         if (!programOptions.Route.isEmpty())
