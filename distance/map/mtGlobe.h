@@ -459,6 +459,12 @@ protected:
     // A left press and release on the control.
     virtual void Click();
     void ReportCoordinatesAt(const QPoint &AClient);
+    // The routing-point form's change handler: marks the chosen point and
+    // centres the map on it; asked to, keeps the form beside the mark
+    // (mtGlobeRoutingPointForm.cpp).
+    void ShowSelectedRoutingPoint(QObject *ASender, std::int32_t AWPID, long double ALon, long double ALat,
+                                  bool AViewRPForm);
+    void RPClearSelectRoutingPoints(QObject *ASender);
     void StartDrag(TAtlasObject *AGlobeObject);
     void DragMove(TAtlasLayer *ALayer);
     void RedrawLeg(TGeoDataObject *ALeg);
