@@ -10,6 +10,7 @@
 
 #include "mtGlobeCalcUtil.h"
 #include "mtGlobeViewOptions.h"
+#include "mtTypesForGEO.h"
 
 using namespace mousetest;
 
@@ -287,7 +288,12 @@ TEST_F(MouseMap, HoverHintsAndCursorsFollowTheLayer)
 
 TEST_F(MouseMap, ObjectClicksReachTheirEventsByLayer)
 {
-    int records[4] = {};
+    // Records of the kinds the layers carry: the render reads some of them.
+    TmtrAIS aisPoint;
+    TmtCaptainReport2 report;
+    TmtVoyageData2 voyage;
+    TmtSpot spot;
+    void *const records[4] = {&aisPoint, &report, &voyage, &spot};
     std::vector<std::pair<QString, void *>> heard;
     FGlobe->OnAISPointClick = [&](QObject *, PmtrAIS APoint, std::int32_t ALeft, std::int32_t ATop) {
         heard.emplace_back(QStringLiteral("AISPoint"), APoint);
@@ -322,15 +328,15 @@ TEST_F(MouseMap, ObjectClicksReachTheirEventsByLayer)
                                                   QString(), FFont(), TTitleAlignment::taNone, clRed, 12);
         ASSERT_GT(id, 0) << c.Layer;
         TAtlasObjectSource &objects = FGlobe->GetLayer(QString::fromLatin1(c.Layer))->Objects();
-        objects.GetObject(objects.Count() - 1).SetUserObject(index < 4 ? &records[index] : nullptr);
+        objects.GetObject(objects.Count() - 1).SetUserObject(index < 4 ? records[index] : nullptr);
     }
     FGlobe->repaint();
     for (const Case &c : cases)
         Click(Where(c.Lon, c.Lat), Where(c.Lon, c.Lat));
-    const std::vector<std::pair<QString, void *>> expected = {{QStringLiteral("AISPoint"), &records[0]},
-                                                              {QStringLiteral("CaptainReports"), &records[1]},
-                                                              {QStringLiteral("SHW"), &records[2]},
-                                                              {QStringLiteral("Typhoon"), &records[3]}};
+    const std::vector<std::pair<QString, void *>> expected = {{QStringLiteral("AISPoint"), records[0]},
+                                                              {QStringLiteral("CaptainReports"), records[1]},
+                                                              {QStringLiteral("SHW"), records[2]},
+                                                              {QStringLiteral("Typhoon"), records[3]}};
     EXPECT_EQ(heard, expected);
     EXPECT_EQ(refused, 1) << "routing points may not change here";
     EXPECT_FALSE(FGlobe->WaypointPopupMenu().isVisible());
