@@ -10,6 +10,8 @@
 
 #include <QDateTime>
 
+#include <cmath>
+
 #include <vector>
 
 namespace {
@@ -265,4 +267,39 @@ TEST_F(OverlaysTyphoon, DeleteTyphoonClearsWhatItsLayersAllow)
     delete &Layer("Typhoon");
     Map.DeleteTyphoon();
     EXPECT_EQ(Layer("TyphoonPasseRoute").Objects().Count(), 1) << "without the typhoon layer it only repaints";
+}
+
+// The render draws a probability circle around each forecast spot after the
+// base and a wind circle around the current position, in its level's colour.
+TEST_F(OverlaysTyphoon, RenderCirclesTheForecastSpotsAndTheCurrentPosition)
+{
+    Map.SetSurfaceColor(clBlack);
+    TmtTyphoon &typhoon = Track({Spot(-120, 0, "TS", true), Spot(90, 0, "C2")});
+    Spots[0].ProbabilityCircle = 1200; // 20 degrees: no circle around the base all the same
+    Spots[1].ProbabilityCircle = 1200;
+    Map.AddTyphoonImg(&typhoon);
+    ASSERT_TRUE(Spots[1].Circle);
+    TmtSpot current = Spot(0, 0, "STY5");
+    current.EstimateLon = -30;
+    current.EstimateLat = 10;
+    current.WindRadius = 600; // 10 degrees
+    Map.AddCurrTyphoonImg(&current);
+
+    const QImage picture = Paint();
+    // Pixels of the colour on a ring of the radius (in degrees, one pixel a
+    // degree here) around the centre, two pixels either way.
+    const auto onRing = [&](double ALon, double ALat, int ARadius, const QColor &AColour) {
+        const QPoint centre = XY(ALon, ALat);
+        int count = 0;
+        for (int y = -ARadius - 2; y <= ARadius + 2; ++y)
+            for (int x = -ARadius - 2; x <= ARadius + 2; ++x) {
+                const double distance = std::hypot(x, y);
+                if (distance >= ARadius - 2 && distance <= ARadius + 2)
+                    count += picture.pixelColor(centre.x() + x, centre.y() + y) == AColour;
+            }
+        return count;
+    };
+    EXPECT_GT(onRing(90, 0, 20, Qt::white), 10) << "the forecast spot's probability circle, white";
+    EXPECT_EQ(onRing(-120, 0, 20, Qt::white), 0) << "none around the base spot";
+    EXPECT_GT(onRing(-30, 10, 10, QColor(0xCC, 0x00, 0xCC)), 6) << "the current position's wind circle in level 5's colour";
 }
