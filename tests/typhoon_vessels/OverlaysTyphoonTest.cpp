@@ -301,5 +301,6 @@ TEST_F(OverlaysTyphoon, RenderCirclesTheForecastSpotsAndTheCurrentPosition)
     };
     EXPECT_GT(onRing(90, 0, 20, Qt::white), 10) << "the forecast spot's probability circle, white";
     EXPECT_EQ(onRing(-120, 0, 20, Qt::white), 0) << "none around the base spot";
-    EXPECT_GT(onRing(-30, 10, 10, QColor(0xCC, 0x00, 0xCC)), 6) << "the current position's wind circle in level 5's colour";
+    EXPECT_GT(onRing(-30, 10, 10, QColor(0xCC, 0x00, 0xCC)), 6)
+        << "the current position's wind circle in level 5's colour";
 }
