@@ -264,10 +264,9 @@ void TkrGlobe::FocusWayPoint(std::int32_t WPID, long double Lon, long double Lat
     TAtlasLayer *layer = GetLayer(SelectRoutingPointsLayer);
     if (!layer)
         return;
-    const TAtlasPresenter *presenter = GetPresenter(SelectRoutingPointsLayer);
     auto *mark = new TGeoDataObject(&layer->Objects());
     mark->SetCentroid(DDToPointLL(Lon, Lat));
-    mark->SetPresenterID(presenter ? presenter->PresenterID() : 0);
+    mark->SetPresenterID(GetPresenterID(SelectRoutingPointsLayer));
     MoveTo(Lat, Lon);
     RedrawLayers();
 }

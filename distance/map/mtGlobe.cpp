@@ -195,14 +195,24 @@ TAtlasPresenter *TmtGlobe::GetPresenter(const QString &APresenterName) const
     return nullptr;
 }
 
+std::int32_t TmtGlobe::GetPresenterID(const QString &APresenterName) const
+{
+    const TAtlasPresenter *presenter = GetPresenter(APresenterName);
+    return presenter ? presenter->PresenterID() : 0;
+}
+
+bool TmtGlobe::IsOffMapMarker(const TPointLL &APoint)
+{
+    return GlobeUnitsToDD(APoint.iLongX) == 180.0L || GlobeUnitsToDD(APoint.iLatY) == 180.0L;
+}
+
 std::int32_t TmtGlobe::GetPresenterIDByPort(const _PTD_PORT *APort) const
 {
     if (!APort || !GetPresenter(QStringLiteral("PortClass1")))
         return 0;
     const qint32 priority = APort->Priority;
     const qint32 portClass = priority >= 1 && priority <= TmtGlobeForDistanceLayer::PortClassCount ? priority : 20;
-    const TAtlasPresenter *presenter = GetPresenter(QStringLiteral("PortClass%1").arg(portClass));
-    return presenter ? presenter->PresenterID() : 0;
+    return GetPresenterID(QStringLiteral("PortClass%1").arg(portClass));
 }
 
 // A point presenter does not own a picture it was given: the layer code that

@@ -202,6 +202,11 @@ public:
     void VisibleLayer(const QString &ALayerName, bool AVisible);
     // Exact name; the first in a layer, and of several layers the top-most.
     TAtlasPresenter *GetPresenter(const QString &APresenterName) const;
+    // The id of that presenter; 0 when there is none.
+    std::int32_t GetPresenterID(const QString &APresenterName) const;
+    // Off the map surface the projection gives its marker point, at 180
+    // degrees of longitude and latitude.
+    static bool IsOffMapMarker(const TPointLL &APoint);
     // The id of the port class presenter of the port's priority ("PortClass20"
     // for a priority outside 1 to 35); 0 while the working layers are off,
     // and for no port.

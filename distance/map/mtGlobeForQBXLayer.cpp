@@ -128,8 +128,7 @@ TGeoDataObject &TmtGlobeForQBXLayer::AddMark(const QString &ALayerName, const QS
 {
     auto *mark = new TGeoDataObject(&FGlobeModel.GetLayer(ALayerName)->Objects());
     mark->SetCentroid(DDToPointLL(ALongitude, ALatitude));
-    const TAtlasPresenter *presenter = FGlobeModel.GetPresenter(APresenterName);
-    mark->SetPresenterID(presenter ? presenter->PresenterID() : 0);
+    mark->SetPresenterID(FGlobeModel.GetPresenterID(APresenterName));
     mark->SetUserObject(ARecord);
     return *mark;
 }

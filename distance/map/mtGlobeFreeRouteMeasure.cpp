@@ -26,19 +26,6 @@ constexpr TColor FreeRouteBandColor = 0x34546E;
 // The rhumb-line band has one segment per this many distance units.
 constexpr long double BandStep = 10.0L;
 
-// A longitude or latitude of 180 degrees is where the projection puts a
-// position that lies off the map surface.
-bool IsOffMapMarker(const TPointLL &APoint)
-{
-    return GlobeUnitsToDD(APoint.iLongX) == 180.0L || GlobeUnitsToDD(APoint.iLatY) == 180.0L;
-}
-
-std::int32_t PresenterIDOf(const TmtGlobe &AGlobe, const QString &AName)
-{
-    const TAtlasPresenter *presenter = AGlobe.GetPresenter(AName);
-    return presenter ? presenter->PresenterID() : 0;
-}
-
 } // namespace
 
 void TmtGlobe::AddFreeRoutePoint(const TPointLL &ACurrPointLL)
@@ -55,7 +42,7 @@ void TmtGlobe::AddFreeRoutePoint(const TPointLL &ACurrPointLL)
         return;
     auto *point = new TGeoDataObject(&points);
     point->SetCentroid(ACurrPointLL);
-    point->SetPresenterID(PresenterIDOf(*this, FreeRoutePointLayer));
+    point->SetPresenterID(GetPresenterID(FreeRoutePointLayer));
     TAtlasObject *leg = nullptr;
     if (points.Count() > 1) {
         TAtlasObject &previous = points.GetObject(points.Count() - 2);
@@ -64,7 +51,7 @@ void TmtGlobe::AddFreeRoutePoint(const TPointLL &ACurrPointLL)
             DrawFreeRouteRhumbLine(line, previous.GetCentroid(), point->GetCentroid());
         else
             DrawGreatCircleLine(line, previous.GetCentroid(), point->GetCentroid());
-        line->SetPresenterID(PresenterIDOf(*this, FreeRouteLineLayer));
+        line->SetPresenterID(GetPresenterID(FreeRouteLineLayer));
         TLineData &record = FRouteRecords.AddLine(*line);
         record.FromPoint = &previous;
         record.ToPoint = point;

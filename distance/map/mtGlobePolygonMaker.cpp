@@ -11,23 +11,6 @@
 const QString TmtGlobePolygonMaker::PointLayerName = QStringLiteral("PolygonMakerPoint");
 const QString TmtGlobePolygonMaker::LineLayerName = QStringLiteral("PolygonMakerLine");
 
-namespace {
-
-// Off the map the pointer's map point is the projection's marker point, at
-// 180 degrees of longitude and latitude.
-bool IsOffMapMarker(const TPointLL &APoint)
-{
-    return GlobeUnitsToDD(APoint.iLongX) == 180.0L || GlobeUnitsToDD(APoint.iLatY) == 180.0L;
-}
-
-std::int32_t PresenterIDOf(const TmtGlobe &AGlobe, const QString &AName)
-{
-    const TAtlasPresenter *presenter = AGlobe.GetPresenter(AName);
-    return presenter ? presenter->PresenterID() : 0;
-}
-
-} // namespace
-
 TmtGlobePolygonMaker::TmtGlobePolygonMaker(TmtGlobe &AGlobeModel) : FGlobeModel(AGlobeModel)
 {}
 
@@ -109,7 +92,7 @@ TGeoDataObject &TmtGlobePolygonMaker::AddPoint(const TPointLL &APoint)
 {
     auto *point = new TGeoDataObject(&FGlobeModel.GetLayer(PointLayerName)->Objects());
     point->SetCentroid(APoint);
-    point->SetPresenterID(PresenterIDOf(FGlobeModel, PointLayerName));
+    point->SetPresenterID(FGlobeModel.GetPresenterID(PointLayerName));
     FGlobeModel.RouteRecords().AddPoint(*point);
     return *point;
 }
@@ -117,7 +100,7 @@ TGeoDataObject &TmtGlobePolygonMaker::AddPoint(const TPointLL &APoint)
 void TmtGlobePolygonMaker::JoinToPrevious(TGeoDataObject &APrevious, TGeoDataObject &APoint)
 {
     auto *line = new TGeoDataObject(&FGlobeModel.GetLayer(LineLayerName)->Objects());
-    line->SetPresenterID(PresenterIDOf(FGlobeModel, LineLayerName));
+    line->SetPresenterID(FGlobeModel.GetPresenterID(LineLayerName));
     FGlobeModel.DrawRouteLineForOption(line, APrevious.GetCentroid(), APoint.GetCentroid(),
                                        FGlobeModel.Properties().NavigationOptions().Rhumbline);
     TmtGlobeRouteRecords &records = FGlobeModel.RouteRecords();
@@ -188,7 +171,7 @@ void TmtGlobePolygonMaker::ClearPolygon()
 
 bool TmtGlobePolygonMaker::AddPolygonPoint(const TPointLL &APoint)
 {
-    if (!FActive || !LayersExist() || IsOffMapMarker(APoint))
+    if (!FActive || !LayersExist() || TmtGlobe::IsOffMapMarker(APoint))
         return false;
     TAtlasObjectSource &points = FGlobeModel.GetLayer(PointLayerName)->Objects();
     auto *previous =

@@ -67,10 +67,9 @@ void TmtGlobe::ShowSelectedRoutingPoint(QObject *, std::int32_t, long double ALo
 {
     ClearSelectRoutingPoints();
     if (TAtlasLayer *layer = GetLayer(SelectRoutingPointsLayer)) {
-        const TAtlasPresenter *presenter = GetPresenter(SelectRoutingPointsLayer);
         auto *mark = new TGeoDataObject(&layer->Objects());
         mark->SetCentroid(DDToPointLL(ALon, ALat));
-        mark->SetPresenterID(presenter ? presenter->PresenterID() : 0);
+        mark->SetPresenterID(GetPresenterID(SelectRoutingPointsLayer));
     }
     const TGeoPoint point = TGeoPoint::Create(static_cast<double>(ALon), static_cast<double>(ALat));
     LocateToGeoPoint(point);
