@@ -347,6 +347,12 @@ public:
     void ClearWeather();
     // Empties "VesselForWeahter" and repaints; nothing without the layer.
     void DeleteVesselForWeatherOnDistance();
+    // The vessel of the weather view at the forecast date: the anchor picture
+    // while the date lies outside the voyage, else the glyph pair turned from
+    // Angle1 towards Angle2. False without the layer "VesselForWeahter".
+    bool DrawVesselForWeatherOnDistance(const TGeoPoint &Coordinates, const QString &Title, const TGeoPoint &Angle1,
+                                        const TGeoPoint &Angle2, TColor VesselColor, delphi::TDateTime ADeparture,
+                                        delphi::TDateTime AArrival, delphi::TDateTime AForecastDate, bool ForecastTag);
 
     // Every road by which the control frees an object of its own goes here,
     // so that no record, selection or drag keeps pointing at it.

@@ -43,6 +43,7 @@ const QString LineBreak = QStringLiteral("\r\n");
 constexpr TColor CPVesselColor = 0xC07000;
 constexpr TColor OneDayCircleColor = 0x2556D5;
 constexpr std::int32_t VesselPictureSize = 32;
+constexpr std::int32_t WeatherVesselPictureSize = 22;
 
 // A leg's flag fields hold 0 or 1 as doubles.
 bool IsSet(double AFlag)
@@ -304,6 +305,39 @@ bool TmtGlobe::DrawForecastSHW(const TGeoPoint &Coordinates, const QString &Titl
     Data->GlobePoints.Voyage5 = ids.Outline;
     if (underWay)
         Data->GlobePoints.Voyage6 = ids.Body;
+    return true;
+}
+
+bool TmtGlobe::DrawVesselForWeatherOnDistance(const TGeoPoint &Coordinates, const QString &Title,
+                                              const TGeoPoint &Angle1, const TGeoPoint &Angle2, TColor VesselColor,
+                                              delphi::TDateTime ADeparture, delphi::TDateTime AArrival,
+                                              delphi::TDateTime AForecastDate, bool ForecastTag)
+{
+    TAtlasLayer *layer = GetLayer(QStringLiteral("VesselForWeahter"));
+    if (!layer)
+        return false;
+    const bool underWay = ADeparture <= AForecastDate && AForecastDate <= AArrival;
+    const TmtGlobeSHWImages &images = Properties().SHWOptions().SHWImages();
+    TGlyphStyle style;
+    style.Symbol = ForecastTag ? mtGlobePointPictures::SymbolForecastPosition : mtGlobePointPictures::SymbolVessel;
+    style.BodyColor = VesselColor;
+    style.TitleColor = clMaroon;
+    style.TitleStyle = fsBold;
+    const std::int32_t firstObject = layer->Objects().Count();
+    if (underWay) {
+        AddGlyphPair(*this, *layer, style,
+                     GetCPVoyageAngle(Angle1.Longitude, Angle1.Latitude, Angle2.Longitude, Angle2.Latitude),
+                     Coordinates, CallerTitle(Title), nullptr);
+    } else {
+        std::unique_ptr<TPointPresenter> anchor =
+            VesselPicturePresenter(*this, ForecastTag ? images.ForecastAnchor() : images.Anchor());
+        anchor->SetPointSize(WeatherVesselPictureSize);
+        AddObject(*layer, layer->Presenters().Add(std::move(anchor)), Coordinates, CallerTitle(Title), nullptr);
+    }
+    // The forecast position is marked by the objects' value, not by a record.
+    if (ForecastTag)
+        for (std::int32_t index = firstObject; index < layer->Objects().Count(); ++index)
+            layer->Objects().GetObject(index).SetValue(1);
     return true;
 }
 

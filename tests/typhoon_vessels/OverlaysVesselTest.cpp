@@ -404,3 +404,62 @@ TEST_F(OverlaysVessel, PortsOfAVoyageCarryItsID)
     Map.DeleteSHWPort(nullptr);
     EXPECT_EQ(layer.Objects().Count(), 1);
 }
+
+// The weather view's vessel is under way from its departure to its arrival,
+// both ends included, and in port outside them; the forecast position takes
+// its own glyph and picture and is marked by the objects' value.
+TEST_F(OverlaysVessel, WeatherVesselIsUnderWayFromDepartureToArrival)
+{
+    const delphi::TDateTime departure = Utc(3, 1, 0);
+    const delphi::TDateTime arrival = Utc(3, 9, 12);
+    const delphi::TDateTime second = 1.0 / 86400.0;
+    struct Case
+    {
+        const char *Name;
+        delphi::TDateTime Forecast;
+        bool ForecastTag;
+        int Objects;
+        std::int16_t Symbol; // of the titled object; 0 for the anchor picture
+        int PictureWidth;
+    };
+    const Case cases[] = {
+        {"at the departure", departure, false, 2, mtGlobePointPictures::SymbolVessel, 0},
+        {"at the arrival", arrival, true, 2, mtGlobePointPictures::SymbolForecastPosition, 0},
+        {"a second before the departure", departure - second, false, 1, 0, 14},
+        {"after the arrival, forecast", arrival + second, true, 1, 0, 15},
+    };
+    TAtlasLayer &layer = Layer("VesselForWeahter");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.Name);
+        Map.DeleteVesselForWeatherOnDistance();
+        ASSERT_TRUE(Map.DrawVesselForWeatherOnDistance(TGeoPoint::Create(10, 20), QStringLiteral("Sea & Sky"),
+                                                       TGeoPoint::Create(0, 0), TGeoPoint::Create(30, 30), clLime,
+                                                       departure, arrival, c.Forecast, c.ForecastTag));
+        ASSERT_EQ(layer.Objects().Count(), c.Objects);
+        const std::int32_t titled = c.Objects - 1;
+        TAtlasObject &object = layer.Objects().GetObject(titled);
+        EXPECT_EQ(object.Title(), QStringLiteral("\r\nSea && Sky"));
+        EXPECT_EQ(object.GetCentroid(), DDToPointLL(10, 20));
+        TPointPresenter &presenter = PresenterOf(layer, titled);
+        EXPECT_EQ(presenter.TitleFont().FontColor(), clMaroon);
+        if (c.Symbol != 0) {
+            EXPECT_EQ(presenter.SymbolIndex(), c.Symbol);
+            EXPECT_EQ(presenter.PointFont().FontColor(), clLime) << "the body in the vessel's colour";
+            EXPECT_EQ(PresenterOf(layer, 0).PointFont().FontColor(), clBlack) << "under a black outline";
+            EXPECT_TRUE(layer.Objects().GetObject(0).Title().isEmpty());
+        } else {
+            EXPECT_EQ(presenter.PointSize(), 22);
+            ASSERT_NE(presenter.Image(), nullptr);
+            EXPECT_EQ(presenter.Image()->width(), c.PictureWidth) << "the anchor of its kind";
+        }
+        for (std::int32_t index = 0; index < layer.Objects().Count(); ++index)
+            EXPECT_EQ(layer.Objects().GetObject(index).Value(), c.ForecastTag ? 1.0 : 0.0);
+    }
+    Map.DeleteVesselForWeatherOnDistance();
+    EXPECT_EQ(layer.Objects().Count(), 0);
+
+    delete &layer;
+    EXPECT_FALSE(Map.DrawVesselForWeatherOnDistance(TGeoPoint::Create(10, 20), QString(), TGeoPoint::Create(0, 0),
+                                                    TGeoPoint::Create(30, 30), clLime, departure, arrival, departure,
+                                                    false));
+}
