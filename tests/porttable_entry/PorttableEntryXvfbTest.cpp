@@ -37,10 +37,13 @@ protected:
 
 TEST_F(PorttableEntryXvfb, RotInTheFirstRowOpensTheListAndEnterFillsTheRow)
 {
+    // Under a window system the keys reach the table only once its window
+    // has the input focus, and the list window shows a moment later.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&FWindow));
     QLineEdit *editor = TypeInto(0, QStringLiteral("ROT"));
     ASSERT_NE(editor, nullptr);
     TvyPortListBox &list = FController->PortListBox();
-    ASSERT_TRUE(list.isVisible());
+    ASSERT_TRUE(QTest::qWaitFor([&list] { return list.isVisible(); }, 2000));
     EXPECT_EQ(list.item(0)->text(), QStringLiteral("Rotterdam (NL)"));
     const QPoint listTop = list.mapToGlobal(QPoint(0, 0));
     const QPoint editorBottom = editor->mapToGlobal(QPoint(0, editor->height()));
