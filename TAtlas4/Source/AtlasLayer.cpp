@@ -29,6 +29,19 @@ std::int32_t TwoPixelsInGlobeUnits(const TAtlasProjection &AProjection)
     return RoundToInt(2.0L / AProjection.ScaleFactor());
 }
 
+// A line along a parallel or a meridian has a box of no height or width, and
+// a point within the click tolerance of any line lies just outside its box.
+// The box is widened no further than once round the globe and pole to pole.
+TMER WidenedMER(const TMER &AMER, std::int32_t AMargin)
+{
+    const std::int64_t margin = AMargin;
+    const std::int64_t width = std::min<std::int64_t>(AMER.iWidthX + 2 * margin, kFullTurn);
+    const std::int64_t south = std::max<std::int64_t>(AMER.iLatY - margin, -kQuarterTurn);
+    const std::int64_t north = std::min<std::int64_t>(std::int64_t{AMER.iLatY} + AMER.iHeightY + margin, kQuarterTurn);
+    return MER(static_cast<std::int32_t>(AMER.iLongX - margin), static_cast<std::int32_t>(south),
+               static_cast<std::int32_t>(width), static_cast<std::int32_t>(north - south));
+}
+
 } // namespace
 
 TAtlasLayer::TAtlasLayer(TCustomAtlas4 *AGlobe) : FGlobe(AGlobe)
@@ -390,7 +403,7 @@ TAtlasObject *TAtlasLayer::ObjectAtLL(const TPointLL &APoint)
     const std::int32_t tolerance = TwoPixelsInGlobeUnits(FGlobe->Projection());
     for (std::int32_t i = FObjects->Count() - 1; i >= 0; --i) {
         const TMER mer = FObjects->GetMER(i);
-        if (!MERIsEmpty(mer) && !LLInMER(APoint, mer))
+        if (!MERIsEmpty(mer) && !LLInMER(APoint, WidenedMER(mer, tolerance)))
             continue;
         TAtlasObject &object = FObjects->GetObject(i);
         TAtlasPresenter *presenter = FindPresenter(object.PresenterID());

@@ -182,6 +182,27 @@ TEST_F(LayersRendering, TopmostObjectIsHitAndDisabledLayersAreSkipped)
     EXPECT_EQ(Map.Layers().LayerByName(QStringLiteral("AREAS")), &upper);
 }
 
+TEST_F(LayersRendering, LinesAlongAParallelOrAMeridianAreHitWithinTwoPixels)
+{
+    TAtlasLayer &layer = NewLayer();
+    const auto line = [&](double AFromLong, double AFromLat, double AToLong, double AToLat) -> TGeoDataObject & {
+        auto *object = new TGeoDataObject(&layer.Objects());
+        TPointStore &chain = object->Chains().GetChain(0);
+        chain.Add(DDToPointLL(AFromLong, AFromLat));
+        chain.Add(DDToPointLL(AToLong, AToLat));
+        object->SetPresenterID(-2);
+        return *object;
+    };
+    TGeoDataObject &parallel = line(-40, 10, 40, 10);
+    TGeoDataObject &meridian = line(100, -30, 100, 30);
+    // One pixel is a degree on this map.
+    EXPECT_EQ(layer.ObjectAtLL(DDToPointLL(0, 10)), &parallel);
+    EXPECT_EQ(layer.ObjectAtLL(DDToPointLL(0, 11.5)), &parallel);
+    EXPECT_EQ(layer.ObjectAtLL(DDToPointLL(101.5, 0)), &meridian);
+    EXPECT_EQ(layer.ObjectAtLL(DDToPointLL(0, 14)), nullptr);
+    EXPECT_EQ(layer.ObjectAtLL(DDToPointLL(104, 0)), nullptr);
+}
+
 TEST_F(LayersRendering, SelectionIsKeptByTheStore)
 {
     TAtlasLayer &layer = NewLayer();
