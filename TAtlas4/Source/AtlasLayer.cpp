@@ -379,20 +379,32 @@ void TAtlasLayer::RenderTitle(TAtlasObject &AObject, TAtlasPresenter &APresenter
     if (dc == nullptr)
         return;
     const QFontMetrics metrics(dc->font());
-    const QString text = AObject.Title();
-    const std::int32_t width = metrics.horizontalAdvance(text);
+    // A title of several lines is aligned as one block, each line on its
+    // own: the program puts a label under its mark by starting it with a
+    // line break.
+    const QStringList lines = AObject.Title().remove(u'\r').split(u'\n');
+    const std::int32_t spacing = metrics.lineSpacing();
+    const std::int32_t below = static_cast<std::int32_t>(lines.size() - 1) * spacing;
     // Left means the text ends at the point; top means it sits above it.
-    const std::int32_t x = left ? at.x() - width : right ? at.x() : at.x() - width / 2;
-    const std::int32_t y = top ? at.y() - metrics.descent() : bottom ? at.y() + metrics.ascent() : at.y();
+    const std::int32_t firstY = top ? at.y() - metrics.descent() - below : bottom ? at.y() + metrics.ascent() : at.y();
+    const auto drawLines = [&](std::int32_t ADx, std::int32_t ADy) {
+        std::int32_t y = firstY + ADy;
+        for (const QString &line : lines) {
+            const std::int32_t width = metrics.horizontalAdvance(line);
+            const std::int32_t x = left ? at.x() - width : right ? at.x() : at.x() - width / 2;
+            dc->drawText(x + ADx, y, line);
+            y += spacing;
+        }
+    };
     dc->save();
     if (APresenter.TitleOutline()) {
         dc->setPen(Qt::white);
         for (int dx = -1; dx <= 1; ++dx)
             for (int dy = -1; dy <= 1; ++dy)
-                dc->drawText(x + dx, y + dy, text);
+                drawLines(dx, dy);
     }
     dc->setPen(canvas.Selection().TextColor);
-    dc->drawText(x, y, text);
+    drawLines(0, 0);
     dc->restore();
 }
 

@@ -203,6 +203,28 @@ TEST_F(LayersRendering, LinesAlongAParallelOrAMeridianAreHitWithinTwoPixels)
     EXPECT_EQ(layer.ObjectAtLL(DDToPointLL(104, 0)), nullptr);
 }
 
+TEST_F(LayersRendering, ATitleOfSeveralLinesGoesDownLineByLine)
+{
+    TAtlasLayer &layer = NewLayer();
+    auto *mark = new TPointPresenter(&Map, 2);
+    mark->SetTitleAlignment(TTitleAlignment::taCenter);
+    mark->TitleFont().Define(QStringLiteral("DejaVu Sans"), clBlack, 12, TAtlasUnitTypes::Pixel, 0, {});
+    layer.Presenters().Add(std::unique_ptr<TAtlasPresenter>(mark));
+    Mark(layer, 0, 0, 2).SetTitle(QStringLiteral("\r\nWWW"));
+    const QImage image = Paint();
+    const QPoint at = XY(0, 0);
+    const auto inkInRows = [&](int AFrom, int ATo) {
+        int ink = 0;
+        for (int y = AFrom; y <= ATo; ++y)
+            for (int x = at.x() - 20; x <= at.x() + 20; ++x)
+                ink += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return ink;
+    };
+    EXPECT_EQ(inkInRows(at.y() - 16, at.y() - 5), 0) << "the first line is empty: nothing above the mark";
+    EXPECT_GT(inkInRows(at.y() + 3, at.y() + 16), 10) << "the second line lies below the point";
+    EXPECT_EQ(inkInRows(at.y() + 20, at.y() + 40), 0);
+}
+
 TEST_F(LayersRendering, SelectionIsKeptByTheStore)
 {
     TAtlasLayer &layer = NewLayer();
