@@ -46,8 +46,10 @@ TvyGlobeMapControl::TvyGlobeMapControl() : FGlobe(std::make_unique<TkrGlobe>())
     TmtGlobeProperties &properties = FGlobe->Properties();
     properties.ViewOptions().SetMapType(QStringLiteral("TCartesianPrj"));
     properties.DistanceOptions().CanChangeRoutingPoint = true;
-    // What the view's form gives its map: the weather vessel lies in port
-    // under an anchor.
+    // What the view's form gives its map, before the working layers copy
+    // them: the marks of ports, way points and routing points, and the
+    // anchors of the weather vessel in port.
+    mtGlobePointPictures::GiveAll(properties.ForDistanceLayer().PointImages());
     mtGlobePointPictures::GiveAnchors(properties.SHWOptions().SHWImages());
     HookEvents();
 }

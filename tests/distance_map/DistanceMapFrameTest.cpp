@@ -668,6 +668,13 @@ TEST_F(DistanceMapFrameOnTheMap, WeatherVesselsShowOnTheMapAndGoWithTheirLayer)
         }
     EXPECT_GT(green, 10) << "the vessel is drawn at its position";
 
+    // The frame's map carries the marks of its working layers, as the view gives them.
+    for (const char *name : {"PortClass1", "SelectedPorts", "RoutingPoints", "WayPoints"}) {
+        const auto *marks = dynamic_cast<const TPointPresenter *>(globe.GetPresenter(QString::fromLatin1(name)));
+        ASSERT_NE(marks, nullptr) << name;
+        EXPECT_NE(marks->Image(), nullptr) << name;
+    }
+
     frame.DeleteWeatherVessel();
     EXPECT_EQ(layer->Objects().Count(), 0);
     EXPECT_EQ(layer->Presenters().Count(), 0);
