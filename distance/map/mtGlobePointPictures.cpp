@@ -1,6 +1,7 @@
 #include "mtGlobePointPictures.h"
 
 #include "mtGlobeForDistancePointImage.h"
+#include "mtGlobeSHWImages.h"
 
 #include <QPainter>
 
@@ -37,6 +38,37 @@ QPolygonF Diamond(QRectF ABox)
     const QPointF c = ABox.center();
     return QPolygonF({QPointF(c.x(), ABox.top()), QPointF(ABox.right(), c.y()), QPointF(c.x(), ABox.bottom()),
                       QPointF(ABox.left(), c.y())});
+}
+
+// An anchor drawn into the box: ring, shank, stock and the two arms with
+// their flukes.
+void DrawAnchor(QPainter &APainter, QRectF ABox, const QColor &AColor)
+{
+    const double w = ABox.width();
+    const double h = ABox.height();
+    const auto at = [&](double AX, double AY) { return QPointF(ABox.left() + AX * w, ABox.top() + AY * h); };
+    APainter.setPen(QPen(AColor, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    APainter.setBrush(Qt::NoBrush);
+    APainter.drawEllipse(at(0.5, 0.2), 0.08 * w, 0.08 * h);
+    APainter.drawLine(at(0.5, 0.28), at(0.5, 0.8));
+    APainter.drawLine(at(0.34, 0.38), at(0.66, 0.38));
+    QPainterPath arms;
+    arms.moveTo(at(0.22, 0.56));
+    arms.quadTo(at(0.26, 0.8), at(0.5, 0.8));
+    arms.quadTo(at(0.74, 0.8), at(0.78, 0.56));
+    APainter.drawPath(arms);
+    APainter.drawLine(at(0.22, 0.56), at(0.16, 0.62));
+    APainter.drawLine(at(0.78, 0.56), at(0.84, 0.62));
+}
+
+QImage AnchorOnDisc(const QColor &AFill, const QColor &ARim, const QColor &AAnchor)
+{
+    return Drawn(AnchorSize, [&](QPainter &APainter, QRectF ABox) {
+        APainter.setPen(QPen(ARim, 1.5));
+        APainter.setBrush(AFill);
+        APainter.drawEllipse(ABox.adjusted(1, 1, -1, -1));
+        DrawAnchor(APainter, ABox.adjusted(2, 2, -2, -2), AAnchor);
+    });
 }
 
 } // namespace
@@ -112,6 +144,16 @@ QImage SelectedRoutingPoint()
     });
 }
 
+QImage Anchor()
+{
+    return AnchorOnDisc(Qt::white, QColor(0x80, 0x00, 0x00), QColor(0x1F, 0x3A, 0x70));
+}
+
+QImage ForecastAnchor()
+{
+    return AnchorOnDisc(QColor(0xDD, 0xF2, 0xF7), QColor(0x47, 0xB6, 0xCD), QColor(0x1F, 0x3A, 0x70));
+}
+
 void GiveAll(TmtGlobeForDistancePointImage &AImages)
 {
     GiveForCustomPort(AImages);
@@ -126,6 +168,12 @@ void GiveForCustomPort(TmtGlobeForDistancePointImage &AImages)
     AImages.SetPort(Port());
     AImages.SetSECAPort(SECAPort());
     AImages.SetRoutingPoint(RoutingPoint());
+}
+
+void GiveAnchors(TmtGlobeSHWImages &AImages)
+{
+    AImages.SetAnchor(Anchor());
+    AImages.SetForecastAnchor(ForecastAnchor());
 }
 
 TAtlasSymbolGlyphs SymbolGlyphs()

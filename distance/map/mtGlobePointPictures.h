@@ -12,6 +12,7 @@
 #include <QSize>
 
 class TmtGlobeForDistancePointImage;
+class TmtGlobeSHWImages;
 
 namespace mtGlobePointPictures {
 
@@ -22,6 +23,7 @@ inline constexpr QSize SelectedPortSize{18, 18};
 inline constexpr QSize FreeRouteSize{10, 10};
 inline constexpr QSize RoutingPointSize{12, 12};
 inline constexpr QSize SelectedRoutingPointSize{22, 22};
+inline constexpr QSize AnchorSize{22, 22};
 
 QImage Port();
 QImage SECAPort();
@@ -30,11 +32,18 @@ QImage SelectedPort();
 QImage FreeRoute();
 QImage RoutingPoint();
 QImage SelectedRoutingPoint();
+// A vessel lying in port: an anchor on a disc; the forecast one on a disc of
+// the forecast position's colour.
+QImage Anchor();
+QImage ForecastAnchor();
 
 // Every picture, as the distance map view gives them.
 void GiveAll(TmtGlobeForDistancePointImage &AImages);
 // Port, SECAPort and RoutingPoint only, as the custom-port dialog gives them.
 void GiveForCustomPort(TmtGlobeForDistancePointImage &AImages);
+// The two anchors of the voyage-monitoring pictures, as the distance map view
+// gives them for its weather vessel.
+void GiveAnchors(TmtGlobeSHWImages &AImages);
 
 // The symbol font's name and its two characters.
 inline const QString SymbolFontName = QStringLiteral("hxsSymbol");

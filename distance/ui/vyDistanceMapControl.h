@@ -5,6 +5,7 @@
 // needs. The program puts the real control behind it; tests put a recording
 // one there, so the frame's tables can be checked without a map.
 
+#include "AtlasPresenter.h"
 #include "mtConstsCommon.h"
 #include "mtCustomPTDFile.h"
 #include "mtTypes.h"
@@ -87,6 +88,12 @@ enum class TvyMapFile : std::uint8_t {
     PolarCode,
 };
 
+// The map control's own pictures that the frame draws points with.
+enum class TvyMapPicture : std::uint8_t {
+    Anchor,
+    ForecastAnchor,
+};
+
 class IvyDistanceMapControl
 {
 public:
@@ -155,6 +162,19 @@ public:
     virtual void ClearIceLine() = 0;
     virtual void DrawSeaIce(const QString &ACT81File, const QString &ACT18File) = 0;
     virtual void AddFreeRoutePoint(double ALongitude, double ALatitude) = 0;
+    // A titled point with a presenter of its own on the layer, drawn as the
+    // picture or as the glyph ASymbolIndex of the symbol font APointFont;
+    // the point's id, -1 when nothing was drawn.
+    virtual std::int32_t DrawPicturePoint(const QString &ALayerName, const TGeoPoint &APoint, const QString &ATitle,
+                                          TvyMapPicture APicture, const TmtrGlobeFont &ATitleFont) = 0;
+    virtual std::int32_t DrawSymbolPoint(const QString &ALayerName, const TGeoPoint &APoint, const QString &ATitle,
+                                         const TmtrGlobeFont &APointFont, const TmtrGlobeFont &ATitleFont,
+                                         TTitleAlignment ATitleAlignment, std::int32_t ASymbolIndex) = 0;
+    // The glyph angle, in tenths of a degree counter-clockwise, that turns an
+    // upward symbol at AFrom towards ATo on the screen.
+    virtual std::int32_t DirectionAngle(const TGeoPoint &AFrom, const TGeoPoint &ATo) const = 0;
+    // Marks the map's picture stale after drawing that does not repaint.
+    virtual void RedrawLayers() = 0;
     virtual void ShowHint(const QString &AText) = 0;
 
     // Events of the control; the frame sets them.

@@ -4,6 +4,7 @@
 #include "mtCustomUtils.h"
 #include "mtError.h"
 #include "mtGlobeLoadingProgress.h"
+#include "mtGlobePointPictures.h"
 #include "mtPTDFileUpdate.h"
 #include "mtPTDSECAIndex.h"
 #include "mtProgressbar.h"
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -31,6 +33,10 @@ namespace {
 const QString kClassName = QStringLiteral("TvyDistanceMapFrame");
 const QColor kRouteColor(0xD5, 0x56, 0x25);
 constexpr std::uint32_t kControlParentStyle = 0x00010000;
+const QString kWeatherVesselLayer = QStringLiteral("VesselForWeahter");
+const QColor kWeatherVesselLabelColor(0x80, 0x00, 0x00);
+const QColor kCurrentVesselColor(0x7A, 0xBC, 0x03);
+const QColor kForecastVesselColor(0x47, 0xB6, 0xCD);
 
 // The files of the area and base layers beside the program, in the order
 // the map takes them.
@@ -74,6 +80,32 @@ TdtDistanceUnit MapDistanceUnit(TvyeDistanceUnit AUnit)
         break;
     }
     return TdtDistanceUnit::NM;
+}
+
+// The label font of the map's objects.
+TmtrGlobeFont LabelFont(const QColor &AColor)
+{
+    TmtrGlobeFont font;
+    font.Name = QStringLiteral("Roboto");
+    font.Size = 10;
+    font.Style = fsBold;
+    font.UnitType = TAtlasUnitTypes::Pixel;
+    font.Color = AColor;
+    return font;
+}
+
+// A time of the weather view as the user reads it: the user's short date and
+// the time of day at the option's time zone, with its GMT suffix. The
+// locale's date format may name the month (the C locale's does), which the
+// program's date-time patterns refuse to write, so the date is the locale's
+// own text.
+QString WeatherTimeText(delphi::TDateTime ATime)
+{
+    const double gap = TvyOption::GetInstance().TimeZoneGMT();
+    const QDateTime shown =
+        delphi::ToQDateTimeUtc(ATime).addSecs(static_cast<qint64>(TmtCustomUtils::TimeGapToMin(gap)) * 60);
+    return QLocale().toString(shown.date(), QLocale::ShortFormat) + QLatin1Char(' ')
+           + TmtCustomUtils::GetTimeStr(QStringLiteral("hh:nn:ss"), ATime, gap, true);
 }
 
 // Lets the map paint while the frame waits, as the reload's pauses are meant to.
@@ -607,10 +639,7 @@ void TvyDistanceMapFrame::ShowWeather(const TGeoPointEx &ACenter, const QImage &
         HideWeatherForecastLabel();
         return;
     }
-    const QString text =
-        QStringLiteral("Forecast : ")
-        + TmtCustomUtils::GetTimeStr(QLocale().dateFormat(QLocale::ShortFormat) + QStringLiteral(" hh:mm:ss"),
-                                     AForecastDate, TvyOption::GetInstance().TimeZoneGMT(), true);
+    const QString text = QStringLiteral("Forecast : ") + WeatherTimeText(AForecastDate);
     cxpanWeatherForecastDate->setText(text);
     cxpanWeatherForecastDate->setFixedWidth(cxpanWeatherForecastDate->fontMetrics().horizontalAdvance(text) + 10);
     cxpanWeatherForecastDate->move(width() - cxpanWeatherForecastDate->width() - 5, 5);
@@ -642,10 +671,49 @@ void TvyDistanceMapFrame::DeleteWeatherVessel()
 
 bool TvyDistanceMapFrame::DrawWeatherVessel(const TvyrVesselPoint &AVesselPoint)
 {
-    // The vessel symbols come with the weather picture, which this map does
-    // not show yet; a position without a time is never drawn in any case.
-    static_cast<void>(AVesselPoint);
-    return false;
+    if (AVesselPoint.Time <= 0.0)
+        return false;
+    const QString label = QStringLiteral("\r\n") + WeatherTimeText(AVesselPoint.Time);
+    const TmtrGlobeFont labelFont = LabelFont(kWeatherVesselLabelColor);
+    const bool current = AVesselPoint.PointType == vyevptCurrent;
+    std::int32_t id = -1;
+    if (AVesselPoint.IsAnchor) {
+        // The current position lies under the forecast anchor and the
+        // forecast under the plain one: the pictures are not swapped by mistake.
+        id = FGlobe->DrawPicturePoint(kWeatherVesselLayer, AVesselPoint.Position, label,
+                                      current ? TvyMapPicture::ForecastAnchor : TvyMapPicture::Anchor, labelFont);
+    } else {
+        id = DrawSymbolWithOutline(kWeatherVesselLayer, AVesselPoint.Position,
+                                   current ? mtGlobePointPictures::SymbolVessel
+                                           : mtGlobePointPictures::SymbolForecastPosition,
+                                   FGlobe->DirectionAngle(AVesselPoint.Position, AVesselPoint.ToPoint),
+                                   current ? kCurrentVesselColor : kForecastVesselColor, labelFont, label, true);
+    }
+    // A vessel the map could not put on its layer is not reported as drawn.
+    if (id < 0)
+        return false;
+    FGlobe->RedrawLayers();
+    return true;
+}
+
+std::int32_t TvyDistanceMapFrame::DrawSymbolWithOutline(const QString &ALayerName, const TGeoPoint &APosition,
+                                                        std::int32_t AGlyph, std::int32_t AAngle, const QColor &AColor,
+                                                        const TmtrGlobeFont &ALabelFont, const QString &ALabel,
+                                                        bool ALabelled)
+{
+    TmtrGlobeFont pointFont;
+    pointFont.Name = mtGlobePointPictures::SymbolFontName;
+    pointFont.UnitType = TAtlasUnitTypes::Pixel;
+    pointFont.Color = Qt::black;
+    pointFont.Size = 20;
+    pointFont.Angle = AAngle;
+    if (FGlobe->DrawSymbolPoint(ALayerName, APosition, ALabel, pointFont, ALabelFont, TTitleAlignment::taNone, AGlyph)
+        < 0)
+        return -1;
+    pointFont.Color = AColor;
+    pointFont.Size = 16;
+    return FGlobe->DrawSymbolPoint(ALayerName, APosition, ALabel, pointFont, ALabelFont,
+                                   ALabelled ? TTitleAlignment::taBottom : TTitleAlignment::taNone, AGlyph);
 }
 
 void TvyDistanceMapFrame::ShowRPListDialog(PPTD_PORT)

@@ -128,6 +128,13 @@ private:
     void StartSECAIndexing(TmtPGNFile *APGNFile, TmtPTDFile *APTDFile);
     void ApplyAreaLayers();
     void HideWeatherForecastLabel();
+    // The glyph twice at the position: black and larger underneath, so that
+    // it shows as a border around the coloured one, which carries the label
+    // below it when ALabelled. The coloured glyph's id, -1 when the map drew
+    // nothing.
+    std::int32_t DrawSymbolWithOutline(const QString &ALayerName, const TGeoPoint &APosition, std::int32_t AGlyph,
+                                       std::int32_t AAngle, const QColor &AColor, const TmtrGlobeFont &ALabelFont,
+                                       const QString &ALabel, bool ALabelled);
 
     std::unique_ptr<IvyDistanceMapControl> FGlobe;
     TmtGlobeLoadingProgress *mtGlobeLoadingProgress = nullptr;

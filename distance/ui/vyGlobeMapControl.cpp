@@ -14,11 +14,13 @@
 #include "mtGlobeLoadLineZone.h"
 #include "mtGlobeOceanDepth.h"
 #include "mtGlobePiracy.h"
+#include "mtGlobePointPictures.h"
 #include "mtGlobePolarCode.h"
 #include "mtGlobePort.h"
 #include "mtGlobeRiskAreas.h"
 #include "mtGlobeRiver.h"
 #include "mtGlobeSECA.h"
+#include "mtGlobeSHWOptions.h"
 #include "mtGlobeTheSeas.h"
 #include "mtGlobeViewOptions.h"
 #include "mtPTDFile.h"
@@ -44,6 +46,11 @@ TvyGlobeMapControl::TvyGlobeMapControl() : FGlobe(std::make_unique<TkrGlobe>())
     TmtGlobeProperties &properties = FGlobe->Properties();
     properties.ViewOptions().SetMapType(QStringLiteral("TCartesianPrj"));
     properties.DistanceOptions().CanChangeRoutingPoint = true;
+    // What the view's form gives its map, before the working layers copy
+    // them: the marks of ports, way points and routing points, and the
+    // anchors of the weather vessel in port.
+    mtGlobePointPictures::GiveAll(properties.ForDistanceLayer().PointImages());
+    mtGlobePointPictures::GiveAnchors(properties.SHWOptions().SHWImages());
     HookEvents();
 }
 
@@ -109,15 +116,6 @@ void TvyGlobeMapControl::HookEvents()
         if (OnFreeRouteEnd)
             OnFreeRouteEnd();
     };
-}
-
-void TvyGlobeMapControl::Missing(const char *AOperation) const
-{
-    const QString operation = QString::fromLatin1(AOperation);
-    if (FReportedMissing.contains(operation))
-        return;
-    FReportedMissing.insert(operation);
-    TkrLog::Warn(QStringLiteral("The map control has no %1 yet").arg(operation), kClassName);
 }
 
 // --- set-up -------------------------------------------------------------------
@@ -638,6 +636,41 @@ void TvyGlobeMapControl::DrawSeaIce(const QString &ACT81File, const QString &ACT
 void TvyGlobeMapControl::AddFreeRoutePoint(double ALongitude, double ALatitude)
 {
     FGlobe->AddFreeRoutePoint(DDToPointLL(ALongitude, ALatitude));
+}
+
+std::int32_t TvyGlobeMapControl::DrawPicturePoint(const QString &ALayerName, const TGeoPoint &APoint,
+                                                  const QString &ATitle, TvyMapPicture APicture,
+                                                  const TmtrGlobeFont &ATitleFont)
+{
+    const TmtGlobeSHWImages &images = FGlobe->Properties().SHWOptions().SHWImages();
+    const QImage *picture = nullptr;
+    switch (APicture) {
+    case TvyMapPicture::Anchor:
+        picture = &images.Anchor();
+        break;
+    case TvyMapPicture::ForecastAnchor:
+        picture = &images.ForecastAnchor();
+        break;
+    }
+    return FGlobe->DrawPoint(ALayerName, APoint, ATitle, picture, ATitleFont);
+}
+
+std::int32_t TvyGlobeMapControl::DrawSymbolPoint(const QString &ALayerName, const TGeoPoint &APoint,
+                                                 const QString &ATitle, const TmtrGlobeFont &APointFont,
+                                                 const TmtrGlobeFont &ATitleFont, TTitleAlignment ATitleAlignment,
+                                                 std::int32_t ASymbolIndex)
+{
+    return FGlobe->DrawPoint(ALayerName, APoint, ATitle, APointFont, ATitleFont, ATitleAlignment, ASymbolIndex);
+}
+
+std::int32_t TvyGlobeMapControl::DirectionAngle(const TGeoPoint &AFrom, const TGeoPoint &ATo) const
+{
+    return FGlobe->GetCPVoyageAngle(AFrom.Longitude, AFrom.Latitude, ATo.Longitude, ATo.Latitude);
+}
+
+void TvyGlobeMapControl::RedrawLayers()
+{
+    FGlobe->RedrawLayers();
 }
 
 void TvyGlobeMapControl::ShowHint(const QString &AText)

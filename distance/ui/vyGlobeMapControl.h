@@ -6,7 +6,6 @@
 
 #include "vyDistanceMapControl.h"
 
-#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -75,17 +74,20 @@ public:
     void ClearIceLine() override;
     void DrawSeaIce(const QString &ACT81File, const QString &ACT18File) override;
     void AddFreeRoutePoint(double ALongitude, double ALatitude) override;
+    std::int32_t DrawPicturePoint(const QString &ALayerName, const TGeoPoint &APoint, const QString &ATitle,
+                                  TvyMapPicture APicture, const TmtrGlobeFont &ATitleFont) override;
+    std::int32_t DrawSymbolPoint(const QString &ALayerName, const TGeoPoint &APoint, const QString &ATitle,
+                                 const TmtrGlobeFont &APointFont, const TmtrGlobeFont &ATitleFont,
+                                 TTitleAlignment ATitleAlignment, std::int32_t ASymbolIndex) override;
+    std::int32_t DirectionAngle(const TGeoPoint &AFrom, const TGeoPoint &ATo) const override;
+    void RedrawLayers() override;
     void ShowHint(const QString &AText) override;
 
 private:
-    // Logs once that the map control has no such operation yet.
-    void Missing(const char *AOperation) const;
-
     void HookEvents();
     // The layer objects behind the on/off settings of the map.
     void SetLayerSwitch(TvyMapSwitch ASwitch, bool AValue);
     bool LayerSwitch(TvyMapSwitch ASwitch) const;
 
     std::unique_ptr<TkrGlobe> FGlobe;
-    mutable QSet<QString> FReportedMissing;
 };

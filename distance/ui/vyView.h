@@ -146,6 +146,8 @@ public:
     virtual void ClearWeather() = 0;
     virtual void SetSelectedPorts(const TvyPortDataArray &APorts) = 0;
     virtual void ShowRPListDialog(PPTD_PORT ARoutingPoint) = 0;
+    // The vessel's current or forecast position on the weather view; false,
+    // and nothing drawn, for a position without a time.
     virtual bool DrawWeatherVessel(const TvyrVesselPoint &AVesselPoint) = 0;
 
     virtual void SetOnPortSelect(TvyOnPortSelectEvent AValue) = 0;

@@ -1,18 +1,26 @@
 // The distance map frame against a recording map control: how the control's
 // events become view events, the skip-once rule of a Ctrl+click, MoveTo by
-// entry kind, the option table, edit-route mode, the port font size and the
-// start-up set-up.
+// entry kind, the option table, edit-route mode, the port font size, the
+// start-up set-up and the weather view's vessel; and the weather vessel on
+// the program's own map control, saved as a picture.
 
 #include "InstalledPorts.h"
 #include "ModalAnswer.h"
 #include "RecordingMapControl.h"
 #include "TemporaryHome.h"
 
+#include "AtlasLayer.h"
+#include "AtlasObjectSource.h"
+#include "AtlasPresenters.h"
+#include "ShellTestSupport.h"
+#include "krGlobe.h"
+#include "mtGlobePointPictures.h"
 #include "mtMsgBox.h"
 #include "mtPGNFile.h"
 #include "mtPTDFileUpdate.h"
 #include "mtPTDSECAIndex.h"
 #include "vyDistanceMapFrame.h"
+#include "vyGlobeMapControl.h"
 #include "vyOption.h"
 #include "vyPanel.h"
 
@@ -20,6 +28,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QLabel>
+#include <QLocale>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -433,4 +444,241 @@ TEST_F(DistanceMapFrame, InitGlobeSetsEveryFileInItsOrderThenStartsTheECAIndex)
     // The frame lets go of the index before the index goes.
     FFrame.reset();
     EXPECT_FALSE(index.OnIndexingComplete);
+}
+
+namespace {
+
+// 5 January 2027, 03:30 UTC.
+delphi::TDateTime WeatherTime()
+{
+    return delphi::FromQDateTime(QDateTime(QDate(2027, 1, 5), QTime(3, 30), Qt::UTC));
+}
+
+TvyrVesselPoint VesselPoint(TvyeVesselPointType AType, bool AIsAnchor, delphi::TDateTime ATime)
+{
+    TvyrVesselPoint point;
+    point.Position = TGeoPoint{72.5, 10.25};
+    point.ToPoint = TGeoPoint{79.75, 6.5};
+    point.Time = ATime;
+    point.IsAnchor = AIsAnchor;
+    point.PointType = AType;
+    return point;
+}
+
+// The user's locale and the option's time zone for the test's times, as they were afterwards.
+class WeatherClock
+{
+public:
+    WeatherClock(const QLocale &ALocale, double ATimeZoneGMT)
+    {
+        QLocale::setDefault(ALocale);
+        TvyOption::GetInstance().SetTimeZoneGMT(ATimeZoneGMT);
+    }
+    ~WeatherClock()
+    {
+        QLocale::setDefault(FLocale);
+        TvyOption::GetInstance().SetTimeZoneGMT(FTimeZoneGMT);
+    }
+    WeatherClock(const WeatherClock &) = delete;
+    WeatherClock &operator=(const WeatherClock &) = delete;
+
+private:
+    const QLocale FLocale;
+    const double FTimeZoneGMT = TvyOption::GetInstance().TimeZoneGMT();
+};
+
+} // namespace
+
+TEST_F(DistanceMapFrame, WeatherVesselIsTheTurnedGlyphPairUnderWayAndAnAnchorInPort)
+{
+    const WeatherClock clock(QLocale(QLocale::English, QLocale::UnitedKingdom), 9.0);
+    FControl->Angle = -450;
+    const QString at = QStringLiteral("VesselForWeahter 72.5 10.25");
+    const QString label = QStringLiteral("[\\r\\n05/01/2027 12:30:00 (GMT+09:00)]");
+    const QString labelFont = QStringLiteral("Roboto 10 1 px #800000 0");
+    const QString angle = QStringLiteral("DirectionAngle 72.5 10.25 79.75 6.5");
+    // The outline: black, larger, its label not placed; the body in the
+    // vessel's colour with the label below.
+    const auto glyphs = [&](int AGlyph, const char *AColor) {
+        return QStringList{
+            angle,
+            QStringLiteral("DrawSymbolPoint %1 hxsSymbol 20 0 px #000000 -450 %2 glyph %3 align %4 label %5")
+                .arg(at, label)
+                .arg(AGlyph)
+                .arg(int(TTitleAlignment::taNone))
+                .arg(labelFont),
+            QStringLiteral("DrawSymbolPoint %1 hxsSymbol 16 0 px %2 -450 %3 glyph %4 align %5 label %6")
+                .arg(at, QLatin1String(AColor), label)
+                .arg(AGlyph)
+                .arg(int(TTitleAlignment::taBottom))
+                .arg(labelFont),
+            QStringLiteral("RedrawLayers")};
+    };
+    const auto anchor = [&](const char *APicture) {
+        return QStringList{
+            QStringLiteral("DrawPicturePoint %1 %2 %3 %4").arg(at, QLatin1String(APicture), label, labelFont),
+            QStringLiteral("RedrawLayers")};
+    };
+    const delphi::TDateTime time = WeatherTime();
+    const struct
+    {
+        const char *Name;
+        TvyrVesselPoint Point;
+        bool Drawn;
+        QStringList Calls;
+    } cases[] = {
+        {"current, under way", VesselPoint(vyevptCurrent, false, time), true, glyphs(97, "#7abc03")},
+        {"forecast, under way", VesselPoint(vyevptForecast, false, time), true, glyphs(98, "#47b6cd")},
+        // The current position in port takes the forecast anchor, and the forecast the plain one.
+        {"current, in port", VesselPoint(vyevptCurrent, true, time), true, anchor("ForecastAnchor")},
+        {"forecast, in port", VesselPoint(vyevptForecast, true, time), true, anchor("Anchor")},
+        {"no time", VesselPoint(vyevptCurrent, false, 0.0), false, {}},
+        {"a time before 1899", VesselPoint(vyevptForecast, true, -1.0), false, {}},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.Name);
+        EXPECT_EQ(FFrame->DrawWeatherVessel(testCase.Point), testCase.Drawn);
+        EXPECT_EQ(FControl->Take(), testCase.Calls);
+    }
+
+    FFrame->DeleteWeatherVessel();
+    EXPECT_EQ(FControl->Take(), QStringList{QStringLiteral("DeleteVesselForWeatherOnDistance")});
+}
+
+TEST_F(DistanceMapFrame, WeatherVesselTheMapCouldNotDrawIsNotReportedAsDrawn)
+{
+    FControl->FailPoints = true;
+    for (const bool anchored : {false, true}) {
+        SCOPED_TRACE(anchored);
+        EXPECT_FALSE(FFrame->DrawWeatherVessel(VesselPoint(vyevptCurrent, anchored, WeatherTime())));
+        const QStringList calls = FControl->Take();
+        EXPECT_FALSE(calls.contains(QStringLiteral("RedrawLayers")));
+        EXPECT_EQ(calls.filter(QStringLiteral("DrawSymbolPoint")).size(), anchored ? 0 : 1)
+            << "no body over an outline that is not there";
+    }
+}
+
+// A locale whose short date names the month (the C locale's does) is written
+// by the locale itself: the program's date-time patterns refuse month names.
+TEST_F(DistanceMapFrame, WeatherTimesAreInTheUsersDateFormatAndTheOptionsTimeZone)
+{
+    const struct
+    {
+        const char *Name;
+        QLocale Locale;
+        double TimeZoneGMT;
+        const char *Text;
+    } cases[] = {
+        {"C", QLocale::c(), 0.0, "5 Jan 2027 03:30:00 (GMT)"},
+        {"United States, 11 hours behind", QLocale(QLocale::English, QLocale::UnitedStates), -11.0,
+         "1/4/27 16:30:00 (GMT-11:00)"},
+        {"Japan, half an hour off the hour", QLocale(QLocale::Japanese, QLocale::Japan), 5.30,
+         "2027/01/05 09:00:00 (GMT+05:30)"},
+    };
+    for (const auto &testCase : cases) {
+        SCOPED_TRACE(testCase.Name);
+        const WeatherClock clock(testCase.Locale, testCase.TimeZoneGMT);
+        const QString text = QString::fromUtf8(testCase.Text);
+        FFrame->ShowWeather(TGeoPointEx{}, QImage(4, 4, QImage::Format_ARGB32), WeatherTime());
+        EXPECT_EQ(FFrame->WeatherForecastLabel().text(), QStringLiteral("Forecast : ") + text);
+        EXPECT_TRUE(FFrame->DrawWeatherVessel(VesselPoint(vyevptCurrent, true, WeatherTime())));
+        const QStringList calls = FControl->Take().filter(QStringLiteral("DrawPicturePoint"));
+        ASSERT_EQ(calls.size(), 1);
+        EXPECT_TRUE(calls[0].contains(QStringLiteral("[\\r\\n") + text + QLatin1Char(']'))) << calls[0].toStdString();
+    }
+}
+
+// The weather vessel on the program's own map control: the glyph pairs and
+// anchors of both kinds land on "VesselForWeahter" as points of the
+// control, show on the map, and go with DeleteWeatherVessel.
+class DistanceMapFrameOnTheMap : public ::testing::Test
+{
+protected:
+    const TemporaryHome FHome;
+};
+
+TEST_F(DistanceMapFrameOnTheMap, WeatherVesselsShowOnTheMapAndGoWithTheirLayer)
+{
+    const WeatherClock clock(QLocale(QLocale::English, QLocale::UnitedKingdom), 5.30);
+    TvyDistanceMapFrame frame;
+    auto &control = dynamic_cast<TvyGlobeMapControl &>(frame.Globe());
+    TkrGlobe &globe = control.Globe();
+    control.SetLayerFile(TvyMapFile::Country, InstalledFile(QStringLiteral("layers/world.shp")));
+    control.ActivateDistanceLayers();
+    frame.resize(760, 460);
+    frame.SetCenter(8.0, 76.0);
+    frame.SetAltitude(600000);
+    frame.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+
+    // Under way off the Malabar coast towards Sri Lanka; in port at Colombo
+    // and at Kochi.
+    TvyrVesselPoint current = VesselPoint(vyevptCurrent, false, WeatherTime());
+    TvyrVesselPoint forecast = VesselPoint(vyevptForecast, false, WeatherTime() + 1.5);
+    forecast.Position = TGeoPoint{78.0, 5.5};
+    forecast.ToPoint = TGeoPoint{81.0, 6.0};
+    TvyrVesselPoint colombo = VesselPoint(vyevptForecast, true, WeatherTime() + 2.0);
+    colombo.Position = TGeoPoint{79.85, 6.95};
+    TvyrVesselPoint kochi = VesselPoint(vyevptCurrent, true, WeatherTime());
+    kochi.Position = TGeoPoint{76.25, 9.97};
+    for (const TvyrVesselPoint &point : {current, forecast, colombo, kochi})
+        EXPECT_TRUE(frame.DrawWeatherVessel(point));
+
+    TAtlasLayer *layer = globe.GetLayer(QStringLiteral("VesselForWeahter"));
+    ASSERT_NE(layer, nullptr);
+    ASSERT_EQ(layer->Objects().Count(), 6) << "two glyphs for each vessel under way, one anchor for each in port";
+    int points = 0;
+    for (const auto &[id, point] : globe.PointDictionary())
+        points += point.LayerName == QStringLiteral("VesselForWeahter") ? 1 : 0;
+    EXPECT_EQ(points, 6);
+    std::vector<const TPointPresenter *> presenters;
+    for (std::int32_t index = 0; index < layer->Objects().Count(); ++index) {
+        presenters.push_back(dynamic_cast<const TPointPresenter *>(
+            layer->Presenters().ByID(layer->Objects().GetObject(index).PresenterID(), false)));
+        ASSERT_NE(presenters.back(), nullptr) << index;
+    }
+    // The current vessel's body points from its position towards its next point.
+    const TPointPresenter &body = *presenters[1];
+    EXPECT_EQ(body.SymbolIndex(), mtGlobePointPictures::SymbolVessel);
+    EXPECT_EQ(body.PointFont().FontColor(), TColor(0x03BC7A));
+    EXPECT_EQ(body.PointFont().FontAngle(), globe.GetCPVoyageAngle(72.5, 10.25, 79.75, 6.5));
+    EXPECT_LT(body.PointFont().FontAngle(), -900) << "turned right and down the screen";
+    EXPECT_EQ(layer->Objects().GetObject(1).Title(), QStringLiteral("\r\n05/01/2027 09:00:00 (GMT+05:30)"));
+    EXPECT_EQ(presenters[3]->SymbolIndex(), mtGlobePointPictures::SymbolForecastPosition);
+    for (const std::size_t anchor : {4u, 5u}) {
+        ASSERT_NE(presenters[anchor]->Image(), nullptr);
+        EXPECT_EQ(presenters[anchor]->Image()->size(), mtGlobePointPictures::AnchorSize);
+    }
+    EXPECT_EQ(*presenters[4]->Image(), mtGlobePointPictures::Anchor()) << "the forecast in port";
+    EXPECT_EQ(*presenters[5]->Image(), mtGlobePointPictures::ForecastAnchor()) << "the current position in port";
+
+    QCoreApplication::processEvents();
+    const QImage picture = frame.grab().toImage();
+    SaveScreenshot(frame, QStringLiteral("distance-map-weather-vessel"));
+    // The current vessel's green shows around its position.
+    const QPoint centre = globe.mapTo(&frame, globe.PointToXY(current.Position));
+    int green = 0;
+    for (int y = centre.y() - 8; y <= centre.y() + 8; ++y)
+        for (int x = centre.x() - 8; x <= centre.x() + 8; ++x) {
+            const QColor pixel = picture.pixelColor(x, y);
+            green += std::abs(pixel.red() - 0x7A) < 24 && std::abs(pixel.green() - 0xBC) < 24
+                             && std::abs(pixel.blue() - 0x03) < 24
+                         ? 1
+                         : 0;
+        }
+    EXPECT_GT(green, 10) << "the vessel is drawn at its position";
+
+    // The frame's map carries the marks of its working layers, as the view gives them.
+    for (const char *name : {"PortClass1", "SelectedPorts", "RoutingPoints", "WayPoints"}) {
+        const auto *marks = dynamic_cast<const TPointPresenter *>(globe.GetPresenter(QString::fromLatin1(name)));
+        ASSERT_NE(marks, nullptr) << name;
+        EXPECT_NE(marks->Image(), nullptr) << name;
+    }
+
+    frame.DeleteWeatherVessel();
+    EXPECT_EQ(layer->Objects().Count(), 0);
+    EXPECT_EQ(layer->Presenters().Count(), 0);
+    for (const auto &[id, point] : globe.PointDictionary())
+        EXPECT_NE(point.LayerName, QStringLiteral("VesselForWeahter")) << id;
+    frame.hide();
 }

@@ -6,6 +6,7 @@
 #include "RecordingMapView.h"
 
 #include "InstalledPorts.h"
+#include "mtCustomUtils.h"
 #include "mtError.h"
 #include "vyDistanceMapPresenter.h"
 #include "vyDistanceService.h"
@@ -259,4 +260,28 @@ TEST_F(DistanceMapPresenter, NotificationsWithoutAMapObjectServiceTouchOnlyTheVi
     TvyOption::GetInstance().SetShowIceLine(false);
     FPresenter->UpdateState(vyessIceLineVisibleChanged);
     EXPECT_EQ(FView.Take(), QStringList{QStringLiteral("ClearIceLine")});
+}
+
+// With its route and a departure the table has a vessel: the old one goes
+// and the current position is drawn (without a map-object service there is
+// no forecast to draw).
+TEST_F(DistanceMapPresenter, AVoyageUnderWayRedrawsItsWeatherVessel)
+{
+    StartPresenter();
+    SignInCaptain();
+    Fill({QStringLiteral("Rotterdam"), QStringLiteral("Singapore")});
+    Table().GetDistance(false, mtbpsNon);
+    ASSERT_FALSE(Table().NeedGetDistance());
+    FView.Take();
+    FPresenter->UpdateState(vyessVesselCurrPositionUpdated);
+    EXPECT_EQ(FView.Take(), QStringList{QStringLiteral("DeleteWeatherVessel")}) << "no departure, no vessel";
+
+    Table().SetDeparture(TmtCustomUtils::GetGMTTime() - 2.0);
+    FView.Take();
+    for (const TvyeSubjectState state : {vyessVesselCurrPositionUpdated, vyessWeatherDateChanged}) {
+        SCOPED_TRACE(int(state));
+        FPresenter->UpdateState(state);
+        EXPECT_EQ(FView.Take(),
+                  (QStringList{QStringLiteral("DeleteWeatherVessel"), QStringLiteral("DrawWeatherVessel")}));
+    }
 }

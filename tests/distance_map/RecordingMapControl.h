@@ -117,6 +117,36 @@ public:
         Calls << QStringLiteral("AddFreeRoutePoint %1 %2").arg(ALongitude).arg(ALatitude);
     }
     void ShowHint(const QString &AText) override { Calls << QStringLiteral("ShowHint ") + AText; }
+    std::int32_t DrawPicturePoint(const QString &ALayerName, const TGeoPoint &APoint, const QString &ATitle,
+                                  TvyMapPicture APicture, const TmtrGlobeFont &ATitleFont) override
+    {
+        const QString picture =
+            APicture == TvyMapPicture::Anchor ? QStringLiteral("Anchor") : QStringLiteral("ForecastAnchor");
+        Calls << QStringLiteral("DrawPicturePoint %1 %2 [%3] %4")
+                     .arg(PointText(ALayerName, APoint), picture, Escaped(ATitle), FontText(ATitleFont));
+        return FailPoints ? -1 : ++LastPointID;
+    }
+    std::int32_t DrawSymbolPoint(const QString &ALayerName, const TGeoPoint &APoint, const QString &ATitle,
+                                 const TmtrGlobeFont &APointFont, const TmtrGlobeFont &ATitleFont,
+                                 TTitleAlignment ATitleAlignment, std::int32_t ASymbolIndex) override
+    {
+        Calls << QStringLiteral("DrawSymbolPoint %1 %2 [%3] glyph %4 align %5 label %6")
+                     .arg(PointText(ALayerName, APoint), FontText(APointFont), Escaped(ATitle))
+                     .arg(ASymbolIndex)
+                     .arg(int(ATitleAlignment))
+                     .arg(FontText(ATitleFont));
+        return FailPoints ? -1 : ++LastPointID;
+    }
+    std::int32_t DirectionAngle(const TGeoPoint &AFrom, const TGeoPoint &ATo) const override
+    {
+        Calls << QStringLiteral("DirectionAngle %1 %2 %3 %4")
+                     .arg(AFrom.Longitude)
+                     .arg(AFrom.Latitude)
+                     .arg(ATo.Longitude)
+                     .arg(ATo.Latitude);
+        return Angle;
+    }
+    void RedrawLayers() override { Calls << QStringLiteral("RedrawLayers"); }
 
     // The calls since the last take.
     QStringList Take()
@@ -137,7 +167,31 @@ public:
     double Longitude = 0.0;
     bool FailPortFontSize = false;
     std::int32_t LastSelectedPortID = 0;
+    std::int32_t LastPointID = 0;
+    bool FailPoints = false;
+    std::int32_t Angle = 0;
 
 private:
+    static QString PointText(const QString &ALayerName, const TGeoPoint &APoint)
+    {
+        return QStringLiteral("%1 %2 %3").arg(ALayerName).arg(APoint.Longitude).arg(APoint.Latitude);
+    }
+    // Name, size, style bits, unit ("px" for pixels), colour and angle.
+    static QString FontText(const TmtrGlobeFont &AFont)
+    {
+        const QString unit =
+            AFont.UnitType == TAtlasUnitTypes::Pixel ? QStringLiteral("px") : QString::number(int(AFont.UnitType));
+        return QStringLiteral("%1 %2 %3 %4 %5 %6")
+            .arg(AFont.Name)
+            .arg(AFont.Size)
+            .arg(int(AFont.Style))
+            .arg(unit, AFont.Color.name())
+            .arg(AFont.Angle);
+    }
+    static QString Escaped(QString AText)
+    {
+        return AText.replace(QLatin1Char('\r'), QLatin1String("\\r")).replace(QLatin1Char('\n'), QLatin1String("\\n"));
+    }
+
     QWidget FWidget;
 };
