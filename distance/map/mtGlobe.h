@@ -500,7 +500,8 @@ protected:
     // A click on a card mark raises the event of its kind of position.
     void QBXObjectClick(TAtlasObject &AObject);
     // --- render overlays and free-route measuring ---
-    // The engine's paint, then the free-route rubber band over it.
+    // The engine's paint, then the free-route and the polygon-maker bands
+    // over it.
     void paintEvent(QPaintEvent *AEvent) override;
     // The measured total in the map's distance unit; 0 below two points.
     long double GetFreeRouteLength() const;
@@ -536,6 +537,14 @@ private:
     void ApplyAreaTexts(std::int32_t AAltitude);
     // Render overlays and free-route measuring.
     void PaintFreeRouteBand();
+    // The polygon maker's band to the pointer, or while paused its closing
+    // edge (mtGlobeOverlays.cpp).
+    void PaintPolygonMakerBand();
+    // Runs ADraw on the window with a solid pen of width 2 in AColor.
+    void PaintBand(TColor AColor, const std::function<void()> &ADraw);
+    // One leg of a band, as a rhumb line or a great circle; its length in
+    // the map's distance unit.
+    long double RenderBandLeg(const TPointLL &AFrom, const TPointLL &ATo, bool ARhumbline);
     void RenderScaleBar();
     void RenderNightShadow();
     void RenderTyphoonForecastCircles();

@@ -17,6 +17,7 @@
 #include <QPainter>
 
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -91,11 +92,43 @@ void TmtGlobe::paintEvent(QPaintEvent *AEvent)
 {
     TAtlas4::paintEvent(AEvent);
     PaintFreeRouteBand();
+    PaintPolygonMakerBand();
 }
 
-// Drawn on the window over the copied map picture, never into the kept
-// picture, so that it follows the pointer without a new render. The
-// read-out is written also while the pointer is off the map.
+// On the window, over the copied map picture and never into the kept one,
+// so that a band follows the pointer without a new render.
+void TmtGlobe::PaintBand(TColor AColor, const std::function<void()> &ADraw)
+{
+    QPainter painter(this);
+    TAtlasCanvas &canvas = GlobeCanvas();
+    canvas.ReleaseBMP(&painter);
+    TAtlasPen pen;
+    pen.Define(AColor, TPenStyle::psSolid, 2, TAtlasUnitTypes::Pixel);
+    pen.RenderAttribute(canvas, false);
+    ADraw();
+    canvas.ReleaseBMP(nullptr);
+}
+
+// A rhumb line goes in one straight segment per BandStep units, none for a
+// zero length; a great circle the shortest way round.
+long double TmtGlobe::RenderBandLeg(const TPointLL &AFrom, const TPointLL &ATo, bool ARhumbline)
+{
+    const long double distance = GetDistanceLL(AFrom, ATo, GetDistanceGlobeUnitTypes(), ARhumbline);
+    if (!ARhumbline) {
+        RenderGreatCircleLine(AFrom, ATo, TGreatCircle::gcShortest, true);
+        return distance;
+    }
+    const auto segments = static_cast<std::int64_t>(std::ceil(distance / BandStep));
+    for (std::int64_t k = 0; k < segments; ++k) {
+        const long double from = static_cast<long double>(k) / static_cast<long double>(segments);
+        const long double to = static_cast<long double>(k + 1) / static_cast<long double>(segments);
+        RenderLine(TmtGlobeCalcUtil::GetRhumblinePoint(AFrom, ATo, from),
+                   TmtGlobeCalcUtil::GetRhumblinePoint(AFrom, ATo, to), 1, true);
+    }
+    return distance;
+}
+
+// The read-out is written also while the pointer is off the map.
 void TmtGlobe::PaintFreeRouteBand()
 {
     TAtlasFreeRouteForm *form = FProperties->ViewOptions().GlobeFreeRouteForm();
@@ -105,29 +138,7 @@ void TmtGlobe::PaintFreeRouteBand()
         return;
     const TPointLL start = points->GetObject(points->Count() - 1).GetCentroid();
     long double total = GetFreeRouteLength();
-    if (!IsOffMapMarker(FCurrentPointLL)) {
-        QPainter painter(this);
-        TAtlasCanvas &canvas = GlobeCanvas();
-        canvas.ReleaseBMP(&painter);
-        TAtlasPen pen;
-        pen.Define(FreeRouteBandColor, TPenStyle::psSolid, 2, TAtlasUnitTypes::Pixel);
-        pen.RenderAttribute(canvas, false);
-        const TPointLL end = FCurrentPointLL;
-        if (form->Rhumbline()) {
-            const long double distance = GetDistanceLL(start, end, GetDistanceGlobeUnitTypes(), true);
-            total += distance;
-            const auto segments = static_cast<std::int64_t>(std::ceil(distance / BandStep));
-            for (std::int64_t k = 0; k < segments; ++k) {
-                const long double from = static_cast<long double>(k) / static_cast<long double>(segments);
-                const long double to = static_cast<long double>(k + 1) / static_cast<long double>(segments);
-                RenderLine(TmtGlobeCalcUtil::GetRhumblinePoint(start, end, from),
-                           TmtGlobeCalcUtil::GetRhumblinePoint(start, end, to), 1, true);
-            }
-        } else {
-            total += GetDistanceLL(start, end, GetDistanceGlobeUnitTypes(), false);
-            RenderGreatCircleLine(start, end, TGreatCircle::gcShortest, true);
-        }
-        canvas.ReleaseBMP(nullptr);
-    }
+    if (!IsOffMapMarker(FCurrentPointLL))
+        PaintBand(FreeRouteBandColor, [&] { total += RenderBandLeg(start, FCurrentPointLL, form->Rhumbline()); });
     form->lblDistance->setText(FreeRouteDistanceCaption(total));
 }

@@ -1,12 +1,15 @@
 // What the program's map control draws straight onto the map at every
 // render, after the layers: the scale bar, the night shadow and the circles
-// around vessels, typhoon positions and market positions.
+// around vessels, typhoon positions and market positions; and at every
+// paint, over the picture, the polygon maker's band.
 
 #include "AtlasCanvas.h"
 #include "AtlasLayer.h"
 #include "AtlasProjection.h"
 #include "mtGlobe.h"
 #include "mtGlobeForQBXLayer.h"
+#include "mtGlobeNavigationOptions.h"
+#include "mtGlobePolygonMaker.h"
 #include "mtGlobeSHWOptions.h"
 #include "mtGlobeViewOptions.h"
 #include "mtTypesForGEO.h"
@@ -134,4 +137,36 @@ void TmtGlobe::RenderNightShadow()
 {
     const QDateTime now = NightShadowClock ? NightShadowClock() : QDateTime::currentDateTime();
     RenderDIBShadow(NightShadowDateTime(now, QTimeZone::systemTimeZone()), NightColor, TwilightColor, 1);
+}
+
+// Taking points, the band runs from the last point to the pointer and, once
+// the polygon has an area, on to the first point. Paused, the points stay
+// and the polygon is shown closed; its closing edge becomes a line of the
+// polygon there, so that moving its end points takes it along.
+void TmtGlobe::PaintPolygonMakerBand()
+{
+    TmtGlobePolygonMaker &maker = FProperties->PolygonMaker();
+    const TAtlasLayer *layer = maker.Active() ? GetLayer(TmtGlobePolygonMaker::PointLayerName) : nullptr;
+    TAtlasObjectSource *points = layer ? layer->ObjectsIfAny() : nullptr;
+    if (!points || points->Count() < 1 || IsOffMapMarker(FCurrentPointLL))
+        return;
+    const std::int32_t count = points->Count();
+    if (maker.Pause() && count <= 2)
+        return;
+    const TPointLL first = points->GetObject(0).GetCentroid();
+    const TPointLL last = points->GetObject(count - 1).GetCentroid();
+    const bool rhumbline = FProperties->NavigationOptions().Rhumbline;
+    const TColor colour =
+        maker.PolygonUserDefineColor() ? TmtGlobePolygonMaker::UserDefineLineColor : TmtGlobePolygonMaker::LineColor;
+    PaintBand(colour, [&] {
+        if (maker.Pause()) {
+            RenderBandLeg(last, first, rhumbline);
+            return;
+        }
+        RenderBandLeg(last, FCurrentPointLL, rhumbline);
+        if (count > 2)
+            RenderBandLeg(FCurrentPointLL, first, rhumbline);
+    });
+    if (maker.Pause())
+        maker.AddClosingLine();
 }

@@ -97,19 +97,19 @@ TGeoDataObject &TmtGlobePolygonMaker::AddPoint(const TPointLL &APoint)
     return *point;
 }
 
-void TmtGlobePolygonMaker::JoinToPrevious(TGeoDataObject &APrevious, TGeoDataObject &APoint)
+void TmtGlobePolygonMaker::Join(TGeoDataObject &AFrom, TGeoDataObject &ATo)
 {
     auto *line = new TGeoDataObject(&FGlobeModel.GetLayer(LineLayerName)->Objects());
     line->SetPresenterID(FGlobeModel.GetPresenterID(LineLayerName));
-    FGlobeModel.DrawRouteLineForOption(line, APrevious.GetCentroid(), APoint.GetCentroid(),
+    FGlobeModel.DrawRouteLineForOption(line, AFrom.GetCentroid(), ATo.GetCentroid(),
                                        FGlobeModel.Properties().NavigationOptions().Rhumbline);
     TmtGlobeRouteRecords &records = FGlobeModel.RouteRecords();
     TLineData &link = records.AddLine(*line);
-    link.FromPoint = &APrevious;
-    link.ToPoint = &APoint;
-    if (TPointData *from = records.Point(&APrevious))
+    link.FromPoint = &AFrom;
+    link.ToPoint = &ATo;
+    if (TPointData *from = records.Point(&AFrom))
         from->ToLine = line;
-    if (TPointData *to = records.Point(&APoint))
+    if (TPointData *to = records.Point(&ATo))
         to->FromLine = line;
 }
 
@@ -124,7 +124,7 @@ void TmtGlobePolygonMaker::DrawPolygon(const std::vector<TGeoPoint> &APolygonArr
         for (const TGeoPoint &point : APolygonArr)
             points.push_back(&AddPoint(DDToPointLL(point.Longitude, point.Latitude)));
         for (std::size_t index = 1; index < points.size(); ++index)
-            JoinToPrevious(*points[index - 1], *points[index]);
+            Join(*points[index - 1], *points[index]);
     }
     if (AutoLocateToPolygon && ALocateToPolygonForce)
         FGlobeModel.ZoomToRoutes(PointLayerName);
@@ -178,7 +178,7 @@ bool TmtGlobePolygonMaker::AddPolygonPoint(const TPointLL &APoint)
         points.Count() > 0 ? dynamic_cast<TGeoDataObject *>(&points.GetObject(points.Count() - 1)) : nullptr;
     TGeoDataObject &point = AddPoint(APoint);
     if (previous)
-        JoinToPrevious(*previous, point);
+        Join(*previous, point);
     FGlobeModel.RedrawLayers();
     return true;
 }
@@ -222,4 +222,17 @@ void TmtGlobePolygonMaker::DeletePolygonPoint(const TAtlasObject &APoint)
     std::vector<TGeoPoint> points = GetPolygonArray();
     points.erase(points.begin() + index);
     Redraw(std::move(points));
+}
+
+void TmtGlobePolygonMaker::AddClosingLine()
+{
+    if (!LayersExist() || PolygonPointCount() <= 2)
+        return;
+    TAtlasObjectSource &points = FGlobeModel.GetLayer(PointLayerName)->Objects();
+    auto *first = dynamic_cast<TGeoDataObject *>(&points.GetObject(0));
+    auto *last = dynamic_cast<TGeoDataObject *>(&points.GetObject(points.Count() - 1));
+    const TPointData *record = FGlobeModel.RouteRecords().Point(last);
+    if (!first || !last || !record || record->ToLine)
+        return;
+    Join(*last, *first);
 }

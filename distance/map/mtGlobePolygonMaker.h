@@ -6,7 +6,9 @@
 // the one before on "PolygonMakerLine"; every point knows its two lines and
 // every line its two points (the map's route records), so that a moved point
 // can take its lines along. The edge that closes the polygon is no object
-// here: the map draws it. While switched off nothing is drawn or changed.
+// here while points are taken: the map draws it, and makes it a line of the
+// polygon once the maker is paused. While switched off nothing is drawn or
+// changed.
 
 #include "AtlasColors.h"
 #include "AtlasSysUtils.h"
@@ -73,10 +75,14 @@ public:
     void InsertPolygonPoint(const TAtlasObject &ALine, const TPointLL &APoint);
     // The polygon again without the point.
     void DeletePolygonPoint(const TAtlasObject &APoint);
+    // The line from the last point back to the first, with more than two
+    // points and only while the last point starts no line yet.
+    void AddClosingLine();
 
 private:
     TGeoDataObject &AddPoint(const TPointLL &APoint);
-    void JoinToPrevious(TGeoDataObject &APrevious, TGeoDataObject &APoint);
+    // A line from AFrom to ATo, linked to both.
+    void Join(TGeoDataObject &AFrom, TGeoDataObject &ATo);
     void AddPresenters();
     bool LayersExist() const;
     void Redraw(std::vector<TGeoPoint> APoints);

@@ -13,6 +13,7 @@
 #include "krLog.h"
 #include "mtNetworkOptions.h"
 #include "mtPTDFile.h"
+#include "mtSkin.h"
 #include "mtSignIn.h"
 #include "mtUtils.h"
 #include "mtWaitingView.h"
@@ -87,6 +88,9 @@ TvyMainForm::TvyMainForm(QWidget *AOwner, std::unique_ptr<IvyMainFormMap> AMap)
           std::vector<plat::MemData::Field>{{TvyPortListFile::kPortInfoField, TvyPortListFile::kPortInfoSize}}))
 {
     setObjectName(QStringLiteral("TvyMainForm"));
+    // The whole program wears the silver skin, chosen before any of its windows is built.
+    if (!SelectApplicationSkin(QStringLiteral("mtSilverSkin")))
+        TkrLog::Warn(QStringLiteral("The skin mtSilverSkin is not registered"), QStringLiteral("MainForm"));
     // The windows were laid out for Tahoma. Where it is not installed the
     // metric twin of Arial, whose widths come near Tahoma's, stands in for it
     // rather than the wider default face, so that the fixed widths hold their texts.

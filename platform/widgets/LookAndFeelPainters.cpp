@@ -6,6 +6,7 @@
 #include <QJsonObject>
 #include <QMetaEnum>
 #include <QStyleFactory>
+#include <QToolTip>
 
 #include <stdexcept>
 
@@ -111,6 +112,8 @@ bool ApplyLookAndFeel(QApplication &AApplication, const QString &AName)
     // The desktop's native style would draw over the palette with its own colours.
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     AApplication.setPalette(painter->Palette());
+    // Tooltips keep a palette of their own, from the desktop.
+    QToolTip::setPalette(painter->Palette());
     AApplication.setStyleSheet(painter->StyleSheet());
     return true;
 }

@@ -6,6 +6,12 @@
 // (not the desktop's native) style underneath, so that every platform shows
 // the same colours. Programs register their looks by name with the one
 // painters manager of the process and select one by that name.
+//
+// A look says what it can through its palette, tooltips and progress bars
+// included, and leaves its style sheet empty where it can: while the
+// application has a style sheet the toolkit no longer hands a window's font
+// down to the widgets in it, and a window laid out for its own font (the
+// main window's 8-point Tahoma) is drawn in the wider default one.
 
 #include <QPalette>
 #include <QString>

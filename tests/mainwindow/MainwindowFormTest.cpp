@@ -143,6 +143,7 @@ TEST_F(MainwindowTest, StartUpAndShutDown)
     const QList<int> recent = {12, 7, 9};
     StartProgram();
     EXPECT_FALSE(Form().isVisible());
+    EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xe6, 0xe8, 0xeb)) << "the silver skin";
     EXPECT_TRUE(Form().Action(QStringLiteral("acAlignRight"))->isChecked()) << "the side panel starts on the right";
     EXPECT_EQ(Map().PortFontSize, 10);
     EXPECT_EQ(Form().StatusPanel(1).text(), QStringLiteral("Coordinates"));

@@ -1,6 +1,7 @@
 // The program's four application skins: registered by name when the
-// application starts, each a palette and a style sheet from its own skin
-// data, selected by name for the whole application.
+// application starts, each a palette (and a style sheet, which the four
+// leave empty) from its own skin data, selected by name for the whole
+// application.
 
 #include "../mtglobe/MapTestFixture.h"
 #include "mtGlobeChangeRoutingPoint.h"
@@ -9,7 +10,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QTemporaryDir>
+#include <QToolTip>
 
 #include <gtest/gtest.h>
 
@@ -26,6 +29,7 @@ protected:
     {
         qApp->setStyleSheet(QString());
         qApp->setPalette(QPalette());
+        QToolTip::setPalette(QPalette());
         RegisterSkins();
     }
 
@@ -72,13 +76,28 @@ TEST_F(OverlaysSkins, TheFourAreRegisteredAtStartAndGoByName)
 
 TEST_F(OverlaysSkins, SelectingASkinColoursTheWholeApplication)
 {
+    // The main window selects the skin as it is being made.
+    QWidget window;
     ASSERT_TRUE(SelectApplicationSkin(QStringLiteral("mtSilverSkin")));
     const plat::LookAndFeelPainter &silver =
         *plat::LookAndFeelPainters::Instance().Painter(QStringLiteral("mtSilverSkin"));
     EXPECT_EQ(QApplication::palette().color(QPalette::Window), QColor(0xe6, 0xe8, 0xeb));
     EXPECT_EQ(QApplication::palette().color(QPalette::Highlight), silver.Palette().color(QPalette::Highlight));
     EXPECT_EQ(qApp->styleSheet(), silver.StyleSheet());
-    EXPECT_TRUE(qApp->styleSheet().contains(QStringLiteral("QToolTip")));
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipBase), QColor(0xf7, 0xf8, 0xfa)) << "hints wear the skin";
+    EXPECT_EQ(QToolTip::palette().color(QPalette::ToolTipText), silver.Palette().color(QPalette::ToolTipText));
+    // A window laid out for its own font keeps it in the widgets inside.
+    window.setFont(QFont(QStringLiteral("Liberation Sans"), 8));
+    window.show();
+    QApplication::processEvents();
+    // Built apart and placed in the window afterwards, as the main window's panels are.
+    auto *inside = new QWidget;
+    auto *label = new QLabel(QStringLiteral("Clear (F10)"), inside);
+    inside->setParent(&window);
+    inside->show();
+    QApplication::processEvents();
+    EXPECT_EQ(label->font().pointSize(), 8);
+    EXPECT_EQ(label->font().family().toStdString(), "Liberation Sans");
 
     maptest::TTestPortFile ports({maptest::Record(0, 501, "Suez Canal (RP)", 0, 'R', 32.5, 30.0),
                                   maptest::Record(0, 502, "Cape of Good Hope (RP)", 0, 'R', 18.5, -34.4)});

@@ -5,7 +5,9 @@
 
 #include "../mouse/MouseFixture.h"
 #include "PolygonExpectations.h"
+#include "mtGlobeCalcUtil.h"
 #include "mtGlobeForQBXLayer.h"
+#include "mtGlobeNavigationOptions.h"
 #include "mtGlobePolygonMaker.h"
 
 #include <QAction>
@@ -75,6 +77,21 @@ protected:
         return picture;
     }
 
+    // Half way from one position to the other, as the map draws the line.
+    QPoint HalfWay(TGeoPoint AFrom, TGeoPoint ATo, bool ARhumbline) const
+    {
+        const TPointLL from = DDToPointLL(AFrom.Longitude, AFrom.Latitude);
+        const TPointLL to = DDToPointLL(ATo.Longitude, ATo.Latitude);
+        const TPointLL middle = ARhumbline ? TmtGlobeCalcUtil::GetRhumblinePoint(from, to, 0.5L)
+                                           : TmtGlobeCalcUtil::GreatCirclePoint(from, to, 0.5L);
+        QPoint at;
+        EXPECT_TRUE(FGlobe->Projection().PointLLToXY(middle, at));
+        return at;
+    }
+    std::int32_t LineCount() const { return FGlobe->GetLayer(TmtGlobePolygonMaker::LineLayerName)->Objects().Count(); }
+    // What every paint starts from: the picture of the last render.
+    const QImage &Kept() const { return FGlobe->GlobeCanvas().BufferBMP(); }
+
     TmtGlobePolygonMaker &Maker = FGlobe->Properties().PolygonMaker();
 };
 
@@ -141,6 +158,73 @@ TEST_F(OverlaysMakerMouse, PolygonMadeByClicksAndEditedThroughItsMenu)
     EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(end.iLongX)), 60.0, PixelTolerance);
     EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(end.iLatY)), 50.0, PixelTolerance);
     EXPECT_TRUE(into.Title().isEmpty()) << "the length shown while dragging goes with the release";
+}
+
+// Taking points, the band runs from the last point to the pointer and on to
+// the first; paused, the closing edge joins the last point to the first.
+// Both are painted over the picture: the kept picture never holds them.
+TEST_F(OverlaysMakerMouse, BandFollowsThePointerAndTheClosingEdgeGoesWithTheMaker)
+{
+    Maker.SetActive(true);
+    const TGeoPoint first{-40.0, -20.0}, last{40.0, 30.0};
+    for (const QPoint at : {Where(-40.0, -20.0), Where(40.0, -20.0), Where(40.0, 30.0)})
+        ClickAt(at);
+    FGlobe->RedrawLayers();
+    const TGeoPoint pointer{-40.0, 40.0};
+    Hover(Where(pointer.Longitude, pointer.Latitude));
+    ASSERT_NEAR(static_cast<double>(GlobeUnitsToDD(FGlobe->CurrentPointLL().iLatY)), 40.0, PixelTolerance);
+    for (const bool rhumbline : {false, true}) {
+        FGlobe->Properties().NavigationOptions().Rhumbline = rhumbline;
+        const QImage making = FGlobe->grab().toImage();
+        if (!rhumbline)
+            SaveForReview(making, QStringLiteral("overlays-polygon-band.png"));
+        for (const QPoint at : {HalfWay(last, pointer, rhumbline), HalfWay(pointer, first, rhumbline)}) {
+            EXPECT_GT(PixelsOf(making, at, 2, TmtGlobePolygonMaker::LineColor), 0) << rhumbline;
+            EXPECT_EQ(PixelsOf(Kept(), at, 2, TmtGlobePolygonMaker::LineColor), 0) << rhumbline;
+        }
+    }
+    FGlobe->Properties().NavigationOptions().Rhumbline = false;
+
+    Maker.SetPolygonUserDefineColor(true);
+    const TGeoPoint moved{0.0, 60.0};
+    Hover(Where(moved.Longitude, moved.Latitude));
+    const QImage followed = FGlobe->grab().toImage();
+    EXPECT_GT(PixelsOf(followed, HalfWay(last, moved, false), 2, TmtGlobePolygonMaker::UserDefineLineColor), 0);
+    EXPECT_GT(PixelsOf(followed, HalfWay(moved, first, false), 2, TmtGlobePolygonMaker::UserDefineLineColor), 0);
+    for (const QPoint at : {HalfWay(last, pointer, false), HalfWay(pointer, first, false)})
+        EXPECT_EQ(PixelsOf(followed, at, 2, TmtGlobePolygonMaker::UserDefineLineColor), 0) << "the band moved on";
+    EXPECT_EQ(LineCount(), 2) << "taking points, the closing edge is no line";
+    Maker.SetPolygonUserDefineColor(false);
+
+    Maker.SetPause(true);
+    const QPoint closing = HalfWay(last, first, false);
+    const QImage paused = FGlobe->grab().toImage();
+    SaveForReview(paused, QStringLiteral("overlays-polygon-closed.png"));
+    EXPECT_GT(PixelsOf(paused, closing, 2, TmtGlobePolygonMaker::LineColor), 0);
+    EXPECT_EQ(PixelsOf(paused, HalfWay(last, moved, false), 2, TmtGlobePolygonMaker::LineColor), 0)
+        << "paused, no band to the pointer";
+    EXPECT_EQ(LineCount(), 3) << "paused, the closing edge is a line of the polygon";
+    static_cast<void>(FGlobe->grab());
+    EXPECT_EQ(LineCount(), 3) << "once";
+    // The first point takes the closing edge along.
+    const QPoint from = On(TmtGlobePolygonMaker::PointLayerName, 0);
+    const QPoint to = Where(-60.0, -30.0);
+    Hover(from);
+    Press(from);
+    DragTo(to);
+    Release(to);
+    auto &edge = static_cast<TGeoDataObject &>(Object(TmtGlobePolygonMaker::LineLayerName, 2));
+    const TPointStore &chain = edge.Chains().GetChain(0);
+    EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(chain.GetLL(chain.Count() - 1).iLongX)), -60.0, PixelTolerance);
+
+    const QPoint edgeAt = HalfWay(last, {-60.0, -30.0}, false);
+    static_cast<void>(FGlobe->grab());
+    ASSERT_GT(PixelsOf(Kept(), edgeAt, 2, TmtGlobePolygonMaker::LineColor), 0) << "a line of the polygon now";
+
+    Maker.SetActive(false);
+    const QImage ended = FGlobe->grab().toImage();
+    EXPECT_EQ(PixelsOf(ended, edgeAt, 2, TmtGlobePolygonMaker::LineColor), 0) << "the maker ended";
+    EXPECT_EQ(PixelsOf(Kept(), edgeAt, 2, TmtGlobePolygonMaker::LineColor), 0);
 }
 
 TEST_F(OverlaysMakerMouse, CardMarksHintAndRaiseTheirEventsAndARightClickIsReported)
