@@ -25,10 +25,6 @@ const QString SECARouteLayer = QStringLiteral("SECARoute");
 const QString WayPointsLayer = QStringLiteral("WayPoints");
 const QString SelectRoutingPointsLayer = QStringLiteral("SelectRoutingPoints");
 const QString EditableCustomPortLayer = QStringLiteral("EditableCustomPort");
-const QString RouteFontName = QStringLiteral("Roboto");
-constexpr TColor WindowTextColor = clBlack;
-// An ECA stretch this long or longer is split along the great circle.
-constexpr long double GreatCircleSplitLength = 50.0L;
 
 TColor ColorOf(const QColor &AColor)
 {
@@ -43,40 +39,6 @@ void ApplyFont(TAtlasFont &AFont, const TmtrGlobeFont &ASource)
     AFont.SetFontSize(ASource.Size);
     AFont.SetFontStyle(ASource.Style);
     AFont.SetFontUnit(ASource.UnitType);
-}
-
-// Longitudes of exactly -90 and +90 move 1e-7 degrees outwards before they
-// become map points.
-double AdjustedLongitude(double ALongitude)
-{
-    if (ALongitude == 90.0)
-        return 90.0000001;
-    if (ALongitude == -90.0)
-        return -90.0000001;
-    return ALongitude;
-}
-
-std::unique_ptr<TPolylinePresenter> MakeLinePresenter(TkrGlobe &AGlobe, TColor AColor, std::int32_t AWidth,
-                                                      bool ADotted, bool AUseGDIPlus)
-{
-    auto presenter = std::make_unique<TPolylinePresenter>(&AGlobe, 0);
-    presenter->PolyPen().SetPenColor(AColor);
-    presenter->PolyPen().SetPenWidth(ADotted ? 1 : AWidth);
-    presenter->PolyPen().SetPenStyle(ADotted ? TPenStyle::psDot : TPenStyle::psSolid);
-    presenter->SetTitleAlignment(TTitleAlignment::taNone);
-    presenter->TitleFont().SetFontName(RouteFontName);
-    presenter->TitleFont().SetFontSize(10);
-    presenter->TitleFont().SetFontColor(WindowTextColor);
-    presenter->SetUseGDIPlus(AUseGDIPlus);
-    return presenter;
-}
-
-QString WayPointTitle(const _WAYPOINT &AWayPoint)
-{
-    QString title = QStringLiteral("%1[seq:%2]").arg(AWayPoint.ID).arg(AWayPoint.Seq);
-    if (!AWayPoint.Name.isEmpty())
-        title += QStringLiteral(" (%1)").arg(AWayPoint.Name);
-    return title;
 }
 
 std::int32_t FirstPresenterID(const TAtlasLayer &ALayer)
@@ -316,10 +278,10 @@ void TkrGlobe::DrawLine(const QString &ALayerName, const TGeoPoint &AFromPoint, 
     TAtlasLayer *layer = GetLayer(ALayerName);
     if (!layer)
         return;
-    const TPointLL from = DDToPointLL(AdjustedLongitude(AFromPoint.Longitude), AFromPoint.Latitude);
-    const TPointLL to = DDToPointLL(AdjustedLongitude(AToPoint.Longitude), AToPoint.Latitude);
+    const TPointLL from = DDToPointLL(RouteLongitude(AFromPoint.Longitude), AFromPoint.Latitude);
+    const TPointLL to = DDToPointLL(RouteLongitude(AToPoint.Longitude), AToPoint.Latitude);
     const std::int32_t presenterID =
-        layer->Presenters().Add(MakeLinePresenter(*this, ALineColor, ALineWidth, AIsDotLine, true));
+        layer->Presenters().Add(RouteLinePresenter(ALineColor, ALineWidth, AIsDotLine, true));
     auto *line = new TGeoDataObject(&layer->Objects());
     line->SetPresenterID(presenterID);
     if (AIsGreatCircleLine)
@@ -336,16 +298,11 @@ void TkrGlobe::DrawLeg(TGeoDataObject &ALeg, const TPointLL &AFromLL, const TPoi
         DrawRouteLineForOption(&ALeg, AFromLL, AToLL, navigation.Rhumbline);
         return;
     }
-    const std::vector<TGeoPoint> veerPoints =
-        TmtGlobeUtils::GetRhumVeerPoints(AFromLL, AToLL, navigation.VeerPointInterval);
-    for (std::size_t index = 1; index < veerPoints.size(); ++index)
-        if (veerPoints[index - 1] != veerPoints[index])
-            DrawRhumbLine(&ALeg, TmtGlobeUtils::GeoPointToPointLL(veerPoints[index - 1]),
-                          TmtGlobeUtils::GeoPointToPointLL(veerPoints[index]));
+    // The port table keeps no veer points of its own: the ECA walk takes them afresh.
+    std::vector<TGeoPoint> veerPoints;
+    DrawRouteLineForOption(&ALeg, AFromLL, AToLL, true, navigation.VeerPointInterval, veerPoints);
 }
 
-// The objects of one route form a chain, way point, leg, way point, ...,
-// through their records, which the dragging of way points and ClearRoute walk.
 void TkrGlobe::DrawLines(std::vector<_WAYPOINT> &AWayPoints, TColor ALineColor, std::int32_t ALineWidth,
                          bool AIsDotLine, bool ShowSECA)
 {
@@ -353,55 +310,31 @@ void TkrGlobe::DrawLines(std::vector<_WAYPOINT> &AWayPoints, TColor ALineColor, 
     TAtlasLayer *wayPoints = GetLayer(WayPointsLayer);
     if (!route || !wayPoints)
         return;
-    const std::int32_t routePresenter =
-        route->Presenters().Add(MakeLinePresenter(*this, ALineColor, ALineWidth, AIsDotLine, true));
+    TRouteChainLayers chain;
+    chain.RouteLayer = route;
+    chain.LinePresenterID = route->Presenters().Add(RouteLinePresenter(ALineColor, ALineWidth, AIsDotLine, true));
+    chain.WayPointLayer = wayPoints;
     const TAtlasPresenter *wayPointPresenter = GetPresenter(WayPointsLayer);
-    TmtGlobeRouteRecords &records = RouteRecords();
-    TAtlasObject *previous = nullptr;
-    for (std::size_t index = 0; index < AWayPoints.size(); ++index) {
-        _WAYPOINT &wayPoint = AWayPoints[index];
-        TGeoDataObject *leg = nullptr;
-        if (index > 0) {
-            _WAYPOINT &start = AWayPoints[index - 1];
-            start.Longitude = AdjustedLongitude(start.Longitude);
-            wayPoint.Longitude = AdjustedLongitude(wayPoint.Longitude);
-            leg = new TGeoDataObject(&route->Objects());
-            leg->SetPresenterID(routePresenter);
-            records.AddLine(*leg).FromPoint = previous;
-            if (TPointData *startRecord = records.Point(previous))
-                startRecord->ToLine = leg;
-            DrawLeg(*leg, DDToPointLL(start.Longitude, start.Latitude),
-                    DDToPointLL(wayPoint.Longitude, wayPoint.Latitude));
-            leg->SetClosed(true);
-        }
-        auto *point = new TGeoDataObject(&wayPoints->Objects());
-        TPointData &record = records.AddPoint(*point);
-        record.FromLine = leg;
-        record.Name = wayPoint.Name;
-        record.ID = wayPoint.ID;
-        record.Seq = wayPoint.Seq;
-        point->SetTitle(WayPointTitle(wayPoint));
-        point->SetCentroid(DDToPointLL(wayPoint.Longitude, wayPoint.Latitude));
-        point->SetPresenterID(wayPointPresenter ? wayPointPresenter->PresenterID() : 0);
-        if (leg)
-            records.Line(leg)->ToPoint = point;
-        previous = point;
-    }
+    chain.WayPointPresenterID = wayPointPresenter ? wayPointPresenter->PresenterID() : 0;
+    std::vector<TRouteChainPoint> points;
+    for (_WAYPOINT &wayPoint : AWayPoints)
+        points.push_back({&wayPoint, -1});
+    DrawRouteChain(chain, points,
+                   [this](TGeoDataObject &ALeg, const TPointLL &AFromLL, const TPointLL &AToLL, std::int32_t) {
+                       DrawLeg(ALeg, AFromLL, AToLL);
+                   });
     if (!ShowSECA)
         return;
     DrawECAStretches(AWayPoints, AIsDotLine);
     RedrawLayers();
 }
 
-// Each pair of walked points is split at the ECA borders; a part is drawn
-// when the point where it begins lies inside, and the last part also when
-// the last point does.
 void TkrGlobe::DrawECAStretches(const std::vector<_WAYPOINT> &AWayPoints, bool AIsDotLine)
 {
     TAtlasLayer *layer = GetLayer(SECARouteLayer);
     if (!layer)
         return;
-    const std::int32_t presenterID = layer->Presenters().Add(MakeLinePresenter(*this, clGreen, 3, AIsDotLine, false));
+    const std::int32_t presenterID = layer->Presenters().Add(RouteLinePresenter(clGreen, 3, AIsDotLine, false));
     const TmtGlobeNavigationOptions &navigation = Properties().NavigationOptions();
     const bool veer = navigation.Rhumbline && navigation.VeerPointInterval > 0;
     std::vector<TGeoPoint> walked;
@@ -414,35 +347,7 @@ void TkrGlobe::DrawECAStretches(const std::vector<_WAYPOINT> &AWayPoints, bool A
     const TmtPolygonList noPolygons;
     const TSecaPolygonSet polygons(FECAPolygonFile ? FECAPolygonFile->GetSECAArrayList() : noPolygons);
     TSecaLegSplitter splitter(polygons);
-    const auto drawPart = [&](const TGeoPointForSeca &AFrom, const TGeoPointForSeca &ATo) {
-        if (TmtCustomUtils::IsInIgnoredLocalECA(AFrom.Longitude, AFrom.Latitude)
-            || TmtCustomUtils::IsInIgnoredLocalECA(ATo.Longitude, ATo.Latitude))
-            return;
-        auto *part = new TGeoDataObject(&layer->Objects());
-        part->SetPresenterID(presenterID);
-        DrawRouteLineForOption(part, DDToPointLL(AFrom.Longitude, AFrom.Latitude),
-                               DDToPointLL(ATo.Longitude, ATo.Latitude), navigation.Rhumbline);
-        part->SetClosed(true);
-    };
-    TGeoPointsForSeca points;
-    for (std::size_t index = 1; index < walked.size(); ++index) {
-        const TGeoPoint &from = walked[index - 1];
-        const TGeoPoint &to = walked[index];
-        const bool straight = navigation.Rhumbline
-                              || TmtGlobeCalcUtil::GetGreatCircleDistance(from.Longitude, from.Latitude, to.Longitude,
-                                                                          to.Latitude, TAtlasUnitTypes::NauticalMile)
-                                     < GreatCircleSplitLength;
-        points.clear();
-        if (!splitter.Split(DDToPointLL(from.Longitude, from.Latitude), DDToPointLL(to.Longitude, to.Latitude), points,
-                            TAtlasUnitTypes::NauticalMile, 0, straight)
-            || points.size() < 2)
-            continue;
-        for (std::size_t k = 0; k + 1 < points.size(); ++k)
-            if (points[k].Seca)
-                drawPart(points[k], points[k + 1]);
-        if (points.size() >= 3 && points.back().Seca)
-            drawPart(points[points.size() - 2], points.back());
-    }
+    DrawECAParts(*layer, presenterID, walked, navigation.Rhumbline, splitter);
 }
 
 void TkrGlobe::ClearRouteLine()
@@ -633,7 +538,7 @@ void TkrGlobe::RenderCircles()
 {
     TAtlasCanvas &canvas = GlobeCanvas();
     for (const TmtrGlobeCircle &circle : FCircleList) {
-        const TPointLL centre = DDToPointLL(AdjustedLongitude(circle.Position.Longitude), circle.Position.Latitude);
+        const TPointLL centre = DDToPointLL(RouteLongitude(circle.Position.Longitude), circle.Position.Latitude);
         FCirclePen.Define(circle.Color, TPenStyle::psDot, circle.Width, TAtlasUnitTypes::Pixel);
         FCirclePen.RenderAttribute(canvas, false);
         RenderCircle(centre, GlobeUnitsFrom(circle.Radius, TAtlasUnitTypes::NauticalMile), 36);

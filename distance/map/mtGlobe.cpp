@@ -540,11 +540,15 @@ void TmtGlobe::AddWaypointCommand() const
                   GlobeUnitsToDD(FLLForAddWaypoint.iLatY), end->Seq);
 }
 
+// A way point of a monitored voyage goes with its voyage's id.
 void TmtGlobe::DeleteWaypointCommand() const
 {
     const TAtlasLayer *layer = FSelectedWaypoint ? LayerOf(*FSelectedWaypoint) : nullptr;
-    if (!layer || layer->Name() != QStringLiteral("WayPoints") || !OnDeleteWaypoint)
+    const auto *point = layer ? static_cast<const TPointData *>(FSelectedWaypoint->UserObject()) : nullptr;
+    if (!point)
         return;
-    if (const auto *point = static_cast<const TPointData *>(FSelectedWaypoint->UserObject()))
+    if (layer->Name() == QStringLiteral("WayPoints") && OnDeleteWaypoint)
         OnDeleteWaypoint(const_cast<TmtGlobe *>(this), point->Seq);
+    else if (layer->Name() == QStringLiteral("WayPointsForSHW") && OnDeleteWaypointForSHW && point->Voyage)
+        OnDeleteWaypointForSHW(const_cast<TmtGlobe *>(this), point->Voyage->ID, point->Seq);
 }

@@ -31,6 +31,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QImage;
 class QMenu;
@@ -39,6 +40,8 @@ class TAtlasObject;
 class TAtlasPresenter;
 class TGeoDataObject;
 class TPointPresenter;
+class TPolylinePresenter;
+class TSecaLegSplitter;
 class TmtFakeLayer;
 class TmtGlobe;
 // Base map, labels and view options.
@@ -80,6 +83,14 @@ struct TLineData
     std::int32_t PortIdx = -1;
 };
 using PLineData = TLineData *;
+
+// One way point of a route chain to draw; its longitude is adjusted in place.
+// PortIdx is the voyage leg of the point and of the chain's leg ending there.
+struct TRouteChainPoint
+{
+    _WAYPOINT *WayPoint = nullptr;
+    std::int32_t PortIdx = -1;
+};
 // Base map, labels and view options.
 class TmtGlobeCountry;
 class TmtGlobeRiver;
@@ -317,6 +328,14 @@ public:
     void DrawVeerRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,
                            std::int32_t VeerPointInterval);
     TmtGlobeRouteRecords &RouteRecords() { return FRouteRecords; }
+    // Exactly -90 and +90 move 1e-7 degrees outwards before a route's
+    // points become map points.
+    static double RouteLongitude(double ALongitude);
+    // Rhumb lines from veer point to veer point every VeerPointInterval
+    // nautical miles along the great circle, whatever Rhumbline says; both
+    // ends of every piece are appended to RhumVeerWayPoints.
+    void DrawRouteLineForOption(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL, bool Rhumbline,
+                                std::int32_t VeerPointInterval, std::vector<TGeoPoint> &RhumVeerWayPoints);
 
     // --- render overlays and free-route measuring ---
     // Adds one measured point, joined to the one before by a leg drawn as
@@ -397,6 +416,30 @@ public:
     std::int32_t AddSHWPort(PmtVoyageData2 AVoyage, _PTD_PORT *Port, const QString &Title, long double Lat,
                             long double Lon);
     void DeleteSHWPort(PmtVoyageData2 AVoyage);
+    // --- route stretches of monitored voyages (mtGlobeSHWRoute.cpp) ---
+    // All legs of the voyage as one route chain on "SHWRoute", its way
+    // points hidden on "WayPointsForSHW"; the ids of both presenters go into
+    // the voyage. Returns the line presenter's id; 0 (nothing drawn) for no
+    // voyage or without the layers.
+    std::int32_t DrawSHWRoute(PmtVoyageData2 AVoyage, TColor LineColor, std::int32_t LineWidth, bool DotLine);
+    // The part of the current leg already sailed, always solid; 0 when no
+    // leg is passed.
+    std::int32_t DrawSHWPassedRoute(const _DISTANCE_DATA &DistanceData, TColor LineColor, std::int32_t LineWidth,
+                                    bool DotLine, const std::vector<TGeoPoint> &PassedRouteVeerPoint,
+                                    PmtVoyageData2 AVoyage);
+    // The rest of the current leg and every leg not yet passed.
+    std::int32_t DrawSHWRemainRoute(const _DISTANCE_DATA &DistanceData, TColor LineColor, std::int32_t LineWidth,
+                                    bool DotLine, const std::vector<TGeoPoint> &RemainRouteVeerPoint,
+                                    PmtVoyageData2 AVoyage);
+    // The parts of every leg inside the ECAs of the map's ECA layer.
+    std::int32_t DrawSHWSecaRoute(PmtVoyageData2 AVoyage, TColor LineColor, std::int32_t LineWidth, bool DotLine);
+    // Frees the chain drawn with RoutePresenterID and the way points of
+    // WayPointsPresenterID with both presenters; repaints.
+    void ClearSHWRoute(std::int32_t RoutePresenterID, std::int32_t WayPointsPresenterID);
+    // Shows the voyage's way points from the leg it sails (or is about to
+    // sail) on; the way points of earlier legs keep their state.
+    void ShowWayPointsForSHW(PmtVoyageData2 AVoyage);
+    void HideWayPointsForSHW(std::int32_t AVoyageID);
     void ClearSHWRemainRoute(std::int32_t PresenterID);
     void ClearSHWSecaRoute(std::int32_t PresenterID);
     bool DrawCaptainReports(PmtVoyageData2 VoyageData);
@@ -440,6 +483,33 @@ protected:
     // Set when a routing point was exchanged through the form.
     bool FRoutingPointChanged = false;
 
+    // --- the route chain (mtGlobeRoutes.cpp): leg objects on a route layer,
+    // way-point objects on a way-point layer, linked through their records ---
+    struct TRouteChainLayers
+    {
+        TAtlasLayer *RouteLayer = nullptr;
+        std::int32_t LinePresenterID = 0;
+        TAtlasLayer *WayPointLayer = nullptr;
+        std::int32_t WayPointPresenterID = 0;
+        // Set for a monitored voyage, whose records carry it.
+        PmtVoyageData2 Voyage = nullptr;
+        bool WayPointsHidden = false;
+    };
+    using TDrawChainLeg = std::function<void(TGeoDataObject &ALeg, const TPointLL &AFromLL, const TPointLL &AToLL,
+                                             std::int32_t APortIdx)>;
+    void DrawRouteChain(const TRouteChainLayers &ALayers, const std::vector<TRouteChainPoint> &APoints,
+                        const TDrawChainLeg &ADrawLeg);
+    // The legs, way points and records of the chain drawn with the presenter,
+    // and the presenter; no repaint.
+    void ClearRouteChain(TAtlasLayer &ARouteLayer, std::int32_t APresenterID);
+    // The parts of the walked points' stretches inside an ECA as objects of
+    // the presenter; the stretches split as rhumb lines when ARhumbline,
+    // else when shorter than 50 nautical miles.
+    void DrawECAParts(TAtlasLayer &ALayer, std::int32_t APresenterID, const std::vector<TGeoPoint> &AWalked,
+                      bool ARhumbline, TSecaLegSplitter &ASplitter);
+    // A route line's presenter: dotted lines are one pixel wide.
+    std::unique_ptr<TPolylinePresenter> RouteLinePresenter(TColor AColor, std::int32_t AWidth, bool ADotted,
+                                                           bool AUseGDIPlus);
     std::int32_t FSHWFrameIndex = 0;
     // The first leg whose PassRoute is 1; -1 when there is none.
     static std::int32_t GetPassRouteIdx(PmtVoyageData2 AVoyage);

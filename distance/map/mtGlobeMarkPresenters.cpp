@@ -54,4 +54,26 @@ TGeoDataObject &AddObject(TAtlasLayer &ALayer, std::int32_t APresenterID, const 
     return *object;
 }
 
+void FreePresenter(TAtlasPresenterStore &APresenters, TAtlasPresenter *APresenter)
+{
+    std::unique_ptr<TAtlasPresenter> presenter = APresenters.Delete(APresenter);
+    const auto *point = dynamic_cast<const TPointPresenter *>(presenter.get());
+    std::unique_ptr<const QImage> picture(point && point->ImageName().isEmpty() ? point->Image() : nullptr);
+    presenter.reset();
+}
+
+void ClearPresenterObjects(TmtGlobe &AGlobe, const QString &ALayerName, std::int32_t APresenterID)
+{
+    TAtlasLayer *layer = APresenterID < 1 ? nullptr : AGlobe.GetLayer(ALayerName);
+    if (!layer)
+        return;
+    TAtlasObjectSource &objects = layer->Objects();
+    for (std::int32_t index = objects.Count() - 1; index >= 0; --index)
+        if (objects.GetPresenterID(index) == APresenterID)
+            AGlobe.FreeMapObject(objects.GetObject(index));
+    if (TAtlasPresenter *presenter = layer->Presenters().ByID(APresenterID, false))
+        FreePresenter(layer->Presenters(), presenter);
+    AGlobe.RedrawLayers();
+}
+
 } // namespace mtGlobeMarks

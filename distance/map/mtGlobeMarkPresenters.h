@@ -17,6 +17,8 @@
 
 class TAtlasLayer;
 class TAtlasObjectSource;
+class TAtlasPresenter;
+class TAtlasPresenterStore;
 class TGeoDataObject;
 class TmtGlobe;
 
@@ -40,5 +42,12 @@ std::unique_ptr<TPointPresenter> GlyphPresenter(TmtGlobe &AGlobe, std::int16_t A
 // An object at the point with its own id, drawn by the presenter.
 TGeoDataObject &AddObject(TAtlasLayer &ALayer, std::int32_t APresenterID, const TGeoPoint &APoint,
                           const QString &ATitle, void *AUserObject);
+
+// Takes the presenter out of its store and frees it with its own picture.
+void FreePresenter(TAtlasPresenterStore &APresenters, TAtlasPresenter *APresenter);
+
+// Every object of the layer drawn with the presenter, then the presenter with
+// its picture; repaints. Nothing for an id below 1 or a missing layer.
+void ClearPresenterObjects(TmtGlobe &AGlobe, const QString &ALayerName, std::int32_t APresenterID);
 
 } // namespace mtGlobeMarks

@@ -578,6 +578,9 @@ void TmtGlobe::DispatchObjectClick(const QString &ALayerName, TAtlasObject *AGlo
     if (ALayerName == QStringLiteral("RoutingPoints")) {
         RoutingPointClick(AGlobeObject);
     } else if (ALayerName == WayPointsLayer || ALayerName == WayPointsForSHWLayer) {
+        // A hidden way point cannot be dragged, nor is it there to remove.
+        if (AGlobeObject->Hidden())
+            return;
         FSelectedWaypoint = AGlobeObject;
         PopupWaypointMenu(false, true);
     } else if (ALayerName == PolygonMakerPointLayer || ALayerName == PolygonMakerLineLayer) {

@@ -1,7 +1,7 @@
 // The monitored-voyage drawing of the program's map control: the vessel, its
-// charter-party and forecast positions, its ports, the stretches of its
-// routes, its captain reports and AIS positions, and the screen angles that
-// turn the symbol glyphs.
+// charter-party and forecast positions, its ports, its captain reports and
+// AIS positions, and the screen angles that turn the symbol glyphs (the
+// stretches of its routes: mtGlobeSHWRoute.cpp).
 
 #include "AtlasAttributes.h"
 #include "AtlasLayer.h"
@@ -26,6 +26,8 @@
 namespace {
 
 using mtGlobeMarks::AddObject;
+using mtGlobeMarks::ClearPresenterObjects;
+using mtGlobeMarks::FreePresenter;
 using mtGlobeMarks::GlyphPresenter;
 using mtGlobeMarks::PicturePresenter;
 using mtGlobeMarks::TitleFontName;
@@ -34,8 +36,6 @@ const QString SHWLayer = QStringLiteral("SHW");
 const QString CPSHWLayer = QStringLiteral("CPSHW");
 const QString ForecastSHWLayer = QStringLiteral("ForecastSHW");
 const QString SHWPortsLayer = QStringLiteral("SHWPorts");
-const QString SHWRemainRouteLayer = QStringLiteral("SHWRemainRoute");
-const QString SHWSECARouteLayer = QStringLiteral("SHWSECARoute");
 const QString CaptainReportsLayer = QStringLiteral("CaptainReports");
 const QString AISPointLayer = QStringLiteral("AISPoint");
 const QString LineBreak = QStringLiteral("\r\n");
@@ -59,14 +59,6 @@ QString CallerTitle(const QString &AText)
 std::unique_ptr<TPointPresenter> VesselPicturePresenter(TmtGlobe &AGlobe, const QImage &APicture)
 {
     return PicturePresenter(AGlobe, APicture, clMaroon, fsBold, TTitleAlignment::taBottom);
-}
-
-void FreePresenter(TAtlasPresenterStore &APresenters, TAtlasPresenter *APresenter)
-{
-    std::unique_ptr<TAtlasPresenter> presenter = APresenters.Delete(APresenter);
-    const auto *point = dynamic_cast<const TPointPresenter *>(presenter.get());
-    std::unique_ptr<const QImage> picture(point && point->ImageName().isEmpty() ? point->Image() : nullptr);
-    presenter.reset();
 }
 
 struct TGlyphStyle
@@ -361,21 +353,6 @@ void DeletePresenterAndFirstObject(TmtGlobe &AGlobe, const QString &ALayerName, 
     AGlobe.RedrawLayers();
 }
 
-// Every object drawn with the presenter goes, then the presenter with its picture.
-void ClearPresenterObjects(TmtGlobe &AGlobe, const QString &ALayerName, std::int32_t APresenterID)
-{
-    TAtlasLayer *layer = APresenterID < 1 ? nullptr : AGlobe.GetLayer(ALayerName);
-    if (!layer)
-        return;
-    TAtlasObjectSource &objects = layer->Objects();
-    for (std::int32_t index = objects.Count() - 1; index >= 0; --index)
-        if (objects.GetPresenterID(index) == APresenterID)
-            AGlobe.FreeMapObject(objects.GetObject(index));
-    if (TAtlasPresenter *presenter = layer->Presenters().ByID(APresenterID, false))
-        FreePresenter(layer->Presenters(), presenter);
-    AGlobe.RedrawLayers();
-}
-
 } // namespace
 
 void TmtGlobe::DeleteSHW(std::int32_t VoyageID)
@@ -461,7 +438,7 @@ void TmtGlobe::GetSHWImage(PmtVoyageData2 AVoyage, TPointPresenter &Presenter) c
     Presenter.SetImage(picture.release());
 }
 
-// --- ports and route stretches --------------------------------------------------
+// --- ports --------------------------------------------------
 
 std::int32_t TmtGlobe::AddSHWPort(PmtVoyageData2 AVoyage, _PTD_PORT *Port, const QString &Title, long double Lat,
                                   long double Lon)
@@ -488,16 +465,6 @@ void TmtGlobe::DeleteSHWPort(PmtVoyageData2 AVoyage)
         if (objects.GetObject(index).ID() == AVoyage->ID)
             FreeMapObject(objects.GetObject(index));
     RedrawLayers();
-}
-
-void TmtGlobe::ClearSHWRemainRoute(std::int32_t PresenterID)
-{
-    ClearPresenterObjects(*this, SHWRemainRouteLayer, PresenterID);
-}
-
-void TmtGlobe::ClearSHWSecaRoute(std::int32_t PresenterID)
-{
-    ClearPresenterObjects(*this, SHWSECARouteLayer, PresenterID);
 }
 
 // --- captain reports ------------------------------------------------------------

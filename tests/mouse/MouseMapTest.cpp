@@ -342,3 +342,50 @@ TEST_F(MouseMap, ObjectClicksReachTheirEventsByLayer)
     EXPECT_FALSE(FGlobe->WaypointPopupMenu().isVisible());
     EXPECT_FALSE(FGlobe->PortPopupMenu().isVisible());
 }
+
+TEST_F(MouseMap, ShownWayPointOfAVoyageDragsAndOffersItsRemovalWithTheVoyage)
+{
+    TmtPortList leg;
+    for (const auto &[lon, lat] : {std::pair{-40.0, 20.0}, std::pair{0.0, 20.0}, std::pair{40.0, 20.0}}) {
+        _WAYPOINT point;
+        point.ID = 300 + static_cast<int>(leg.DistanceData.WayPoints.size());
+        point.Seq = static_cast<int>(leg.DistanceData.WayPoints.size()) + 1;
+        point.Longitude = lon;
+        point.Latitude = lat;
+        leg.DistanceData.WayPoints.push_back(point);
+    }
+    TmtVoyageData2 voyage;
+    voyage.ID = 7;
+    voyage.PortLists = {&leg};
+    FGlobe->DrawSHWRoute(&voyage, clRed, 2, false);
+    std::vector<std::pair<int, int>> deleted;
+    FGlobe->OnDeleteWaypointForSHW = [&](QObject *, std::int32_t AVoyageID, std::int32_t ASeq) {
+        deleted.emplace_back(AVoyageID, ASeq);
+    };
+    std::vector<TAtlasObject *> dropped;
+    FGlobe->OnRouteSHWChanged = [&](QObject *, TAtlasObject *AObject) { dropped.push_back(AObject); };
+    QMenu &menu = FGlobe->WaypointPopupMenu();
+
+    Click(Where(0, 20), Where(0, 20));
+    EXPECT_FALSE(menu.isVisible()) << "a hidden way point is not there to click";
+    FGlobe->ShowWayPointsForSHW(&voyage);
+    FGlobe->repaint();
+    Click(Where(0, 20), Where(0, 20));
+    ASSERT_TRUE(menu.isVisible());
+    EXPECT_TRUE(MenuItem(menu, "pmDeleteWaypoint").isVisible());
+    MenuItem(menu, "pmDeleteWaypoint").trigger();
+    menu.hide();
+    EXPECT_EQ(deleted, (std::vector<std::pair<int, int>>{{7, 2}}));
+
+    TAtlasObject &middle = Object(QStringLiteral("WayPointsForSHW"), 1);
+    dropped.clear();
+    Hover(Where(0, 20));
+    Press(Where(0, 20));
+    DragTo(Where(0, 30));
+    Release(Where(0, 30));
+    EXPECT_EQ(dropped, std::vector<TAtlasObject *>{&middle});
+    const TPointStore &first =
+        static_cast<TGeoDataObject &>(Object(QStringLiteral("SHWRoute"), 0)).Chains().GetChain(0);
+    EXPECT_NEAR(static_cast<double>(GlobeUnitsToDD(first.GetLL(first.Count() - 1).iLatY)), 30, 1)
+        << "the leg to the dragged way point follows it";
+}
