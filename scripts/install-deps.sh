@@ -11,6 +11,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev libgeographiclib-dev
   xvfb xauth xdg-utils
   gdal-bin libshp-dev
+  linux-perf
   clang-format-14
   fonts-roboto fonts-liberation2
 )

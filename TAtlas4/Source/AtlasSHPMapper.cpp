@@ -76,106 +76,125 @@ double ReadLittleEndianDouble(const std::uint8_t *AAt)
     return qFromLittleEndian<double>(AAt);
 }
 
-// What a bulk conversion met: a point that is no position (the caller names
-// the first), or a near-tie that the exact path must round.
-struct TShapeBatch
-{
-    bool Damaged = false;
-    bool NearTie = false;
-};
-
 // The conversion takes a point's coordinates side by side in vector
 // registers, with no branch and no call. It rounds to nearest in the default
 // rounding mode, which nothing in the program changes: away from ties that is
-// the rounding of ShapeGlobeUnits, and a value as close to a tie as
-// ShapeGlobeUnits looks at is reported instead, as is a value that is no
-// position (NaN and infinities fail the comparison; they convert to the
-// processor's indefinite integer). The latitude takes the longitude's wrap,
-// which never changes a value within 90 degrees.
-struct TShapeConstants
+// the rounding of ShapeGlobeUnits. A batch is refused when it holds a value as
+// close to a tie as ShapeGlobeUnits looks at, or a value outside the
+// conversion's range (NaN and infinities fail the comparison; they convert to
+// the processor's indefinite integer): the caller then converts it another way.
+//
+// The plain conversion (TWrap false) takes longitudes within 180 degrees,
+// which need no wrap, and so spends the fewest instructions on the points of
+// most files. The wrapping one takes every position (longitude within 360
+// degrees) and wraps it; the latitude takes the longitude's wrap, which never
+// changes a value within 90 degrees.
+template <bool TWrap>
+constexpr double kShapeLongitudeRange = TWrap ? 360.0 : 180.0;
+constexpr double kShapeTieDistance = 0.5 - 1.0e-6;
+
+// A batch's divisors and shifts, x in the low lane.
+struct TShapeLanes
 {
     __m128d Divisor;
     __m128d Shift;
-    __m128d Bounds = _mm_set_pd(90.0, 360.0);
-    __m128d Magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
-    __m128d UnitsPerDegree = _mm_set1_pd(kGlobeUnitsPerDegree);
-    __m128d TieDistance = _mm_set1_pd(0.5 - 1.0e-6);
-    __m128i WrapAbove = _mm_set1_epi32(kLongitudeWrapBound);
-    __m128i WrapBelow = _mm_set1_epi32(-kLongitudeWrapBound);
-    __m128i FullTurn = _mm_set1_epi32(kFullTurn);
 
-    explicit TShapeConstants(const TShapeScaling &AScaling)
+    explicit TShapeLanes(const TShapeScaling &AScaling)
         : Divisor(_mm_set_pd(AScaling.DivisorY, AScaling.DivisorX)), Shift(_mm_set_pd(AScaling.ShiftY, AScaling.ShiftX))
     {}
-
-    __m128i Wrapped(__m128i AUnits) const
-    {
-        AUnits = _mm_sub_epi32(AUnits, _mm_and_si128(_mm_cmpgt_epi32(AUnits, WrapAbove), FullTurn));
-        return _mm_add_epi32(AUnits, _mm_and_si128(_mm_cmplt_epi32(AUnits, WrapBelow), FullTurn));
-    }
 };
 
-// All-ones lanes where a vector failed a test.
-struct TShapeFlags
+__m128d ShapeMagnitude()
 {
-    __m128d Damaged = _mm_setzero_pd();
-    __m128d NearTies = _mm_setzero_pd();
+    return _mm_castsi128_pd(_mm_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+}
 
-    TShapeBatch Batch() const { return {_mm_movemask_pd(Damaged) != 0, _mm_movemask_pd(NearTies) != 0}; }
-};
+template <bool TWrap>
+__m128i WrappedShapeUnits(__m128i AUnits)
+{
+    if constexpr (!TWrap)
+        return AUnits;
+    const __m128i fullTurn = _mm_set1_epi32(kFullTurn);
+    AUnits =
+        _mm_sub_epi32(AUnits, _mm_and_si128(_mm_cmpgt_epi32(AUnits, _mm_set1_epi32(kLongitudeWrapBound)), fullTurn));
+    return _mm_add_epi32(AUnits,
+                         _mm_and_si128(_mm_cmplt_epi32(AUnits, _mm_set1_epi32(-kLongitudeWrapBound)), fullTurn));
+}
 
-// One point (x then y, a little-endian double each) into AItem's two values.
-template <bool TDivide>
-void ConvertShapePoint(const std::uint8_t *APoint, const TShapeConstants &AConstants, TShapeFlags &AFlags,
-                       std::int32_t *AItem)
+// One point (x then y, a little-endian double each) into AItem's two values;
+// all-ones lanes of ARefused where it is refused.
+template <bool TDivide, bool TWrap>
+void ConvertShapePoint(const std::uint8_t *APoint, const TShapeLanes &ALanes, __m128d &ARefused, std::int32_t *AItem)
 {
     static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the record's doubles are loaded as they lie");
     __m128d degrees = _mm_loadu_pd(reinterpret_cast<const double *>(APoint));
     if constexpr (TDivide)
-        degrees = _mm_div_pd(degrees, AConstants.Divisor);
-    degrees = _mm_add_pd(degrees, AConstants.Shift);
-    AFlags.Damaged =
-        _mm_or_pd(AFlags.Damaged, _mm_cmpnle_pd(_mm_and_pd(degrees, AConstants.Magnitude), AConstants.Bounds));
-    const __m128d units = _mm_mul_pd(degrees, AConstants.UnitsPerDegree);
+        degrees = _mm_div_pd(degrees, ALanes.Divisor);
+    degrees = _mm_add_pd(degrees, ALanes.Shift);
+    const __m128d bounds = _mm_set_pd(90.0, kShapeLongitudeRange<TWrap>);
+    const __m128d outside = _mm_cmpnle_pd(_mm_and_pd(degrees, ShapeMagnitude()), bounds);
+    const __m128d units = _mm_mul_pd(degrees, _mm_set1_pd(kGlobeUnitsPerDegree));
     const __m128i rounded = _mm_cvtpd_epi32(units);
-    const __m128d rest = _mm_and_pd(_mm_sub_pd(units, _mm_cvtepi32_pd(rounded)), AConstants.Magnitude);
-    AFlags.NearTies = _mm_or_pd(AFlags.NearTies, _mm_cmpge_pd(rest, AConstants.TieDistance));
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(AItem), AConstants.Wrapped(rounded));
+    const __m128d rest = _mm_and_pd(_mm_sub_pd(units, _mm_cvtepi32_pd(rounded)), ShapeMagnitude());
+    ARefused = _mm_or_pd(ARefused, _mm_or_pd(outside, _mm_cmpge_pd(rest, _mm_set1_pd(kShapeTieDistance))));
+    _mm_storel_epi64(reinterpret_cast<__m128i *>(AItem), WrappedShapeUnits<TWrap>(rounded));
 }
 
-// Two points at a time on the 256-bit registers of processors with AVX, the
-// same steps as ConvertShapePoint; an odd last point is left to it.
-template <bool TDivide>
+// The batch's lanes on the 256-bit registers of processors with AVX.
+struct TShapeWideLanes
+{
+    __m256d Divisor;
+    __m256d Shift;
+};
+
+// Two points, the steps of ConvertShapePoint.
+template <bool TDivide, bool TWrap>
+__attribute__((target("avx"), always_inline)) inline void
+ConvertShapePair(const std::uint8_t *APair, const TShapeWideLanes &ALanes, __m256d &ARefused, std::int32_t *AItems)
+{
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFF));
+    __m256d degrees = _mm256_loadu_pd(reinterpret_cast<const double *>(APair));
+    if constexpr (TDivide)
+        degrees = _mm256_div_pd(degrees, ALanes.Divisor);
+    degrees = _mm256_add_pd(degrees, ALanes.Shift);
+    const __m256d bounds = _mm256_set_pd(90.0, kShapeLongitudeRange<TWrap>, 90.0, kShapeLongitudeRange<TWrap>);
+    const __m256d outside = _mm256_cmp_pd(_mm256_and_pd(degrees, magnitude), bounds, _CMP_NLE_UQ);
+    const __m256d units = _mm256_mul_pd(degrees, _mm256_set1_pd(kGlobeUnitsPerDegree));
+    const __m128i rounded = _mm256_cvtpd_epi32(units);
+    const __m256d rest = _mm256_and_pd(_mm256_sub_pd(units, _mm256_cvtepi32_pd(rounded)), magnitude);
+    const __m256d nearTie = _mm256_cmp_pd(rest, _mm256_set1_pd(kShapeTieDistance), _CMP_GE_OQ);
+    ARefused = _mm256_or_pd(ARefused, _mm256_or_pd(outside, nearTie));
+    _mm_storeu_si128(reinterpret_cast<__m128i *>(AItems), WrappedShapeUnits<TWrap>(rounded));
+}
+
+// How far ahead of the points being converted the file is fetched.
+constexpr std::int64_t kShapePrefetchDistance = 1024;
+
+// Pairs of points, four points a turn; an odd last point is left to
+// ConvertShapePoint. Returns the points converted.
+template <bool TDivide, bool TWrap>
 __attribute__((target("avx"))) std::int32_t ConvertShapePairs(const std::uint8_t *APoints, std::int32_t ACount,
-                                                              const TShapeConstants &AConstants, TShapeFlags &AFlags,
+                                                              const TShapeLanes &ALanes, __m128d &ARefused,
                                                               std::int32_t *AItems)
 {
-    const __m256d divisor = _mm256_broadcast_pd(&AConstants.Divisor);
-    const __m256d shift = _mm256_broadcast_pd(&AConstants.Shift);
-    const __m256d bounds = _mm256_broadcast_pd(&AConstants.Bounds);
-    const __m256d magnitude = _mm256_broadcast_pd(&AConstants.Magnitude);
-    const __m256d unitsPerDegree = _mm256_broadcast_pd(&AConstants.UnitsPerDegree);
-    const __m256d tieDistance = _mm256_broadcast_pd(&AConstants.TieDistance);
-    __m256d damaged = _mm256_setzero_pd();
-    __m256d nearTies = _mm256_setzero_pd();
+    const TShapeWideLanes lanes{_mm256_broadcast_pd(&ALanes.Divisor), _mm256_broadcast_pd(&ALanes.Shift)};
+    __m256d refused = _mm256_setzero_pd();
     std::int32_t i = 0;
-    for (; i + 1 < ACount; i += 2) {
-        __m256d degrees = _mm256_loadu_pd(reinterpret_cast<const double *>(APoints + kPointSize * i));
-        if constexpr (TDivide)
-            degrees = _mm256_div_pd(degrees, divisor);
-        degrees = _mm256_add_pd(degrees, shift);
-        damaged = _mm256_or_pd(damaged, _mm256_cmp_pd(_mm256_and_pd(degrees, magnitude), bounds, _CMP_NLE_UQ));
-        const __m256d units = _mm256_mul_pd(degrees, unitsPerDegree);
-        const __m128i rounded = _mm256_cvtpd_epi32(units);
-        const __m256d rest = _mm256_and_pd(_mm256_sub_pd(units, _mm256_cvtepi32_pd(rounded)), magnitude);
-        nearTies = _mm256_or_pd(nearTies, _mm256_cmp_pd(rest, tieDistance, _CMP_GE_OQ));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(AItems + 2 * static_cast<std::ptrdiff_t>(i)),
-                         AConstants.Wrapped(rounded));
+    for (; i + 3 < ACount; i += 4) {
+        const std::uint8_t *points = APoints + kPointSize * i;
+        // One cache line a turn: the loop waits on the mapped file, and the
+        // processor's own prefetch stops at each page.
+        _mm_prefetch(reinterpret_cast<const char *>(points + kShapePrefetchDistance), _MM_HINT_T0);
+        std::int32_t *items = AItems + 2 * static_cast<std::ptrdiff_t>(i);
+        ConvertShapePair<TDivide, TWrap>(points, lanes, refused, items);
+        ConvertShapePair<TDivide, TWrap>(points + 2 * kPointSize, lanes, refused, items + 4);
     }
-    AFlags.Damaged =
-        _mm_or_pd(AFlags.Damaged, _mm_or_pd(_mm256_castpd256_pd128(damaged), _mm256_extractf128_pd(damaged, 1)));
-    AFlags.NearTies =
-        _mm_or_pd(AFlags.NearTies, _mm_or_pd(_mm256_castpd256_pd128(nearTies), _mm256_extractf128_pd(nearTies, 1)));
+    if (i + 1 < ACount) {
+        ConvertShapePair<TDivide, TWrap>(APoints + kPointSize * i, lanes, refused,
+                                         AItems + 2 * static_cast<std::ptrdiff_t>(i));
+        i += 2;
+    }
+    ARefused = _mm_or_pd(ARefused, _mm_or_pd(_mm256_castpd256_pd128(refused), _mm256_extractf128_pd(refused, 1)));
     return i;
 }
 
@@ -186,32 +205,33 @@ bool HasAVX()
 }
 
 // Converts ACount points into the packed items of a point store, as
-// ShapeGlobeUnits and PointLL convert each one except where the batch reports
-// damage or near-ties.
-template <bool TDivide>
-TShapeBatch ConvertShapeBatch(const std::uint8_t *APoints, std::int32_t ACount, const TShapeScaling &AScaling,
-                              std::int32_t *AItems, std::int32_t AStride)
+// ShapeGlobeUnits and PointLL convert each one; false when the batch is
+// refused (its items are then written but not all of them right).
+template <bool TDivide, bool TWrap>
+bool ConvertShapeBatch(const std::uint8_t *APoints, std::int32_t ACount, const TShapeScaling &AScaling,
+                       std::int32_t *AItems, std::int32_t AStride)
 {
-    const TShapeConstants constants(AScaling);
-    TShapeFlags flags;
+    const TShapeLanes lanes(AScaling);
+    __m128d refused = _mm_setzero_pd();
     std::int32_t i =
-        AStride == 2 && HasAVX() ? ConvertShapePairs<TDivide>(APoints, ACount, constants, flags, AItems) : 0;
+        AStride == 2 && HasAVX() ? ConvertShapePairs<TDivide, TWrap>(APoints, ACount, lanes, refused, AItems) : 0;
     for (; i < ACount; ++i) {
         std::int32_t *item = AItems + static_cast<std::ptrdiff_t>(AStride) * i;
-        ConvertShapePoint<TDivide>(APoints + kPointSize * i, constants, flags, item);
+        ConvertShapePoint<TDivide, TWrap>(APoints + kPointSize * i, lanes, refused, item);
         if (AStride == 3)
             item[2] = 0;
     }
-    return flags.Batch();
+    return _mm_movemask_pd(refused) == 0;
 }
 
-TShapeBatch ConvertShapePoints(const std::uint8_t *APoints, std::int32_t ACount, const TShapeScaling &AScaling,
-                               std::int32_t *AItems, std::int32_t AStride)
+template <bool TWrap>
+bool ConvertShapePoints(const std::uint8_t *APoints, std::int32_t ACount, const TShapeScaling &AScaling,
+                        std::int32_t *AItems, std::int32_t AStride)
 {
     // Most files are in degrees: no division then.
     if (AScaling.DivisorX == 1.0 && AScaling.DivisorY == 1.0)
-        return ConvertShapeBatch<false>(APoints, ACount, AScaling, AItems, AStride);
-    return ConvertShapeBatch<true>(APoints, ACount, AScaling, AItems, AStride);
+        return ConvertShapeBatch<false, TWrap>(APoints, ACount, AScaling, AItems, AStride);
+    return ConvertShapeBatch<true, TWrap>(APoints, ACount, AScaling, AItems, AStride);
 }
 
 [[maybe_unused]] const bool gRegistered = (RegisterAtlasSHPReader(), true);
@@ -229,19 +249,24 @@ public:
     {}
 
     std::int64_t Left() const { return FEnd - FPosition; }
-    void Require(std::int64_t ABytes, const QString &AWhat) const
+    // AWhat names the read: a literal, made into text only when the read
+    // fails, since this runs several times for every record.
+    void Require(std::int64_t ABytes, const char *AWhat) const
     {
-        if (ABytes < 0 || ABytes > Left()) {
-            throw EAtlasException(QStringLiteral("Invalid SHP file %1: the record at offset %2 is too short for %3")
-                                      .arg(FReader.FileName(), QString::number(FStart), AWhat));
-        }
+        if (ABytes < 0 || ABytes > Left())
+            TooShort(QString::fromLatin1(AWhat));
     }
-    void Skip(std::int64_t ABytes, const QString &AWhat)
+    [[noreturn]] void TooShort(const QString &AWhat) const
+    {
+        throw EAtlasException(QStringLiteral("Invalid SHP file %1: the record at offset %2 is too short for %3")
+                                  .arg(FReader.FileName(), QString::number(FStart), AWhat));
+    }
+    void Skip(std::int64_t ABytes, const char *AWhat)
     {
         Require(ABytes, AWhat);
         FPosition += ABytes;
     }
-    std::int32_t Integer(const QString &AWhat)
+    std::int32_t Integer(const char *AWhat)
     {
         Require(4, AWhat);
         const std::int32_t value = qFromLittleEndian<std::int32_t>(FMemory + FPosition);
@@ -249,7 +274,7 @@ public:
         return value;
     }
     // The next ABytes of the record, stepped over.
-    const std::uint8_t *Take(std::int64_t ABytes, const QString &AWhat)
+    const std::uint8_t *Take(std::int64_t ABytes, const char *AWhat)
     {
         Require(ABytes, AWhat);
         const std::uint8_t *at = FMemory + FPosition;
@@ -436,11 +461,13 @@ void TAtlasSHPReader::ReadChain(const std::uint8_t *APoints, std::int32_t ACount
     std::int32_t *items = AChain.AllocatePoints(ACount);
     const TShapeScaling scaling{FLongXDivisor, FLatYDivisor, FLongXShift, FLatYShift};
     const std::int32_t stride = AChain.Stride();
-    const TShapeBatch batch = ConvertShapePoints(APoints, ACount, scaling, items, stride);
-    if (!batch.Damaged && !batch.NearTie)
+    // A part with a longitude beyond 180 degrees is converted again with the
+    // wrap; the rare parts that both refuse go point by point: the first
+    // point that is no position is named, and near-ties take the exact
+    // rounding.
+    if (ConvertShapePoints<false>(APoints, ACount, scaling, items, stride)
+        || ConvertShapePoints<true>(APoints, ACount, scaling, items, stride))
         return;
-    // The rare cases point by point: the first point that is no position is
-    // named, and near-ties take the exact rounding.
     for (std::int32_t i = 0; i < ACount; ++i) {
         const std::uint8_t *point = APoints + kPointSize * i;
         const TPointLL converted = ToPointLL(ReadLittleEndianDouble(point), ReadLittleEndianDouble(point + 8));
@@ -452,17 +479,19 @@ void TAtlasSHPReader::ReadChain(const std::uint8_t *APoints, std::int32_t ACount
 
 void TAtlasSHPReader::ReadPoints(TSHPRecordCursor &ACursor, TGeoDataObject &AObject, bool AParts) const
 {
-    ACursor.Skip(kBoxSize, QStringLiteral("its bounding box"));
-    const std::int32_t parts = AParts ? ACursor.Integer(QStringLiteral("its part count")) : 1;
-    const std::int32_t points = ACursor.Integer(QStringLiteral("its point count"));
+    ACursor.Skip(kBoxSize, "its bounding box");
+    const std::int32_t parts = AParts ? ACursor.Integer("its part count") : 1;
+    const std::int32_t points = ACursor.Integer("its point count");
     if (parts < 0 || points < 0 || (parts == 0 && points > 0))
         Damaged(QStringLiteral("the record at offset %1 has %2 parts and %3 points")
                     .arg(ACursor.Start())
                     .arg(parts)
                     .arg(points));
-    const QString what = QStringLiteral("%1 parts and %2 points").arg(parts).arg(points);
-    ACursor.Require((AParts ? 4 * static_cast<std::int64_t>(parts) : 0) + kPointSize * points, what);
-    const std::uint8_t *starts = AParts ? ACursor.Take(4 * static_cast<std::int64_t>(parts), what) : nullptr;
+    const std::int64_t startBytes = AParts ? 4 * static_cast<std::int64_t>(parts) : 0;
+    const std::int64_t pointBytes = kPointSize * points;
+    if (startBytes + pointBytes > ACursor.Left())
+        ACursor.TooShort(QStringLiteral("%1 parts and %2 points").arg(parts).arg(points));
+    const std::uint8_t *starts = AParts ? ACursor.Take(startBytes, "its part starts") : nullptr;
     const auto partStart = [&](std::int32_t APart) {
         if (APart >= parts)
             return points;
@@ -478,7 +507,7 @@ void TAtlasSHPReader::ReadPoints(TSHPRecordCursor &ACursor, TGeoDataObject &AObj
                         .arg(start)
                         .arg(points));
     }
-    const std::uint8_t *coordinates = ACursor.Take(kPointSize * points, what);
+    const std::uint8_t *coordinates = ACursor.Take(pointBytes, "its points");
     TChainStore &chains = AObject.Chains();
     chains.SetCount(parts);
     for (std::int32_t k = 0; k < parts; ++k) {
@@ -505,11 +534,11 @@ std::unique_ptr<TAtlasObject> TAtlasSHPReader::LoadObject(std::int32_t AIndex, b
         FDBF->SetRecordID(item.DBFRecord);
 
     TSHPRecordCursor cursor(memory, start + kRecordHeaderSize, end, *this);
-    const std::int32_t type = cursor.Integer(QStringLiteral("its shape type"));
+    const std::int32_t type = cursor.Integer("its shape type");
     auto object = std::make_unique<TGeoDataObject>(this);
     switch (type) {
     case stPoint: {
-        cursor.Require(kPointSize, QStringLiteral("a point"));
+        cursor.Require(kPointSize, "a point");
         const double x = cursor.Double();
         const double y = cursor.Double();
         object->SetCentroid(ToPointLL(x, y));

@@ -178,13 +178,16 @@ TEST_F(ShapefilesReader, CoordinatesBecomeTheSameGlobeUnitsAsTheEngineConversion
 TEST_F(ShapefilesReader, LongPartsFarFromTiesConvertAsTheEngineDoesWithAndWithoutDivisors)
 {
     // Parts long enough for the bulk conversion, of odd and even length, with
-    // longitudes on both sides of the date line and beyond it.
-    std::vector<std::vector<TFixturePoint>> parts(2);
+    // longitudes on both sides of the date line and beyond it; a third part
+    // lies wholly within 180 degrees and reaches its bounds.
+    std::vector<std::vector<TFixturePoint>> parts(3);
     for (std::int32_t i = 0; i < 101; ++i) {
         const double step = i * 0.7390851332151607;
         const TFixturePoint point{std::fmod(step * 37.1, 719.0) - 359.5, std::fmod(step * 11.3, 179.0) - 89.5};
         parts[static_cast<std::size_t>(i % 2)].push_back(point);
+        parts[2].push_back({point.X / 2, point.Y});
     }
+    parts[2].insert(parts[2].begin() + 37, {{180.0, 90.0}, {-180.0, -90.0}, {179.999999, -89.999999}});
     TShpFixture shp;
     shp.AddParts(3, parts);
     WriteBytes(Path("long.shp"), shp.Bytes());
@@ -195,8 +198,8 @@ TEST_F(ShapefilesReader, LongPartsFarFromTiesConvertAsTheEngineDoesWithAndWithou
         reader.SetFileName(Path("long.shp"));
         reader.SetActive(true);
         const TChainStore &chains = Object(reader, 0).Chains();
-        ASSERT_EQ(chains.Count(), 2);
-        for (std::int32_t k = 0; k < 2; ++k) {
+        ASSERT_EQ(chains.Count(), 3);
+        for (std::int32_t k = 0; k < 3; ++k) {
             const std::vector<TFixturePoint> &part = parts[static_cast<std::size_t>(k)];
             const TPointStore &chain = *chains.PeekChain(k);
             ASSERT_EQ(chain.Count(), static_cast<std::int32_t>(part.size()));
