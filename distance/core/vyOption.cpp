@@ -75,6 +75,12 @@ void TvyOption::Initialize(ImtNetworkOptions *ANetworkOptions)
     PrepareNetworkOptions();
 }
 
+void TvyOption::ForgetNetworkOptions(const ImtNetworkOptions *ANetworkOptions)
+{
+    if (FNetworkOptions == ANetworkOptions)
+        FNetworkOptions = nullptr;
+}
+
 ImtNetworkOptions &TvyOption::RequireNetworkOptions() const
 {
     if (!FNetworkOptions)

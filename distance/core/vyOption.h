@@ -35,6 +35,9 @@ public:
     // Keeps the network options control and prepares it (which loads its
     // settings). Must run before Load and Save.
     void Initialize(ImtNetworkOptions *ANetworkOptions);
+    // The control that owns the network options calls this as it goes, so
+    // that nothing reads them after it.
+    void ForgetNetworkOptions(const ImtNetworkOptions *ANetworkOptions);
     // Reads every stored option; sends nothing.
     void Load();
     // Writes every stored option but DisplayTimeType, saves the network

@@ -1,6 +1,7 @@
 #include "OptionForm.h"
 
 #include "mtNetworkOptions.h"
+#include "vyOption.h"
 
 #include <QDialogButtonBox>
 #include <QVBoxLayout>
@@ -30,6 +31,7 @@ TvyOptionForm::TvyOptionForm(QWidget *AOwner) : QDialog(AOwner), FNetworkOptions
 
 TvyOptionForm::~TvyOptionForm()
 {
+    TvyOption::GetInstance().ForgetNetworkOptions(FNetworkOptions);
     if (Form() == this)
         Form() = nullptr;
 }

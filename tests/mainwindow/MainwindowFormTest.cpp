@@ -6,8 +6,10 @@
 
 #include "DMService.h"
 #include "DMSession.h"
+#include "OptionForm.h"
 #include "TemporaryHome.h"
 #include "mtMsgBox.h"
+#include "mtNetworkOptions.h"
 #include "vyDistanceService.h"
 #include "vyOption.h"
 #include "mtUtils.h"
@@ -335,4 +337,15 @@ TEST_F(MainwindowTest, TheRecentPortsReachThePortEntry)
     QTest::keyClick(editor, Qt::Key_Return);
     EXPECT_EQ(frame.RecentlySelectedPortIDList(), (QList<int>{10312, 10411})) << "the chosen port moves to the end";
     Form().hide();
+}
+
+TEST_F(MainwindowTest, AnOptionFormThatGoesTakesItsNetworkPageFromTheOptionObject)
+{
+    StartProgram();
+    {
+        TvyOptionForm another;
+        TvyOption::GetInstance().Initialize(&another.NetworkOptions());
+    }
+    EXPECT_EQ(TvyOption::GetInstance().NetworkOptions(), nullptr);
+    EXPECT_FALSE(TvyOption::GetInstance().AdminMode());
 }
