@@ -326,19 +326,195 @@ TPointLL GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long dou
     return TGreatCircle(FromLL, ToLL).Point(alpha);
 }
 
+namespace {
+
+// The bounds below hold the errors of the double and of the extended
+// arithmetic with a wide margin (ten times and more over the worst case of
+// each step); a value only has to stay that far from a rounding or
+// truncation boundary for both types to come out on the same side of it.
+//
+// Point3D's coordinates, relative to the radius: the angles (one rounding of
+// a product), sine and cosine (below one unit in the last place each), two
+// products.
+constexpr double kPoint3DError = 4e-14;
+// A unit vector in double: the vector of whole units normalised, and the
+// turn of it, per the two parts of the error that the fraction scales.
+constexpr double kDoubleVectorError = 2e-14;
+// The same of the extended type, whose arc comes from an arc cosine and so
+// loses as much as the sine of the arc is small.
+constexpr double kExtendedVectorError = 1e-17;
+// Of an angle in globe units, relative to its value: the arc tangent and the
+// product with the units per radian, in either type.
+constexpr double kAngleError = 4e-15;
+// The extended type leaves an axis whose squared length lies below this as
+// it is; the double type follows only circles well above it.
+constexpr double kShortestAxisSquared = 2e-10;
+
+constexpr double kRadiansPerGlobeUnitD = static_cast<double>(kPi / kHalfTurn);
+constexpr double kGlobeUnitsPerRadianD = static_cast<double>(kGlobeUnitsPerRadian);
+
+// Half to even as Point3D rounds, when no value within ABound of AValue
+// rounds otherwise; nothing when one may.
+std::optional<std::int32_t> RoundedFar(double AValue, double ABound)
+{
+    constexpr double kLimit = 2147483647.0;
+    if (!(std::fabs(AValue) < kLimit))
+        return std::nullopt;
+    const double floorValue = std::floor(AValue);
+    const double rest = AValue - floorValue;
+    if (std::fabs(rest - 0.5) <= ABound)
+        return std::nullopt;
+    return static_cast<std::int32_t>(rest > 0.5 ? floorValue + 1.0 : floorValue);
+}
+
+// Point3D of the map point: in double where every coordinate lies far from a
+// half unit, else as Point3D itself works it out.
+TPoint3D SpherePoint(const TPointLL &APoint)
+{
+    const double radius = static_cast<double>(APoint.iHeightZ) + static_cast<double>(kSphereRadius);
+    const double longitude = APoint.iLongX * kRadiansPerGlobeUnitD;
+    const double latitude = APoint.iLatY * kRadiansPerGlobeUnitD;
+    const double sinLon = std::sin(longitude), cosLon = std::cos(longitude);
+    const double sinLat = std::sin(latitude), cosLat = std::cos(latitude);
+    const double bound = std::fabs(radius) * kPoint3DError;
+    const std::optional<std::int32_t> x = RoundedFar(sinLon * cosLat * radius, bound);
+    const std::optional<std::int32_t> y = RoundedFar(sinLat * radius, bound);
+    const std::optional<std::int32_t> z = RoundedFar(cosLon * cosLat * radius, bound);
+    if (x && y && z)
+        return {*x, *y, *z};
+    return Point3D(APoint.iLongX, APoint.iLatY, APoint.iHeightZ);
+}
+
+double Dot(const TUnitVector &A, const TUnitVector &B)
+{
+    return A.X * B.X + A.Y * B.Y + A.Z * B.Z;
+}
+
+TUnitVector Cross(const TUnitVector &A, const TUnitVector &B)
+{
+    return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
+}
+
+double Length(const TUnitVector &A)
+{
+    return std::sqrt(Dot(A, A));
+}
+
+TUnitVector Scaled(const TUnitVector &A, double AFactor)
+{
+    return {A.X * AFactor, A.Y * AFactor, A.Z * AFactor};
+}
+
+// The truncation toward zero that V3DtoPointLL makes, when no value within
+// ABound of AValue truncates otherwise; nothing when one may. Truncation
+// changes its value at every whole number but 0.
+std::optional<std::int32_t> TruncatedFar(double AValue, double ABound)
+{
+    const double magnitude = std::fabs(AValue);
+    if (!(ABound < 0.25) || !(magnitude < 2147483647.0))
+        return std::nullopt;
+    const double nearest = std::nearbyint(magnitude);
+    if (nearest >= 1.0 && std::fabs(magnitude - nearest) <= ABound)
+        return std::nullopt;
+    return static_cast<std::int32_t>(std::trunc(AValue));
+}
+
+// The map point of a vector, given its longitude and latitude in globe
+// units, its distance from the polar axis and the bound on the error of the
+// vector in the two types together.
+std::optional<TPointLL> MapPointFar(double ALongitudeUnits, double ALatitudeUnits, double AFromAxis,
+                                    double AVectorError)
+{
+    // Near the poles the angles turn fast with the vector.
+    const double angleBound = kGlobeUnitsPerRadianD * 2.0 * AVectorError / AFromAxis;
+    const std::optional<std::int32_t> longitude =
+        TruncatedFar(ALongitudeUnits, angleBound + std::fabs(ALongitudeUnits) * kAngleError);
+    const std::optional<std::int32_t> latitude =
+        TruncatedFar(ALatitudeUnits, angleBound + std::fabs(ALatitudeUnits) * kAngleError);
+    if (!longitude || !latitude)
+        return std::nullopt;
+    return PointLL(*longitude, *latitude);
+}
+
+} // namespace
+
+TGreatCircleEnd::TGreatCircleEnd(const TPointLL &APoint)
+{
+    const TPoint3D p = SpherePoint(APoint);
+    FVector = V3D(p.iWorldX, p.iWorldY, p.iWorldZ);
+    const TUnitVector whole{static_cast<double>(p.iWorldX), static_cast<double>(p.iWorldY),
+                            static_cast<double>(p.iWorldZ)};
+    const double length = Length(whole);
+    // A vector that V3D leaves as it is has no angles the double type could
+    // follow; FFromAxis 0 sends its points to the extended type.
+    if (!(length * length >= 1e-10))
+        return;
+    FUnit = Scaled(whole, 1.0 / length);
+    FFromAxis = std::hypot(FUnit.X, FUnit.Z);
+    FLongitudeUnits = std::atan2(FUnit.X, FUnit.Z) * kGlobeUnitsPerRadianD;
+    FLatitudeUnits = std::atan2(FUnit.Y, FFromAxis) * kGlobeUnitsPerRadianD;
+}
+
 TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
-    : TGreatCircle(PointLLToV3D(AFromLL), PointLLToV3D(AToLL))
+    : TGreatCircle(TGreatCircleEnd(AFromLL), TGreatCircleEnd(AToLL))
 {}
 
-TGreatCircle::TGreatCircle(const TV3D &AStart, const TV3D &AEnd)
-    : FStart(AStart), FAxis(V3DCross(AStart, AEnd)), FSigma(atlas::ArcCos(V3DDot(AStart, AEnd)))
-{}
+TGreatCircle::TGreatCircle(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd) : FStart(AStart), FEnd(AEnd)
+{
+    const TUnitVector axis = Cross(FStart.FUnit, FEnd.FUnit);
+    FSinSigma = Length(axis);
+    FTurns = FStart.FFromAxis > 0.0 && FEnd.FFromAxis > 0.0 && FSinSigma * FSinSigma >= kShortestAxisSquared;
+    if (!FTurns)
+        return;
+    FSigma = std::atan2(FSinSigma, Dot(FStart.FUnit, FEnd.FUnit));
+    FToward = Cross(Scaled(axis, 1.0 / FSinSigma), FStart.FUnit);
+}
 
 TPointLL TGreatCircle::Point(long double AAlpha) const
 {
+    // The fraction's rounding to double moves the point by less than the
+    // bound on the double type's turn already allows.
+    if (const std::optional<TPointLL> point = PointInDouble(static_cast<double>(AAlpha)))
+        return *point;
+    return PointInExtended(AAlpha);
+}
+
+std::optional<TPointLL> TGreatCircle::PointInDouble(double AAlpha) const
+{
+    // At alpha 0 the rotation is none at all: the start as it is.
+    if (AAlpha == 0.0 && FStart.FFromAxis > 0.0)
+        return MapPointFar(FStart.FLongitudeUnits, FStart.FLatitudeUnits, FStart.FFromAxis,
+                           kDoubleVectorError + kExtendedVectorError);
+    if (!FTurns)
+        return std::nullopt;
+    const double alpha = std::fabs(AAlpha);
+    const double extendedError = kExtendedVectorError * (1.0 + alpha * (1.0 + 1.0 / FSinSigma));
+    // At alpha 1 the start turned by the whole arc is the end.
+    if (AAlpha == 1.0)
+        return MapPointFar(FEnd.FLongitudeUnits, FEnd.FLatitudeUnits, FEnd.FFromAxis,
+                           kDoubleVectorError + extendedError);
+    const double doubleError = kDoubleVectorError * (1.0 + alpha * (1.0 + FSigma / FSinSigma));
+    const double theta = AAlpha * FSigma;
+    const double sinTheta = std::sin(theta);
+    const double cosTheta = std::cos(theta);
+    const TUnitVector &s = FStart.FUnit;
+    const TUnitVector p{s.X * cosTheta + FToward.X * sinTheta, s.Y * cosTheta + FToward.Y * sinTheta,
+                        s.Z * cosTheta + FToward.Z * sinTheta};
+    const double fromAxis = std::hypot(p.X, p.Z);
+    if (!(fromAxis > 0.0))
+        return std::nullopt;
+    return MapPointFar(std::atan2(p.X, p.Z) * kGlobeUnitsPerRadianD, std::atan2(p.Y, fromAxis) * kGlobeUnitsPerRadianD,
+                       fromAxis, doubleError + extendedError);
+}
+
+TPointLL TGreatCircle::PointInExtended(long double AAlpha) const
+{
+    if (!FExtended)
+        FExtended = TExtendedCircle{V3DCross(FStart.FVector, FEnd.FVector),
+                                    atlas::ArcCos(V3DDot(FStart.FVector, FEnd.FVector))};
     // The quaternion matrix turns the other way round its axis, so the
     // negative angle turns the start toward the end.
-    const TMatrix rotation = QuatToMatrix(AxisAngleToQuat(FAxis, -AAlpha * FSigma));
-    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, FStart));
+    const TMatrix rotation = QuatToMatrix(AxisAngleToQuat(FExtended->Axis, -AAlpha * FExtended->Sigma));
+    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, FStart.FVector));
     return PointLL(point.iLongX, point.iLatY);
 }

@@ -5,6 +5,7 @@
 #include "AtlasSysUtils.h"
 
 #include <cstdint>
+#include <optional>
 
 // How an ellipsoidal distance was found.
 enum class TEllipsoidSolution : std::uint8_t {
@@ -50,20 +51,69 @@ long double EllipsoidDistance(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &A
 // limited to [0, 1]. Identical or antipodal ends give the start point.
 TPointLL GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long double alpha);
 
+// A unit vector in double.
+struct TUnitVector
+{
+    double X = 0.0, Y = 0.0, Z = 0.0;
+};
+
+// One end of great circles: the map point's place on the engine's sphere in
+// whole units, as Point3D rounds it, and its unit vector both as
+// PointLLToV3D gives it and in double, with the longitude and latitude of
+// that vector in globe units before they are truncated. Made once for both
+// legs that meet at a way point.
+class TGreatCircleEnd
+{
+public:
+    explicit TGreatCircleEnd(const TPointLL &APoint);
+
+private:
+    friend class TGreatCircle;
+
+    TV3D FVector;
+    TUnitVector FUnit;
+    double FLongitudeUnits = 0.0;
+    double FLatitudeUnits = 0.0;
+    // The distance of the vector from the polar axis, on which the
+    // longitude's and the latitude's sensitivity to rounding depend.
+    double FFromAxis = 0.0;
+};
+
 // The same great circle set up once for its points at many fractions; each
-// point is exactly the one GreatCirclePoint gives.
+// point is exactly the one the extended type's rotation of the start by
+// alpha times the arc gives (algorithm of GreatCirclePoint). The points are
+// worked out in double, which is several times cheaper; where the double
+// value lies so close to a whole globe unit that the rounding of either
+// type could truncate it to the other side, the point is worked out in the
+// extended type instead, so that no point differs from it.
 class TGreatCircle
 {
 public:
     TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL);
-    // The ends as PointLLToV3D gives them, for an end that the legs before
-    // and after share.
-    TGreatCircle(const TV3D &AStart, const TV3D &AEnd);
+    TGreatCircle(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd);
 
     TPointLL Point(long double AAlpha) const;
 
 private:
-    TV3D FStart;
-    TV3D FAxis;
-    long double FSigma;
+    struct TExtendedCircle
+    {
+        TV3D Axis;
+        long double Sigma;
+    };
+
+    std::optional<TPointLL> PointInDouble(double AAlpha) const;
+    TPointLL PointInExtended(long double AAlpha) const;
+
+    TGreatCircleEnd FStart;
+    TGreatCircleEnd FEnd;
+    // The start turned a quarter turn toward the end, and the arc.
+    TUnitVector FToward;
+    double FSigma = 0.0;
+    double FSinSigma = 0.0;
+    // False where the extended type leaves the axis of the turn as short as
+    // it is (ends within about 1e-5 radians of each other or of the antipode),
+    // so that its points are no rotation the double type could follow.
+    bool FTurns = false;
+    // Worked out the first time a point needs it.
+    mutable std::optional<TExtendedCircle> FExtended;
 };
