@@ -36,18 +36,22 @@ struct TReducedLatitude
     TReal Cos;
 };
 
-// tan U = (1 - f) tan(latitude), as sine and cosine. The cosine of the
-// latitude comes from the distance to the pole in whole units, so that a pole
-// has a cosine of exactly 0: cos(pi/2) rounded to extended precision is a tiny
-// negative number, which would move the north pole to the south pole. Beyond a
-// pole the signs follow the tangent as the formula has them.
-TReducedLatitude Reduce(std::int32_t ALatitude, TReal AOneMinusF)
+// The sine and cosine of a latitude. The cosine comes from the distance to
+// the pole in whole units, so that a pole has a cosine of exactly 0: cos(pi/2)
+// rounded to extended precision is a tiny negative number, which would move
+// the north pole to the south pole.
+TLatitudeTerms LatitudeTerms(std::int32_t ALatitude)
 {
     const std::int64_t toPole = kQuarterTurn - std::llabs(ALatitude);
-    const TReal cosPhi = std::sin(AngleOf(toPole));
-    const TReal sinPhi = std::sin(AngleOf(ALatitude));
-    const TReal y = AOneMinusF * sinPhi * (cosPhi < 0.0 ? -1.0 : 1.0);
-    const TReal x = std::fabs(cosPhi);
+    return {std::sin(AngleOf(ALatitude)), std::sin(AngleOf(toPole))};
+}
+
+// tan U = (1 - f) tan(latitude), as sine and cosine. Beyond a pole the signs
+// follow the tangent as the formula has them.
+TReducedLatitude Reduce(const TLatitudeTerms &ALatitude, TReal AOneMinusF)
+{
+    const TReal y = AOneMinusF * ALatitude.Sin * (ALatitude.Cos < 0.0 ? -1.0 : 1.0);
+    const TReal x = std::fabs(ALatitude.Cos);
     const TReal length = std::sqrt(x * x + y * y);
     return {y / length, x / length};
 }
@@ -273,9 +277,10 @@ TEllipsoidInverse SolveByAzimuth(const TEnds &AEnds)
 
 } // namespace
 
-TEllipsoidEnd::TEllipsoidEnd(const TPointLL &APoint, TSpheroid ASpheroid) : Point(APoint)
+TEllipsoidEnd::TEllipsoidEnd(const TPointLL &APoint, TSpheroid ASpheroid)
+    : Point(APoint), Latitude(LatitudeTerms(APoint.iLatY))
 {
-    const TReducedLatitude u = Reduce(APoint.iLatY, 1.0 - SpheroidParameters(ASpheroid).Flattening);
+    const TReducedLatitude u = Reduce(Latitude, 1.0 - SpheroidParameters(ASpheroid).Flattening);
     SinU = u.Sin;
     CosU = u.Cos;
 }
@@ -333,8 +338,8 @@ namespace {
 // each step); a value only has to stay that far from a rounding or
 // truncation boundary for both types to come out on the same side of it.
 //
-// Point3D's coordinates, relative to the radius: the angles (one rounding of
-// a product), sine and cosine (below one unit in the last place each), two
+// Point3D's coordinates, relative to the radius: the angles (two or three
+// roundings), sine and cosine (below one unit in the last place each), two
 // products.
 constexpr double kPoint3DError = 4e-14;
 // A unit vector in double: the vector of whole units normalised, and the
@@ -367,40 +372,67 @@ std::optional<std::int32_t> RoundedFar(double AValue, double ABound)
     return static_cast<std::int32_t>(rest > 0.5 ? floorValue + 1.0 : floorValue);
 }
 
-// Point3D of the map point: in double where every coordinate lies far from a
-// half unit, else as Point3D itself works it out.
-TPoint3D SpherePoint(const TPointLL &APoint)
+// Point3D of a map point, with the sine and cosine of its longitude and
+// latitude in double.
+struct TSpherePlace
+{
+    TPoint3D Whole;
+    double SinLon, CosLon, SinLat, CosLat;
+};
+
+// Point3D in double where every coordinate lies far from a half unit, else
+// as Point3D itself works it out.
+TSpherePlace SpherePlace(const TPointLL &APoint, const TLatitudeTerms &ALatitude)
 {
     const double radius = static_cast<double>(APoint.iHeightZ) + static_cast<double>(kSphereRadius);
     const double longitude = APoint.iLongX * kRadiansPerGlobeUnitD;
-    const double latitude = APoint.iLatY * kRadiansPerGlobeUnitD;
-    const double sinLon = std::sin(longitude), cosLon = std::cos(longitude);
-    const double sinLat = std::sin(latitude), cosLat = std::cos(latitude);
+    TSpherePlace place{{}, std::sin(longitude), std::cos(longitude), ALatitude.Sin, ALatitude.Cos};
     const double bound = std::fabs(radius) * kPoint3DError;
-    const std::optional<std::int32_t> x = RoundedFar(sinLon * cosLat * radius, bound);
-    const std::optional<std::int32_t> y = RoundedFar(sinLat * radius, bound);
-    const std::optional<std::int32_t> z = RoundedFar(cosLon * cosLat * radius, bound);
-    if (x && y && z)
-        return {*x, *y, *z};
-    return Point3D(APoint.iLongX, APoint.iLatY, APoint.iHeightZ);
+    const std::optional<std::int32_t> x = RoundedFar(place.SinLon * place.CosLat * radius, bound);
+    const std::optional<std::int32_t> y = RoundedFar(place.SinLat * radius, bound);
+    const std::optional<std::int32_t> z = RoundedFar(place.CosLon * place.CosLat * radius, bound);
+    place.Whole = x && y && z ? TPoint3D{*x, *y, *z} : Point3D(APoint.iLongX, APoint.iLatY, APoint.iHeightZ);
+    return place;
 }
 
-double Dot(const TUnitVector &A, const TUnitVector &B)
+// The angle of the direction (ACos, ASin) in globe units, where it lies
+// within a small angle of AUnits, whose sine and cosine are given and which
+// lies no closer than ALimit units to the branch of the arc tangent: the
+// small angle between the two from its tangent, without an arc tangent.
+// Its error lies far below that of the arc tangent's value in globe units.
+std::optional<double> AngleNear(double ASin, double ACos, double ASinNear, double ACosNear, std::int32_t AUnits,
+                                std::int32_t ALimit)
+{
+    constexpr double kSmallTangent = 1e-6;
+    if (std::abs(AUnits) > ALimit)
+        return std::nullopt;
+    const double along = ASin * ASinNear + ACos * ACosNear;
+    const double across = ASin * ACosNear - ACos * ASinNear;
+    if (!(along > 0.0))
+        return std::nullopt;
+    const double t = across / along;
+    if (!(std::fabs(t) < kSmallTangent))
+        return std::nullopt;
+    // arctan t to well below the last place of a double.
+    return AUnits + (t - t * t * t / 3.0) * kGlobeUnitsPerRadianD;
+}
+
+double Dot(const TVectorD &A, const TVectorD &B)
 {
     return A.X * B.X + A.Y * B.Y + A.Z * B.Z;
 }
 
-TUnitVector Cross(const TUnitVector &A, const TUnitVector &B)
+TVectorD Cross(const TVectorD &A, const TVectorD &B)
 {
     return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
 }
 
-double Length(const TUnitVector &A)
+double Length(const TVectorD &A)
 {
     return std::sqrt(Dot(A, A));
 }
 
-TUnitVector Scaled(const TUnitVector &A, double AFactor)
+TVectorD Scaled(const TVectorD &A, double AFactor)
 {
     return {A.X * AFactor, A.Y * AFactor, A.Z * AFactor};
 }
@@ -438,36 +470,52 @@ std::optional<TPointLL> MapPointFar(double ALongitudeUnits, double ALatitudeUnit
 
 } // namespace
 
-TGreatCircleEnd::TGreatCircleEnd(const TPointLL &APoint)
+TGreatCircleEnd::TGreatCircleEnd(const TPointLL &APoint) : TGreatCircleEnd(APoint, LatitudeTerms(APoint.iLatY))
+{}
+
+TGreatCircleEnd::TGreatCircleEnd(const TPointLL &APoint, const TLatitudeTerms &ALatitude)
 {
-    const TPoint3D p = SpherePoint(APoint);
-    FVector = V3D(p.iWorldX, p.iWorldY, p.iWorldZ);
-    const TUnitVector whole{static_cast<double>(p.iWorldX), static_cast<double>(p.iWorldY),
-                            static_cast<double>(p.iWorldZ)};
+    const TSpherePlace place = SpherePlace(APoint, ALatitude);
+    const TPoint3D &p = place.Whole;
+    FWhole = p;
+    const TVectorD whole{static_cast<double>(p.iWorldX), static_cast<double>(p.iWorldY),
+                         static_cast<double>(p.iWorldZ)};
     const double length = Length(whole);
     // A vector that V3D leaves as it is has no angles the double type could
     // follow; FFromAxis 0 sends its points to the extended type.
     if (!(length * length >= 1e-10))
         return;
     FUnit = Scaled(whole, 1.0 / length);
-    FFromAxis = std::hypot(FUnit.X, FUnit.Z);
-    FLongitudeUnits = std::atan2(FUnit.X, FUnit.Z) * kGlobeUnitsPerRadianD;
-    FLatitudeUnits = std::atan2(FUnit.Y, FFromAxis) * kGlobeUnitsPerRadianD;
+    const double fromAxis = std::hypot(whole.X, whole.Z);
+    FFromAxis = fromAxis / length;
+    // The rounding to whole units turns the vector by a small angle from the
+    // map point's own longitude and latitude, away from the poles.
+    constexpr std::int32_t kLongitudeLimit = 971000000;
+    constexpr std::int32_t kLatitudeLimit = 485000000;
+    const std::optional<double> longitude =
+        AngleNear(whole.X, whole.Z, place.SinLon, place.CosLon, APoint.iLongX, kLongitudeLimit);
+    FLongitudeUnits = longitude ? *longitude : std::atan2(whole.X, whole.Z) * kGlobeUnitsPerRadianD;
+    const std::optional<double> latitude =
+        AngleNear(whole.Y, fromAxis, place.SinLat, place.CosLat, APoint.iLatY, kLatitudeLimit);
+    FLatitudeUnits = latitude ? *latitude : std::atan2(whole.Y, fromAxis) * kGlobeUnitsPerRadianD;
 }
 
 TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
     : TGreatCircle(TGreatCircleEnd(AFromLL), TGreatCircleEnd(AToLL))
 {}
 
-TGreatCircle::TGreatCircle(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd) : FStart(AStart), FEnd(AEnd)
+TGreatCircle::TGreatCircle(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd)
+    : FStart(AStart), FEnd(AEnd), FAxis(Cross(FStart.FUnit, FEnd.FUnit)), FSinSigma(Length(FAxis))
 {
-    const TUnitVector axis = Cross(FStart.FUnit, FEnd.FUnit);
-    FSinSigma = Length(axis);
     FTurns = FStart.FFromAxis > 0.0 && FEnd.FFromAxis > 0.0 && FSinSigma * FSinSigma >= kShortestAxisSquared;
-    if (!FTurns)
-        return;
-    FSigma = std::atan2(FSinSigma, Dot(FStart.FUnit, FEnd.FUnit));
-    FToward = Cross(Scaled(axis, 1.0 / FSinSigma), FStart.FUnit);
+}
+
+const TGreatCircle::TDoubleTurn &TGreatCircle::Turn() const
+{
+    if (!FTurn)
+        FTurn = TDoubleTurn{Cross(Scaled(FAxis, 1.0 / FSinSigma), FStart.FUnit),
+                            std::atan2(FSinSigma, Dot(FStart.FUnit, FEnd.FUnit))};
+    return *FTurn;
 }
 
 TPointLL TGreatCircle::Point(long double AAlpha) const
@@ -493,13 +541,15 @@ std::optional<TPointLL> TGreatCircle::PointInDouble(double AAlpha) const
     if (AAlpha == 1.0)
         return MapPointFar(FEnd.FLongitudeUnits, FEnd.FLatitudeUnits, FEnd.FFromAxis,
                            kDoubleVectorError + extendedError);
-    const double doubleError = kDoubleVectorError * (1.0 + alpha * (1.0 + FSigma / FSinSigma));
-    const double theta = AAlpha * FSigma;
+    const TDoubleTurn &turn = Turn();
+    const double doubleError = kDoubleVectorError * (1.0 + alpha * (1.0 + turn.Sigma / FSinSigma));
+    const double theta = AAlpha * turn.Sigma;
     const double sinTheta = std::sin(theta);
     const double cosTheta = std::cos(theta);
-    const TUnitVector &s = FStart.FUnit;
-    const TUnitVector p{s.X * cosTheta + FToward.X * sinTheta, s.Y * cosTheta + FToward.Y * sinTheta,
-                        s.Z * cosTheta + FToward.Z * sinTheta};
+    const TVectorD &s = FStart.FUnit;
+    const TVectorD &toward = turn.Toward;
+    const TVectorD p{s.X * cosTheta + toward.X * sinTheta, s.Y * cosTheta + toward.Y * sinTheta,
+                     s.Z * cosTheta + toward.Z * sinTheta};
     const double fromAxis = std::hypot(p.X, p.Z);
     if (!(fromAxis > 0.0))
         return std::nullopt;
@@ -509,12 +559,17 @@ std::optional<TPointLL> TGreatCircle::PointInDouble(double AAlpha) const
 
 TPointLL TGreatCircle::PointInExtended(long double AAlpha) const
 {
-    if (!FExtended)
-        FExtended = TExtendedCircle{V3DCross(FStart.FVector, FEnd.FVector),
-                                    atlas::ArcCos(V3DDot(FStart.FVector, FEnd.FVector))};
+    if (!FExtended) {
+        // The ends as PointLLToV3D makes them.
+        const TPoint3D &s = FStart.FWhole;
+        const TPoint3D &e = FEnd.FWhole;
+        const TV3D start = V3D(s.iWorldX, s.iWorldY, s.iWorldZ);
+        const TV3D end = V3D(e.iWorldX, e.iWorldY, e.iWorldZ);
+        FExtended = TExtendedCircle{start, V3DCross(start, end), atlas::ArcCos(V3DDot(start, end))};
+    }
     // The quaternion matrix turns the other way round its axis, so the
     // negative angle turns the start toward the end.
     const TMatrix rotation = QuatToMatrix(AxisAngleToQuat(FExtended->Axis, -AAlpha * FExtended->Sigma));
-    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, FStart.FVector));
+    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, FExtended->Start));
     return PointLL(point.iLongX, point.iLatY);
 }

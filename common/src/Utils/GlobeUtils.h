@@ -29,14 +29,22 @@ TEllipsoidInverse SolveEllipsoidInverse(const TPointLL &AFromLL, const TPointLL 
 
 long double EllipsoidDistance(const TPointLL &FromLL, const TPointLL &ToLL, TSpheroid Spheroid);
 
-// A map point with the sine and cosine of its reduced latitude on one
-// spheroid: the part of the inverse problem that belongs to one end alone,
-// worked out once for both legs that meet at a way point.
+// The sine and cosine of a map point's latitude, in double.
+struct TLatitudeTerms
+{
+    double Sin = 0.0;
+    double Cos = 0.0;
+};
+
+// A map point with the sine and cosine of its latitude and of its reduced
+// latitude on one spheroid: the part of the inverse problem that belongs to
+// one end alone, worked out once for both legs that meet at a way point.
 struct TEllipsoidEnd
 {
     TEllipsoidEnd(const TPointLL &APoint, TSpheroid ASpheroid);
 
     TPointLL Point;
+    TLatitudeTerms Latitude;
     double SinU = 0.0;
     double CosU = 0.0;
 };
@@ -51,27 +59,28 @@ long double EllipsoidDistance(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &A
 // limited to [0, 1]. Identical or antipodal ends give the start point.
 TPointLL GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long double alpha);
 
-// A unit vector in double.
-struct TUnitVector
+// A vector in double.
+struct TVectorD
 {
     double X = 0.0, Y = 0.0, Z = 0.0;
 };
 
 // One end of great circles: the map point's place on the engine's sphere in
-// whole units, as Point3D rounds it, and its unit vector both as
-// PointLLToV3D gives it and in double, with the longitude and latitude of
-// that vector in globe units before they are truncated. Made once for both
-// legs that meet at a way point.
+// whole units, as Point3D rounds it, and its unit vector in double, with the
+// longitude and latitude of that vector in globe units before they are
+// truncated. Made once for both legs that meet at a way point.
 class TGreatCircleEnd
 {
 public:
     explicit TGreatCircleEnd(const TPointLL &APoint);
+    // With the terms of its latitude as TEllipsoidEnd has them.
+    TGreatCircleEnd(const TPointLL &APoint, const TLatitudeTerms &ALatitude);
 
 private:
     friend class TGreatCircle;
 
-    TV3D FVector;
-    TUnitVector FUnit;
+    TPoint3D FWhole;
+    TVectorD FUnit;
     double FLongitudeUnits = 0.0;
     double FLatitudeUnits = 0.0;
     // The distance of the vector from the polar axis, on which the
@@ -97,23 +106,32 @@ public:
 private:
     struct TExtendedCircle
     {
+        TV3D Start;
         TV3D Axis;
         long double Sigma;
+    };
+    // The start turned a quarter turn toward the end, and the arc.
+    struct TDoubleTurn
+    {
+        TVectorD Toward;
+        double Sigma;
     };
 
     std::optional<TPointLL> PointInDouble(double AAlpha) const;
     TPointLL PointInExtended(long double AAlpha) const;
+    const TDoubleTurn &Turn() const;
 
     TGreatCircleEnd FStart;
     TGreatCircleEnd FEnd;
-    // The start turned a quarter turn toward the end, and the arc.
-    TUnitVector FToward;
-    double FSigma = 0.0;
+    // The cross product of the ends, not normalised, and its length.
+    TVectorD FAxis;
     double FSinSigma = 0.0;
     // False where the extended type leaves the axis of the turn as short as
     // it is (ends within about 1e-5 radians of each other or of the antipode),
     // so that its points are no rotation the double type could follow.
     bool FTurns = false;
-    // Worked out the first time a point needs it.
+    // Worked out the first time a point needs them: the points at the ends
+    // need neither.
+    mutable std::optional<TDoubleTurn> FTurn;
     mutable std::optional<TExtendedCircle> FExtended;
 };

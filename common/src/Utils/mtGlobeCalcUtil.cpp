@@ -101,7 +101,8 @@ std::optional<TPointLL> MapPoint(double ALon, double ALat)
 // both legs that meet there.
 struct TVeerEnd
 {
-    explicit TVeerEnd(const TPointLL &APoint) : Ellipsoid(APoint, TSpheroid::WGS84), Circle(APoint) {}
+    explicit TVeerEnd(const TPointLL &APoint) : Ellipsoid(APoint, TSpheroid::WGS84), Circle(APoint, Ellipsoid.Latitude)
+    {}
 
     TEllipsoidEnd Ellipsoid;
     TGreatCircleEnd Circle;
