@@ -94,7 +94,8 @@ private:
 // worked out in double, which is several times cheaper; where the double
 // value lies so close to a whole globe unit that the rounding of either
 // type could truncate it to the other side, the point is worked out in the
-// extended type instead, so that no point differs from it.
+// extended type instead, so that no point differs from it. The terms a point
+// needs are kept once worked out, so one circle serves one thread at a time.
 class TGreatCircle
 {
 public:
