@@ -160,8 +160,9 @@ int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
 
-    // The calculation stores the EU ETS prices among the user's settings;
-    // those land in a folder of the benchmark's own.
+    // The calculation touches no settings (the distance service stores the
+    // EU ETS prices it hands back); the user's settings of this run would
+    // land in a folder of the benchmark's own all the same.
     QTemporaryDir home;
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(home.filePath(QStringLiteral("config"))));
     qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral("data"))));

@@ -4,6 +4,7 @@
 #include "vyRegUtils.h"
 #include "vyVoyageFormulas.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <optional>
@@ -278,6 +279,32 @@ TEST_F(CalcEuEts, ACalculationThatLeavesThePricesAsTheyWereDoesNotTouchTheSettin
     Calculate(false, Date(2025, 3, 1));
     EXPECT_EQ(Stored("EUETSEURPrice"), 90.0);
     EXPECT_DOUBLE_EQ(*Stored("EUETSUSDPrice"), 99.0);
+}
+
+TEST_F(CalcEuEts, TheCalculationItselfNeitherReadsNorWritesTheSettingsStore)
+{
+    // A store that is read or written would find this text damaged and set it aside.
+    ASSERT_TRUE(QDir().mkpath(FHome.StoreFolder()));
+    const QString storeFile = FHome.StoreFolder() + QStringLiteral("/HKEY_CURRENT_USER.reg");
+    const QByteArray untouched("not a registry export\r\n");
+    {
+        QFile file(storeFile);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(untouched), untouched.size());
+    }
+    // Afresh with every leg measured, then after new prices and an edit:
+    // the new prices are handed back for the service to store.
+    FRows = ThreePortVoyage();
+    FCalculator.Calculate(true, FRows, Date(2025, 3, 1));
+    Factor().SetEURPrice(85.0);
+    Factor().SetExchangeRate(1.2);
+    FRows[1]->SetSpeed(10.0);
+    FCalculator.Calculate(false, FRows, Date(2025, 3, 2));
+    EXPECT_DOUBLE_EQ(FCalculator.EuEtsPrices().USDPrice, 85.0 * 1.2);
+    EXPECT_EQ(FCalculator.EuEtsPrices().EURPrice, 85.0);
+    QFile file(storeFile);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), untouched);
 }
 
 TEST_F(CalcEuEts, APriceStoredAsAnotherKindIsReplaced)

@@ -1,5 +1,6 @@
 #include "AtlasSysUtils.h"
 #include "DelphiNumerics.h"
+#include "GlobeUtils.h"
 #include "SplitMix64.h"
 #include "mtGlobeUtils.h"
 
@@ -133,6 +134,82 @@ TEST(LegsExactFastPaths, DecimalPlacesAsPowersOfTheExtendedType)
                 << static_cast<double>(value) << " to " << places;
         }
     }
+}
+
+// The great-circle point as the extended type works it out, step by step:
+// both ends onto the sphere, the axis and the arc, the quaternion's matrix
+// turning the start.
+TPointLL ReferenceGreatCirclePoint(const TPointLL &AFrom, const TPointLL &ATo, long double AAlpha)
+{
+    const TV3D start = PointLLToV3D(AFrom);
+    const TV3D end = PointLLToV3D(ATo);
+    const TV3D axis = V3DCross(start, end);
+    const long double sigma = atlas::ArcCos(V3DDot(start, end));
+    const TPointLL point = V3DtoPointLL(V3DMatrixMul(QuatToMatrix(AxisAngleToQuat(axis, -AAlpha * sigma)), start));
+    return PointLL(point.iLongX, point.iLatY);
+}
+
+TPointLL MapPoint(double ALongitude, double ALatitude)
+{
+    return PointLL(DDToGlobeUnits(ALongitude), DDToGlobeUnits(ALatitude));
+}
+
+// Ends where the truncation of the point decides on the last bits: on the
+// ninetieth and the 180th meridians, at the poles and on the equator, at
+// whole degrees where Point3D's products fall on half units, a globe unit
+// or two apart, about 1e-5 radians apart and from the antipode (where the
+// extended type's axis stops being made a unit vector), anywhere; with
+// fractions 0, 1, beside them, at the veer points of a leg and anywhere.
+TEST(LegsExactFastPaths, GreatCirclePointsAsTheExtendedArithmetic)
+{
+    SplitMix64 random(1852);
+    static constexpr double kSpecialLongitudes[] = {0.0, 90.0, -90.0, 180.0, -180.0, 30.0, 45.0, 60.0, -135.0};
+    static constexpr double kSpecialLatitudes[] = {0.0, 90.0, -90.0, 30.0, 45.0, 60.0, -60.0, 89.9999, -45.0};
+    const auto special = [&](const double *AValues) { return AValues[random.Below(9)]; };
+    const auto anywhere = [&] { return MapPoint(random.Uniform(-180.0, 180.0), random.Uniform(-90.0, 90.0)); };
+    const auto near = [&](const TPointLL &APoint, double AReach) {
+        const double lon = APoint.iLongX / 5400000.0 + random.Uniform(-AReach, AReach);
+        const double lat =
+            std::fmax(-90.0, std::fmin(90.0, APoint.iLatY / 5400000.0 + random.Uniform(-AReach, AReach)));
+        return MapPoint(lon > 180.0 ? lon - 360.0 : lon < -180.0 ? lon + 360.0 : lon, lat);
+    };
+    int compared = 0;
+    for (int i = 0; i < 60000; ++i) {
+        TPointLL from = anywhere();
+        TPointLL to = anywhere();
+        switch (i % 6) {
+        case 0:
+            from = MapPoint(special(kSpecialLongitudes), special(kSpecialLatitudes));
+            to = random.Below(2) == 0 ? MapPoint(special(kSpecialLongitudes), special(kSpecialLatitudes)) : to;
+            break;
+        case 1:
+            to = PointLL(from.iLongX + random.Below(5) - 2, from.iLatY + random.Below(5) - 2);
+            break;
+        case 2:
+            to = near(from, std::ldexp(1.0, -random.Below(14)) * 0.001);
+            break;
+        case 3:
+            to = near(PointLL(from.iLongX + kHalfTurn, -from.iLatY), std::ldexp(1.0, -random.Below(14)) * 0.01);
+            break;
+        case 4:
+            to = near(from, random.Uniform(0.0, 10.0));
+            break;
+        default:
+            break;
+        }
+        const TGreatCircle circle(from, to);
+        std::vector<long double> alphas{
+            0.0L, 1.0L, random.Uniform(-0.2, 1.2), random.Uniform(0.0, 1.0), std::nextafter(1.0L, 0.0L), 1.0L / 3.0L};
+        for (long double k = 1.0L; k < 4.0L; k += 1.0L)
+            alphas.push_back(k * 100.0L / 350.0L);
+        for (const long double alpha : alphas) {
+            ASSERT_EQ(circle.Point(alpha), ReferenceGreatCirclePoint(from, to, alpha))
+                << from.iLongX << ' ' << from.iLatY << " to " << to.iLongX << ' ' << to.iLatY << " at "
+                << static_cast<double>(alpha);
+            ++compared;
+        }
+    }
+    EXPECT_EQ(compared, 60000 * 9);
 }
 
 } // namespace

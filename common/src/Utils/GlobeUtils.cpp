@@ -36,18 +36,22 @@ struct TReducedLatitude
     TReal Cos;
 };
 
-// tan U = (1 - f) tan(latitude), as sine and cosine. The cosine of the
-// latitude comes from the distance to the pole in whole units, so that a pole
-// has a cosine of exactly 0: cos(pi/2) rounded to extended precision is a tiny
-// negative number, which would move the north pole to the south pole. Beyond a
-// pole the signs follow the tangent as the formula has them.
-TReducedLatitude Reduce(std::int32_t ALatitude, TReal AOneMinusF)
+// The sine and cosine of a latitude. The cosine comes from the distance to
+// the pole in whole units, so that a pole has a cosine of exactly 0: cos(pi/2)
+// rounded to extended precision is a tiny negative number, which would move
+// the north pole to the south pole.
+TLatitudeTerms LatitudeTerms(std::int32_t ALatitude)
 {
     const std::int64_t toPole = kQuarterTurn - std::llabs(ALatitude);
-    const TReal cosPhi = std::sin(AngleOf(toPole));
-    const TReal sinPhi = std::sin(AngleOf(ALatitude));
-    const TReal y = AOneMinusF * sinPhi * (cosPhi < 0.0 ? -1.0 : 1.0);
-    const TReal x = std::fabs(cosPhi);
+    return {std::sin(AngleOf(ALatitude)), std::sin(AngleOf(toPole))};
+}
+
+// tan U = (1 - f) tan(latitude), as sine and cosine. Beyond a pole the signs
+// follow the tangent as the formula has them.
+TReducedLatitude Reduce(const TLatitudeTerms &ALatitude, TReal AOneMinusF)
+{
+    const TReal y = AOneMinusF * ALatitude.Sin * (ALatitude.Cos < 0.0 ? -1.0 : 1.0);
+    const TReal x = std::fabs(ALatitude.Cos);
     const TReal length = std::sqrt(x * x + y * y);
     return {y / length, x / length};
 }
@@ -273,9 +277,10 @@ TEllipsoidInverse SolveByAzimuth(const TEnds &AEnds)
 
 } // namespace
 
-TEllipsoidEnd::TEllipsoidEnd(const TPointLL &APoint, TSpheroid ASpheroid) : Point(APoint)
+TEllipsoidEnd::TEllipsoidEnd(const TPointLL &APoint, TSpheroid ASpheroid)
+    : Point(APoint), Latitude(LatitudeTerms(APoint.iLatY))
 {
-    const TReducedLatitude u = Reduce(APoint.iLatY, 1.0 - SpheroidParameters(ASpheroid).Flattening);
+    const TReducedLatitude u = Reduce(Latitude, 1.0 - SpheroidParameters(ASpheroid).Flattening);
     SinU = u.Sin;
     CosU = u.Cos;
 }
@@ -326,19 +331,245 @@ TPointLL GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long dou
     return TGreatCircle(FromLL, ToLL).Point(alpha);
 }
 
-TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
-    : TGreatCircle(PointLLToV3D(AFromLL), PointLLToV3D(AToLL))
+namespace {
+
+// The bounds below hold the errors of the double and of the extended
+// arithmetic with a wide margin (ten times and more over the worst case of
+// each step); a value only has to stay that far from a rounding or
+// truncation boundary for both types to come out on the same side of it.
+//
+// Point3D's coordinates, relative to the radius: the angles (two or three
+// roundings), sine and cosine (below one unit in the last place each), two
+// products.
+constexpr double kPoint3DError = 4e-14;
+// A unit vector in double: the vector of whole units normalised, and the
+// turn of it, per the two parts of the error that the fraction scales.
+constexpr double kDoubleVectorError = 2e-14;
+// The same of the extended type, whose arc comes from an arc cosine and so
+// loses as much as the sine of the arc is small.
+constexpr double kExtendedVectorError = 1e-17;
+// Of an angle in globe units, relative to its value: the arc tangent and the
+// product with the units per radian, in either type.
+constexpr double kAngleError = 4e-15;
+// The extended type leaves an axis whose squared length lies below this as
+// it is; the double type follows only circles well above it.
+constexpr double kShortestAxisSquared = 2e-10;
+
+constexpr double kRadiansPerGlobeUnitD = static_cast<double>(kPi / kHalfTurn);
+constexpr double kGlobeUnitsPerRadianD = static_cast<double>(kGlobeUnitsPerRadian);
+
+// Half to even as Point3D rounds, when no value within ABound of AValue
+// rounds otherwise; nothing when one may.
+std::optional<std::int32_t> RoundedFar(double AValue, double ABound)
+{
+    constexpr double kLimit = 2147483647.0;
+    if (!(std::fabs(AValue) < kLimit))
+        return std::nullopt;
+    const double floorValue = std::floor(AValue);
+    const double rest = AValue - floorValue;
+    if (std::fabs(rest - 0.5) <= ABound)
+        return std::nullopt;
+    return static_cast<std::int32_t>(rest > 0.5 ? floorValue + 1.0 : floorValue);
+}
+
+// Point3D of a map point, with the sine and cosine of its longitude and
+// latitude in double.
+struct TSpherePlace
+{
+    TPoint3D Whole;
+    double SinLon, CosLon, SinLat, CosLat;
+};
+
+// Point3D in double where every coordinate lies far from a half unit, else
+// as Point3D itself works it out.
+TSpherePlace SpherePlace(const TPointLL &APoint, const TLatitudeTerms &ALatitude)
+{
+    const double radius = static_cast<double>(APoint.iHeightZ) + static_cast<double>(kSphereRadius);
+    const double longitude = APoint.iLongX * kRadiansPerGlobeUnitD;
+    TSpherePlace place{{}, std::sin(longitude), std::cos(longitude), ALatitude.Sin, ALatitude.Cos};
+    const double bound = std::fabs(radius) * kPoint3DError;
+    const std::optional<std::int32_t> x = RoundedFar(place.SinLon * place.CosLat * radius, bound);
+    const std::optional<std::int32_t> y = RoundedFar(place.SinLat * radius, bound);
+    const std::optional<std::int32_t> z = RoundedFar(place.CosLon * place.CosLat * radius, bound);
+    place.Whole = x && y && z ? TPoint3D{*x, *y, *z} : Point3D(APoint.iLongX, APoint.iLatY, APoint.iHeightZ);
+    return place;
+}
+
+// The angle of the direction (ACos, ASin) in globe units, where it lies
+// within a small angle of AUnits, whose sine and cosine are given and which
+// lies no closer than ALimit units to the branch of the arc tangent: the
+// small angle between the two from its tangent, without an arc tangent.
+// Its error lies far below that of the arc tangent's value in globe units.
+std::optional<double> AngleNear(double ASin, double ACos, double ASinNear, double ACosNear, std::int32_t AUnits,
+                                std::int32_t ALimit)
+{
+    constexpr double kSmallTangent = 1e-6;
+    if (std::abs(AUnits) > ALimit)
+        return std::nullopt;
+    const double along = ASin * ASinNear + ACos * ACosNear;
+    const double across = ASin * ACosNear - ACos * ASinNear;
+    if (!(along > 0.0))
+        return std::nullopt;
+    const double t = across / along;
+    if (!(std::fabs(t) < kSmallTangent))
+        return std::nullopt;
+    // arctan t to well below the last place of a double.
+    return AUnits + (t - t * t * t / 3.0) * kGlobeUnitsPerRadianD;
+}
+
+double Dot(const TVectorD &A, const TVectorD &B)
+{
+    return A.X * B.X + A.Y * B.Y + A.Z * B.Z;
+}
+
+TVectorD Cross(const TVectorD &A, const TVectorD &B)
+{
+    return {A.Y * B.Z - A.Z * B.Y, A.Z * B.X - A.X * B.Z, A.X * B.Y - A.Y * B.X};
+}
+
+double Length(const TVectorD &A)
+{
+    return std::sqrt(Dot(A, A));
+}
+
+TVectorD Scaled(const TVectorD &A, double AFactor)
+{
+    return {A.X * AFactor, A.Y * AFactor, A.Z * AFactor};
+}
+
+// The truncation toward zero that V3DtoPointLL makes, when no value within
+// ABound of AValue truncates otherwise; nothing when one may. Truncation
+// changes its value at every whole number but 0.
+std::optional<std::int32_t> TruncatedFar(double AValue, double ABound)
+{
+    const double magnitude = std::fabs(AValue);
+    if (!(ABound < 0.25) || !(magnitude < 2147483647.0))
+        return std::nullopt;
+    const double nearest = std::nearbyint(magnitude);
+    if (nearest >= 1.0 && std::fabs(magnitude - nearest) <= ABound)
+        return std::nullopt;
+    return static_cast<std::int32_t>(std::trunc(AValue));
+}
+
+// The map point of a vector, given its longitude and latitude in globe
+// units, its distance from the polar axis and the bound on the error of the
+// vector in the two types together.
+std::optional<TPointLL> MapPointFar(double ALongitudeUnits, double ALatitudeUnits, double AFromAxis,
+                                    double AVectorError)
+{
+    // Near the poles the angles turn fast with the vector.
+    const double angleBound = kGlobeUnitsPerRadianD * 2.0 * AVectorError / AFromAxis;
+    const std::optional<std::int32_t> longitude =
+        TruncatedFar(ALongitudeUnits, angleBound + std::fabs(ALongitudeUnits) * kAngleError);
+    const std::optional<std::int32_t> latitude =
+        TruncatedFar(ALatitudeUnits, angleBound + std::fabs(ALatitudeUnits) * kAngleError);
+    if (!longitude || !latitude)
+        return std::nullopt;
+    return PointLL(*longitude, *latitude);
+}
+
+} // namespace
+
+TGreatCircleEnd::TGreatCircleEnd(const TPointLL &APoint) : TGreatCircleEnd(APoint, LatitudeTerms(APoint.iLatY))
 {}
 
-TGreatCircle::TGreatCircle(const TV3D &AStart, const TV3D &AEnd)
-    : FStart(AStart), FAxis(V3DCross(AStart, AEnd)), FSigma(atlas::ArcCos(V3DDot(AStart, AEnd)))
+TGreatCircleEnd::TGreatCircleEnd(const TPointLL &APoint, const TLatitudeTerms &ALatitude)
+{
+    const TSpherePlace place = SpherePlace(APoint, ALatitude);
+    const TPoint3D &p = place.Whole;
+    FWhole = p;
+    const TVectorD whole{static_cast<double>(p.iWorldX), static_cast<double>(p.iWorldY),
+                         static_cast<double>(p.iWorldZ)};
+    const double length = Length(whole);
+    // A vector that V3D leaves as it is has no angles the double type could
+    // follow; FFromAxis 0 sends its points to the extended type.
+    if (!(length * length >= 1e-10))
+        return;
+    FUnit = Scaled(whole, 1.0 / length);
+    const double fromAxis = std::hypot(whole.X, whole.Z);
+    FFromAxis = fromAxis / length;
+    // The rounding to whole units turns the vector by a small angle from the
+    // map point's own longitude and latitude, away from the poles.
+    constexpr std::int32_t kLongitudeLimit = 971000000;
+    constexpr std::int32_t kLatitudeLimit = 485000000;
+    const std::optional<double> longitude =
+        AngleNear(whole.X, whole.Z, place.SinLon, place.CosLon, APoint.iLongX, kLongitudeLimit);
+    FLongitudeUnits = longitude ? *longitude : std::atan2(whole.X, whole.Z) * kGlobeUnitsPerRadianD;
+    const std::optional<double> latitude =
+        AngleNear(whole.Y, fromAxis, place.SinLat, place.CosLat, APoint.iLatY, kLatitudeLimit);
+    FLatitudeUnits = latitude ? *latitude : std::atan2(whole.Y, fromAxis) * kGlobeUnitsPerRadianD;
+}
+
+TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
+    : TGreatCircle(TGreatCircleEnd(AFromLL), TGreatCircleEnd(AToLL))
 {}
+
+TGreatCircle::TGreatCircle(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd)
+    : FStart(AStart), FEnd(AEnd), FAxis(Cross(FStart.FUnit, FEnd.FUnit)), FSinSigma(Length(FAxis))
+{
+    FTurns = FStart.FFromAxis > 0.0 && FEnd.FFromAxis > 0.0 && FSinSigma * FSinSigma >= kShortestAxisSquared;
+}
+
+const TGreatCircle::TDoubleTurn &TGreatCircle::Turn() const
+{
+    if (!FTurn)
+        FTurn = TDoubleTurn{Cross(Scaled(FAxis, 1.0 / FSinSigma), FStart.FUnit),
+                            std::atan2(FSinSigma, Dot(FStart.FUnit, FEnd.FUnit))};
+    return *FTurn;
+}
 
 TPointLL TGreatCircle::Point(long double AAlpha) const
 {
+    // The fraction's rounding to double moves the point by less than the
+    // bound on the double type's turn already allows.
+    if (const std::optional<TPointLL> point = PointInDouble(static_cast<double>(AAlpha)))
+        return *point;
+    return PointInExtended(AAlpha);
+}
+
+std::optional<TPointLL> TGreatCircle::PointInDouble(double AAlpha) const
+{
+    // At alpha 0 the rotation is none at all: the start as it is.
+    if (AAlpha == 0.0 && FStart.FFromAxis > 0.0)
+        return MapPointFar(FStart.FLongitudeUnits, FStart.FLatitudeUnits, FStart.FFromAxis,
+                           kDoubleVectorError + kExtendedVectorError);
+    if (!FTurns)
+        return std::nullopt;
+    const double alpha = std::fabs(AAlpha);
+    const double extendedError = kExtendedVectorError * (1.0 + alpha * (1.0 + 1.0 / FSinSigma));
+    // At alpha 1 the start turned by the whole arc is the end.
+    if (AAlpha == 1.0)
+        return MapPointFar(FEnd.FLongitudeUnits, FEnd.FLatitudeUnits, FEnd.FFromAxis,
+                           kDoubleVectorError + extendedError);
+    const TDoubleTurn &turn = Turn();
+    const double doubleError = kDoubleVectorError * (1.0 + alpha * (1.0 + turn.Sigma / FSinSigma));
+    const double theta = AAlpha * turn.Sigma;
+    const double sinTheta = std::sin(theta);
+    const double cosTheta = std::cos(theta);
+    const TVectorD &s = FStart.FUnit;
+    const TVectorD &toward = turn.Toward;
+    const TVectorD p{s.X * cosTheta + toward.X * sinTheta, s.Y * cosTheta + toward.Y * sinTheta,
+                     s.Z * cosTheta + toward.Z * sinTheta};
+    const double fromAxis = std::hypot(p.X, p.Z);
+    if (!(fromAxis > 0.0))
+        return std::nullopt;
+    return MapPointFar(std::atan2(p.X, p.Z) * kGlobeUnitsPerRadianD, std::atan2(p.Y, fromAxis) * kGlobeUnitsPerRadianD,
+                       fromAxis, doubleError + extendedError);
+}
+
+TPointLL TGreatCircle::PointInExtended(long double AAlpha) const
+{
+    if (!FExtended) {
+        // The ends as PointLLToV3D makes them.
+        const TPoint3D &s = FStart.FWhole;
+        const TPoint3D &e = FEnd.FWhole;
+        const TV3D start = V3D(s.iWorldX, s.iWorldY, s.iWorldZ);
+        const TV3D end = V3D(e.iWorldX, e.iWorldY, e.iWorldZ);
+        FExtended = TExtendedCircle{start, V3DCross(start, end), atlas::ArcCos(V3DDot(start, end))};
+    }
     // The quaternion matrix turns the other way round its axis, so the
     // negative angle turns the start toward the end.
-    const TMatrix rotation = QuatToMatrix(AxisAngleToQuat(FAxis, -AAlpha * FSigma));
-    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, FStart));
+    const TMatrix rotation = QuatToMatrix(AxisAngleToQuat(FExtended->Axis, -AAlpha * FExtended->Sigma));
+    const TPointLL point = V3DtoPointLL(V3DMatrixMul(rotation, FExtended->Start));
     return PointLL(point.iLongX, point.iLatY);
 }

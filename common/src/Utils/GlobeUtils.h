@@ -5,6 +5,7 @@
 #include "AtlasSysUtils.h"
 
 #include <cstdint>
+#include <optional>
 
 // How an ellipsoidal distance was found.
 enum class TEllipsoidSolution : std::uint8_t {
@@ -28,14 +29,22 @@ TEllipsoidInverse SolveEllipsoidInverse(const TPointLL &AFromLL, const TPointLL 
 
 long double EllipsoidDistance(const TPointLL &FromLL, const TPointLL &ToLL, TSpheroid Spheroid);
 
-// A map point with the sine and cosine of its reduced latitude on one
-// spheroid: the part of the inverse problem that belongs to one end alone,
-// worked out once for both legs that meet at a way point.
+// The sine and cosine of a map point's latitude, in double.
+struct TLatitudeTerms
+{
+    double Sin = 0.0;
+    double Cos = 0.0;
+};
+
+// A map point with the sine and cosine of its latitude and of its reduced
+// latitude on one spheroid: the part of the inverse problem that belongs to
+// one end alone, worked out once for both legs that meet at a way point.
 struct TEllipsoidEnd
 {
     TEllipsoidEnd(const TPointLL &APoint, TSpheroid ASpheroid);
 
     TPointLL Point;
+    TLatitudeTerms Latitude;
     double SinU = 0.0;
     double CosU = 0.0;
 };
@@ -50,20 +59,80 @@ long double EllipsoidDistance(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &A
 // limited to [0, 1]. Identical or antipodal ends give the start point.
 TPointLL GreatCirclePoint(const TPointLL &FromLL, const TPointLL &ToLL, long double alpha);
 
+// A vector in double.
+struct TVectorD
+{
+    double X = 0.0, Y = 0.0, Z = 0.0;
+};
+
+// One end of great circles: the map point's place on the engine's sphere in
+// whole units, as Point3D rounds it, and its unit vector in double, with the
+// longitude and latitude of that vector in globe units before they are
+// truncated. Made once for both legs that meet at a way point.
+class TGreatCircleEnd
+{
+public:
+    explicit TGreatCircleEnd(const TPointLL &APoint);
+    // With the terms of its latitude as TEllipsoidEnd has them.
+    TGreatCircleEnd(const TPointLL &APoint, const TLatitudeTerms &ALatitude);
+
+private:
+    friend class TGreatCircle;
+
+    TPoint3D FWhole;
+    TVectorD FUnit;
+    double FLongitudeUnits = 0.0;
+    double FLatitudeUnits = 0.0;
+    // The distance of the vector from the polar axis, on which the
+    // longitude's and the latitude's sensitivity to rounding depend.
+    double FFromAxis = 0.0;
+};
+
 // The same great circle set up once for its points at many fractions; each
-// point is exactly the one GreatCirclePoint gives.
+// point is exactly the one the extended type's rotation of the start by
+// alpha times the arc gives (algorithm of GreatCirclePoint). The points are
+// worked out in double, which is several times cheaper; where the double
+// value lies so close to a whole globe unit that the rounding of either
+// type could truncate it to the other side, the point is worked out in the
+// extended type instead, so that no point differs from it. The terms a point
+// needs are kept once worked out, so one circle serves one thread at a time.
 class TGreatCircle
 {
 public:
     TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL);
-    // The ends as PointLLToV3D gives them, for an end that the legs before
-    // and after share.
-    TGreatCircle(const TV3D &AStart, const TV3D &AEnd);
+    TGreatCircle(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd);
 
     TPointLL Point(long double AAlpha) const;
 
 private:
-    TV3D FStart;
-    TV3D FAxis;
-    long double FSigma;
+    struct TExtendedCircle
+    {
+        TV3D Start;
+        TV3D Axis;
+        long double Sigma;
+    };
+    // The start turned a quarter turn toward the end, and the arc.
+    struct TDoubleTurn
+    {
+        TVectorD Toward;
+        double Sigma;
+    };
+
+    std::optional<TPointLL> PointInDouble(double AAlpha) const;
+    TPointLL PointInExtended(long double AAlpha) const;
+    const TDoubleTurn &Turn() const;
+
+    TGreatCircleEnd FStart;
+    TGreatCircleEnd FEnd;
+    // The cross product of the ends, not normalised, and its length.
+    TVectorD FAxis;
+    double FSinSigma = 0.0;
+    // False where the extended type leaves the axis of the turn as short as
+    // it is (ends within about 1e-5 radians of each other or of the antipode),
+    // so that its points are no rotation the double type could follow.
+    bool FTurns = false;
+    // Worked out the first time a point needs them: the points at the ends
+    // need neither.
+    mutable std::optional<TDoubleTurn> FTurn;
+    mutable std::optional<TExtendedCircle> FExtended;
 };

@@ -101,10 +101,11 @@ std::optional<TPointLL> MapPoint(double ALon, double ALat)
 // both legs that meet there.
 struct TVeerEnd
 {
-    explicit TVeerEnd(const TPointLL &APoint) : Ellipsoid(APoint, TSpheroid::WGS84), Vector(PointLLToV3D(APoint)) {}
+    explicit TVeerEnd(const TPointLL &APoint) : Ellipsoid(APoint, TSpheroid::WGS84), Circle(APoint, Ellipsoid.Latitude)
+    {}
 
     TEllipsoidEnd Ellipsoid;
-    TV3D Vector;
+    TGreatCircleEnd Circle;
 };
 
 // The veer points of a leg of ALength nautical miles, into APoints: the
@@ -136,7 +137,7 @@ std::vector<TPointLL> VeerPoints(const TPointLL &AFromLL, const TPointLL &AToLL,
 long double RhumbThroughVeerPoints(const TVeerEnd &AFrom, const TVeerEnd &ATo, int AInterval,
                                    std::vector<TPointLL> &AVeerPoints)
 {
-    VeerPoints(AFrom.Vector, ATo.Vector, GreatCircle(AFrom.Ellipsoid, ATo.Ellipsoid, TAtlasUnitTypes::NauticalMile),
+    VeerPoints(AFrom.Circle, ATo.Circle, GreatCircle(AFrom.Ellipsoid, ATo.Ellipsoid, TAtlasUnitTypes::NauticalMile),
                AInterval, AVeerPoints);
     long double sum = 0.0L;
     for (std::size_t k = 1; k < AVeerPoints.size(); ++k)
@@ -155,7 +156,7 @@ long double RhumbThroughVeerPoints(const TPointLL &AFromLL, const TPointLL &AToL
 void AppendVeerPieces(const TVeerEnd &AFrom, const TVeerEnd &ATo, int AInterval, std::vector<TPointLL> &AVeerPoints,
                       std::vector<TGeoPoint> &APieces)
 {
-    VeerPoints(AFrom.Vector, ATo.Vector, GreatCircle(AFrom.Ellipsoid, ATo.Ellipsoid, TAtlasUnitTypes::NauticalMile),
+    VeerPoints(AFrom.Circle, ATo.Circle, GreatCircle(AFrom.Ellipsoid, ATo.Ellipsoid, TAtlasUnitTypes::NauticalMile),
                AInterval, AVeerPoints);
     for (std::size_t k = 1; k < AVeerPoints.size(); ++k) {
         APieces.push_back(TmtGlobeUtils::PointLLToGeoPoint(AVeerPoints[k - 1]));
