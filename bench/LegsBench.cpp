@@ -208,7 +208,8 @@ std::vector<TPlainArea> PlainAreas(const TmtPolygonList &AAreas)
     return areas;
 }
 
-bool PlainInside(const _WAYPOINT &APoint, const std::vector<TPlainArea> &AAreas)
+// Inlined into each floor's loop, as the loop was written before there were two.
+[[gnu::always_inline]] inline bool PlainInside(const _WAYPOINT &APoint, const std::vector<TPlainArea> &AAreas)
 {
     const double x = APoint.Longitude;
     const double y = APoint.Latitude;
