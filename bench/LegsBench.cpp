@@ -6,11 +6,13 @@
 // GeographicLib for comparison. The split is also measured on the areas at
 // the detail of real boundaries (every edge cut to pieces of at most 10 NM),
 // each beside its floor: a plain point-in-polygon test of every way point
-// against the same areas. Run with --benchmark_enable_random_interleaving
+// against the same areas, and that test with the ellipsoid distance of each
+// leg inside. Run with --benchmark_enable_random_interleaving
 // and --benchmark_repetitions for the ratios.
 
-#include "mtGlobeCalcUtil.h"
+#include "GlobeUtils.h"
 #include "SampleAreas.h"
+#include "mtGlobeCalcUtil.h"
 #include "TimeReporter.h"
 #include "mtGlobeSECAPolygonUtil.h"
 #include "mtGlobeUtils.h"
@@ -25,6 +27,7 @@
 #include <cmath>
 #include <cstdio>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -205,31 +208,57 @@ std::vector<TPlainArea> PlainAreas(const TmtPolygonList &AAreas)
     return areas;
 }
 
+// Inlined into each floor's loop, as the loop was written before there were two.
+[[gnu::always_inline]] inline bool PlainInside(const _WAYPOINT &APoint, const std::vector<TPlainArea> &AAreas)
+{
+    const double x = APoint.Longitude;
+    const double y = APoint.Latitude;
+    for (const TPlainArea &area : AAreas) {
+        if (x < area.West || x > area.East || y < area.South || y > area.North)
+            continue;
+        const TGeoPolygon &ring = *area.Ring;
+        bool odd = false;
+        for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
+            const TGeoPoint &a = ring[i];
+            const TGeoPoint &b = ring[j];
+            if ((a.Latitude > y) != (b.Latitude > y)
+                && x < (b.Longitude - a.Longitude) * (y - a.Latitude) / (b.Latitude - a.Latitude) + a.Longitude)
+                odd = !odd;
+        }
+        if (odd)
+            return true;
+    }
+    return false;
+}
+
 std::size_t PlainPointInPolygon(const std::vector<_WAYPOINT> &ARoute, const std::vector<TPlainArea> &AAreas)
 {
     std::size_t inside = 0;
-    for (const _WAYPOINT &point : ARoute) {
-        const double x = point.Longitude;
-        const double y = point.Latitude;
-        for (const TPlainArea &area : AAreas) {
-            if (x < area.West || x > area.East || y < area.South || y > area.North)
-                continue;
-            const TGeoPolygon &ring = *area.Ring;
-            bool odd = false;
-            for (std::size_t i = 0, j = ring.size() - 1; i < ring.size(); j = i++) {
-                const TGeoPoint &a = ring[i];
-                const TGeoPoint &b = ring[j];
-                if ((a.Latitude > y) != (b.Latitude > y)
-                    && x < (b.Longitude - a.Longitude) * (y - a.Latitude) / (b.Latitude - a.Latitude) + a.Longitude)
-                    odd = !odd;
-            }
-            if (odd) {
-                ++inside;
-                break;
-            }
-        }
-    }
+    for (const _WAYPOINT &point : ARoute)
+        inside += PlainInside(point, AAreas) ? 1 : 0;
     return inside;
+}
+
+// The same floor, and the work it leaves out that the split must do: the
+// length of each leg whose ends lie inside, on the ellipsoid, each way point
+// made a map point with its ellipsoid terms once (as the route length does)
+// and nothing rounded.
+long double PlainPointInPolygonAndMeasure(const std::vector<_WAYPOINT> &ARoute, const std::vector<TPlainArea> &AAreas)
+{
+    long double globeUnits = 0.0L;
+    bool fromInside = false;
+    std::optional<TEllipsoidEnd> fromEnd;
+    for (const _WAYPOINT &point : ARoute) {
+        const bool inside = PlainInside(point, AAreas);
+        std::optional<TEllipsoidEnd> end;
+        if (inside)
+            end.emplace(TmtGlobeUtils::GeoPointToPointLL({point.Longitude, point.Latitude}), TSpheroid::WGS84);
+        if (inside && fromInside)
+            globeUnits += EllipsoidDistance(*fromEnd, *end, TSpheroid::WGS84);
+        fromInside = inside;
+        fromEnd = end;
+    }
+    return GlobeUnitsToUnits(globeUnits, NM);
 }
 
 } // namespace
@@ -278,6 +307,11 @@ int main(int argc, char **argv)
         for (auto _ : AState)
             benchmark::DoNotOptimize(PlainPointInPolygon(fixedRoute, areas));
     };
+    const auto floorAndMeasure = [&](benchmark::State &AState) {
+        const std::vector<TPlainArea> &areas = plainSets[static_cast<std::size_t>(AState.range(0))];
+        for (auto _ : AState)
+            benchmark::DoNotOptimize(PlainPointInPolygonAndMeasure(fixedRoute, areas));
+    };
     const auto both = [&](benchmark::State &AState, const TmtPolygonList &AAreas, bool ARhumbline, int AInterval) {
         for (auto _ : AState) {
             benchmark::DoNotOptimize(TmtGlobeCalcUtil::GetDistanceByWaypoints(route, ARhumbline, AInterval, NM));
@@ -291,6 +325,9 @@ int main(int argc, char **argv)
     for (int set = 0; set < 4; ++set) {
         benchmark::RegisterBenchmark("GreatCircleSplit", split)->Arg(set)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark("PlainPointInPolygon", floor)->Arg(set)->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark("PlainPointInPolygonAndMeasure", floorAndMeasure)
+            ->Arg(set)
+            ->Unit(benchmark::kMicrosecond);
     }
     benchmark::RegisterBenchmark("GreatCircleMeasureAndSplitImo", both, imo, false, 0)->Unit(benchmark::kMicrosecond);
     benchmark::RegisterBenchmark("RhumbLineMeasureAndSplitImo", both, imo, true, 0)->Unit(benchmark::kMicrosecond);
@@ -322,13 +359,20 @@ int main(int argc, char **argv)
     line("Rhumb line, measured and split (IMO areas):", "RhumbLineMeasureAndSplitImo");
     line("Veer points every 100 NM, measured and split:", "VeerPointsMeasureAndSplitImo");
     line("GeographicLib Geodesic::Inverse, measured:", "GeographicLibMeasure");
-    std::printf("\n%-30s %9s %12s %12s %8s\n", "Split (great circle)", "vertices", "split us", "floor us", "ratio");
+    // The second floor adds to the first the one ellipsoid distance of each
+    // leg inside, which the split cannot leave out: its result is their sum.
+    std::printf("\n%-30s %9s %10s %10s %7s %12s %7s\n", "Split (great circle)", "vertices", "split us", "floor us",
+                "ratio", "+measure us", "ratio");
     for (int set = 0; set < 4; ++set) {
         const double ours = reporter.FTimes["GreatCircleSplit/" + std::to_string(set)];
         const double floorTime = reporter.FTimes["PlainPointInPolygon/" + std::to_string(set)];
-        std::printf("%-30s %9zu %12.1f %12.1f %8.2f\n", areaNames[set], VertexCount(*areaSets[set]), ours, floorTime,
-                    ours / floorTime);
+        const double measuredFloor = reporter.FTimes["PlainPointInPolygonAndMeasure/" + std::to_string(set)];
+        std::printf("%-30s %9zu %10.1f %10.1f %7.2f %12.1f %7.2f\n", areaNames[set], VertexCount(*areaSets[set]), ours,
+                    floorTime, ours / floorTime, measuredFloor, ours / measuredFloor);
     }
+
+    std::printf("Inside the IMO areas by the second floor: %.4f NM\n",
+                static_cast<double>(PlainPointInPolygonAndMeasure(fixedRoute, plainSets[0])));
 
     const long double ours = TmtGlobeCalcUtil::GetDistanceByWaypoints(route, false, 0, NM);
     const double reference = GeographicLibNauticalMiles(fixedRoute);

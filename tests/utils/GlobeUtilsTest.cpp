@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -149,6 +151,81 @@ TEST(GeodesyEllipsoidDistance, LongitudeEntersOnlyAsTheDifference)
     const long double elsewhere = Metres({10 * kDegree, 10 * kDegree, 0}, {12 * kDegree, 10 * kDegree, 0});
     EXPECT_NEAR(acrossDateLine, elsewhere, 1e-6L);
     EXPECT_NEAR(acrossDateLine, 219278.392414L, 1e-4L);
+}
+
+// Vincenty's passes as the formula writes them, in extended precision with
+// the library's sine, cosine and atan2 at every pass, stopping where the
+// distance stops them (a change of lambda of at most 1e-12).
+long double PlainVincentyMetres(const TPointLL &AFrom, const TPointLL &ATo)
+{
+    const TSpheroidParameters spheroid = SpheroidParameters(TSpheroid::WGS84);
+    const long double f = spheroid.Flattening;
+    const long double b = (1.0L - f) * static_cast<long double>(spheroid.SemiMajorAxis);
+    const long double radians = kPi / kHalfTurn;
+    const auto reduced = [&](std::int32_t ALatitude) {
+        const long double tanU = (1.0L - f) * std::tan(ALatitude * radians);
+        const long double cosU = 1.0L / std::sqrt(tanU * tanU + 1.0L);
+        return std::pair{cosU * tanU, cosU};
+    };
+    const auto [sinU1, cosU1] = reduced(AFrom.iLatY);
+    const auto [sinU2, cosU2] = reduced(ATo.iLatY);
+    const long double L = (static_cast<long double>(ATo.iLongX) - AFrom.iLongX) * radians;
+    long double lambda = L;
+    long double sinSigma = 0, cosSigma = 0, sigma = 0, cos2Alpha = 0, cos2SigmaM = 0;
+    for (int pass = 0; pass < 100; ++pass) {
+        const long double t1 = cosU2 * std::sin(lambda);
+        const long double t2 = cosU1 * sinU2 - sinU1 * cosU2 * std::cos(lambda);
+        sinSigma = std::sqrt(t1 * t1 + t2 * t2);
+        cosSigma = sinU1 * sinU2 + cosU1 * cosU2 * std::cos(lambda);
+        sigma = std::atan2(sinSigma, cosSigma);
+        const long double sinAlpha = cosU1 * cosU2 * std::sin(lambda) / sinSigma;
+        cos2Alpha = 1.0L - sinAlpha * sinAlpha;
+        cos2SigmaM = cosSigma - 2.0L * sinU1 * sinU2 / cos2Alpha;
+        const long double c = f / 16.0L * cos2Alpha * (4.0L + f * (4.0L - 3.0L * cos2Alpha));
+        const long double next =
+            L
+            + (1.0L - c) * f * sinAlpha
+                  * (sigma + c * sinSigma * (cos2SigmaM + c * cosSigma * (2.0L * cos2SigmaM * cos2SigmaM - 1.0L)));
+        const bool settled = std::fabs(next - lambda) <= 1e-12L;
+        lambda = next;
+        if (settled)
+            break;
+    }
+    const long double u2 = cos2Alpha * (1.0L / ((1.0L - f) * (1.0L - f)) - 1.0L);
+    const long double k1 = (std::sqrt(1.0L + u2) - 1.0L) / (std::sqrt(1.0L + u2) + 1.0L);
+    const long double A = (1.0L + k1 * k1 / 4.0L) / (1.0L - k1);
+    const long double B = k1 * (1.0L - 3.0L * k1 * k1 / 8.0L);
+    const long double deltaSigma = B * sinSigma
+                                   * (cos2SigmaM
+                                      + B / 4.0L
+                                            * (cosSigma * (2.0L * cos2SigmaM * cos2SigmaM - 1.0L)
+                                               - B / 6.0L * cos2SigmaM * (4.0L * sinSigma * sinSigma - 3.0L)
+                                                     * (4.0L * cos2SigmaM * cos2SigmaM - 3.0L)));
+    return b * A * (sigma - deltaSigma) * kMetresPerGlobeUnit;
+}
+
+// Short arcs take their angle from a series in its sine, and every pass
+// after the first its sine and cosine of lambda from the sums with a small
+// correction: lines from a metre to a few hundred kilometres, across the
+// lengths where those shortcuts begin and end, in every direction and at
+// every latitude, agree with the plain passes to a tenth of a micrometre.
+TEST(GeodesyEllipsoidDistance, ShortLinesAgreeWithThePlainPasses)
+{
+    for (const double kilometres : {0.001, 0.05, 1.852, 20.0, 90.0, 99.0, 100.0, 101.0, 120.0, 300.0}) {
+        for (int latitude = -80; latitude <= 80; latitude += 20) {
+            for (int azimuth = 5; azimuth < 360; azimuth += 40) {
+                const double metres = kilometres * 1000.0;
+                const double northing = metres * std::cos(azimuth * kPi / 180.0) / 111000.0;
+                const double easting =
+                    metres * std::sin(azimuth * kPi / 180.0) / (111000.0 * std::cos(latitude * kPi / 180.0));
+                const TPointLL from{123 * kDegree / 7, latitude * kDegree, 0};
+                const TPointLL to{from.iLongX + static_cast<std::int32_t>(std::lround(easting * kDegree)),
+                                  from.iLatY + static_cast<std::int32_t>(std::lround(northing * kDegree)), 0};
+                EXPECT_NEAR(Metres(from, to), PlainVincentyMetres(from, to), 1e-7L)
+                    << kilometres << " km at " << latitude << " towards " << azimuth;
+            }
+        }
+    }
 }
 
 TEST(GeodesyGreatCircle, MidpointOfAQuarterOfTheEquator)

@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <utility>
 #include <deque>
 #include <initializer_list>
 #include <vector>
@@ -346,6 +351,128 @@ TEST(LegsSplit, AcrossTheDateLine)
         EXPECT_NEAR(points[1].Longitude, 175, 1e-6);
         EXPECT_TRUE(points[1].Seca);
         EXPECT_FALSE(points.back().Seca);
+    }
+}
+
+// Whether the segment meets the box, by clipping it to the box.
+bool SegmentMeetsBox(const TGeoPoint &A, const TGeoPoint &B, double AWest, double AEast, double ASouth, double ANorth)
+{
+    double low = 0.0;
+    double high = 1.0;
+    const auto clip = [&](double AStart, double AStep, double AMin, double AMax) {
+        if (AStep == 0.0)
+            return AStart >= AMin && AStart <= AMax;
+        double t1 = (AMin - AStart) / AStep;
+        double t2 = (AMax - AStart) / AStep;
+        if (t1 > t2)
+            std::swap(t1, t2);
+        low = std::max(low, t1);
+        high = std::min(high, t2);
+        return low <= high;
+    };
+    return clip(A.Longitude, B.Longitude - A.Longitude, AWest, AEast)
+           && clip(A.Latitude, B.Latitude - A.Latitude, ASouth, ANorth);
+}
+
+const TAreas kGridAreas{
+    kSquare, {{170, 10}, {-170, 10}, {-170, 20}, {170, 20}}, {{20, 20}, {31.3, 27.7}, {24.1, 33.05}, {21.7, 28.2}}};
+
+// Once a ring has been walked often, its grid answers: a box that reaches
+// no marked cell lies apart from every edge, the closing one too, by more
+// than any rounding; boxes on, beside and a few cells away from the edges.
+TEST(LegsSplit, TheGridOfAnAreaPassesByOnlyBoxesApartFromItsEdges)
+{
+    const TSecaPolygonSet set(kGridAreas.List());
+    TSecaEdgeCells cells(set);
+    std::size_t passedBy = 0;
+    for (std::size_t r = 0; r < set.Rings().size(); ++r) {
+        const std::vector<TGeoPoint> &v = set.Rings()[r].Vertices;
+        for (std::size_t e = 0; e < v.size(); ++e) {
+            const TGeoPoint &a = v[e];
+            const TGeoPoint &b = v[(e + 1) % v.size()];
+            for (int k = 0; k <= 40; ++k) {
+                for (const double off : {0.0, 1e-7, -1e-7, 3e-7, 1e-3, -1e-3, 0.07, -0.07, 0.2, -0.2, 0.5}) {
+                    const double f = k / 40.0;
+                    const double x = a.Longitude + (b.Longitude - a.Longitude) * f + off;
+                    const double y = a.Latitude + (b.Latitude - a.Latitude) * f - off / 2.0;
+                    const double size = k % 3 == 0 ? 0.0 : 0.01 * (k % 5);
+                    if (cells.MayMeetEdge(r, x, x + size, y, y + size))
+                        continue;
+                    ++passedBy;
+                    for (std::size_t d = 0; d < v.size(); ++d) {
+                        EXPECT_FALSE(SegmentMeetsBox(v[d], v[(d + 1) % v.size()], x - 3e-7, x + size + 3e-7, y - 3e-7,
+                                                     y + size + 3e-7))
+                            << "ring " << r << ", edge " << d << ", box at " << x << " " << y;
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GT(passedBy, 1000u);
+}
+
+// A leg that meets a border a rounding short of its end leaves a last
+// stretch too short to tell the side by: the leg after it, which starts on
+// the border and leaves the area, lies outside.
+TEST(LegsSplit, ALegAfterAMeetingAtTheEndTestsItsOwnSide)
+{
+    const TSecaPolygonSet set(kGridAreas.List());
+    TSecaLegSplitter splitter(set);
+    const TPointLL inside{129877400, 123034600, 0};
+    const TPointLL onTheBorder{131187600, 123800400, 0};
+    const TPointLL outside{133297800, 124966200, 0};
+    TGeoPointsForSeca points;
+    ASSERT_TRUE(splitter.Split(inside, onTheBorder, points, NM, 0, true));
+    ASSERT_TRUE(points.front().Seca);
+    points.clear();
+    ASSERT_TRUE(splitter.Split(onTheBorder, outside, points, NM, 0, true));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_FALSE(points.front().Seca);
+    EXPECT_FALSE(points.back().Seca);
+}
+
+// Walks that wind along the borders, a few globe units off them, crossing
+// them, running beside them and a cell or more away, split each leg as the
+// leg split by itself does, once the grid is made as before.
+TEST(LegsSplit, LegsSplitAlikeOnceTheBordersAreInAGrid)
+{
+    const TSecaPolygonSet set(kGridAreas.List());
+    const std::int32_t offsets[] = {3, -3, 40, -40, 700000, -700000, 20000, 1500000, -1500000, -20000, 7};
+    for (const TmtPolygonListItem &item : kGridAreas.List()) {
+        const TGeoPolygon &ring = *item.Polygon;
+        for (const bool straightLine : {true, false}) {
+            TSecaLegSplitter splitter(set);
+            std::vector<TPointLL> walk;
+            for (std::size_t k = 0; k <= 600; ++k) {
+                // Along edge k / 100 of the ring, moved off it by the offset.
+                const std::size_t edge = (k / 100) % ring.size();
+                const TGeoPoint &a = ring[edge];
+                const TGeoPoint &b = ring[(edge + 1) % ring.size()];
+                double step = b.Longitude - a.Longitude;
+                if (std::fabs(step) > 180.0)
+                    step -= std::copysign(360.0, step);
+                const double f = static_cast<double>(k % 100) / 100.0;
+                const double longitude = a.Longitude + step * f;
+                TPointLL point =
+                    LL(longitude > 180.0 ? longitude - 360.0 : longitude, a.Latitude + (b.Latitude - a.Latitude) * f);
+                const std::int32_t offset = offsets[k % std::size(offsets)];
+                point.iLongX = WrapLongitude(point.iLongX + offset);
+                point.iLatY -= offset / 2;
+                walk.push_back(point);
+            }
+            for (std::size_t k = 1; k < walk.size(); ++k) {
+                TGeoPointsForSeca walked;
+                ASSERT_TRUE(splitter.Split(walk[k - 1], walk[k], walked, NM, 0, straightLine));
+                TGeoPointsForSeca alone;
+                ASSERT_TRUE(GetSecaPointsOfLeg(walk[k - 1], walk[k], alone, NM, 0, straightLine, set));
+                ASSERT_EQ(walked.size(), alone.size()) << item.Text.toStdString() << " leg " << k;
+                for (std::size_t i = 0; i < walked.size(); ++i) {
+                    EXPECT_EQ(walked[i].Longitude, alone[i].Longitude) << k << " " << i;
+                    EXPECT_EQ(walked[i].Latitude, alone[i].Latitude) << k << " " << i;
+                    EXPECT_EQ(walked[i].Seca, alone[i].Seca) << k << " " << i;
+                }
+            }
+        }
     }
 }
 

@@ -115,6 +115,39 @@ TReal SeriesDistance(const TEnds &AEnds, const TArc &AArc)
     return AEnds.B * a * (AArc.Sigma - deltaSigma);
 }
 
+struct TSinCos
+{
+    TReal Sin, Cos;
+};
+
+// Every pass after the first moves lambda from L by a small delta (about
+// the flattening times the arc): its sine and cosine follow from those of L
+// by the sum formulas, with short series for delta's own, which leave out
+// terms below a rounding of the result while delta stays under this.
+constexpr TReal kNearDelta = 1.0 / 64.0;
+
+TSinCos SinCosNear(const TSinCos &ABase, TReal ADelta)
+{
+    const TReal d2 = ADelta * ADelta;
+    const TReal sinDelta = ADelta * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
+    const TReal cosDelta = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0));
+    return {ABase.Sin * cosDelta + ABase.Cos * sinDelta, ABase.Cos * cosDelta - ABase.Sin * sinDelta};
+}
+
+// A short arc (its sine under this, its cosine positive) is the arc sine of
+// its sine, whose series to the ninth power leaves out terms below a
+// rounding: the same angle as atan2 of sine and cosine, at a fraction of
+// its cost.
+constexpr TReal kShortArcSine = 1.0 / 64.0;
+
+TReal ArcOf(TReal ASin, TReal ACos)
+{
+    if (ASin >= kShortArcSine || ACos <= 0.0)
+        return std::atan2(ASin, ACos);
+    const TReal s2 = ASin * ASin;
+    return ASin * (1.0 + s2 * (1.0 / 6.0 + s2 * (3.0 / 40.0 + s2 * (5.0 / 112.0 + s2 * (35.0 / 1152.0)))));
+}
+
 // Vincenty's passes over the longitude on the auxiliary sphere. Empty for
 // antipodal ends (sin sigma vanishes) and when the passes do not settle
 // within the bound or run past half a turn, which only nearly antipodal ends do.
@@ -122,10 +155,15 @@ std::optional<TEllipsoidInverse> VincentyPasses(const TEnds &AEnds)
 {
     const TReal sinU1 = AEnds.SinU1, cosU1 = AEnds.CosU1;
     const TReal sinU2 = AEnds.SinU2, cosU2 = AEnds.CosU2;
+    const TSinCos atL{std::sin(AEnds.L), std::cos(AEnds.L)};
     TReal lambda = AEnds.L;
     for (int pass = 0; pass < kMaxVincentyPasses; ++pass) {
-        const TReal sinLambda = std::sin(lambda);
-        const TReal cosLambda = std::cos(lambda);
+        const TReal delta = lambda - AEnds.L;
+        const TSinCos atLambda = pass == 0                       ? atL
+                                 : std::fabs(delta) < kNearDelta ? SinCosNear(atL, delta)
+                                                                 : TSinCos{std::sin(lambda), std::cos(lambda)};
+        const TReal sinLambda = atLambda.Sin;
+        const TReal cosLambda = atLambda.Cos;
         const TReal t1 = cosU2 * sinLambda;
         const TReal t2 = cosU1 * sinU2 - sinU1 * cosU2 * cosLambda;
         TArc arc{};
@@ -136,7 +174,7 @@ std::optional<TEllipsoidInverse> VincentyPasses(const TEnds &AEnds)
                 return TEllipsoidInverse{0.0, TEllipsoidSolution::Coincident};
             return std::nullopt;
         }
-        arc.Sigma = std::atan2(arc.SinSigma, arc.CosSigma);
+        arc.Sigma = ArcOf(arc.SinSigma, arc.CosSigma);
         arc.SinAlpha = cosU1 * cosU2 * sinLambda / arc.SinSigma;
         arc.Cos2Alpha = 1.0 - arc.SinAlpha * arc.SinAlpha;
         arc.Cos2SigmaM = arc.Cos2Alpha > 0.0 ? arc.CosSigma - 2.0 * sinU1 * sinU2 / arc.Cos2Alpha : 2.0 * sinU1 * sinU2;

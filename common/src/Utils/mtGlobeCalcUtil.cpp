@@ -204,13 +204,22 @@ TSplitLengthSide SideOfSplitLength(const TPoint &AFrom, const TPoint &ATo)
 {
     constexpr double kMeanRadiusNauticalMiles = 6371008.8 / 1852.0;
     constexpr double kRadians = 3.14159265358979323846 / 180.0;
+    const double split = static_cast<double>(TmtGlobeCalcUtil::kGreatCircleSplitLength);
+    // The formula below never exceeds 2 asin(a / 2) for a the sum of the two
+    // differences in radians (each squared sine at most its angle squared,
+    // each cosine at most 1), and that lies within 0.1 % of a while a stays
+    // under 50 nautical miles: most pairs of a route are settled without
+    // any trigonometry.
+    const double bound = (std::fabs(ATo.Latitude - AFrom.Latitude) + std::fabs(ATo.Longitude - AFrom.Longitude))
+                         * kRadians * kMeanRadiusNauticalMiles;
+    if (bound < split * 0.99 * 0.999)
+        return TSplitLengthSide::Shorter;
     const double sinHalfLat = std::sin((ATo.Latitude - AFrom.Latitude) * kRadians / 2.0);
     const double sinHalfLon = std::sin((ATo.Longitude - AFrom.Longitude) * kRadians / 2.0);
     const double h =
         sinHalfLat * sinHalfLat
         + std::cos(AFrom.Latitude * kRadians) * std::cos(ATo.Latitude * kRadians) * sinHalfLon * sinHalfLon;
     const double sphere = 2.0 * kMeanRadiusNauticalMiles * std::asin(std::sqrt(std::min(1.0, h)));
-    const double split = static_cast<double>(TmtGlobeCalcUtil::kGreatCircleSplitLength);
     if (sphere < split * 0.99)
         return TSplitLengthSide::Shorter;
     if (sphere > split * 1.01)

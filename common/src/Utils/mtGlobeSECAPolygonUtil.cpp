@@ -318,6 +318,95 @@ TSecaPolygonSet::TRun RunOf(const std::vector<TGeoPoint> &AVertices, std::size_t
     return run;
 }
 
+// A ring's grid is made after this many walks along it, when the cost of
+// marking its edges, a few walks' worth, is sure to be repaid.
+constexpr std::uint32_t kWalksBeforeGrid = 32;
+// Cells of at least this many degrees, and no more cells than this per ring.
+constexpr double kFinestCell = 1.0 / 8.0;
+constexpr double kMostCells = 262144.0;
+// Rings wider or higher than this have no grid.
+constexpr double kWidestGrid = 720.0;
+// Edges are widened by this before they mark cells: far above the rounding
+// of any meeting point and above the margin by which a run apart from a
+// piece is passed by, far below a cell.
+constexpr double kCellMargin = 1e-6;
+// A piece whose bounds reach more cells than this is walked without asking
+// the grid: a long piece would cost more to look up than to walk.
+constexpr std::size_t kMostCellsLookedUp = 64;
+
+using TGrid = TSecaEdgeCells::TGrid;
+
+// The cells that reach [ALow, AHigh] along one axis, clamped to the grid.
+struct TCellRange
+{
+    std::size_t First, Last;
+};
+
+TCellRange CellsReaching(double ALow, double AHigh, double AOrigin, double ACellsPerDegree, std::size_t ACount)
+{
+    const double last = static_cast<double>(ACount - 1);
+    const double first = std::clamp(std::floor((ALow - AOrigin) * ACellsPerDegree), 0.0, last);
+    const double final = std::clamp(std::floor((AHigh - AOrigin) * ACellsPerDegree), 0.0, last);
+    return {static_cast<std::size_t>(first), static_cast<std::size_t>(final)};
+}
+
+void MarkBounds(TGrid &AGrid, const TGeoPoint &A, const TGeoPoint &B)
+{
+    const TBounds bounds = BoundsOf(A, B);
+    const TCellRange columns = CellsReaching(bounds.West - kCellMargin, bounds.East + kCellMargin, AGrid.West,
+                                             AGrid.CellsPerDegree, AGrid.Columns);
+    const TCellRange rows = CellsReaching(bounds.South - kCellMargin, bounds.North + kCellMargin, AGrid.South,
+                                          AGrid.CellsPerDegree, AGrid.Rows);
+    for (std::size_t row = rows.First; row <= rows.Last; ++row) {
+        for (std::size_t column = columns.First; column <= columns.Last; ++column) {
+            const std::size_t bit = row * AGrid.Columns + column;
+            AGrid.Marked[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+    }
+}
+
+// The edge in pieces of at most one cell along either axis, each marking
+// the cells its bounds reach, so that a long slanting edge marks only the
+// cells along it.
+void MarkEdge(TGrid &AGrid, const TGeoPoint &C, const TGeoPoint &D)
+{
+    const double span = std::max(std::fabs(D.Longitude - C.Longitude), std::fabs(D.Latitude - C.Latitude));
+    const std::size_t pieces = static_cast<std::size_t>(span * AGrid.CellsPerDegree) + 1;
+    TGeoPoint start = C;
+    for (std::size_t i = 1; i <= pieces; ++i) {
+        const double f = static_cast<double>(i) / static_cast<double>(pieces);
+        const TGeoPoint end = i == pieces ? D
+                                          : TGeoPoint{C.Longitude + f * (D.Longitude - C.Longitude),
+                                                      C.Latitude + f * (D.Latitude - C.Latitude)};
+        MarkBounds(AGrid, start, end);
+        start = end;
+    }
+}
+
+void MakeGrid(const TSecaPolygonSet::TRing &ARing, TGrid &AGrid)
+{
+    AGrid.State = TGrid::TState::Unsuited;
+    const std::vector<TGeoPoint> &v = ARing.Vertices;
+    const double width = ARing.East - ARing.West + 4.0 * kCellMargin;
+    const double height = ARing.North - ARing.South + 4.0 * kCellMargin;
+    const bool bounded = std::all_of(ARing.Runs.begin(), ARing.Runs.end(),
+                                     [](const TSecaPolygonSet::TRun &ARun) { return ARun.Bounded; });
+    if (v.size() < 2 || !bounded || !(width <= kWidestGrid && height <= kWidestGrid))
+        return;
+    const double cell = std::max(kFinestCell, std::sqrt(width * height / kMostCells));
+    AGrid.West = ARing.West - 2.0 * kCellMargin;
+    AGrid.South = ARing.South - 2.0 * kCellMargin;
+    AGrid.CellsPerDegree = 1.0 / cell;
+    AGrid.Columns = static_cast<std::size_t>(width / cell) + 1;
+    AGrid.Rows = static_cast<std::size_t>(height / cell) + 1;
+    AGrid.Marked.assign((AGrid.Columns * AGrid.Rows + 63) / 64, 0);
+    for (std::size_t k = 1; k < v.size(); ++k)
+        MarkEdge(AGrid, v[k - 1], v[k]);
+    if (ARing.ClosingEdge)
+        MarkEdge(AGrid, v.back(), v.front());
+    AGrid.State = TGrid::TState::Made;
+}
+
 TGeoPoint DegreesOf(const TPointLL &APoint)
 {
     return {static_cast<double>(GlobeUnitsToDD(APoint.iLongX)), static_cast<double>(GlobeUnitsToDD(APoint.iLatY))};
@@ -477,12 +566,14 @@ bool TSecaPolygonSet::MayMeet(const TGeoPoint &AFrom, const TGeoPoint &ATo) cons
     });
 }
 
-void TSecaPolygonSet::AppendCrossings(const std::vector<TGeoPoint> &APath, std::vector<TCrossing> &ACrossings) const
+void TSecaPolygonSet::AppendCrossings(const std::vector<TGeoPoint> &APath, std::vector<TCrossing> &ACrossings,
+                                      TSecaEdgeCells *ACells) const
 {
     if (APath.size() < 2)
         return;
     const std::size_t pieces = APath.size() - 1;
-    for (const TRing &ring : FRings) {
+    for (std::size_t r = 0; r < FRings.size(); ++r) {
+        const TRing &ring = FRings[r];
         for (std::size_t index = 0; index < pieces; ++index) {
             const TGeoPoint &a = APath[index];
             const TGeoPoint &b = APath[index + 1];
@@ -492,11 +583,43 @@ void TSecaPolygonSet::AppendCrossings(const std::vector<TGeoPoint> &APath, std::
             const TTurns turns = TurnsReaching(ring, bounds.West, bounds.East);
             for (int k = turns.First; k <= turns.Last; ++k) {
                 const double shift = -360.0 * k;
+                if (ACells
+                    && !ACells->MayMeetEdge(r, bounds.West + shift, bounds.East + shift, bounds.South, bounds.North))
+                    continue;
                 AppendPieceCrossings(ring, Shifted(a, shift), Shifted(b, shift), index + 1 == pieces,
                                      static_cast<double>(index), shift, ACrossings);
             }
         }
     }
+}
+
+TSecaEdgeCells::TSecaEdgeCells(const TSecaPolygonSet &APolygons)
+    : FPolygons(APolygons), FGrids(APolygons.Rings().size())
+{}
+
+bool TSecaEdgeCells::MayMeetEdge(std::size_t ARing, double AWest, double AEast, double ASouth, double ANorth)
+{
+    TGrid &grid = FGrids[ARing];
+    if (grid.State == TGrid::TState::NotMade) {
+        if (++grid.Walks < kWalksBeforeGrid)
+            return true;
+        MakeGrid(FPolygons.Rings()[ARing], grid);
+    }
+    // Bounds that are not numbers reach every cell.
+    if (grid.State != TGrid::TState::Made || !(AWest <= AEast && ASouth <= ANorth))
+        return true;
+    const TCellRange columns = CellsReaching(AWest, AEast, grid.West, grid.CellsPerDegree, grid.Columns);
+    const TCellRange rows = CellsReaching(ASouth, ANorth, grid.South, grid.CellsPerDegree, grid.Rows);
+    if ((columns.Last - columns.First + 1) * (rows.Last - rows.First + 1) > kMostCellsLookedUp)
+        return true;
+    for (std::size_t row = rows.First; row <= rows.Last; ++row) {
+        for (std::size_t column = columns.First; column <= columns.Last; ++column) {
+            const std::size_t bit = row * grid.Columns + column;
+            if ((grid.Marked[bit / 64] >> (bit % 64)) & 1U)
+                return true;
+        }
+    }
+    return false;
 }
 
 bool IsPointInSecaPolygons(const TmtPolygonList &Polygons, long double Lon, long double Lat)
@@ -558,7 +681,7 @@ bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoP
 {
     MakePath(FromLL, ToLL, Units, Interval, StraightLine);
     FCrossings.clear();
-    FPolygons.AppendCrossings(FPath, FCrossings);
+    FPolygons.AppendCrossings(FPath, FCrossings, &FCells);
     // Most legs meet no border or one; the sort would still take its buffer.
     if (FCrossings.size() > 1)
         std::stable_sort(FCrossings.begin(), FCrossings.end(),
@@ -571,16 +694,14 @@ bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoP
     const double end = static_cast<double>(FPath.size() - 1);
     FStops.clear();
     FStops.push_back({0.0, from});
-    bool metAtEnd = false;
     for (const TSecaPolygonSet::TCrossing &crossing : FCrossings) {
-        metAtEnd = metAtEnd || EqualPlace(crossing.Point, to);
         if (!EqualPlace(crossing.Point, FStops.back().Point) && !EqualPlace(crossing.Point, to))
             FStops.push_back(crossing);
     }
     FStops.push_back({end, to});
 
-    // A leg that meets no border, from the end of the last one where no
-    // border met it, lies on the side that end lay on.
+    // A leg that meets no border, from the end of a leg that met none
+    // either, lies on the side that whole leg lay on.
     const bool sideKnown =
         FCrossings.empty() && FLastEndInside && FLastEnd.iLongX == FromLL.iLongX && FLastEnd.iLatY == FromLL.iLatY;
     // A stretch between two stops meets no border, so its middle tells where
@@ -592,6 +713,8 @@ bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoP
     }
     Points.push_back({to.Longitude, to.Latitude, Points.back().Seca});
     FLastEnd = ToLL;
-    FLastEndInside = metAtEnd ? std::nullopt : std::optional<bool>(Points.back().Seca);
+    // A leg that met a border hands on nothing: a meeting a rounding short of
+    // its end leaves a last stretch too short for its middle to tell the side.
+    FLastEndInside = FCrossings.empty() ? std::optional<bool>(Points.back().Seca) : std::nullopt;
     return true;
 }

@@ -36,6 +36,8 @@
 #include <optional>
 #include <vector>
 
+class TSecaEdgeCells;
+
 // A polygon list made ready for many tests: each polygon with its bounds and
 // its longitudes made continuous across the 180th meridian. It refers to
 // nothing of the list it was made from.
@@ -59,8 +61,10 @@ public:
     // Every meeting of the path (consecutive points, each piece the short way
     // round) with every polygon border, polygon by polygon and piece by
     // piece. Each piece holds its start and not its end; the last piece holds
-    // both.
-    void AppendCrossings(const std::vector<TGeoPoint> &APath, std::vector<TCrossing> &ACrossings) const;
+    // both. With ACells (made for this set), a piece that reaches no cell of
+    // a polygon's edges is not walked along that polygon.
+    void AppendCrossings(const std::vector<TGeoPoint> &APath, std::vector<TCrossing> &ACrossings,
+                         TSecaEdgeCells *ACells = nullptr) const;
 
     // Consecutive vertices [Begin, End) of a ring with their bounds, so that
     // a line that passes them by can pass all of them at once.
@@ -80,10 +84,42 @@ public:
         double West = 0.0, East = 0.0, South = 0.0, North = 0.0;
     };
 
+    const std::vector<TRing> &Rings() const { return FRings; }
+
 private:
     void Add(const TGeoPolygon &APolygon);
 
     std::vector<TRing> FRings;
+};
+
+// Grids over the rings of a polygon set, each made once its ring has been
+// walked often enough to repay it. A cell is marked when an edge, widened by
+// a margin far above any rounding, reaches it: a piece whose bounds reach no
+// marked cell meets no edge of the ring, and the walk along the ring that
+// would find no meeting is left out.
+class TSecaEdgeCells
+{
+public:
+    explicit TSecaEdgeCells(const TSecaPolygonSet &APolygons);
+
+    // False when no edge of ring ARing (of the set, in its order) can meet a
+    // piece within the bounds, given in the ring's frame; true otherwise.
+    bool MayMeetEdge(std::size_t ARing, double AWest, double AEast, double ASouth, double ANorth);
+
+    struct TGrid
+    {
+        enum class TState : std::uint8_t { NotMade, Made, Unsuited };
+        TState State = TState::NotMade;
+        std::uint32_t Walks = 0; // pieces walked along the ring before the grid was made
+        double West = 0.0, South = 0.0;
+        double CellsPerDegree = 0.0;
+        std::size_t Columns = 0, Rows = 0;
+        std::vector<std::uint64_t> Marked; // bit row * Columns + column
+    };
+
+private:
+    const TSecaPolygonSet &FPolygons;
+    std::vector<TGrid> FGrids;
 };
 
 // True when the point lies inside at least one polygon of the list.
@@ -182,7 +218,7 @@ bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPoints
 class TSecaLegSplitter
 {
 public:
-    explicit TSecaLegSplitter(const TSecaPolygonSet &APolygons) : FPolygons(APolygons) {}
+    explicit TSecaLegSplitter(const TSecaPolygonSet &APolygons) : FPolygons(APolygons), FCells(APolygons) {}
 
     bool Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points, TAtlasUnitTypes Units,
                int Interval, bool StraightLine);
@@ -192,9 +228,10 @@ private:
                   bool AStraightLine);
 
     const TSecaPolygonSet &FPolygons;
-    // Where the last leg ended, and whether the area side there was inside,
-    // when no border met that end: a leg from there that meets no border
-    // lies wholly on that side, with no test of its own.
+    TSecaEdgeCells FCells;
+    // Where the last leg ended, and whether it lay inside, when it met no
+    // border: a leg from there that meets no border lies on the same side,
+    // with no test of its own.
     TPointLL FLastEnd{};
     std::optional<bool> FLastEndInside;
     std::vector<long double> FFractions;
