@@ -11,10 +11,13 @@
 #include <QDate>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr std::uint8_t kOperationBrushAlpha = 128;
+// Past a line's points: its pen's ends and joins.
+constexpr int kLineOverhang = 2;
 // The year's length in days and tan(23.4333 degrees), the earth's tilt.
 constexpr long double kTropicalYear = 365.24225L;
 constexpr long double kTiltTangent = 0.4333823L;
@@ -115,10 +118,27 @@ void TAtlas4::RenderLine(const TPointLL &AFromLL, const TPointLL &AToLL, std::in
         chain.Add(
             PointLL(WrapLongitude(AFromLL.iLongX + MulDiv(dLong, i, steps)), AFromLL.iLatY + MulDiv(dLat, i, steps)));
     TAtlasObjectStateSet state;
-    if (!Projection().ProjectionModel().VisibleMER(chains.ChainStoreMER(), state))
+    const TMER mer = chains.ChainStoreMER();
+    if (!Projection().ProjectionModel().VisibleMER(mer, state) || TestedLineOutsideRenderWindow(mer))
         return;
     GlobeCanvas().RenderChainStore(chains, state, GlobeCanvas().Selection().Pen.width(), AUseGDIPlus,
                                    kOperationBrushAlpha);
+}
+
+// The graticule, drawn again for every strip a pan uncovers, passes over its
+// lines that miss the strip.
+bool TAtlas4::TestedLineOutsideRenderWindow(const TMER &AMER)
+{
+    const QRect &strip = GlobeCanvas().RenderWindow();
+    if (strip.isNull())
+        return false;
+    const int overhang = GlobeCanvas().Selection().Pen.width() + kLineOverhang;
+    const QRect window = strip.adjusted(-overhang, -overhang, overhang, overhang);
+    const TCustomProjectionModel &model = Projection().ProjectionModel();
+    if (const std::optional<QRect> bounds = model.TestedMERBounds())
+        return !bounds->translated(Projection().CenterXY()).intersects(window);
+    TMERWindow globeWindow;
+    return model.DeviceRectWindow(window, globeWindow) && model.MEROutsideWindow(AMER, globeWindow);
 }
 
 void TAtlas4::RenderGreatCircleLine(const TPointLL &AFromLL, const TPointLL &AToLL, TGreatCircle ACircleType,
