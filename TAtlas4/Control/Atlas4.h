@@ -181,9 +181,12 @@ private:
     // Runs a step whose redraw requests only move the view.
     void WhileMovingView(const std::function<void()> &AStep);
     void RenderLayersIn(const std::vector<QRect> &AStrips);
-    // While only strips of the canvas are drawn: whether a line whose MER
-    // VisibleMER has just tested can leave no pixel in the strip.
-    bool TestedLineOutsideRenderWindow(const TMER &AMER);
+    // While only a strip of the canvas is drawn: the strip widened by the
+    // pen, and whether a line with this MER, or the line whose MER
+    // VisibleMER has just tested, can leave no pixel in it.
+    QRect LineRenderWindow() const;
+    bool LineOutsideRenderWindow(const TMER &AMER) const;
+    bool TestedLineOutsideRenderWindow() const;
     void RaiseWithFreshDC(const std::function<void(TAtlas4 *)> &AHandler);
     bool PointerMovedDuringPaint() const;
     bool ButtonIs(Qt::MouseButton AButton, TAtlasMouseButton AWanted) const;

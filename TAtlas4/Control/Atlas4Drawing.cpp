@@ -119,26 +119,40 @@ void TAtlas4::RenderLine(const TPointLL &AFromLL, const TPointLL &AToLL, std::in
             PointLL(WrapLongitude(AFromLL.iLongX + MulDiv(dLong, i, steps)), AFromLL.iLatY + MulDiv(dLat, i, steps)));
     TAtlasObjectStateSet state;
     const TMER mer = chains.ChainStoreMER();
-    if (!Projection().ProjectionModel().VisibleMER(mer, state) || TestedLineOutsideRenderWindow(mer))
+    if (LineOutsideRenderWindow(mer) || !Projection().ProjectionModel().VisibleMER(mer, state)
+        || TestedLineOutsideRenderWindow())
         return;
     GlobeCanvas().RenderChainStore(chains, state, GlobeCanvas().Selection().Pen.width(), AUseGDIPlus,
                                    kOperationBrushAlpha);
 }
 
 // The graticule, drawn again for every strip a pan uncovers, passes over its
-// lines that miss the strip.
-bool TAtlas4::TestedLineOutsideRenderWindow(const TMER &AMER)
+// lines that miss the strip: by the window of the strip where the model can
+// tell from the MER, else by where the tested MER's points fall.
+QRect TAtlas4::LineRenderWindow() const
 {
     const QRect &strip = GlobeCanvas().RenderWindow();
     if (strip.isNull())
-        return false;
+        return strip;
     const int overhang = GlobeCanvas().Selection().Pen.width() + kLineOverhang;
-    const QRect window = strip.adjusted(-overhang, -overhang, overhang, overhang);
+    return strip.adjusted(-overhang, -overhang, overhang, overhang);
+}
+
+bool TAtlas4::LineOutsideRenderWindow(const TMER &AMER) const
+{
+    const QRect window = LineRenderWindow();
     const TCustomProjectionModel &model = Projection().ProjectionModel();
-    if (const std::optional<QRect> bounds = model.TestedMERBounds())
-        return !bounds->translated(Projection().CenterXY()).intersects(window);
     TMERWindow globeWindow;
-    return model.DeviceRectWindow(window, globeWindow) && model.MEROutsideWindow(AMER, globeWindow);
+    return !window.isNull() && model.DeviceRectWindow(window, globeWindow) && model.MEROutsideWindow(AMER, globeWindow);
+}
+
+bool TAtlas4::TestedLineOutsideRenderWindow() const
+{
+    const QRect window = LineRenderWindow();
+    if (window.isNull())
+        return false;
+    const std::optional<QRect> bounds = Projection().ProjectionModel().TestedMERBounds();
+    return bounds && !bounds->translated(Projection().CenterXY()).intersects(window);
 }
 
 void TAtlas4::RenderGreatCircleLine(const TPointLL &AFromLL, const TPointLL &AToLL, TGreatCircle ACircleType,

@@ -570,7 +570,9 @@ void SinCos(long double AAngle, long double &ASin, long double &ACos)
     constexpr long double kQuarterPart2 = 6.07710050630396597660e-11;
     constexpr long double kQuarterPart3 = 2.02226624871116645580e-21;
     constexpr long double kQuarterPart4 = 8.47842766036889956997e-32;
-    const long double q = std::nearbyint(AAngle * (2.0L / kPi));
+    // Any whole q near the quotient will do; the library's rounding is slow.
+    const long double quotient = AAngle * (2.0L / kPi);
+    const auto q = static_cast<long double>(static_cast<std::int64_t>(quotient + (quotient < 0 ? -0.5L : 0.5L)));
     const long double reduced =
         (((AAngle - q * kQuarterPart1) - q * kQuarterPart2) - q * kQuarterPart3) - q * kQuarterPart4;
     const long double sine = std::sin(reduced);
