@@ -314,7 +314,8 @@ void TAtlas4::RenderLayers()
 void TAtlas4::RenderStatic()
 {
     TAtlasCanvas &canvas = GlobeCanvas();
-    if (!MoveKeptLayers()) {
+    const std::optional<std::vector<QRect>> strips = MoveKeptLayers();
+    if (!strips) {
         FKeptLayers.Forget();
         canvas.SelectBMP();
         canvas.RefreshDC();
@@ -325,11 +326,14 @@ void TAtlas4::RenderStatic()
         FKeptLayers.Forget();
         return;
     }
-    FKeptLayers.Keep(canvas.BufferBMP(), Projection().CenterXY());
+    if (strips)
+        FKeptLayers.KeepStrips(canvas.BufferBMP(), *strips, Projection().CenterXY());
+    else
+        FKeptLayers.Keep(canvas.BufferBMP(), Projection().CenterXY());
     DoOnRender(this);
 }
 
-bool TAtlas4::MoveKeptLayers()
+std::optional<std::vector<QRect>> TAtlas4::MoveKeptLayers()
 {
     TAtlasCanvas &canvas = GlobeCanvas();
     const QPoint shift = Projection().CenterXY() - FKeptLayers.Origin();
@@ -338,13 +342,12 @@ bool TAtlas4::MoveKeptLayers()
     if (FbLayersChanged || !keptBackground
         || !Projection().ProjectionModel().DeviceRectWindow(canvas.BufferBMP().rect(), window)
         || !FKeptLayers.CanMove(canvas.BufferBMP().size(), shift))
-        return false;
+        return std::nullopt;
     // Moved before the painter starts on the image, which it must not share.
-    const std::vector<QRect> strips = FKeptLayers.MoveInto(canvas.BufferImage(), shift);
-    FKeptLayers.Forget();
+    std::vector<QRect> strips = FKeptLayers.MoveInto(canvas.BufferImage(), shift);
     canvas.SelectBMP();
     RenderLayersIn(strips);
-    return true;
+    return strips;
 }
 
 void TAtlas4::RenderLayersIn(const std::vector<QRect> &AStrips)

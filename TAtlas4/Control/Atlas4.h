@@ -24,6 +24,7 @@
 #include <QImage>
 #include <QWidget>
 
+#include <optional>
 #include <vector>
 
 class TAtlasLayer;
@@ -174,12 +175,18 @@ protected:
 private:
     void RenderStatic();
     // Moves the kept picture of the layers when only the projection origin
-    // moved since it was rendered, and renders the strips it uncovers;
-    // false when the layers must be rendered whole.
-    bool MoveKeptLayers();
+    // moved since it was rendered, and renders the strips it uncovers, which
+    // it returns; none when the layers must be rendered whole.
+    std::optional<std::vector<QRect>> MoveKeptLayers();
     // Runs a step whose redraw requests only move the view.
     void WhileMovingView(const std::function<void()> &AStep);
     void RenderLayersIn(const std::vector<QRect> &AStrips);
+    // While only a strip of the canvas is drawn: the strip widened by the
+    // pen, and whether a line with this MER, or the line whose MER
+    // VisibleMER has just tested, can leave no pixel in it.
+    QRect LineRenderWindow() const;
+    bool LineOutsideRenderWindow(const TMER &AMER) const;
+    bool TestedLineOutsideRenderWindow() const;
     void RaiseWithFreshDC(const std::function<void(TAtlas4 *)> &AHandler);
     bool PointerMovedDuringPaint() const;
     bool ButtonIs(Qt::MouseButton AButton, TAtlasMouseButton AWanted) const;

@@ -11,10 +11,13 @@
 #include <QDate>
 
 #include <cmath>
+#include <optional>
 
 namespace {
 
 constexpr std::uint8_t kOperationBrushAlpha = 128;
+// Past a line's points: its pen's ends and joins.
+constexpr int kLineOverhang = 2;
 // The year's length in days and tan(23.4333 degrees), the earth's tilt.
 constexpr long double kTropicalYear = 365.24225L;
 constexpr long double kTiltTangent = 0.4333823L;
@@ -115,10 +118,41 @@ void TAtlas4::RenderLine(const TPointLL &AFromLL, const TPointLL &AToLL, std::in
         chain.Add(
             PointLL(WrapLongitude(AFromLL.iLongX + MulDiv(dLong, i, steps)), AFromLL.iLatY + MulDiv(dLat, i, steps)));
     TAtlasObjectStateSet state;
-    if (!Projection().ProjectionModel().VisibleMER(chains.ChainStoreMER(), state))
+    const TMER mer = chains.ChainStoreMER();
+    if (LineOutsideRenderWindow(mer) || !Projection().ProjectionModel().VisibleMER(mer, state)
+        || TestedLineOutsideRenderWindow())
         return;
     GlobeCanvas().RenderChainStore(chains, state, GlobeCanvas().Selection().Pen.width(), AUseGDIPlus,
                                    kOperationBrushAlpha);
+}
+
+// The graticule, drawn again for every strip a pan uncovers, passes over its
+// lines that miss the strip: by the window of the strip where the model can
+// tell from the MER, else by where the tested MER's points fall.
+QRect TAtlas4::LineRenderWindow() const
+{
+    const QRect &strip = GlobeCanvas().RenderWindow();
+    if (strip.isNull())
+        return strip;
+    const int overhang = GlobeCanvas().Selection().Pen.width() + kLineOverhang;
+    return strip.adjusted(-overhang, -overhang, overhang, overhang);
+}
+
+bool TAtlas4::LineOutsideRenderWindow(const TMER &AMER) const
+{
+    const QRect window = LineRenderWindow();
+    const TCustomProjectionModel &model = Projection().ProjectionModel();
+    TMERWindow globeWindow;
+    return !window.isNull() && model.DeviceRectWindow(window, globeWindow) && model.MEROutsideWindow(AMER, globeWindow);
+}
+
+bool TAtlas4::TestedLineOutsideRenderWindow() const
+{
+    const QRect window = LineRenderWindow();
+    if (window.isNull())
+        return false;
+    const std::optional<QRect> bounds = Projection().ProjectionModel().TestedMERBounds();
+    return bounds && !bounds->translated(Projection().CenterXY()).intersects(window);
 }
 
 void TAtlas4::RenderGreatCircleLine(const TPointLL &AFromLL, const TPointLL &AToLL, TGreatCircle ACircleType,

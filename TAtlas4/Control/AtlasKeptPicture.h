@@ -5,6 +5,10 @@
 // projection puts a point at its projected offset plus the origin, so when
 // only the origin moved the picture moves by the same pixels: the kept
 // picture is copied moved and only the strips it uncovers are rendered.
+//
+// The picture is kept wrapped round in both directions from an offset, so
+// that moving it costs nothing here: a pan copies it once, into the canvas,
+// and takes back only the strips rendered afresh.
 
 #include <QImage>
 #include <QPoint>
@@ -26,11 +30,23 @@ public:
     bool CanMove(QSize ASize, QPoint AShift) const;
     // Writes the kept picture moved by AShift into ATarget (which has the
     // kept size) and returns the strips it leaves uncovered, which do not
-    // overlap.
-    std::vector<QRect> MoveInto(QImage &ATarget, QPoint AShift) const;
+    // overlap. The kept picture is then the moved one, not valid until
+    // KeepStrips takes the strips as rendered.
+    std::vector<QRect> MoveInto(QImage &ATarget, QPoint AShift);
+    // Takes the strips MoveInto returned from the layers' image, in which
+    // they are rendered now, for the picture at AOrigin.
+    void KeepStrips(const QImage &ALayers, const std::vector<QRect> &AStrips, QPoint AOrigin);
 
 private:
+    // AWidth pixels of the picture's row AY from its column AColumn, as the
+    // runs they are kept in across the wrap: ACopy(first column, kept
+    // pixels, bytes) for each.
+    template <class TCopy>
+    void ForEachRun(int AY, int AColumn, int AWidth, TCopy ACopy);
+
     QImage FPicture;
+    // Where the picture's pixel (0, 0) is kept.
+    QPoint FOffset;
     QPoint FOrigin;
     bool FValid = false;
 };

@@ -11,7 +11,9 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <cmath>
 #include <exception>
+#include <vector>
 
 namespace {
 
@@ -423,15 +425,135 @@ void TAtlasCanvas::DrawPointBuffer(std::int32_t ACount, bool AClosed)
         FDC->drawPolyline(points, ACount);
 }
 
+namespace {
+
+bool IsDashed(const QPen &APen)
+{
+    return APen.style() != Qt::SolidLine && APen.style() != Qt::NoPen;
+}
+
+// Liang and Barsky: the part of the segment from A to B inside ABounds, as
+// the fractions of the way from A where it starts and ends.
+bool ClipSegment(const QPointF &A, const QPointF &B, const QRectF &ABounds, double &AFrom, double &ATo)
+{
+    const double dx = B.x() - A.x(), dy = B.y() - A.y();
+    const double p[] = {-dx, dx, -dy, dy};
+    const double q[] = {A.x() - ABounds.left(), ABounds.right() - A.x(), A.y() - ABounds.top(),
+                        ABounds.bottom() - A.y()};
+    AFrom = 0.0;
+    ATo = 1.0;
+    for (int i = 0; i < 4; ++i) {
+        if (p[i] == 0.0) {
+            if (q[i] < 0.0)
+                return false;
+            continue;
+        }
+        const double t = q[i] / p[i];
+        if (p[i] < 0.0)
+            AFrom = std::max(AFrom, t);
+        else
+            ATo = std::min(ATo, t);
+    }
+    return AFrom <= ATo;
+}
+
+// The first fraction of the way from A along AStep, at or after AFraction,
+// at which the longer axis has a whole coordinate.
+double WholeStepAfter(const QPointF &A, const QPointF &AStep, double AFraction)
+{
+    const bool alongX = std::abs(AStep.x()) >= std::abs(AStep.y());
+    const double start = alongX ? A.x() : A.y();
+    const double delta = alongX ? AStep.x() : AStep.y();
+    const double at = start + delta * AFraction;
+    const double whole = delta > 0.0 ? std::ceil(at - 1e-9) : std::floor(at + 1e-9);
+    return (whole - start) / delta;
+}
+
+} // namespace
+
+// Cut at the canvas edges, a dashed line would start its pattern afresh
+// where it enters the canvas, and a picture moved by a pan would not match
+// one drawn where the line now lies. So its pieces in sight are drawn each
+// with the pattern moved on by the length of line before it. Qt lays the
+// dashes of a thin pen by pixel steps along the longer axis, from the whole
+// step a piece starts at, and starts them afresh where the image's edge cuts
+// the line: thin pieces end a pixel outside the canvas and start on a whole
+// step. Those of a wide pen go by length in pen widths, and wide pieces end
+// the pen's width outside the canvas, as the clipping does.
+void TAtlasCanvas::DrawDashedOutline(std::int32_t ACount, bool AClosed, const QPen &APen)
+{
+    const bool thin = APen.widthF() <= 1.0;
+    const double unit = thin ? 1.0 : APen.widthF();
+    const double margin = thin ? 1.0 : APen.widthF();
+    const QRectF bounds(QPointF(-margin, -margin), QPointF(FiCanvasWidth - 1 + margin, FiCanvasHeight - 1 + margin));
+    const QPoint *points = FGlobe.PointBuffer().Data();
+    std::vector<QPointF> piece;
+    QPen pen = APen;
+    double before = 0.0;
+    double pieceStart = 0.0;
+    const auto drawPiece = [&] {
+        if (piece.size() > 1) {
+            pen.setDashOffset(pieceStart);
+            FDC->setPen(pen);
+            FDC->drawPolyline(piece.data(), static_cast<int>(piece.size()));
+        }
+        piece.clear();
+    };
+    const std::int32_t segments = AClosed ? ACount : ACount - 1;
+    for (std::int32_t j = 0; j < segments; ++j) {
+        const QPointF from = points[j], to = points[(j + 1) % ACount];
+        const QPointF step = to - from;
+        const double length =
+            (thin ? std::max(std::abs(step.x()), std::abs(step.y())) : std::hypot(step.x(), step.y())) / unit;
+        double enters = 0.0, leaves = 0.0;
+        bool inSight = ClipSegment(from, to, bounds, enters, leaves);
+        if (inSight && thin && enters > 0.0) {
+            enters = WholeStepAfter(from, step, enters);
+            inSight = enters <= leaves;
+        }
+        if (!inSight) {
+            drawPiece();
+        } else {
+            if (piece.empty() || enters > 0.0) {
+                drawPiece();
+                piece.push_back(from + step * enters);
+                pieceStart = before + enters * length;
+            }
+            piece.push_back(from + step * leaves);
+            if (leaves < 1.0)
+                drawPiece();
+        }
+        before += length;
+    }
+    drawPiece();
+    FSelectionApplied = false;
+}
+
 void TAtlasCanvas::DrawClippedPoly(std::int32_t APoints, TAtlasObjectStateSet AState, std::int32_t APenWidth)
 {
     if (APoints <= 1 || !FDC)
         return;
+    const bool closed = AState.testFlag(osClosed);
+    if (IsDashed(FSelection.Pen)) {
+        // The fill is clipped as ever; the outline from the whole line.
+        const std::vector<QPoint> line(FGlobe.PointBuffer().Data(), FGlobe.PointBuffer().Data() + APoints);
+        if (closed && FSelection.Brush.Style != TAtlasBrushStyle::bsClear) {
+            const std::int32_t clipped = ClipPoly(APoints, AState, APenWidth);
+            ApplySelection(false);
+            FDC->setPen(Qt::NoPen);
+            if (clipped > 1)
+                DrawPointBuffer(clipped, true);
+            std::copy(line.begin(), line.end(), FGlobe.PointBuffer().Data());
+        }
+        ApplySelection(false);
+        DrawDashedOutline(APoints, closed, FSelection.Pen);
+        return;
+    }
     APoints = ClipPoly(APoints, AState, APenWidth);
     if (APoints <= 1)
         return;
     ApplySelection(false);
-    DrawPointBuffer(APoints, AState.testFlag(osClosed));
+    DrawPointBuffer(APoints, closed);
 }
 
 // The pen keeps its colour and width at full opacity; the fill is the brush
@@ -452,7 +574,10 @@ void TAtlasCanvas::DrawClippedPolyByGDIPlus(std::int32_t APoints, TAtlasObjectSt
     FDC->setPen(pen);
     FDC->setBrush(Qt::NoBrush);
     const bool closed = AState.testFlag(osClosed);
-    DrawPointBuffer(APoints, closed);
+    if (IsDashed(pen))
+        DrawDashedOutline(APoints, closed, pen);
+    else
+        DrawPointBuffer(APoints, closed);
     if (closed && FSelection.Brush.Style != TAtlasBrushStyle::bsClear) {
         QColor fill = FSelection.Brush.Color;
         fill.setAlpha(ABrushAlpha);

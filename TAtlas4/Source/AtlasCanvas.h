@@ -155,6 +155,9 @@ public:
 private:
     void ApplySelection(bool AAntialiased);
     void DrawPointBuffer(std::int32_t ACount, bool AClosed);
+    // The outline of the first ACount points of the point buffer in a dashed
+    // pen, unclipped: the dashes follow the line from its own first point.
+    void DrawDashedOutline(std::int32_t ACount, bool AClosed, const QPen &APen);
     void DrawPoints(std::int32_t ACount, TAtlasObjectStateSet AState, std::int32_t APenWidth, bool AUseGDIPlus,
                     std::uint8_t ABrushAlpha);
     void RenderClosedPieces(TChainStore &APieces, std::int32_t AEdge, TAtlasObjectStateSet AState,

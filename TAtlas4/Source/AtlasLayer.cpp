@@ -249,6 +249,8 @@ std::optional<TAtlasLayer::TRenderWindows> TAtlasLayer::RenderWindows() const
     if (window.isNull() || !model.DeviceRectWindow(inflated(kShapeOverhang), windows.Shapes)
         || !model.DeviceRectWindow(inflated(kSymbolAndTitleOverhang), windows.SymbolsAndTitles))
         return std::nullopt;
+    windows.Shapes.Device = inflated(kShapeOverhang);
+    windows.SymbolsAndTitles.Device = inflated(kSymbolAndTitleOverhang);
     return windows;
 }
 
@@ -264,8 +266,10 @@ bool TAtlasLayer::OutsideRenderWindow(std::int32_t AIndex, const std::optional<T
     if (!AWindows || FRenderIndex.size() != static_cast<std::size_t>(FObjects->Count()))
         return false;
     const TRenderIndexEntry &entry = FRenderIndex[static_cast<std::size_t>(AIndex)];
-    return FGlobe->Projection().ProjectionModel().MEROutsideWindow(entry.MER, entry.PastMER ? AWindows->SymbolsAndTitles
-                                                                                            : AWindows->Shapes);
+    const TMERWindow &window = entry.PastMER ? AWindows->SymbolsAndTitles : AWindows->Shapes;
+    if (entry.Bounds)
+        return !entry.Bounds->translated(FGlobe->Projection().CenterXY()).intersects(window.Device);
+    return FGlobe->Projection().ProjectionModel().MEROutsideWindow(entry.MER, window);
 }
 
 void TAtlasLayer::RenderObjects()
@@ -290,10 +294,13 @@ void TAtlasLayer::RenderObjects()
     for (std::int32_t i = 0; i < FObjects->Count(); ++i) {
         if (wholeCanvas) {
             const TMER mer = FObjects->GetMER(i);
-            FRenderIndex[static_cast<std::size_t>(i)] = {mer, DrawsPastItsMER(i, mer)};
+            FRenderIndex[static_cast<std::size_t>(i)] = {mer, DrawsPastItsMER(i, mer), std::nullopt};
         }
         if (!OutsideRenderWindow(i, windows)) {
             const TAtlasObjectStateSet state = UpdateObjectState(i);
+            // Only an object that is not hidden had its MER tested.
+            if (wholeCanvas && !state.testFlag(osHidden))
+                FRenderIndex[static_cast<std::size_t>(i)].Bounds = projection.ProjectionModel().TestedMERBounds();
             if (!state.testFlag(osValidMER))
                 allValid = false;
             if (state.testFlag(osVisible) && state.testFlag(face))

@@ -112,12 +112,15 @@ private:
     bool OutsideRenderWindow(std::int32_t AIndex, const std::optional<TRenderWindows> &AWindows) const;
     bool DrawsPastItsMER(std::int32_t AIndex, const TMER &AMER) const;
     // Each object's MER and overhang as the last render of the whole canvas
-    // found them: a render of part of the canvas comes only after one of the
-    // whole with nothing changed since, and looks them up here.
+    // found them, and where its points fell then as offsets from the origin
+    // when the model can tell: a render of part of the canvas comes only
+    // after one of the whole with nothing but the origin changed since, and
+    // looks them up here.
     struct TRenderIndexEntry
     {
         TMER MER;
         bool PastMER = false;
+        std::optional<QRect> Bounds;
     };
     std::vector<TRenderIndexEntry> FRenderIndex;
     bool RenderAbandoned() const;

@@ -39,6 +39,11 @@ bool TCustomProjectionModel::MEROutsideWindow(const TMER &, const TMERWindow &) 
     return false;
 }
 
+std::optional<QRect> TCustomProjectionModel::TestedMERBounds() const
+{
+    return std::nullopt;
+}
+
 TDevicePointBuffer &TCustomProjectionModel::Buffer() const
 {
     return FProjection.Globe().PointBuffer();
@@ -149,14 +154,17 @@ std::int32_t TProjectionModel::PointStoreToXY(TPointStore &APoints, std::int32_t
 bool TProjectionModel::VisibleMER(const TMER &AMER, TAtlasObjectStateSet &AState)
 {
     AState &= ~(osClipTop | osClipRight | osClipBottom | osClipLeft | osFace | osBackFace);
+    FTestedMER = {AMER, false, 0, 0};
     if (AMER.iWidthX >= kFullTurn)
         return true;
     const std::int32_t west = AMER.iLongX;
     const std::int64_t east = std::int64_t{west} + AMER.iWidthX;
     const std::int32_t south = AMER.iLatY;
     const auto north = static_cast<std::int32_t>(std::int64_t{south} + AMER.iHeightY);
-    if (east < kHalfTurn + 1)
+    if (east < kHalfTurn + 1) {
+        FTestedMER.OneRectangle = true;
         return VisibleRectangle(west, south, static_cast<std::int32_t>(east), north, AState);
+    }
     if (VisibleRectangle(west, south, kHalfTurn, north, AState))
         return true;
     return VisibleRectangle(-kHalfTurn, south, static_cast<std::int32_t>(east - kFullTurn), north, AState);
@@ -186,6 +194,8 @@ bool TProjectionModel::VisibleRectangle(std::int32_t AWest, std::int32_t ASouth,
         sample(AWest, static_cast<std::int32_t>(y));
         sample(AEast, static_cast<std::int32_t>(y));
     }
+    FTestedMER.Samples = samples;
+    FTestedMER.Visible = visible;
     if (visible == 0)
         return false;
     std::uint8_t clipCode = 0;

@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class TPointStore;
 
@@ -26,6 +27,8 @@ struct TMERWindow
     std::int64_t East = 0;
     std::int64_t South = 0;
     std::int64_t North = 0;
+    // The device rectangle the window was made for.
+    QRect Device;
 };
 
 class TCustomProjectionModel : public TAtlasRoot
@@ -55,6 +58,12 @@ public:
     virtual bool DeviceRectWindow(const QRect &ARect, TMERWindow &AWindow) const;
     // Whether an object with this MER lies wholly outside a window the model made.
     virtual bool MEROutsideWindow(const TMER &AMER, const TMERWindow &AWindow) const;
+    // Where, as offsets from the origin, the points of the object whose MER
+    // the last VisibleMER call tested can fall, which stays so while only the
+    // origin moves: for a model whose windows cannot tell from the MER alone.
+    // Empty when the object cannot be seen wherever the origin goes; none
+    // (the default) when the model cannot tell.
+    virtual std::optional<QRect> TestedMERBounds() const;
     virtual void PropertyChanged(TProjectionProperty AProperty) = 0;
     virtual void PaintSurface() = 0;
     virtual void PaintGraticule() = 0;
@@ -86,6 +95,21 @@ public:
 protected:
     bool VisibleRectangle(std::int32_t AWest, std::int32_t ASouth, std::int32_t AEast, std::int32_t ANorth,
                           TAtlasObjectStateSet &AState);
+
+    // What the last VisibleMER call looked at: its MER, whether it sampled
+    // that whole MER in one rectangle (its samples then lie in the point
+    // buffer), how many samples it took and how many of them were in sight.
+    struct TTestedMER
+    {
+        TMER MER;
+        bool OneRectangle = false;
+        std::int32_t Samples = 0;
+        std::int32_t Visible = 0;
+    };
+    const TTestedMER &TestedMER() const { return FTestedMER; }
     // The flat models' outline of the world, 108 points clipped at every edge.
     void PaintFlatOutline();
+
+private:
+    TTestedMER FTestedMER;
 };

@@ -135,6 +135,40 @@ std::int32_t TSphericalPrj::PointStoreToXY(TPointStore &APoints, std::int32_t AS
     return index;
 }
 
+bool TSphericalPrj::DeviceRectWindow(const QRect &ARect, TMERWindow &AWindow) const
+{
+    AWindow = TMERWindow{};
+    AWindow.Device = ARect;
+    return true;
+}
+
+std::optional<QRect> TSphericalPrj::TestedMERBounds() const
+{
+    // A pixel either way for rounding; every drawn point lies on the disc or
+    // is moved onto its rim.
+    const int radius = static_cast<int>(std::ceil(FGlobeRadius)) + 2;
+    const QRect disc(QPoint(-radius, -radius), QPoint(radius, radius));
+    const TTestedMER &tested = TestedMER();
+    if ((Projection().Globe().GlobeOptions() & goTransparentGlobe) != 0 || !tested.OneRectangle)
+        return disc;
+    if (tested.Visible == 0)
+        return QRect();
+    if (tested.Visible < tested.Samples || tested.MER.iWidthX >= kHalfTurn)
+        return disc;
+    // Samples lie at most 15 degrees apart along each edge: between two of
+    // them an edge leaves their chord by at most R (1 - cos 7.5 degrees).
+    constexpr long double kBowPerRadius = 0.0085551386261896L;
+    const int bow = static_cast<int>(std::ceil(FGlobeRadius * kBowPerRadius)) + 2;
+    const TDevicePointBuffer &samples = Buffer();
+    QPoint low = samples[0], high = samples[0];
+    for (std::size_t i = 1; i < static_cast<std::size_t>(tested.Samples); ++i) {
+        low = QPoint(std::min(low.x(), samples[i].x()), std::min(low.y(), samples[i].y()));
+        high = QPoint(std::max(high.x(), samples[i].x()), std::max(high.y(), samples[i].y()));
+    }
+    const QPoint origin = Projection().CenterXY();
+    return QRect(low - origin, high - origin).adjusted(-bow, -bow, bow, bow) & disc;
+}
+
 bool TSphericalPrj::XYToLL(std::int32_t AX, std::int32_t AY, std::int32_t AIndex)
 {
     const TAtlasProjection &projection = Projection();
@@ -354,7 +388,9 @@ bool TMercatorPrj::PointLLToXY(const TPointLL &APointLL, std::int32_t AIndex)
     const long double scale = projection.ScaleFactor();
     const std::int32_t latitude = std::clamp(APointLL.iLatY, -kQuarterTurn + 1, kQuarterTurn - 1);
     const long double angle = kPi / 4 + latitude * kRadiansPerGlobeUnit / 2;
-    const long double y = std::log(std::sin(angle) / std::cos(angle)) * kGlobeUnitsPerRadian;
+    long double sine = 0, cosine = 0;
+    atlas::SinCos(angle, sine, cosine);
+    const long double y = std::log(sine / cosine) * kGlobeUnitsPerRadian;
     const std::int32_t dx = WrapLongitudeDifference(APointLL.iLongX, CentralMeridianUnits(projection));
     Buffer().Set(static_cast<std::size_t>(AIndex),
                  {RoundDevice(dx * scale) + projection.XOrigin(), projection.YOrigin() - RoundDevice(y * scale)});

@@ -32,6 +32,14 @@ public:
     TRect ExtentsLL() const override;
     void PropertyChanged(TProjectionProperty AProperty) override;
     void PaintSurface() override;
+    // The sphere tells what a strip can show from each object's tested
+    // samples, not from its MER: every window is the device rectangle alone.
+    bool DeviceRectWindow(const QRect &ARect, TMERWindow &AWindow) const override;
+    // Within the bounds of the samples, widened by how far an edge can bow
+    // out between two of them; the whole disc where samples do not bound the
+    // object (partly out of sight, wider than half the globe, across 180
+    // degrees, or a transparent globe drawing its far side).
+    std::optional<QRect> TestedMERBounds() const override;
 
     // The 3D form of one point as the sphere projects it: (sx, sy) unrounded
     // device offsets from the origin and d the depth, toward the viewer negative.

@@ -551,10 +551,50 @@ long double Tan(long double AAngle)
     return std::tan(AAngle);
 }
 
+// The library's long double sine and cosine reduce every angle beyond an
+// eighth of a turn by their general method for huge angles, many times
+// slower than the functions themselves. Map angles are at most a few turns:
+// they are reduced here by the nearest multiple q of pi/2, taken in parts of
+// 33 bits so that q times each part is exact (Cody and Waite), to within an
+// eighth of a turn of 0, and the quadrant is turned back by q mod 4.
 void SinCos(long double AAngle, long double &ASin, long double &ACos)
 {
-    ASin = std::sin(AAngle);
-    ACos = std::cos(AAngle);
+    constexpr long double kLargestReduced = 1.0e6L;
+    if (!(std::fabs(AAngle) <= kLargestReduced)) {
+        ASin = std::sin(AAngle);
+        ACos = std::cos(AAngle);
+        return;
+    }
+    // Double literals: each part is exactly its 33-bit double.
+    constexpr long double kQuarterPart1 = 1.57079632673412561417e+00;
+    constexpr long double kQuarterPart2 = 6.07710050630396597660e-11;
+    constexpr long double kQuarterPart3 = 2.02226624871116645580e-21;
+    constexpr long double kQuarterPart4 = 8.47842766036889956997e-32;
+    // Any whole q near the quotient will do; the library's rounding is slow.
+    const long double quotient = AAngle * (2.0L / kPi);
+    const auto q = static_cast<long double>(static_cast<std::int64_t>(quotient + (quotient < 0 ? -0.5L : 0.5L)));
+    const long double reduced =
+        (((AAngle - q * kQuarterPart1) - q * kQuarterPart2) - q * kQuarterPart3) - q * kQuarterPart4;
+    const long double sine = std::sin(reduced);
+    const long double cosine = std::cos(reduced);
+    switch (static_cast<std::int64_t>(q) & 3) {
+    case 0:
+        ASin = sine;
+        ACos = cosine;
+        break;
+    case 1:
+        ASin = cosine;
+        ACos = -sine;
+        break;
+    case 2:
+        ASin = -sine;
+        ACos = -cosine;
+        break;
+    default:
+        ASin = -cosine;
+        ACos = sine;
+        break;
+    }
 }
 
 long double Hypot(long double AX, long double AY)
@@ -624,9 +664,11 @@ TPoint3D Point3D(double ALong, double ALat, double AHeight)
     const long double r = AHeight + kSphereRadius;
     const long double longitude = ALong * kRadiansPerGlobeUnit;
     const long double latitude = ALat * kRadiansPerGlobeUnit;
-    const long double cosLat = std::cos(latitude);
-    return {RoundToInt32(std::sin(longitude) * cosLat * r, "Point3D"), RoundToInt32(std::sin(latitude) * r, "Point3D"),
-            RoundToInt32(std::cos(longitude) * cosLat * r, "Point3D")};
+    long double sinLong = 0, cosLong = 0, sinLat = 0, cosLat = 0;
+    atlas::SinCos(longitude, sinLong, cosLong);
+    atlas::SinCos(latitude, sinLat, cosLat);
+    return {RoundToInt32(sinLong * cosLat * r, "Point3D"), RoundToInt32(sinLat * r, "Point3D"),
+            RoundToInt32(cosLong * cosLat * r, "Point3D")};
 }
 
 TV3D V3D(long double AX, long double AY, long double AZ)

@@ -145,6 +145,31 @@ int DifferingPixels(const QImage &A, const QImage &B)
     return differing;
 }
 
+bool CloseColours(const QColor &A, const QColor &B)
+{
+    return std::abs(A.red() - B.red()) + std::abs(A.green() - B.green()) + std::abs(A.blue() - B.blue()) <= 24;
+}
+
+// Pixels of either picture that the other has nowhere within one pixel.
+// Where the canvas edge cuts a line, the cut point is a whole pixel, so the
+// line inside may fall a pixel aside once the picture moves, and a thin gap
+// between two outlines, or text over a line, may show it; a missing object
+// or title is far more.
+int PixelsMissingNearby(const QImage &A, const QImage &B)
+{
+    int missing = 0;
+    for (const auto &[from, to] : {std::pair{&A, &B}, std::pair{&B, &A}})
+        for (int y = 1; y + 1 < A.height(); ++y)
+            for (int x = 1; x + 1 < A.width(); ++x) {
+                bool found = false;
+                for (int dy = -1; dy <= 1 && !found; ++dy)
+                    for (int dx = -1; dx <= 1 && !found; ++dx)
+                        found = CloseColours(from->pixelColor(x, y), to->pixelColor(x + dx, y + dy));
+                missing += found ? 0 : 1;
+            }
+    return missing;
+}
+
 TEST_F(MapcontrolPaint, PanMovesTheKeptPictureAndDrawsWhatAFullRenderDraws)
 {
     struct TCase
@@ -185,6 +210,94 @@ TEST_F(MapcontrolPaint, PanMovesTheKeptPictureAndDrawsWhatAFullRenderDraws)
         const QImage full = Paint();
         EXPECT_EQ(drawn, 30) << c.Model << ": a full render draws them all";
         EXPECT_LE(DifferingPixels(moved, full), 4) << c.Model << " " << c.Dx << "," << c.Dy;
+    }
+}
+
+// A pan of the globe moves its picture as well: the origin is the centre of
+// the disc. The globe here is larger than the canvas, with objects on its far
+// side and across 180 degrees, and the graticule over all.
+TEST_F(MapcontrolPaint, PanOfTheGlobeMovesTheKeptPictureAndDrawsWhatAFullRenderDraws)
+{
+    auto *fill = new TPolygonPresenter(&Map, 1);
+    fill->PolyPen().Define(clNavy, TPenStyle::psSolid, 2, TAtlasUnitTypes::Pixel);
+    fill->PolyBrush().Define(clLime, TAtlasBrushStyle::bsSolid);
+    auto *mark = new TPointPresenter(&Map, 2);
+    mark->SetTitleAlignment(TTitleAlignment::taRight);
+    TAtlasLayer &areas = NewLayer();
+    areas.Presenters().Add(std::unique_ptr<TAtlasPresenter>(fill));
+    areas.Presenters().Add(std::unique_ptr<TAtlasPresenter>(mark));
+    // Small areas, as coastlines come in short pieces: where the canvas edge
+    // cuts a long edge, the whole pixel it is cut at may move the edge inside
+    // a pixel aside, as it may in any full render.
+    for (int i = 0; i < 72; ++i)
+        Area(areas, -178 + 5 * i, -70 + 7 * (i % 19), -174 + 5 * i, -65 + 7 * (i % 19), 1);
+    Area(areas, 177, 10, -177, 14, 1);
+    for (int i = 0; i < 24; ++i)
+        Mark(areas, -175 + 15 * i, 50 - 7 * (i % 5), 2).SetTitle(QStringLiteral("Mark %1").arg(i));
+    int drawn = 0;
+    Map.OnObjectRender = [&](TCustomAtlas4 *, TAtlasObject *, TAtlasObjectStateSet) { ++drawn; };
+    TAtlasLayer &counted = NewLayer();
+    for (int i = 0; i < 36; ++i)
+        Area(counted, -178 + 10 * i, -4, -172 + 10 * i, 4, 0);
+    Map.SetGraticuleDrawMode(TGraticuleDraw::gdBehind);
+    Map.Projection().SetProjectionClass(QStringLiteral("TSphericalPrj"));
+    Map.Projection().SetScaleFactor(2.5L / kGlobeUnitsPerDegree);
+    for (const QPoint pan : {QPoint(4, 0), QPoint(-3, 2), QPoint(0, -5)}) {
+        Map.Projection().SetCenterXY(QPoint(180, 90));
+        Paint();
+        drawn = 0;
+        Map.PanViewXY(pan.x() * kGlobeUnitsPerDegree, pan.y() * kGlobeUnitsPerDegree);
+        const QImage moved = Paint();
+        const int drawnByPan = drawn;
+        drawn = 0;
+        Map.RedrawLayers();
+        const QImage full = Paint();
+        EXPECT_LT(drawnByPan, drawn / 2) << pan.x() << "," << pan.y() << ": only objects near the strips";
+        EXPECT_LE(PixelsMissingNearby(moved, full), 12) << pan.x() << "," << pan.y();
+    }
+}
+
+// Dotted and dashed lines that cross the canvas edge, thin and wide, drawn
+// as by GDI and as by GDI+: a pan shows the pattern where a full render
+// puts it, which takes it from each line's own first point.
+TEST_F(MapcontrolPaint, DashedLinesAcrossTheCanvasEdgeLookTheSameMovedAndRenderedWhole)
+{
+    struct TPen
+    {
+        TPenStyle Style;
+        std::int32_t Width;
+        bool GDIPlus;
+    };
+    const TPen pens[] = {{TPenStyle::psDot, 1, false},
+                         {TPenStyle::psDash, 1, true},
+                         {TPenStyle::psDot, 2, false},
+                         {TPenStyle::psDashDot, 3, true}};
+    TAtlasLayer &lines = NewLayer();
+    std::int32_t id = 1;
+    for (const TPen &pen : pens) {
+        auto *presenter = new TPolylinePresenter(&Map, id);
+        presenter->PolyPen().Define(clNavy, pen.Style, pen.Width, TAtlasUnitTypes::Pixel);
+        presenter->SetUseGDIPlus(pen.GDIPlus);
+        lines.Presenters().Add(std::unique_ptr<TAtlasPresenter>(presenter));
+        // Across the left edge, out at the top and back in, and slanting
+        // through the bottom edge.
+        auto *line = new TGeoDataObject(&lines.Objects());
+        TPointStore &chain = line->Chains().GetChain(0);
+        const double y = 30 - 12 * id;
+        for (const QPointF point : {QPointF(-170, y), QPointF(-60, y + 4), QPointF(-40, 80), QPointF(-20, 80),
+                                    QPointF(0, y - 3), QPointF(30, -80), QPointF(60, y)})
+            chain.Add(DDToPointLL(point.x(), point.y()));
+        line->SetPresenterID(id++);
+    }
+    Map.Projection().SetScaleFactor(2.0L / kGlobeUnitsPerDegree);
+    for (const QPoint pan : {QPoint(7, 0), QPoint(-5, 3), QPoint(2, -4)}) {
+        Map.Projection().SetCenterXY(QPoint(200, 90));
+        Paint();
+        Map.PanViewXY(pan.x() * kGlobeUnitsPerDegree, pan.y() * kGlobeUnitsPerDegree);
+        const QImage moved = Paint();
+        Map.RedrawLayers();
+        const QImage full = Paint();
+        EXPECT_LE(DifferingPixels(moved, full), 4) << pan.x() << "," << pan.y();
     }
 }
 
