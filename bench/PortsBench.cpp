@@ -192,21 +192,24 @@ void LoadPorts(benchmark::State &AState)
 }
 
 // The floor of a load: the file read, deciphered and inflated (into a buffer
-// that doubles), and the records copied out with their IDs unmasked.
+// that doubles from four times the compressed size, growing in place as a
+// plain loop's realloc does, without filling it first), and the records
+// copied out with their IDs unmasked.
 std::vector<_PTD_PORT> PlainRead(const QString &APath, const QByteArray &AKey, const ptdfile::TmtPTDMasks &AMasks)
 {
     QFile file(APath);
     if (!file.open(QIODevice::ReadOnly))
         throw std::runtime_error("cannot open the port data");
     const QByteArray compressed = Rc4CryptBuffer(AKey, file.readAll());
-    std::vector<char> plain(std::size_t(4) * static_cast<std::size_t>(compressed.size()));
+    QByteArray plain;
+    plain.resize(4 * compressed.size());
     z_stream stream{};
     inflateInit(&stream);
     stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(compressed.constData()));
     stream.avail_in = static_cast<uInt>(compressed.size());
     int status = Z_OK;
     while (status == Z_OK) {
-        if (stream.total_out == plain.size())
+        if (static_cast<qsizetype>(stream.total_out) == plain.size())
             plain.resize(plain.size() * 2);
         stream.next_out = reinterpret_cast<Bytef *>(plain.data() + stream.total_out);
         stream.avail_out = static_cast<uInt>(plain.size() - stream.total_out);

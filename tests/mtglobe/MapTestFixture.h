@@ -56,9 +56,9 @@ inline _PTD_PORT Record(qint32 AID, qint32 AWPID, const char *AName, qint32 APri
 class TTestPortFile : public TmtCustomPTDFile
 {
 public:
-    explicit TTestPortFile(std::vector<_PTD_PORT> ARecords)
+    explicit TTestPortFile(const std::vector<_PTD_PORT> &ARecords)
     {
-        AdoptRecords(std::move(ARecords));
+        AdoptRecords(TmtPTDRecords(ARecords));
         for (_PTD_PORT &record : Records())
             ListRecord(&record);
         FinishNameList();

@@ -2,6 +2,8 @@
 
 #include "mtPTDFile.h"
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 // The display texts under which the port entry lists the records, their
@@ -32,6 +34,44 @@ TEST(PortsDisplayKey, FollowsTheCountryOption)
         SCOPED_TRACE(c.CodeKey);
         EXPECT_EQ(TmtPTDFile::DisplayKey(c.Port, false), QString::fromUtf8(c.CodeKey));
         EXPECT_EQ(TmtPTDFile::DisplayKey(c.Port, true), QString::fromUtf8(c.CountryKey));
+    }
+}
+
+// Keys that agree in their first eight characters or more, keys that begin
+// other keys, letters that fold beyond ASCII; arriving in order with a few
+// strays (as display texts do), backwards, and shuffled (as names do).
+TEST(PortsSortedList, OrdersKeysByTheirUpperCaseTextsWhateverOrderTheyArriveIn)
+{
+    std::vector<QString> sorted;
+    for (const char *stem : {"Port", "Portland Harbour", "Portland Harbour East", "Portland Harbour, East",
+                             "Portland Harbou", "Portland", "Portl\u00e4nd", "\u00e4ngelholm", "Zeebrugge"}) {
+        for (const char *tail : {"", " (GB)", " (US)", " A", "  A"})
+            sorted.push_back(QString::fromUtf8(stem) + QString::fromUtf8(tail));
+    }
+    std::sort(sorted.begin(), sorted.end(),
+              [](const QString &ALeft, const QString &ARight) { return PTDFoldKey(ALeft) < PTDFoldKey(ARight); });
+
+    std::vector<QString> strays = sorted;
+    std::swap(strays[3], strays[30]);
+    std::vector<QString> backwards(sorted.rbegin(), sorted.rend());
+    std::vector<QString> shuffled = sorted;
+    std::shuffle(shuffled.begin(), shuffled.end(), std::mt19937(5));
+
+    for (const std::vector<QString> *arrival : {&sorted, &strays, &backwards, &shuffled}) {
+        TmtPTDSortedList<int> list;
+        for (std::size_t i = 0; i < arrival->size(); ++i)
+            list.Append((*arrival)[i].toLower(), static_cast<int>(i));
+        list.Sort();
+        ASSERT_EQ(list.Count(), static_cast<int>(sorted.size()));
+        for (int i = 0; i < list.Count(); ++i) {
+            EXPECT_EQ(list.Strings(i), sorted[static_cast<std::size_t>(i)].toLower()) << i;
+            EXPECT_EQ(list.IndexOf(sorted[static_cast<std::size_t>(i)]), i);
+        }
+        list.Append(QStringLiteral("Aarhus"), -1);
+        EXPECT_EQ(list.IndexOf(QStringLiteral("AARHUS")), -1) << "listed from the next sort on";
+        list.Sort();
+        EXPECT_EQ(list.IndexOf(QStringLiteral("aarhus")), 0);
+        EXPECT_EQ(list.Find(sorted.back().toUpper(), -2), list.Objects(list.Count() - 1));
     }
 }
 

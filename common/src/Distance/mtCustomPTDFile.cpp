@@ -13,20 +13,20 @@ PPTD_PORT TmtCustomPTDFile::GetPortByIndex(int AIndex) const
 
 PPTD_PORT TmtCustomPTDFile::GetRoutingPoint(qint32 AWPID) const
 {
-    if (const auto own = FRPList.find(AWPID); own != FRPList.end())
-        return own->second;
-    const auto mapped = FRPMapList.find(AWPID);
-    if (mapped == FRPMapList.end())
+    if (const PPTD_PORT *own = FRPList.Find(AWPID))
+        return *own;
+    const qint32 *mapped = FRPMapList.Find(AWPID);
+    if (mapped == nullptr)
         return nullptr;
-    const auto routingPoint = FRPList.find(mapped->second);
-    return routingPoint == FRPList.end() ? nullptr : routingPoint->second;
+    const PPTD_PORT *routingPoint = FRPList.Find(*mapped);
+    return routingPoint == nullptr ? nullptr : *routingPoint;
 }
 
 bool TmtCustomPTDFile::IsRoutingPoint(qint32 AWPID) const
 {
-    if (const auto mapped = FRPMapList.find(AWPID); mapped != FRPMapList.end())
-        return FRPList.contains(mapped->second);
-    return FRPList.contains(AWPID);
+    if (const qint32 *mapped = FRPMapList.Find(AWPID))
+        return FRPList.Contains(*mapped);
+    return FRPList.Contains(AWPID);
 }
 
 std::vector<PPTD_PORT> TmtCustomPTDFile::GetTurnRoutingPoints(const QString &ARoutingPointName) const
@@ -47,19 +47,18 @@ std::vector<PPTD_PORT> TmtCustomPTDFile::GetTurnRoutingPoints(const QString &ARo
 
 void TmtCustomPTDFile::UnLoad()
 {
-    FPortList.clear();
+    FPortList.Clear();
     FPortNameList.Clear();
-    FRPList.clear();
-    FRPMapList.clear();
+    FRPList.Clear();
+    FRPMapList.Clear();
     FRPTurnList.clear();
-    FRecords.clear();
-    FRecords.shrink_to_fit();
+    FRecords = TmtPTDRecords();
 }
 
-void TmtCustomPTDFile::AdoptRecords(std::vector<_PTD_PORT> &&ARecords)
+void TmtCustomPTDFile::AdoptRecords(TmtPTDRecords &&ARecords)
 {
     FRecords = std::move(ARecords);
-    FPortList.reserve(FRecords.size());
+    FPortList.Reserve(FRecords.size());
     FPortNameList.Reserve(FRecords.size());
 }
 
@@ -68,8 +67,8 @@ void TmtCustomPTDFile::ListRecord(PPTD_PORT APort)
     // A copy: the packed record's fields are not aligned for references.
     const qint32 wpid = APort->WPID;
     if (APort->NameType == kPTDNameTypeRoutingPoint)
-        FRPList.emplace(wpid, APort);
-    FPortList.emplace(wpid, APort);
+        FRPList.Add(wpid, APort);
+    FPortList.Add(wpid, APort);
     FPortNameList.AppendUpperCased(PTDText(APort->Name), APort);
 }
 
@@ -80,7 +79,7 @@ void TmtCustomPTDFile::FinishNameList()
 
 bool TmtCustomPTDFile::ListRPMapPair(const TmtPTDPair &APair)
 {
-    return FRPMapList.emplace(APair.Second, APair.First).second;
+    return FRPMapList.Add(APair.Second, APair.First);
 }
 
 void TmtCustomPTDFile::ListTurnPair(const TmtPTDPair &APair)
@@ -90,6 +89,6 @@ void TmtCustomPTDFile::ListTurnPair(const TmtPTDPair &APair)
 
 PPTD_PORT TmtCustomPTDFile::FindWPID(qint32 AWPID) const
 {
-    const auto found = FPortList.find(AWPID);
-    return found == FPortList.end() ? nullptr : found->second;
+    const PPTD_PORT *found = FPortList.Find(AWPID);
+    return found == nullptr ? nullptr : *found;
 }

@@ -5,6 +5,7 @@
 // route code finds ports, routing points, mapped way points and turn pairs.
 
 #include "mtDataFile.h"
+#include "mtPTDNumberList.h"
 #include "mtPTDSortedList.h"
 
 #include "AnsiCodePage.h"
@@ -17,7 +18,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // One port, alternative name or routing point, laid out as in the file (and
@@ -102,6 +103,52 @@ bool PTDSetText(char (&AField)[N], const QString &AText, std::size_t AMaxBytes =
     return true;
 }
 
+// The records of a load in the bytes that they were inflated into, so that a
+// load copies none of them. The bytes are its own: the records stay where
+// they are until it is emptied or destroyed.
+class TmtPTDRecords
+{
+public:
+    TmtPTDRecords() = default;
+    // The ACount records at AOffset of ABytes, which must hold them.
+    TmtPTDRecords(QByteArray &&ABytes, qsizetype AOffset, std::size_t ACount)
+        : FBytes(std::move(ABytes)), FOffset(AOffset), FCount(ACount)
+    {
+        // Made its own now (data() detaches), and without the room that
+        // inflating left behind it.
+        FBytes.squeeze();
+        FBytes.data();
+    }
+    // A copy of the records, for data that is made in memory.
+    explicit TmtPTDRecords(const std::vector<_PTD_PORT> &ARecords)
+        : TmtPTDRecords(QByteArray(reinterpret_cast<const char *>(ARecords.data()),
+                                   static_cast<qsizetype>(ARecords.size() * sizeof(_PTD_PORT))),
+                        0, ARecords.size())
+    {}
+    TmtPTDRecords(TmtPTDRecords &&) = default;
+    TmtPTDRecords &operator=(TmtPTDRecords &&) = default;
+    // A copy would share the bytes, and a change to either would move them.
+    TmtPTDRecords(const TmtPTDRecords &) = delete;
+    TmtPTDRecords &operator=(const TmtPTDRecords &) = delete;
+
+    std::size_t size() const { return FCount; }
+    bool empty() const { return FCount == 0; }
+    _PTD_PORT *begin() { return FCount == 0 ? nullptr : reinterpret_cast<_PTD_PORT *>(FBytes.data() + FOffset); }
+    _PTD_PORT *end() { return begin() + FCount; }
+    const _PTD_PORT *begin() const
+    {
+        return FCount == 0 ? nullptr : reinterpret_cast<const _PTD_PORT *>(FBytes.constData() + FOffset);
+    }
+    const _PTD_PORT *end() const { return begin() + FCount; }
+    _PTD_PORT &operator[](std::size_t AIndex) { return begin()[AIndex]; }
+    const _PTD_PORT &operator[](std::size_t AIndex) const { return begin()[AIndex]; }
+
+private:
+    QByteArray FBytes;
+    qsizetype FOffset = 0;
+    std::size_t FCount = 0;
+};
+
 // A routing point's WPID with a way point of the route network: the way point
 // that stands for the routing point (map pairs), or a place of its turn (turn pairs).
 struct TmtPTDPair
@@ -143,8 +190,8 @@ protected:
 
     // Takes over the records of a load; pointers into them are handed out
     // from now on. The lists stay empty until the records are listed.
-    void AdoptRecords(std::vector<_PTD_PORT> &&ARecords);
-    std::vector<_PTD_PORT> &Records() { return FRecords; }
+    void AdoptRecords(TmtPTDRecords &&ARecords);
+    TmtPTDRecords &Records() { return FRecords; }
 
     // Lists a record under its WPID (unless another has it) and its name, a
     // routing point also as routing point. The name list is in order after
@@ -161,13 +208,13 @@ protected:
     PPTD_PORT FindWPID(qint32 AWPID) const;
 
 private:
-    std::vector<_PTD_PORT> FRecords;
+    TmtPTDRecords FRecords;
     // One record per WPID, whatever its type; the first record wins.
-    std::unordered_map<qint32, PPTD_PORT> FPortList;
+    TmtPTDNumberList<PPTD_PORT> FPortList;
     TmtPTDSortedList<PPTD_PORT> FPortNameList;
-    std::unordered_map<qint32, PPTD_PORT> FRPList;
+    TmtPTDNumberList<PPTD_PORT> FRPList;
     // Routing-point WPID by mapped way point.
-    std::unordered_map<qint32, qint32> FRPMapList;
+    TmtPTDNumberList<qint32> FRPMapList;
     // In file order.
     std::vector<TmtPTDPair> FRPTurnList;
 };

@@ -78,7 +78,8 @@ bool TmtPTDFile::LoadFromFile(const QString &AFileName, bool AAES256Encrypt)
 
     try {
         // Everything that can fail happens before the loaded data is touched.
-        ptdfile::TmtPTDContent content = ptdfile::DecodeFile(AFileName, ReadFileBytes(AFileName), AAES256Encrypt);
+        ptdfile::TmtPTDLoadedContent content =
+            ptdfile::DecodeFileInPlace(AFileName, ReadFileBytes(AFileName), AAES256Encrypt);
         SetFileName(AFileName);
         UnLoad();
         Index(std::move(content));
@@ -109,7 +110,7 @@ bool TmtPTDFile::WaitWhileFileInUse(const QString &AFileName) const
 void TmtPTDFile::UnLoad()
 {
     TmtCustomPTDFile::UnLoad();
-    FPortIDList.clear();
+    FPortIDList.Clear();
     FCountryList.Clear();
     FCountries.clear();
     FEUETSPortNameList.clear();
@@ -118,34 +119,37 @@ void TmtPTDFile::UnLoad()
     FPartialNamePortList.Clear();
 }
 
-void TmtPTDFile::Index(ptdfile::TmtPTDContent &&AContent)
+void TmtPTDFile::Index(ptdfile::TmtPTDLoadedContent &&AContent)
 {
     AdoptRecords(std::move(AContent.Ports));
     TCountryIndex countries;
+    // Some two hundred countries in a world gazetteer.
+    countries.ByName.reserve(256);
+    countries.ByField.reserve(256);
     for (const QString &name : kAliasCountries)
         countries.ByName.emplace(PTDFoldKey(name), NewCountry(name, QString()));
 
-    std::vector<_PTD_PORT> &records = Records();
+    TmtPTDRecords &records = Records();
     const int count = static_cast<int>(records.size());
-    FPortIDList.reserve(records.size());
+    FPortIDList.Reserve(records.size());
+    countries.Joins.reserve(records.size());
     for (int i = 0; i < count; ++i) {
         const PPTD_PORT port = &records[static_cast<std::size_t>(i)];
         if (port->NameType == kPTDNameTypeRoutingPoint)
             PTDSetText(port->CountryName, QLatin1String(kPTDRoutingPointsCountry));
         ListRecord(port);
         if (port->NameType == kPTDNameTypePort)
-            FPortIDList.emplace(qint32{port->ID}, port);
+            FPortIDList.Add(port->ID, port);
         ListCountries(port, countries);
         if (OnLoadProgress)
             OnLoadProgress(this, count, i + 1, port);
     }
     FinishNameList();
 
+    FillCountryPorts(countries);
     FCountryList.Reserve(FCountries.size());
-    for (const std::unique_ptr<_PTD_COUNTRY> &country : FCountries) {
-        country->PortCount = static_cast<qint32>(country->Ports.size());
+    for (const std::unique_ptr<_PTD_COUNTRY> &country : FCountries)
         FCountryList.AppendUpperCased(country->Name, country.get());
-    }
     FCountryList.Sort();
 
     ListPairs(AContent.RPMap, AContent.TurnPairs);
@@ -170,10 +174,21 @@ void TmtPTDFile::ListCountries(PPTD_PORT APort, TCountryIndex &ACountries)
         const QString code2 = PTDText(APort->CountryCode2);
         for (const PPTD_COUNTRY alias : membership->Aliases) {
             alias->Code2 = code2;
-            alias->Ports.push_back(APort);
+            ACountries.Joins.emplace_back(alias, APort);
         }
     }
-    membership->Own->Ports.push_back(APort);
+    ACountries.Joins.emplace_back(membership->Own, APort);
+}
+
+void TmtPTDFile::FillCountryPorts(const TCountryIndex &ACountries)
+{
+    // Counted first, so that each array is made once at its size.
+    for (const auto &[country, port] : ACountries.Joins)
+        ++country->PortCount;
+    for (const std::unique_ptr<_PTD_COUNTRY> &country : FCountries)
+        country->Ports.reserve(static_cast<std::size_t>(country->PortCount));
+    for (const auto &[country, port] : ACountries.Joins)
+        country->Ports.push_back(port);
 }
 
 TmtPTDFile::TCountryMembership TmtPTDFile::Membership(PPTD_PORT APort, TCountryIndex &ACountries)
@@ -219,8 +234,8 @@ void TmtPTDFile::ListPairs(const std::vector<TmtPTDPair> &ARPMap, const std::vec
 
 PPTD_PORT TmtPTDFile::GetPortByID(qint32 APortID) const
 {
-    const auto found = FPortIDList.find(APortID);
-    return found == FPortIDList.end() ? nullptr : found->second;
+    const PPTD_PORT *found = FPortIDList.Find(APortID);
+    return found == nullptr ? nullptr : *found;
 }
 
 bool TmtPTDFile::IsEUETSPort(const QString &APortName) const
@@ -241,39 +256,59 @@ QStringView TrimmedView(QStringView AText)
     return AText;
 }
 
-// Whether the name holds "(" + the code + ")".
-bool ContainsBracketedCode(QStringView AName, QStringView ACode)
+// The bytes without those up to the blank at their ends. The code page puts
+// the same characters at those bytes, so this cuts what TrimmedView cuts.
+QByteArrayView TrimmedBytes(QByteArrayView AText)
 {
-    for (qsizetype at = AName.indexOf(u'('); at >= 0; at = AName.indexOf(u'(', at + 1)) {
-        const QStringView rest = AName.sliced(at + 1);
-        if (rest.size() > ACode.size() && rest.startsWith(ACode) && rest[ACode.size()] == u')')
+    while (!AText.isEmpty() && static_cast<unsigned char>(AText.front()) <= ' ')
+        AText = AText.sliced(1);
+    while (!AText.isEmpty() && static_cast<unsigned char>(AText.back()) <= ' ')
+        AText.chop(1);
+    return AText;
+}
+
+// Whether the name holds "(" + the code + ")". Each byte of the code page is
+// one character, and no two bytes the same one, so the bytes tell as the text would.
+bool ContainsBracketedCode(QByteArrayView AName, QByteArrayView ACode)
+{
+    for (qsizetype at = AName.indexOf('('); at >= 0; at = AName.indexOf('(', at + 1)) {
+        const QByteArrayView rest = AName.sliced(at + 1);
+        if (rest.size() > ACode.size() && rest.startsWith(ACode) && rest[ACode.size()] == ')')
             return true;
     }
     return false;
+}
+
+// The usual key, the name with its code in brackets, put together in the
+// bytes of the record and turned into text once.
+QString ShortDisplayKey(const _PTD_PORT &APort)
+{
+    const QByteArrayView name = TrimmedBytes(PTDBytes(APort.Name));
+    const QByteArrayView code = PTDBytes(APort.CountryCode2);
+    if (APort.NameType == kPTDNameTypeRoutingPoint || ContainsBracketedCode(name, code))
+        return PTDText(name);
+    std::array<char, sizeof(APort.Name) + sizeof(APort.CountryCode2) + 3> key{};
+    auto *end = std::copy(name.begin(), name.end(), key.begin());
+    *end++ = ' ';
+    *end++ = '(';
+    end = std::copy(code.begin(), code.end(), end);
+    *end++ = ')';
+    return PTDText(QByteArrayView(key.data(), end - key.begin()));
 }
 
 } // namespace
 
 QString TmtPTDFile::DisplayKey(const _PTD_PORT &APort, bool AShowFullCountryName)
 {
-    // Every port of a load gets its key: the usual form is put together in
-    // one text, without intermediate copies.
+    if (!AShowFullCountryName)
+        return ShortDisplayKey(APort);
     const QString fieldName = PTDText(APort.Name);
     const QStringView name = TrimmedView(fieldName);
-    const bool routingPoint = APort.NameType == kPTDNameTypeRoutingPoint;
     const QString code = PTDText(APort.CountryCode2);
-    if (!AShowFullCountryName) {
-        if (routingPoint || ContainsBracketedCode(name, code))
-            return name.toString();
-        QString key;
-        key.reserve(name.size() + code.size() + 3);
-        key.append(name).append(u" (").append(code).append(u')');
-        return key;
-    }
     // "(" + code + ")", with the blank before it at [0] for the one test that needs it.
     const QString blankCode = QStringLiteral(" (") + code + QLatin1Char(')');
     const QStringView bracketedCode = QStringView(blankCode).sliced(1);
-    if (routingPoint)
+    if (APort.NameType == kPTDNameTypeRoutingPoint)
         return name.toString().replace(QStringLiteral("(RP)"), QStringLiteral(" <Routing Point>"));
     const QString country = QStringLiteral(" <") + PTDText(APort.CountryName) + QLatin1Char('>');
     if (!name.contains(blankCode))
@@ -303,19 +338,31 @@ void TmtPTDFile::FillSortedPortLists()
     FSortedPortList.Clear();
     FPartialNamePortList.Clear();
     FSortedPortList.Reserve(static_cast<std::size_t>(PortCount()));
+    // Name order visits the records at random; asking for the fields of a
+    // record some way ahead keeps the loop from waiting on each one.
+    constexpr int kPrefetchAhead = 8;
     for (int i = 0; i < PortCount(); ++i) {
-        const PPTD_PORT port = GetPortByIndex(i);
-        const QString key = DisplayKey(*port, FShowFullCountryName);
-        FSortedPortList.Append(key, port);
-        // Every word but the first; two blanks in a row make an empty word.
-        const QStringView text(key);
-        qsizetype blank = text.indexOf(QLatin1Char(' '));
-        while (blank >= 0) {
-            const qsizetype next = text.indexOf(QLatin1Char(' '), blank + 1);
-            const QStringView word = text.sliced(blank + 1, (next < 0 ? text.size() : next) - blank - 1);
-            FPartialNamePortList.AppendPart(word, [&key, port] { return TmtrNamePTDPortSet{key, port}; });
-            blank = next;
+        if (const PPTD_PORT ahead = GetPortByIndex(i + kPrefetchAhead)) {
+            __builtin_prefetch(ahead->Name);
+            __builtin_prefetch(&ahead->Name[sizeof(ahead->Name) - 1]);
+            __builtin_prefetch(&ahead->NameType);
         }
+        const PPTD_PORT port = GetPortByIndex(i);
+        QString key = DisplayKey(*port, FShowFullCountryName);
+        // Every word but the first: each blank starts one, so that two
+        // blanks in a row make an empty word.
+        const QChar *const text = key.constData();
+        qsizetype wordStart = -1;
+        for (qsizetype at = 0; at <= key.size(); ++at) {
+            if (at < key.size() && text[at] != u' ')
+                continue;
+            if (wordStart >= 0)
+                FPartialNamePortList.AppendPart(QStringView(text + wordStart, at - wordStart), [&key, port] {
+                    return TmtrNamePTDPortSet{key, port};
+                });
+            wordStart = at + 1;
+        }
+        FSortedPortList.Append(std::move(key), port);
     }
     FSortedPortList.Sort();
     FPartialNamePortList.Sort();

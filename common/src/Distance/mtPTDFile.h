@@ -11,6 +11,7 @@
 
 #include "mtCustomPTDFile.h"
 #include "mtPTDFormat.h"
+#include "mtPTDNumberList.h"
 #include "mtPTDSortedList.h"
 
 #include <QByteArray>
@@ -23,6 +24,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 // A country of the file with its ports in file order.
@@ -98,7 +100,7 @@ public:
 
 private:
     bool WaitWhileFileInUse(const QString &AFileName) const;
-    void Index(ptdfile::TmtPTDContent &&AContent);
+    void Index(ptdfile::TmtPTDLoadedContent &&AContent);
     // The countries a record joins besides its own, through the alias rules.
     struct TCountryMembership
     {
@@ -111,15 +113,19 @@ private:
     {
         std::unordered_map<QString, PPTD_COUNTRY> ByName;
         QHash<QByteArray, TCountryMembership> ByField;
+        // Every record that joins a country, in file order: the countries'
+        // port arrays are filled from them at the end, each at its size.
+        std::vector<std::pair<PPTD_COUNTRY, PPTD_PORT>> Joins;
     };
     void ListCountries(PPTD_PORT APort, TCountryIndex &ACountries);
+    void FillCountryPorts(const TCountryIndex &ACountries);
     TCountryMembership Membership(PPTD_PORT APort, TCountryIndex &ACountries);
     PPTD_COUNTRY NewCountry(const QString &AName, const QString &ACode2);
     void ListPairs(const std::vector<TmtPTDPair> &ARPMap, const std::vector<TmtPTDPair> &ATurnPairs);
     void FillSortedPortLists();
     void DoCreateSortedPortListCompleted();
 
-    std::unordered_map<qint32, PPTD_PORT> FPortIDList;
+    TmtPTDNumberList<PPTD_PORT> FPortIDList;
     std::vector<std::unique_ptr<_PTD_COUNTRY>> FCountries;
     TmtPTDSortedList<PPTD_COUNTRY> FCountryList;
     QStringList FEUETSPortNameList;

@@ -14,6 +14,7 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace ptdfile {
 
@@ -77,6 +78,16 @@ std::vector<TmtPTDPair> ReadPairs(const QByteArray &APlain, qsizetype &APosition
     return pairs;
 }
 
+TmtPTDContent Copied(TmtPTDLoadedContent &&ALoaded)
+{
+    TmtPTDContent content;
+    content.Ports.assign(ALoaded.Ports.begin(), ALoaded.Ports.end());
+    content.RPMap = std::move(ALoaded.RPMap);
+    content.TurnPairs = std::move(ALoaded.TurnPairs);
+    content.JsonTail = std::move(ALoaded.JsonTail);
+    return content;
+}
+
 } // namespace
 
 TmtPTDMasks TmtPTDMasks::Installed()
@@ -107,8 +118,14 @@ QStringList DecodeEuEtsTail(const QByteArray &ATail)
         return {};
     QStringList names;
     names.reserve(static_cast<qsizetype>(member->size()));
-    for (const nlohmann::json &value : *member)
-        names.append(QString::fromStdString(value.is_string() ? value.get<std::string>() : value.dump()));
+    for (const nlohmann::json &value : *member) {
+        if (value.is_string()) {
+            const std::string &text = value.get_ref<const std::string &>();
+            names.append(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+        } else {
+            names.append(QString::fromStdString(value.dump()));
+        }
+    }
     return names;
 }
 
@@ -135,7 +152,7 @@ QByteArray EncodeContent(const TmtPTDContent &AContent, const TmtPTDMasks &AMask
     return plain;
 }
 
-TmtPTDContent DecodeContent(const QByteArray &APlain, const TmtPTDMasks &AMasks)
+TmtPTDLoadedContent DecodeContentInPlace(QByteArray APlain, const TmtPTDMasks &AMasks)
 {
     if (APlain.size() < kHeaderSize)
         Damaged(QStringLiteral("the content of %1 bytes is shorter than its header").arg(APlain.size()));
@@ -144,23 +161,27 @@ TmtPTDContent DecodeContent(const QByteArray &APlain, const TmtPTDMasks &AMasks)
 
     qsizetype position = kHeaderSize;
     const qint32 ports = CheckCount(Masked(Int32At(APlain, 4), AMasks.Count), kRecordSize, APlain, position, "record");
-    TmtPTDContent content;
-    content.Ports.resize(static_cast<std::size_t>(ports));
-    const QByteArrayView records = QByteArrayView(APlain).sliced(position, ports * kRecordSize);
-    std::copy(records.begin(), records.end(), reinterpret_cast<char *>(content.Ports.data()));
+    const qsizetype recordsAt = position;
     position += ports * kRecordSize;
-    for (_PTD_PORT &record : content.Ports) {
-        record.ID = Masked(record.ID, AMasks.ID);
-        record.WPID = Masked(record.WPID, AMasks.WPID);
-    }
-
+    TmtPTDLoadedContent content;
     const qint32 mapPairs = CheckCount(Masked(Int32At(APlain, 8), AMasks.ID), kPairSize, APlain, position, "map pair");
     content.RPMap = ReadPairs(APlain, position, mapPairs);
     const qint32 turnPairs =
         CheckCount(Masked(Int32At(APlain, 12), AMasks.WPID), kPairSize, APlain, position, "turn pair");
     content.TurnPairs = ReadPairs(APlain, position, turnPairs);
     content.JsonTail = APlain.mid(position);
+
+    content.Ports = TmtPTDRecords(std::move(APlain), recordsAt, static_cast<std::size_t>(ports));
+    for (_PTD_PORT &record : content.Ports) {
+        record.ID = Masked(record.ID, AMasks.ID);
+        record.WPID = Masked(record.WPID, AMasks.WPID);
+    }
     return content;
+}
+
+TmtPTDContent DecodeContent(const QByteArray &APlain, const TmtPTDMasks &AMasks)
+{
+    return Copied(DecodeContentInPlace(APlain, AMasks));
 }
 
 QByteArray OpenAES256(const QByteArray &AFileBytes)
@@ -170,11 +191,15 @@ QByteArray OpenAES256(const QByteArray &AFileBytes)
 
 TmtPTDContent DecodeFile(const QString &AFileName, const QByteArray &ABytes, bool AAES256Encrypt)
 {
+    return Copied(DecodeFileInPlace(AFileName, ABytes, AAES256Encrypt));
+}
+
+TmtPTDLoadedContent DecodeFileInPlace(const QString &AFileName, const QByteArray &ABytes, bool AAES256Encrypt)
+{
     try {
-        const QByteArray plain = AAES256Encrypt
-                                     ? OpenAES256(ABytes)
-                                     : OpenDataFile(ABytes, InstallationSettings::PortDataKey(), kMaxPayload);
-        return DecodeContent(plain, TmtPTDMasks::Installed());
+        QByteArray plain = AAES256Encrypt ? OpenAES256(ABytes)
+                                          : OpenDataFile(ABytes, InstallationSettings::PortDataKey(), kMaxPayload);
+        return DecodeContentInPlace(std::move(plain), TmtPTDMasks::Installed());
     } catch (const EmtDamagedDataError &error) {
         throw EmtDamagedDataError(QStringLiteral("The file \"%1\" is damaged: %2.").arg(AFileName, error.Message()));
     }

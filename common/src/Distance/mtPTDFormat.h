@@ -49,6 +49,15 @@ struct TmtPTDContent
     QByteArray JsonTail;
 };
 
+// The same as a load takes it over: the records left in the plain content.
+struct TmtPTDLoadedContent
+{
+    TmtPTDRecords Ports;
+    std::vector<TmtPTDPair> RPMap;
+    std::vector<TmtPTDPair> TurnPairs;
+    QByteArray JsonTail;
+};
+
 // The JSON tail of an EU ETS name list, its member order fixed.
 QByteArray EncodeEuEtsTail(const QStringList &ANames);
 // The names of the tail's "EuEtsPortNameList" array, each value as text; an
@@ -62,6 +71,8 @@ QByteArray EncodeContent(const TmtPTDContent &AContent, const TmtPTDMasks &AMask
 // count is negative or claims more records or pairs than the bytes that
 // follow can hold.
 TmtPTDContent DecodeContent(const QByteArray &APlain, const TmtPTDMasks &AMasks);
+// The same, keeping the records in the bytes of APlain.
+TmtPTDLoadedContent DecodeContentInPlace(QByteArray APlain, const TmtPTDMasks &AMasks);
 
 // The same for the AES-256 data-file envelope.
 QByteArray OpenAES256(const QByteArray &AFileBytes);
@@ -70,6 +81,7 @@ QByteArray OpenAES256(const QByteArray &AFileBytes);
 // the RC4 container or, with AAES256Encrypt, from the AES-256 envelope.
 // Failures raise as DecodeContent does, naming the file when it is damaged.
 TmtPTDContent DecodeFile(const QString &AFileName, const QByteArray &ABytes, bool AAES256Encrypt);
+TmtPTDLoadedContent DecodeFileInPlace(const QString &AFileName, const QByteArray &ABytes, bool AAES256Encrypt);
 // Writes the content under the installation's key and masks to a temporary
 // file, then renames it over the target; raises EmtDataError on failure.
 void WriteFile(const QString &AFileName, const TmtPTDContent &AContent);
