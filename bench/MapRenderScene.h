@@ -15,6 +15,7 @@
 #include "AtlasPresenters.h"
 #include "AtlasProjection.h"
 #include "AtlasProjectionModel.h"
+#include "MapPainting.h"
 
 #include <QPainter>
 
@@ -69,21 +70,9 @@ public:
         ProjectForFloor();
     }
 
-    void FullRender()
-    {
-        FMap.RedrawLayers();
-        QPainter painter(&FImage);
-        FMap.PaintTo(painter);
-    }
+    void FullRender() { mappainting::FullRender(FMap, FImage); }
 
-    // Back and forth, so that repetitions look at the same part of the map.
-    void PanStep()
-    {
-        FPanSign = -FPanSign;
-        FMap.PanViewXY(FPanSign * FMap.ViewRect().Right / 100, 0);
-        QPainter painter(&FImage);
-        FMap.PaintTo(painter);
-    }
+    void PanStep() { mappainting::PanStep(FMap, FImage, FPanSign); }
 
     void DrawFloor()
     {

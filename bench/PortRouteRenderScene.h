@@ -10,10 +10,10 @@
 #include "AtlasCanvas.h"
 #include "AtlasProjection.h"
 #include "DistanceMapScene.h"
+#include "MapPainting.h"
 #include "krGlobe.h"
 
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <cmath>
@@ -76,12 +76,7 @@ public:
             FScene->DrawRoute(WanderingRoute(), kRoutePorts - 1);
     }
 
-    void FullRender()
-    {
-        FMap.RedrawLayers();
-        QPainter painter(&FImage);
-        FMap.PaintTo(painter);
-    }
+    void FullRender() { mappainting::FullRender(FMap, FImage); }
 
 private:
     TkrGlobe FMap;

@@ -11,12 +11,12 @@
 #include "AtlasCanvas.h"
 #include "AtlasProjection.h"
 #include "DistanceMapScene.h"
+#include "MapPainting.h"
 #include "krGlobe.h"
 #include "mtGlobeViewOptions.h"
 
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -64,21 +64,9 @@ public:
         FullRender();
     }
 
-    void FullRender()
-    {
-        FMap.RedrawLayers();
-        QPainter painter(&FImage);
-        FMap.PaintTo(painter);
-    }
+    void FullRender() { mappainting::FullRender(FMap, FImage); }
 
-    // Back and forth, so that repetitions look at the same part of the map.
-    void PanStep()
-    {
-        FPanSign = -FPanSign;
-        FMap.PanViewXY(FPanSign * FMap.ViewRect().Right / 100, 0);
-        QPainter painter(&FImage);
-        FMap.PaintTo(painter);
-    }
+    void PanStep() { mappainting::PanStep(FMap, FImage, FPanSign); }
 
 private:
     TkrGlobe FMap;
