@@ -336,6 +336,8 @@ public:
     // ends of every piece are appended to RhumVeerWayPoints.
     void DrawRouteLineForOption(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL, bool Rhumbline,
                                 std::int32_t VeerPointInterval, std::vector<TGeoPoint> &RhumVeerWayPoints);
+    // Rhumb lines from each point to the next; a point repeated adds nothing.
+    void DrawRhumbLinesThrough(TGeoDataObject &GeoObject, const std::vector<TGeoPoint> &Points);
 
     // --- render overlays and free-route measuring ---
     // Adds one measured point, joined to the one before by a leg drawn as

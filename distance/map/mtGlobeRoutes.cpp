@@ -343,11 +343,16 @@ void TmtGlobe::DrawRouteLineForOption(TGeoDataObject *GeoObject, const TPointLL 
     if (!GeoObject)
         return;
     const std::vector<TGeoPoint> veerPoints = TmtGlobeUtils::GetRhumVeerPoints(FromLL, ToLL, VeerPointInterval);
-    for (std::size_t index = 1; index < veerPoints.size(); ++index)
-        if (veerPoints[index - 1] != veerPoints[index])
-            DrawRhumbLine(GeoObject, TmtGlobeUtils::GeoPointToPointLL(veerPoints[index - 1]),
-                          TmtGlobeUtils::GeoPointToPointLL(veerPoints[index]));
+    DrawRhumbLinesThrough(*GeoObject, veerPoints);
     RhumVeerWayPoints.insert(RhumVeerWayPoints.end(), veerPoints.begin(), veerPoints.end());
+}
+
+void TmtGlobe::DrawRhumbLinesThrough(TGeoDataObject &GeoObject, const std::vector<TGeoPoint> &Points)
+{
+    for (std::size_t index = 1; index < Points.size(); ++index)
+        if (Points[index - 1] != Points[index])
+            DrawRhumbLine(&GeoObject, TmtGlobeUtils::GeoPointToPointLL(Points[index - 1]),
+                          TmtGlobeUtils::GeoPointToPointLL(Points[index]));
 }
 
 void TmtGlobe::DrawVeerRhumbLine(TGeoDataObject *GeoObject, const TPointLL &FromLL, const TPointLL &ToLL,

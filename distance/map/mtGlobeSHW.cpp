@@ -45,12 +45,6 @@ constexpr TColor OneDayCircleColor = 0x2556D5;
 constexpr std::int32_t VesselPictureSize = 32;
 constexpr std::int32_t WeatherVesselPictureSize = 22;
 
-// A leg's flag fields hold 0 or 1 as doubles.
-bool IsSet(double AFlag)
-{
-    return AFlag == 1.0;
-}
-
 QString CallerTitle(const QString &AText)
 {
     return LineBreak + QString(AText).replace(QLatin1Char('&'), QStringLiteral("&&"));
@@ -107,9 +101,9 @@ const TmtPortList *LegAt(const TmtVoyageData2 &AVoyage, std::int32_t AIndex)
 // any other by its current leg's reports.
 bool VesselInPort(const TmtPortList &ALeg, std::int32_t ALegIndex)
 {
-    if (TmtCustomUtils::GetGMTTime() < ALeg.FDepReportTime || IsSet(ALeg.TArrReportTimeIn))
+    if (TmtCustomUtils::GetGMTTime() < ALeg.FDepReportTime || IsLegFlagSet(ALeg.TArrReportTimeIn))
         return true;
-    return ALegIndex == 0 && IsSet(ALeg.FArrReportTimeIn) && !IsSet(ALeg.FDepReportTimeIn);
+    return ALegIndex == 0 && IsLegFlagSet(ALeg.FArrReportTimeIn) && !IsLegFlagSet(ALeg.FDepReportTimeIn);
 }
 
 bool VoyageWithoutDestInPort(const TmtVoyageData2 &AVoyage)
@@ -161,7 +155,7 @@ std::int32_t TmtGlobe::GetPassRouteIdx(PmtVoyageData2 AVoyage)
     if (!AVoyage)
         return -1;
     for (std::size_t index = 0; index < AVoyage->PortLists.size(); ++index)
-        if (IsSet(AVoyage->PortLists[index]->PassRoute))
+        if (IsLegFlagSet(AVoyage->PortLists[index]->PassRoute))
             return static_cast<std::int32_t>(index);
     return -1;
 }
@@ -266,7 +260,8 @@ bool TmtGlobe::DrawCPSHW(const TGeoPoint &Coordinates, const QString &Title, dou
     if (!layer || !Data)
         return false;
     const TmtPortList *leg = LegAt(*Data, CurrSHWIdx);
-    const bool underWay = leg && TmtCustomUtils::GetGMTTime() >= leg->FDepReportTime && !IsSet(leg->TArrReportTimeIn);
+    const bool underWay =
+        leg && TmtCustomUtils::GetGMTTime() >= leg->FDepReportTime && !IsLegFlagSet(leg->TArrReportTimeIn);
     TGlyphStyle style;
     style.BodyColor = CPVesselColor;
     const TGlyphPair ids =
@@ -416,7 +411,7 @@ void TmtGlobe::GetSHWImage(PmtVoyageData2 AVoyage, TPointPresenter &Presenter) c
         frame += 3;
     } else if (const std::int32_t passed = GetPassRouteIdx(AVoyage); passed != -1) {
         const TmtPortList &leg = *AVoyage->PortLists[static_cast<std::size_t>(passed)];
-        const bool moving = !IsSet(leg.FDepReportTimeIn) || !IsSet(leg.TArrReportTimeIn);
+        const bool moving = !IsLegFlagSet(leg.FDepReportTimeIn) || !IsLegFlagSet(leg.TArrReportTimeIn);
         frame += Properties().SHWOptions().AnimateVoyage && moving ? static_cast<std::size_t>(FSHWFrameIndex) : 3;
     }
     if (frame >= frames->size())

@@ -25,16 +25,6 @@ const QString SHWRemainRouteLayer = QStringLiteral("SHWRemainRoute");
 const QString SHWSECARouteLayer = QStringLiteral("SHWSECARoute");
 const QString WayPointsForSHWLayer = QStringLiteral("WayPointsForSHW");
 
-// A leg's flag fields hold 0 or 1 as doubles.
-bool IsSet(double AFlag)
-{
-    return AFlag == 1.0;
-}
-bool IsClear(double AFlag)
-{
-    return AFlag == 0.0;
-}
-
 bool DrawsVeerPoints(const TmtVoyageData2 &AVoyage)
 {
     return AVoyage.Rhumbline && AVoyage.VeerInterval > 0;
@@ -69,14 +59,13 @@ void AddStretch(TmtGlobe &AGlobe, TAtlasLayer &ALayer, std::int32_t APresenterID
         return;
     auto *line = new TGeoDataObject(&ALayer.Objects());
     line->SetPresenterID(APresenterID);
-    std::vector<TGeoPoint> veerPoints;
-    for (std::size_t index = 1; index < APoints.size(); ++index) {
-        const TPointLL from = TmtGlobeUtils::GeoPointToPointLL(APoints[index - 1]);
-        const TPointLL to = TmtGlobeUtils::GeoPointToPointLL(APoints[index]);
-        if (!AVeerPoints)
-            DrawVoyageStep(AGlobe, AVoyage, *line, from, to, veerPoints);
-        else if (APoints[index - 1] != APoints[index])
-            AGlobe.DrawRhumbLine(line, from, to);
+    if (AVeerPoints) {
+        AGlobe.DrawRhumbLinesThrough(*line, APoints);
+    } else {
+        std::vector<TGeoPoint> veerPoints;
+        for (std::size_t index = 1; index < APoints.size(); ++index)
+            DrawVoyageStep(AGlobe, AVoyage, *line, TmtGlobeUtils::GeoPointToPointLL(APoints[index - 1]),
+                           TmtGlobeUtils::GeoPointToPointLL(APoints[index]), veerPoints);
     }
     line->SetClosed(true);
 }
@@ -131,11 +120,11 @@ std::int32_t WayPointStartLeg(const TmtVoyageData2 &AVoyage)
 {
     for (std::size_t index = 0; index < AVoyage.PortLists.size(); ++index) {
         const TmtPortList &leg = *AVoyage.PortLists[index];
-        if (!IsSet(leg.PassRoute))
+        if (!IsLegFlagSet(leg.PassRoute))
             continue;
-        if (IsClear(leg.TArrReportTimeIn))
+        if (IsLegFlagClear(leg.TArrReportTimeIn))
             return static_cast<std::int32_t>(index);
-        if (IsSet(leg.TArrReportTimeIn))
+        if (IsLegFlagSet(leg.TArrReportTimeIn))
             return static_cast<std::int32_t>(index + 1);
     }
     return 0;
@@ -190,7 +179,7 @@ std::int32_t TmtGlobe::DrawSHWPassedRoute(const _DISTANCE_DATA &DistanceData, TC
     const std::int32_t presenterID = layer->Presenters().Add(RouteLinePresenter(LineColor, LineWidth, false, true));
     // Once the vessel has arrived at the end of that leg, what it sailed is
     // the voyage's own track.
-    if (IsSet(AVoyage->PortLists[static_cast<std::size_t>(passed)]->TArrReportTimeIn))
+    if (IsLegFlagSet(AVoyage->PortLists[static_cast<std::size_t>(passed)]->TArrReportTimeIn))
         AddStretch(*this, *layer, presenterID, AVoyage->DistanceData, {}, *AVoyage);
     else
         AddStretch(*this, *layer, presenterID, DistanceData, PassedRouteVeerPoint, *AVoyage);
@@ -207,7 +196,7 @@ std::int32_t TmtGlobe::DrawSHWRemainRoute(const _DISTANCE_DATA &DistanceData, TC
     const std::int32_t presenterID = layer->Presenters().Add(RouteLinePresenter(LineColor, LineWidth, DotLine, true));
     AddStretch(*this, *layer, presenterID, DistanceData, RemainRouteVeerPoint, *AVoyage);
     for (PmtPortList leg : AVoyage->PortLists)
-        if (IsClear(leg->PassRoute))
+        if (IsLegFlagClear(leg->PassRoute))
             AddStretch(*this, *layer, presenterID, leg->DistanceData, {}, *AVoyage);
     return presenterID;
 }

@@ -170,6 +170,21 @@ int PixelsMissingNearby(const QImage &A, const QImage &B)
     return missing;
 }
 
+// Lime areas outlined in navy (presenter 1) and marks titled on their right
+// (presenter 2), the objects the pan tests move.
+TAtlasLayer &AreasAndMarksLayer(TAtlas4 &AMap)
+{
+    auto *fill = new TPolygonPresenter(&AMap, 1);
+    fill->PolyPen().Define(clNavy, TPenStyle::psSolid, 2, TAtlasUnitTypes::Pixel);
+    fill->PolyBrush().Define(clLime, TAtlasBrushStyle::bsSolid);
+    auto *mark = new TPointPresenter(&AMap, 2);
+    mark->SetTitleAlignment(TTitleAlignment::taRight);
+    auto *layer = new TAtlasLayer(&AMap);
+    layer->Presenters().Add(std::unique_ptr<TAtlasPresenter>(fill));
+    layer->Presenters().Add(std::unique_ptr<TAtlasPresenter>(mark));
+    return *layer;
+}
+
 TEST_F(MapcontrolPaint, PanMovesTheKeptPictureAndDrawsWhatAFullRenderDraws)
 {
     struct TCase
@@ -179,14 +194,7 @@ TEST_F(MapcontrolPaint, PanMovesTheKeptPictureAndDrawsWhatAFullRenderDraws)
     };
     const TCase cases[] = {
         {"TCartesianPrj", 7, 0}, {"TCartesianPrj", -5, 3}, {"TMercatorPrj", 0, -4}, {"TMercatorPrj", 6, 5}};
-    auto *fill = new TPolygonPresenter(&Map, 1);
-    fill->PolyPen().Define(clNavy, TPenStyle::psSolid, 2, TAtlasUnitTypes::Pixel);
-    fill->PolyBrush().Define(clLime, TAtlasBrushStyle::bsSolid);
-    auto *mark = new TPointPresenter(&Map, 2);
-    mark->SetTitleAlignment(TTitleAlignment::taRight);
-    TAtlasLayer &areas = NewLayer();
-    areas.Presenters().Add(std::unique_ptr<TAtlasPresenter>(fill));
-    areas.Presenters().Add(std::unique_ptr<TAtlasPresenter>(mark));
+    TAtlasLayer &areas = AreasAndMarksLayer(Map);
     for (int i = 0; i < 12; ++i)
         Area(areas, -170 + 28 * i, -60 + 9 * (i % 5), -150 + 28 * i, -30 + 11 * (i % 6), 1);
     for (int i = 0; i < 12; ++i)
@@ -218,14 +226,7 @@ TEST_F(MapcontrolPaint, PanMovesTheKeptPictureAndDrawsWhatAFullRenderDraws)
 // side and across 180 degrees, and the graticule over all.
 TEST_F(MapcontrolPaint, PanOfTheGlobeMovesTheKeptPictureAndDrawsWhatAFullRenderDraws)
 {
-    auto *fill = new TPolygonPresenter(&Map, 1);
-    fill->PolyPen().Define(clNavy, TPenStyle::psSolid, 2, TAtlasUnitTypes::Pixel);
-    fill->PolyBrush().Define(clLime, TAtlasBrushStyle::bsSolid);
-    auto *mark = new TPointPresenter(&Map, 2);
-    mark->SetTitleAlignment(TTitleAlignment::taRight);
-    TAtlasLayer &areas = NewLayer();
-    areas.Presenters().Add(std::unique_ptr<TAtlasPresenter>(fill));
-    areas.Presenters().Add(std::unique_ptr<TAtlasPresenter>(mark));
+    TAtlasLayer &areas = AreasAndMarksLayer(Map);
     // Small areas, as coastlines come in short pieces: where the canvas edge
     // cuts a long edge, the whole pixel it is cut at may move the edge inside
     // a pixel aside, as it may in any full render.

@@ -92,6 +92,15 @@ struct TmtVoyageGlobePoints2
 
 // One leg of a monitored voyage. The flags are doubles holding 0 or 1, as
 // the vessel-monitor data stores them.
+inline bool IsLegFlagSet(double AFlag)
+{
+    return AFlag == 1.0;
+}
+inline bool IsLegFlagClear(double AFlag)
+{
+    return AFlag == 0.0;
+}
+
 struct TmtPortList
 {
     double PassRoute = 0.0;
