@@ -24,6 +24,34 @@ constexpr int kMaxSearchSteps = 128;
 constexpr TReal kAzimuthTolerance = 1e-15;
 constexpr TReal kHalfCircle = kPi;
 
+// Near the antipode the passes creep: each moves lambda by nearly the same
+// part of the move before it, so the passes still to come can be foreseen.
+// Once two such parts agree and foretell far more passes than the bound
+// allows, the passes are given up for the azimuth search at once instead of
+// at the bound. The foresight is left a wide margin, so that the passes
+// still settle every pair they settled when they always ran to the bound.
+constexpr TReal kSteadyCreep = 0.05; // two parts agree within this share
+constexpr int kForesightMargin = 2; // passes foreseen over those left
+
+bool WillNotSettle(int APass, TReal AChange, TReal ALastChange, TReal AChangeBefore)
+{
+    const TReal part = AChange / ALastChange;
+    const TReal partBefore = ALastChange / AChangeBefore;
+    if (!(part < 1.0) || std::fabs(part - partBefore) > kSteadyCreep * part)
+        return false;
+    // After n more passes the move is the change times part^n: the passes
+    // will not settle if it still exceeds the tolerance after the margin
+    // times the passes left (the power taken by squaring).
+    TReal power = 1.0;
+    TReal square = part;
+    for (int n = kForesightMargin * (kMaxVincentyPasses - APass); n > 0; n >>= 1) {
+        if (n & 1)
+            power *= square;
+        square *= square;
+    }
+    return AChange * power > kLambdaTolerance;
+}
+
 // An angle in radians from globe units, exact for whole quarter and half turns.
 TReal AngleOf(std::int64_t AGlobeUnits)
 {
@@ -134,18 +162,20 @@ TSinCos SinCosNear(const TSinCos &ABase, TReal ADelta)
     return {ABase.Sin * cosDelta + ABase.Cos * sinDelta, ABase.Cos * cosDelta - ABase.Sin * sinDelta};
 }
 
-// A short arc (its sine under this, its cosine positive) is the arc sine of
-// its sine, whose series to the ninth power leaves out terms below a
-// rounding: the same angle as atan2 of sine and cosine, at a fraction of
-// its cost.
+// A short arc (its sine under this) is the arc sine of its sine, whose
+// series to the ninth power leaves out terms below a rounding: the same angle
+// as atan2 of sine and cosine, at a fraction of its cost. An arc short of
+// half a turn by as little (its cosine negative: nearly antipodal ends) is
+// half a turn less the same series.
 constexpr TReal kShortArcSine = 1.0 / 64.0;
 
 TReal ArcOf(TReal ASin, TReal ACos)
 {
-    if (ASin >= kShortArcSine || ACos <= 0.0)
+    if (ASin >= kShortArcSine || ACos == 0.0)
         return std::atan2(ASin, ACos);
     const TReal s2 = ASin * ASin;
-    return ASin * (1.0 + s2 * (1.0 / 6.0 + s2 * (3.0 / 40.0 + s2 * (5.0 / 112.0 + s2 * (35.0 / 1152.0)))));
+    const TReal arc = ASin * (1.0 + s2 * (1.0 / 6.0 + s2 * (3.0 / 40.0 + s2 * (5.0 / 112.0 + s2 * (35.0 / 1152.0)))));
+    return ACos > 0.0 ? arc : kHalfCircle - arc;
 }
 
 // Vincenty's passes over the longitude on the auxiliary sphere. Empty for
@@ -157,6 +187,8 @@ std::optional<TEllipsoidInverse> VincentyPasses(const TEnds &AEnds)
     const TReal sinU2 = AEnds.SinU2, cosU2 = AEnds.CosU2;
     const TSinCos atL{std::sin(AEnds.L), std::cos(AEnds.L)};
     TReal lambda = AEnds.L;
+    TReal lastChange = 0.0;
+    TReal changeBefore = 0.0;
     for (int pass = 0; pass < kMaxVincentyPasses; ++pass) {
         const TReal delta = lambda - AEnds.L;
         const TSinCos atLambda = pass == 0                       ? atL
@@ -181,10 +213,14 @@ std::optional<TEllipsoidInverse> VincentyPasses(const TEnds &AEnds)
         const TReal next = AEnds.L + LongitudeCorrection(AEnds.F, arc);
         if (std::fabs(next) > kHalfCircle)
             return std::nullopt;
-        const bool settled = std::fabs(next - lambda) <= kLambdaTolerance;
-        lambda = next;
-        if (settled)
+        const TReal change = std::fabs(next - lambda);
+        if (change <= kLambdaTolerance)
             return TEllipsoidInverse{SeriesDistance(AEnds, arc), TEllipsoidSolution::Vincenty};
+        if (pass > 2 && WillNotSettle(pass, change, lastChange, changeBefore))
+            return std::nullopt;
+        changeBefore = lastChange;
+        lastChange = change;
+        lambda = next;
     }
     return std::nullopt;
 }
@@ -212,7 +248,7 @@ TAzimuthTrial TrialArc(TReal AAlpha1, TReal ASinBeta1, TReal ACosBeta1, TReal AS
     const TReal sinAlpha1 = std::sin(AAlpha1);
     const TReal cosAlpha1 = std::cos(AAlpha1);
     const TReal sinAlpha0 = sinAlpha1 * ACosBeta1;
-    const TReal cosAlpha0 = std::hypot(cosAlpha1, sinAlpha1 * ASinBeta1);
+    const TReal cosAlpha0 = std::sqrt(cosAlpha1 * cosAlpha1 + sinAlpha1 * ASinBeta1 * (sinAlpha1 * ASinBeta1));
 
     TReal sinSigma1 = ASinBeta1;
     TReal cosSigma1 = cosAlpha1 * ACosBeta1;
@@ -248,6 +284,68 @@ TAzimuthTrial TrialArc(TReal AAlpha1, TReal ASinBeta1, TReal ACosBeta1, TReal AS
     return trial;
 }
 
+// The positive root k of k^4 + 2k^3 - (x^2 + y^2 - 1)k^2 - 2y^2 k - y^2 = 0,
+// the astroid on which the geodesics from one end cross the parallel of the
+// nearly antipodal other end, in the scaled offsets x and y from the exact
+// antipode. Solved in closed form (Cardano, or the trigonometric form of
+// three real roots), written to lose nothing to cancellation.
+TReal AstroidRoot(TReal AX, TReal AY)
+{
+    const TReal p = AX * AX;
+    const TReal q = AY * AY;
+    const TReal r = (p + q - 1.0) / 6.0;
+    if (q == 0.0 && r <= 0.0)
+        return 0.0;
+    const TReal s = p * q / 4.0;
+    const TReal r2 = r * r;
+    const TReal r3 = r * r2;
+    const TReal discriminant = s * (s + 2.0 * r3);
+    TReal u = r;
+    if (discriminant >= 0.0) {
+        TReal t3 = s + r3;
+        t3 += t3 < 0.0 ? -std::sqrt(discriminant) : std::sqrt(discriminant);
+        const TReal t = std::cbrt(t3);
+        u += t + (t != 0.0 ? r2 / t : 0.0);
+    } else {
+        const TReal angle = std::atan2(std::sqrt(-discriminant), -(s + r3));
+        u += 2.0 * r * std::cos(angle / 3.0);
+    }
+    const TReal v = std::sqrt(u * u + q);
+    const TReal uv = u < 0.0 ? q / (v - u) : u + v;
+    const TReal w = (uv - q) / (2.0 * v);
+    return uv / (std::sqrt(uv + w * w) + w);
+}
+
+// Where the scaled offsets fall below these, the ends lie on one meridian's
+// antipodal neighbourhood and the astroid degenerates to its cusp: the
+// azimuth then follows from the longitude offset alone.
+constexpr TReal kAstroidCuspY = 1e-13;
+constexpr TReal kAstroidCuspX = 1.5e-5;
+
+// A first azimuth for the search, in its order of the ends: near the
+// antipode the geodesics from the first end gather along an astroid whose
+// size is the flattening times the arc, so the longitude and latitude
+// offsets from the exact antipode, scaled by it, give the azimuth to a small
+// part of the flattening. Far from the antipode it is still a fair guess.
+TReal AstroidAzimuth(TReal ASinBeta1, TReal ACosBeta1, TReal ASinBeta2, TReal ACosBeta2, TReal ALambda12, TReal AF)
+{
+    const TReal lambdaScale = AF * kHalfCircle * ACosBeta1;
+    const TReal x = (ALambda12 - kHalfCircle) / lambdaScale;
+    const TReal y = (ASinBeta2 * ACosBeta1 + ACosBeta2 * ASinBeta1) / (lambdaScale * ACosBeta1);
+    TReal azimuth = kHalfCircle / 2.0;
+    if (y > -kAstroidCuspY && x > -1.0 - kAstroidCuspX) {
+        azimuth = kHalfCircle - std::asin(std::fmin(1.0, -x));
+    } else {
+        const TReal k = AstroidRoot(x, y);
+        azimuth = std::atan2(-x / (1.0 + k), y / k);
+    }
+    return std::isfinite(azimuth) && azimuth > 0.0 && azimuth < kHalfCircle ? azimuth : kHalfCircle / 2.0;
+}
+
+// The search's first step from the astroid's azimuth, when it has no
+// second trial to draw a secant through: about the astroid's own error.
+constexpr TReal kFirstAzimuthStep = 1e-6;
+
 // Nearly antipodal ends, where the passes over lambda creep or run away: the
 // same series are solved for the start azimuth instead, whose longitude
 // difference grows steadily from 0 to half a turn as the azimuth turns from
@@ -271,16 +369,19 @@ TEllipsoidInverse SolveByAzimuth(const TEnds &AEnds)
     }
     const TReal lambda12 = std::fabs(AEnds.L);
 
-    // The azimuth is bracketed and the bracket narrowed by regula falsi with
-    // the Illinois step, which settles in a handful of trials where halving
-    // took some fifty; a step that would not fall well inside the bracket,
-    // and every step until both sides have a value, halves it instead.
+    // The search starts at the astroid's azimuth and takes secant steps from
+    // it, which settle in three or four trials; a bracket of the azimuths
+    // tried on either side of the answer is kept, and a step that would leave
+    // it is replaced by regula falsi with the Illinois step inside it (by
+    // halving while one side has no value yet), so the search cannot stray.
     TReal low = 0.0;
     TReal high = kHalfCircle;
     std::optional<TReal> missLow; // the longitude missed at low, below zero
     std::optional<TReal> missHigh; // the longitude missed at high, zero or above
     int lastSide = 0;
-    TReal azimuth = kHalfCircle / 2.0;
+    std::optional<TReal> previousAzimuth;
+    TReal previousMiss = 0.0;
+    TReal azimuth = AstroidAzimuth(sinBeta1, cosBeta1, sinBeta2, cosBeta2, lambda12, AEnds.F);
     TAzimuthTrial trial = TrialArc(azimuth, sinBeta1, cosBeta1, sinBeta2, cosBeta2);
     for (int step = 0; step < kMaxSearchSteps; ++step) {
         const TReal miss = trial.Omega12 - LongitudeCorrection(AEnds.F, trial.Arc) - lambda12;
@@ -299,13 +400,22 @@ TEllipsoidInverse SolveByAzimuth(const TEnds &AEnds)
                 *missLow /= 2.0;
             lastSide = 1;
         }
+        std::optional<TReal> secant;
+        if (!previousAzimuth)
+            secant = azimuth - std::copysign(kFirstAzimuthStep, miss);
+        else if (miss != previousMiss)
+            secant = azimuth - miss * (azimuth - *previousAzimuth) / (miss - previousMiss);
+        previousAzimuth = azimuth;
+        previousMiss = miss;
         TReal next = (low + high) / 2.0;
-        if (missLow && missHigh) {
+        if (secant && *secant > low && *secant < high) {
+            next = *secant;
+        } else if (missLow && missHigh) {
             const TReal falsi = low + (high - low) * (-*missLow / (*missHigh - *missLow));
             if (falsi > low && falsi < high)
                 next = falsi;
         }
-        if (next <= low || next >= high)
+        if (next <= low || next >= high || next == azimuth)
             break;
         azimuth = next;
         trial = TrialArc(azimuth, sinBeta1, cosBeta1, sinBeta2, cosBeta2);
