@@ -109,6 +109,8 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
+    if (!reporter.Ran({"PointInPolygonLoop", "PlainEvenOddLoop", "Point3DCacheBuild"}))
+        return 0;
     const double pip = reporter.FTimes["PointInPolygonLoop"] / kPoints;
     const double floor = reporter.FTimes["PlainEvenOddLoop"] / kPoints;
     const double cache = reporter.FTimes["Point3DCacheBuild"] / kPoints;

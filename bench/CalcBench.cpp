@@ -224,18 +224,22 @@ int main(int argc, char **argv)
     std::printf("\nTable of 21: %zu rows, %zu way points; %.1f NM, %.1f NM inside the IMO areas, %.2f sea days\n",
                 table.ItemArray.size(), wayPoints, table.Total->GetDistanceValue(), table.Total->GetSECAValue(),
                 table.Total->GetSeaDays());
-    const auto time = [&](const char *AName, int ARows) {
-        return reporter.FTimes[std::string(AName) + "/" + std::to_string(ARows)];
-    };
+    const auto name = [](const char *AName, int ARows) { return std::string(AName) + "/" + std::to_string(ARows); };
     std::printf("%-44s %12s %12s %8s\n", "Calculate, legs as they are (after an edit)", "us", "floor us", "ratio");
     for (const int rows : kRowCounts) {
-        const double ours = time("CalculateAfterEdit", rows);
-        const double floor = time("PlainTableLoop", rows);
-        std::printf("  %3d rows %34s %12.2f %12.3f %8.1f\n", rows, "", ours, floor, ours / floor);
+        const std::string ours = name("CalculateAfterEdit", rows);
+        const std::string floor = name("PlainTableLoop", rows);
+        if (!reporter.Ran({ours, floor}))
+            continue;
+        std::printf("  %3d rows %34s %12.2f %12.3f %8.1f\n", rows, "", reporter.FTimes[ours], reporter.FTimes[floor],
+                    reporter.FTimes[ours] / reporter.FTimes[floor]);
     }
-    std::printf("Calculate, 21 rows, every leg measured again (great circle): %9.1f us\n",
-                time("CalculateRemeasuring", 21));
-    std::printf("Calculate, 21 rows, every leg measured again (veer points):  %9.1f us\n",
-                time("CalculateRemeasuringVeerPoints", 21));
+    const auto remeasuring = [&](const char *ATitle, const char *AName) {
+        const std::string ours = name(AName, 21);
+        if (reporter.Ran({ours}))
+            std::printf("%s %9.1f us\n", ATitle, reporter.FTimes[ours]);
+    };
+    remeasuring("Calculate, 21 rows, every leg measured again (great circle):", "CalculateRemeasuring");
+    remeasuring("Calculate, 21 rows, every leg measured again (veer points): ", "CalculateRemeasuringVeerPoints");
     return 0;
 }

@@ -366,7 +366,7 @@ int main(int argc, char **argv)
         const std::string arg = std::to_string(size);
         const std::string loadName = std::string("LoadPorts/").append(arg);
         const std::string floorName = std::string("PlainLoadFloor/").append(arg);
-        if (!reporter.FTimes.count(loadName) || !reporter.FTimes.count(floorName))
+        if (!reporter.Ran({loadName, floorName}))
             continue;
         const double load = reporter.FTimes[loadName];
         const double floorTime = reporter.FTimes[floorName];

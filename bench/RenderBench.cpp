@@ -259,6 +259,8 @@ int main(int argc, char **argv)
     std::printf("\n%lld points kept by the projection of %d; canvas %dx%d\n", scene.Points,
                 2 * kShapes * kPointsPerShape, kWidth, kHeight);
     const auto line = [&](const char *ATitle, const char *ACanvas, const char *AFloor) {
+        if (!reporter.Ran({ACanvas, AFloor}))
+            return;
         const double canvas = reporter.FCPUTimes[ACanvas];
         const double floor = reporter.FCPUTimes[AFloor];
         std::printf("%-14s canvas %8.2f ms per frame, floor %8.2f ms per frame (processor time), ratio %.2f\n", ATitle,
@@ -271,6 +273,8 @@ int main(int argc, char **argv)
                 maprender::kHeight);
     for (const auto &model : models) {
         const std::string name = model[0];
+        if (!reporter.Ran({"MapFull" + name, "MapPan" + name, "MapFloor" + name}))
+            continue;
         const double full = reporter.FCPUTimes["MapFull" + name];
         const double pan = reporter.FCPUTimes["MapPan" + name];
         const double floor = reporter.FCPUTimes["MapFloor" + name];
@@ -278,15 +282,18 @@ int main(int argc, char **argv)
                     "pan ratio %.2f\n",
                     model[0], full, pan, floor, floor > 0 ? pan / floor : 0.0);
     }
-    std::printf("\nProgram map, %dx%d flat: the installed ports on the port layer, full render %8.2f ms; "
-                "a route of %d ports and %d way points, full render %8.2f ms (processor time)\n",
-                portroute::kWidth, portroute::kHeight, reporter.FCPUTimes["PortLayerFull"], portroute::kRoutePorts,
-                portroute::kRouteWayPoints, reporter.FCPUTimes["RouteFull"]);
+    if (reporter.Ran({"PortLayerFull", "RouteFull"}))
+        std::printf("\nProgram map, %dx%d flat: the installed ports on the port layer, full render %8.2f ms; "
+                    "a route of %d ports and %d way points, full render %8.2f ms (processor time)\n",
+                    portroute::kWidth, portroute::kHeight, reporter.FCPUTimes["PortLayerFull"], portroute::kRoutePorts,
+                    portroute::kRouteWayPoints, reporter.FCPUTimes["RouteFull"]);
     std::printf("\nInstalled world map, full extent, %dx%d: countries in two levels, rivers, lakes, names, every "
                 "area layer, every port; resident memory %.1f MiB before the first map\n",
                 worldrender::kWidth, worldrender::kHeight, residentBefore);
     for (std::size_t index = 0; index < worlds.size(); ++index) {
         const std::string name = models[index][0];
+        if (!reporter.Ran({"WorldFull" + name, "WorldPan" + name}))
+            continue;
         const double previous = index == 0 ? residentBefore : residentAfter[index - 1];
         std::printf("%-9s full render %8.2f ms, pan step %8.2f ms (processor time); set-up %.1f s (wall clock); "
                     "resident memory %.1f MiB after set-up (+%.1f MiB)\n",

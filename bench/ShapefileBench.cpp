@@ -72,10 +72,10 @@ int main(int argc, char **argv)
     TTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto reader = reporter.FTimes.find("ReaderOpensAndReadsEveryObject");
-    const auto shapelib = reporter.FTimes.find("ShapelibOpensAndReadsEveryObject");
-    if (reader != reporter.FTimes.end() && shapelib != reporter.FTimes.end())
-        std::printf("\nworld.shp: reader %.2f ms, shapelib %.2f ms, ratio %.2f\n", reader->second, shapelib->second,
-                    reader->second / shapelib->second);
+    if (reporter.Ran({"ReaderOpensAndReadsEveryObject", "ShapelibOpensAndReadsEveryObject"})) {
+        const double reader = reporter.FTimes["ReaderOpensAndReadsEveryObject"];
+        const double shapelib = reporter.FTimes["ShapelibOpensAndReadsEveryObject"];
+        std::printf("\nworld.shp: reader %.2f ms, shapelib %.2f ms, ratio %.2f\n", reader, shapelib, reader / shapelib);
+    }
     return 0;
 }

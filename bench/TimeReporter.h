@@ -6,6 +6,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -22,6 +24,15 @@ public:
                 FCPUTimes[NameOf(run)] = run.GetAdjustedCPUTime();
             }
         }
+    }
+
+    // Whether every named benchmark ran: a filter or a listing leaves some or
+    // all of them out, and a closing line of times not taken would print
+    // zeros and NaN.
+    bool Ran(std::initializer_list<std::string> ANames) const
+    {
+        return std::all_of(ANames.begin(), ANames.end(),
+                           [this](const std::string &AName) { return FTimes.count(AName) != 0; });
     }
 
     static std::string NameOf(const Run &ARun)
