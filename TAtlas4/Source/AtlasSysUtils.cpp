@@ -315,10 +315,30 @@ std::optional<std::int64_t> GlobeUnitsOfDouble(double ADegrees)
     return GlobeUnitsOfBits(significand, 1023 + 52 - exponent, (bits >> 63) != 0);
 }
 
+// The conversion of a double below a full turn, as one product rounded to
+// the nearest unit, where that is sure to give the exact conversion's unit:
+// the product's rounding (half a unit in the last place, below 2.5e-7 of a
+// unit under a full turn) and the exact conversion's steps in the extended
+// type (below 1e-12 of a unit) both lie far inside the margin kept from a
+// half unit. Nothing nearer a half unit, nor for larger or unusual values.
+std::optional<std::int32_t> GlobeUnitsOfProduct(double ADegrees)
+{
+    constexpr double kMarginFromHalf = 1e-6;
+    if (!(std::fabs(ADegrees) < 360.0))
+        return std::nullopt;
+    const double product = ADegrees * kGlobeUnitsPerDegree;
+    const auto nearest = static_cast<std::int64_t>(product < 0.0 ? product - 0.5 : product + 0.5);
+    if (!(std::fabs(product - static_cast<double>(nearest)) < 0.5 - kMarginFromHalf))
+        return std::nullopt;
+    return static_cast<std::int32_t>(nearest);
+}
+
 } // namespace
 
 std::optional<std::int32_t> TryDDToGlobeUnits(double ADegrees)
 {
+    if (const std::optional<std::int32_t> units = GlobeUnitsOfProduct(ADegrees))
+        return units;
     if (const std::optional<std::int64_t> units = GlobeUnitsOfDouble(ADegrees))
         return static_cast<std::int32_t>(*units);
     return TryDDToGlobeUnits(static_cast<long double>(ADegrees));
