@@ -242,9 +242,14 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
     TSecaLegEnd fromLL(MapPointOf(APoints.front()));
     // The ellipsoid terms of the leg's start when the leg before needed them.
     std::optional<TEllipsoidEnd> fromEnd;
+    // A leg's work is long enough that the processor reaches the next way
+    // point only when it needs it: it is fetched a few legs ahead.
+    constexpr std::size_t kFetchAhead = 4;
     for (std::size_t i = 1; i < APoints.size(); ++i) {
         const TPoint &from = APoints[i - 1];
         const TPoint &to = APoints[i];
+        if (i + kFetchAhead < APoints.size())
+            __builtin_prefetch(&APoints[i + kFetchAhead]);
         const TSecaLegEnd toLL(MapPointOf(to));
         const TSecaLegEnd legFromLL = std::exchange(fromLL, toLL);
         std::optional<TEllipsoidEnd> legFromEnd = std::exchange(fromEnd, std::nullopt);

@@ -399,6 +399,8 @@ void FrameGrid(TGrid &AGrid, const TBounds &ABounds, double AMostCells)
     AGrid.CellsPerDegree = 1.0 / cell;
     AGrid.Columns = static_cast<std::size_t>(width / cell) + 1;
     AGrid.Rows = static_cast<std::size_t>(height / cell) + 1;
+    AGrid.East = AGrid.West + static_cast<double>(AGrid.Columns) * cell;
+    AGrid.North = AGrid.South + static_cast<double>(AGrid.Rows) * cell;
     AGrid.Marked.assign((AGrid.Columns * AGrid.Rows + 63) / 64, 0);
 }
 
@@ -732,9 +734,7 @@ bool TSecaEdgeCells::MayMeetAnyEdge(double AWest, double AEast, double ASouth, d
              && ASouth <= ANorth))
         return true;
     // Past the grid's bounds there is no edge at all.
-    const double east = grid.West + static_cast<double>(grid.Columns) / grid.CellsPerDegree;
-    const double north = grid.South + static_cast<double>(grid.Rows) / grid.CellsPerDegree;
-    if (grid.Columns == 0 || AEast < grid.West || AWest > east || ANorth < grid.South || ASouth > north)
+    if (grid.Columns == 0 || AEast < grid.West || AWest > grid.East || ANorth < grid.South || ASouth > grid.North)
         return false;
     return ReachesMarkedCell(grid, AWest, AEast, ASouth, ANorth);
 }

@@ -118,6 +118,7 @@ public:
         TState State = TState::NotMade;
         std::uint32_t Walks = 0; // pieces walked along the ring before the grid was made
         double West = 0.0, South = 0.0;
+        double East = 0.0, North = 0.0; // of the last cells' far sides
         double CellsPerDegree = 0.0;
         std::size_t Columns = 0, Rows = 0;
         std::vector<std::uint64_t> Marked; // bit row * Columns + column
