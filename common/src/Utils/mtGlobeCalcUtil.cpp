@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <optional>
 #include <utility>
 
@@ -230,46 +231,52 @@ TSplitLengthSide SideOfSplitLength(const TPoint &AFrom, const TPoint &ATo)
 // The length inside the areas along consecutive points (way points or veer
 // points), each pair split at the area borders.
 template <typename TPoint>
-long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPolygonSet &AAreas, bool ARhumbline,
-                              TAtlasUnitTypes AUnits)
+long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPolygonSet &AAreas, TSecaEdgeCells &ACells,
+                              bool ARhumbline, TAtlasUnitTypes AUnits)
 {
     if (APoints.size() < 2)
         return 0.0L;
     long double total = 0.0L;
-    TSecaLegSplitter splitter(AAreas);
+    TSecaLegSplitter splitter(AAreas, ACells);
     TGeoPointsForSeca split;
-    TPointLL fromLL = MapPointOf(APoints.front());
+    TSecaLegEnd fromLL(MapPointOf(APoints.front()));
     // The ellipsoid terms of the leg's start when the leg before needed them.
     std::optional<TEllipsoidEnd> fromEnd;
+    // A leg's work is long enough that the processor reaches the next way
+    // point only when it needs it: it is fetched a few legs ahead.
+    constexpr std::size_t kFetchAhead = 4;
     for (std::size_t i = 1; i < APoints.size(); ++i) {
         const TPoint &from = APoints[i - 1];
         const TPoint &to = APoints[i];
-        const TPointLL toLL = MapPointOf(to);
-        const TPointLL legFromLL = std::exchange(fromLL, toLL);
+        if (i + kFetchAhead < APoints.size())
+            __builtin_prefetch(&APoints[i + kFetchAhead]);
+        const TSecaLegEnd toLL(MapPointOf(to));
+        const TSecaLegEnd legFromLL = std::exchange(fromLL, toLL);
         std::optional<TEllipsoidEnd> legFromEnd = std::exchange(fromEnd, std::nullopt);
-        if (SamePlace(legFromLL, toLL))
-            continue;
-        // Far from every area the pair splits into two points outside.
-        if (!AAreas.MayMeet({from.Longitude, from.Latitude}, {to.Longitude, to.Latitude}))
+        if (SamePlace(legFromLL.Point, toLL.Point))
             continue;
 
         std::optional<long double> greatCircle;
         const auto ellipsoidLength = [&] {
             if (!legFromEnd)
-                legFromEnd = EndOf(legFromLL);
-            fromEnd = EndOf(toLL);
+                legFromEnd = EndOf(legFromLL.Point);
+            fromEnd = EndOf(toLL.Point);
             greatCircle = GreatCircle(*legFromEnd, *fromEnd, TAtlasUnitTypes::NauticalMile);
             return *greatCircle;
         };
-        bool straightLine = ARhumbline;
-        if (!straightLine) {
-            // The sphere settles the side of the split length for all but
-            // the pairs close to it; only those are measured on the ellipsoid.
-            const TSplitLengthSide side = SideOfSplitLength(from, to);
-            straightLine =
-                side == TSplitLengthSide::Shorter
-                || (side == TSplitLengthSide::Close && ellipsoidLength() < TmtGlobeCalcUtil::kGreatCircleSplitLength);
-        }
+        // The sphere settles the side of the split length for all but the
+        // pairs close to it; only those are measured on the ellipsoid.
+        const TSplitLengthSide side = ARhumbline ? TSplitLengthSide::Shorter : SideOfSplitLength(from, to);
+        // Far from every area the pair splits into two points outside. A
+        // straight pair is left to the splitter, whose grid of every border
+        // passes it by as soon; the test spares a pair near the split length
+        // its length on the ellipsoid.
+        if (side != TSplitLengthSide::Shorter
+            && !AAreas.MayMeet({from.Longitude, from.Latitude}, {to.Longitude, to.Latitude}))
+            continue;
+        const bool straightLine =
+            side == TSplitLengthSide::Shorter
+            || (side == TSplitLengthSide::Close && ellipsoidLength() < TmtGlobeCalcUtil::kGreatCircleSplitLength);
         split.clear();
         if (!splitter.Split(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine))
             continue;
@@ -292,6 +299,58 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
             total += Stretch(split[split.size() - 2], split.back(), ARhumbline, AUnits);
     }
     return TmtGlobeUtils::DecimalPlaces(total, 4);
+}
+
+// The areas of the last split on this thread, made ready for tests with
+// their grids of cells: the rows of a table and the redraws of a route split
+// at the same areas again and again. The list only refers to its polygons,
+// so the cache keeps their vertices and is used only while every polygon
+// holds the same vertices, bit for bit.
+struct TPreparedAreas
+{
+    std::vector<std::optional<TGeoPolygon>> Source;
+    std::optional<TSecaPolygonSet> Set;
+    std::optional<TSecaEdgeCells> Cells;
+
+    bool MadeFrom(const TmtPolygonList &AList) const
+    {
+        if (!Set || Source.size() != AList.size())
+            return false;
+        for (std::size_t i = 0; i < AList.size(); ++i) {
+            const TGeoPolygon *const polygon = AList[i].Polygon;
+            const std::optional<TGeoPolygon> &kept = Source[i];
+            if (!polygon || !kept) {
+                if (polygon || kept)
+                    return false;
+                continue;
+            }
+            if (polygon->size() != kept->size()
+                || std::memcmp(polygon->data(), kept->data(), polygon->size() * sizeof(TGeoPoint)) != 0)
+                return false;
+        }
+        return true;
+    }
+
+    void Make(const TmtPolygonList &AList)
+    {
+        Cells.reset();
+        Set.reset();
+        Source.clear();
+        for (const TmtPolygonListItem &item : AList)
+            Source.push_back(item.Polygon ? std::optional(*item.Polygon) : std::nullopt);
+        Set.emplace(AList);
+        Cells.emplace(*Set);
+    }
+};
+
+static_assert(sizeof(TGeoPoint) == 2 * sizeof(double), "vertices compared as their bytes");
+
+TPreparedAreas &PreparedAreas(const TmtPolygonList &AList)
+{
+    thread_local TPreparedAreas prepared;
+    if (!prepared.MadeFrom(AList))
+        prepared.Make(AList);
+    return prepared;
 }
 
 } // namespace
@@ -392,10 +451,10 @@ long double TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(const std::vector<_WAYP
                                                          const std::vector<TGeoPoint> &RhumVeerWayPoints,
                                                          bool Rhumbline, int VeerPointInterval, TAtlasUnitTypes Units)
 {
-    const TSecaPolygonSet areas(SECAArrayList);
+    TPreparedAreas &areas = PreparedAreas(SECAArrayList);
     if (Rhumbline && VeerPointInterval > 0)
-        return SecaDistanceAlong(RhumVeerWayPoints, areas, Rhumbline, Units);
-    return SecaDistanceAlong(WayPoints, areas, Rhumbline, Units);
+        return SecaDistanceAlong(RhumVeerWayPoints, *areas.Set, *areas.Cells, Rhumbline, Units);
+    return SecaDistanceAlong(WayPoints, *areas.Set, *areas.Cells, Rhumbline, Units);
 }
 
 long double TmtGlobeCalcUtil::GetSecaDistanceByWaypoints(const std::vector<_WAYPOINT> &AWayPoints,

@@ -342,12 +342,17 @@ struct TCellRange
     std::size_t First, Last;
 };
 
+// Clamped first, the cell's place is whole by truncation, as by the floor.
+std::size_t CellOf(double AValue, double AOrigin, double ACellsPerDegree, std::size_t ACount)
+{
+    const double place = (AValue - AOrigin) * ACellsPerDegree;
+    const double last = static_cast<double>(ACount - 1);
+    return place > 0.0 ? static_cast<std::size_t>(std::min(place, last)) : 0;
+}
+
 TCellRange CellsReaching(double ALow, double AHigh, double AOrigin, double ACellsPerDegree, std::size_t ACount)
 {
-    const double last = static_cast<double>(ACount - 1);
-    const double first = std::clamp(std::floor((ALow - AOrigin) * ACellsPerDegree), 0.0, last);
-    const double final = std::clamp(std::floor((AHigh - AOrigin) * ACellsPerDegree), 0.0, last);
-    return {static_cast<std::size_t>(first), static_cast<std::size_t>(final)};
+    return {CellOf(ALow, AOrigin, ACellsPerDegree, ACount), CellOf(AHigh, AOrigin, ACellsPerDegree, ACount)};
 }
 
 void MarkBounds(TGrid &AGrid, const TGeoPoint &A, const TGeoPoint &B)
@@ -383,28 +388,122 @@ void MarkEdge(TGrid &AGrid, const TGeoPoint &C, const TGeoPoint &D)
     }
 }
 
-void MakeGrid(const TSecaPolygonSet::TRing &ARing, TGrid &AGrid)
+// Cells over the bounds, widened by twice the margin, with no cell marked yet.
+void FrameGrid(TGrid &AGrid, const TBounds &ABounds, double AMostCells)
 {
-    AGrid.State = TGrid::TState::Unsuited;
-    const std::vector<TGeoPoint> &v = ARing.Vertices;
-    const double width = ARing.East - ARing.West + 4.0 * kCellMargin;
-    const double height = ARing.North - ARing.South + 4.0 * kCellMargin;
-    const bool bounded = std::all_of(ARing.Runs.begin(), ARing.Runs.end(),
-                                     [](const TSecaPolygonSet::TRun &ARun) { return ARun.Bounded; });
-    if (v.size() < 2 || !bounded || !(width <= kWidestGrid && height <= kWidestGrid))
-        return;
-    const double cell = std::max(kFinestCell, std::sqrt(width * height / kMostCells));
-    AGrid.West = ARing.West - 2.0 * kCellMargin;
-    AGrid.South = ARing.South - 2.0 * kCellMargin;
+    const double width = ABounds.East - ABounds.West + 4.0 * kCellMargin;
+    const double height = ABounds.North - ABounds.South + 4.0 * kCellMargin;
+    const double cell = std::max(kFinestCell, std::sqrt(width * height / AMostCells));
+    AGrid.West = ABounds.West - 2.0 * kCellMargin;
+    AGrid.South = ABounds.South - 2.0 * kCellMargin;
     AGrid.CellsPerDegree = 1.0 / cell;
     AGrid.Columns = static_cast<std::size_t>(width / cell) + 1;
     AGrid.Rows = static_cast<std::size_t>(height / cell) + 1;
+    AGrid.East = AGrid.West + static_cast<double>(AGrid.Columns) * cell;
+    AGrid.North = AGrid.South + static_cast<double>(AGrid.Rows) * cell;
     AGrid.Marked.assign((AGrid.Columns * AGrid.Rows + 63) / 64, 0);
+}
+
+bool EveryRunBounded(const TSecaPolygonSet::TRing &ARing)
+{
+    return std::all_of(ARing.Runs.begin(), ARing.Runs.end(),
+                       [](const TSecaPolygonSet::TRun &ARun) { return ARun.Bounded; });
+}
+
+// Every edge of the ring moved east by AShift degrees.
+void MarkRing(TGrid &AGrid, const TSecaPolygonSet::TRing &ARing, double AShift)
+{
+    const std::vector<TGeoPoint> &v = ARing.Vertices;
     for (std::size_t k = 1; k < v.size(); ++k)
-        MarkEdge(AGrid, v[k - 1], v[k]);
+        MarkEdge(AGrid, Shifted(v[k - 1], AShift), Shifted(v[k], AShift));
     if (ARing.ClosingEdge)
-        MarkEdge(AGrid, v.back(), v.front());
+        MarkEdge(AGrid, Shifted(v.back(), AShift), Shifted(v.front(), AShift));
+}
+
+void MakeGrid(const TSecaPolygonSet::TRing &ARing, TGrid &AGrid)
+{
+    AGrid.State = TGrid::TState::Unsuited;
+    const double width = ARing.East - ARing.West + 4.0 * kCellMargin;
+    const double height = ARing.North - ARing.South + 4.0 * kCellMargin;
+    if (ARing.Vertices.size() < 2 || !EveryRunBounded(ARing) || !(width <= kWidestGrid && height <= kWidestGrid))
+        return;
+    FrameGrid(AGrid, {ARing.West, ARing.East, ARing.South, ARing.North}, kMostCells);
+    MarkRing(AGrid, ARing, 0.0);
     AGrid.State = TGrid::TState::Made;
+}
+
+// The normal longitudes and latitudes, widened by twice the margin: an edge
+// just outside them may still meet a piece inside them within a rounding.
+constexpr TBounds kNormalFrame{-180.0 - 2.0 * kCellMargin, 180.0 + 2.0 * kCellMargin, -90.0 - 2.0 * kCellMargin,
+                               90.0 + 2.0 * kCellMargin};
+// The grid of every ring holds this many cells at most: it covers them all.
+constexpr double kMostCellsOfEveryRing = 1048576.0;
+
+// Each ring at each whole turn that brings a part of it into the normal
+// frame, with the part's bounds there. A ring wider than the grids' widest
+// or not bounded leaves no grid at all (AVisit is not called for any ring).
+template <typename TVisit>
+bool ForEachRingInFrame(const TSecaPolygonSet &APolygons, TVisit AVisit)
+{
+    for (const TSecaPolygonSet::TRing &ring : APolygons.Rings()) {
+        if (!EveryRunBounded(ring) || !(ring.East - ring.West <= kWidestGrid && ring.North - ring.South <= kWidestGrid))
+            return false;
+    }
+    for (const TSecaPolygonSet::TRing &ring : APolygons.Rings()) {
+        // A ring of fewer than two vertices has no edge to meet.
+        if (ring.Vertices.size() < 2)
+            continue;
+        const TTurns turns =
+            TurnsReaching(ring, kNormalFrame.West - 2.0 * kCellMargin, kNormalFrame.East + 2.0 * kCellMargin);
+        for (int k = turns.First; k <= turns.Last; ++k) {
+            const double shift = 360.0 * k;
+            const TBounds part{std::max(ring.West + shift, kNormalFrame.West),
+                               std::min(ring.East + shift, kNormalFrame.East), std::max(ring.South, kNormalFrame.South),
+                               std::min(ring.North, kNormalFrame.North)};
+            if (part.West <= part.East && part.South <= part.North)
+                AVisit(ring, shift, part);
+        }
+    }
+    return true;
+}
+
+void MakeEveryRingGrid(const TSecaPolygonSet &APolygons, TGrid &AGrid)
+{
+    AGrid.State = TGrid::TState::Unsuited;
+    std::optional<TBounds> all;
+    const auto widen = [&](const TSecaPolygonSet::TRing &, double, const TBounds &APart) {
+        if (!all)
+            all = APart;
+        all = TBounds{std::min(all->West, APart.West), std::max(all->East, APart.East),
+                      std::min(all->South, APart.South), std::max(all->North, APart.North)};
+    };
+    if (!ForEachRingInFrame(APolygons, widen))
+        return;
+    if (all) {
+        FrameGrid(AGrid, *all, kMostCellsOfEveryRing);
+        ForEachRingInFrame(APolygons, [&](const TSecaPolygonSet::TRing &ARing, double AShift, const TBounds &) {
+            MarkRing(AGrid, ARing, AShift);
+        });
+    }
+    AGrid.State = TGrid::TState::Made;
+}
+
+// Whether the bounds reach a marked cell; bounds that reach too many cells
+// count as reaching one.
+bool ReachesMarkedCell(const TGrid &AGrid, double AWest, double AEast, double ASouth, double ANorth)
+{
+    const TCellRange columns = CellsReaching(AWest, AEast, AGrid.West, AGrid.CellsPerDegree, AGrid.Columns);
+    const TCellRange rows = CellsReaching(ASouth, ANorth, AGrid.South, AGrid.CellsPerDegree, AGrid.Rows);
+    if ((columns.Last - columns.First + 1) * (rows.Last - rows.First + 1) > kMostCellsLookedUp)
+        return true;
+    for (std::size_t row = rows.First; row <= rows.Last; ++row) {
+        for (std::size_t column = columns.First; column <= columns.Last; ++column) {
+            const std::size_t bit = row * AGrid.Columns + column;
+            if ((AGrid.Marked[bit / 64] >> (bit % 64)) & 1U)
+                return true;
+        }
+    }
+    return false;
 }
 
 TGeoPoint DegreesOf(const TPointLL &APoint)
@@ -572,6 +671,15 @@ void TSecaPolygonSet::AppendCrossings(const std::vector<TGeoPoint> &APath, std::
     if (APath.size() < 2)
         return;
     const std::size_t pieces = APath.size() - 1;
+    if (ACells) {
+        bool mayMeet = false;
+        for (std::size_t index = 0; index < pieces && !mayMeet; ++index) {
+            const TBounds bounds = BoundsOf(APath[index], APath[index + 1]);
+            mayMeet = ACells->MayMeetAnyEdge(bounds.West, bounds.East, bounds.South, bounds.North);
+        }
+        if (!mayMeet)
+            return;
+    }
     for (std::size_t r = 0; r < FRings.size(); ++r) {
         const TRing &ring = FRings[r];
         for (std::size_t index = 0; index < pieces; ++index) {
@@ -608,18 +716,27 @@ bool TSecaEdgeCells::MayMeetEdge(std::size_t ARing, double AWest, double AEast, 
     // Bounds that are not numbers reach every cell.
     if (grid.State != TGrid::TState::Made || !(AWest <= AEast && ASouth <= ANorth))
         return true;
-    const TCellRange columns = CellsReaching(AWest, AEast, grid.West, grid.CellsPerDegree, grid.Columns);
-    const TCellRange rows = CellsReaching(ASouth, ANorth, grid.South, grid.CellsPerDegree, grid.Rows);
-    if ((columns.Last - columns.First + 1) * (rows.Last - rows.First + 1) > kMostCellsLookedUp)
-        return true;
-    for (std::size_t row = rows.First; row <= rows.Last; ++row) {
-        for (std::size_t column = columns.First; column <= columns.Last; ++column) {
-            const std::size_t bit = row * grid.Columns + column;
-            if ((grid.Marked[bit / 64] >> (bit % 64)) & 1U)
-                return true;
-        }
+    return ReachesMarkedCell(grid, AWest, AEast, ASouth, ANorth);
+}
+
+bool TSecaEdgeCells::MayMeetAnyEdge(double AWest, double AEast, double ASouth, double ANorth)
+{
+    TGrid &grid = FEveryRing;
+    if (grid.State == TGrid::TState::NotMade) {
+        if (++grid.Walks < kWalksBeforeGrid)
+            return true;
+        MakeEveryRingGrid(FPolygons, grid);
     }
-    return false;
+    // Bounds outside the normal frame are left to the rings' own frames;
+    // bounds that are not numbers fail the comparisons.
+    if (grid.State != TGrid::TState::Made
+        || !(AWest >= -180.0 && AEast <= 180.0 && ASouth >= -90.0 && ANorth <= 90.0 && AWest <= AEast
+             && ASouth <= ANorth))
+        return true;
+    // Past the grid's bounds there is no edge at all.
+    if (grid.Columns == 0 || AEast < grid.West || AWest > grid.East || ANorth < grid.South || ASouth > grid.North)
+        return false;
+    return ReachesMarkedCell(grid, AWest, AEast, ASouth, ANorth);
 }
 
 bool IsPointInSecaPolygons(const TmtPolygonList &Polygons, long double Lon, long double Lat)
@@ -658,18 +775,21 @@ bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPoints
     return TSecaLegSplitter(Polygons).Split(FromLL, ToLL, Points, Units, Interval, StraightLine);
 }
 
+TSecaLegEnd::TSecaLegEnd(const TPointLL &APoint) : Point(APoint), Degrees(DegreesOf(APoint))
+{}
+
 // The path along which the leg is tested against the borders.
-void TSecaLegSplitter::MakePath(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits, int AInterval,
+void TSecaLegSplitter::MakePath(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TAtlasUnitTypes AUnits, int AInterval,
                                 bool AStraightLine)
 {
     FPath.clear();
     if (AStraightLine && AInterval <= 0) {
-        FPath.push_back(DegreesOf(AFromLL));
-        FPath.push_back(DegreesOf(AToLL));
+        FPath.push_back(AFrom.Degrees);
+        FPath.push_back(ATo.Degrees);
     } else {
-        const long double length = TmtGlobeCalcUtil::GetDistanceLLToLL(AFromLL, AToLL, false, AUnits, 0);
+        const long double length = TmtGlobeCalcUtil::GetDistanceLLToLL(AFrom.Point, ATo.Point, false, AUnits, 0);
         PieceEnds(length, AStraightLine ? AInterval : 0, FFractions);
-        const TGreatCircle circle(AFromLL, AToLL);
+        const TGreatCircle circle(AFrom.Point, ATo.Point);
         for (const long double fraction : FFractions)
             FPath.push_back(DegreesOf(circle.Point(fraction)));
     }
@@ -679,7 +799,28 @@ void TSecaLegSplitter::MakePath(const TPointLL &AFromLL, const TPointLL &AToLL, 
 bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
                              TAtlasUnitTypes Units, int Interval, bool StraightLine)
 {
-    MakePath(FromLL, ToLL, Units, Interval, StraightLine);
+    return Split(TSecaLegEnd(FromLL), TSecaLegEnd(ToLL), Points, Units, Interval, StraightLine);
+}
+
+bool TSecaLegSplitter::Split(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TGeoPointsForSeca &APoints,
+                             TAtlasUnitTypes AUnits, int AInterval, bool AStraightLine)
+{
+    // The common leg: straight, from the end of a leg that met no border,
+    // and far from every edge. It lies on that leg's side, as the walk
+    // below would find.
+    if (AStraightLine && AInterval <= 0 && FLastEndInside && FLastEnd.iLongX == AFrom.Point.iLongX
+        && FLastEnd.iLatY == AFrom.Point.iLatY) {
+        const TGeoPoint &from = AFrom.Degrees;
+        const TGeoPoint to{from.Longitude + LongitudeStep(from.Longitude, ATo.Degrees.Longitude), ATo.Degrees.Latitude};
+        const TBounds bounds = BoundsOf(from, to);
+        if (!FCells.MayMeetAnyEdge(bounds.West, bounds.East, bounds.South, bounds.North)) {
+            APoints.push_back({from.Longitude, from.Latitude, *FLastEndInside});
+            APoints.push_back({ATo.Degrees.Longitude, ATo.Degrees.Latitude, *FLastEndInside});
+            FLastEnd = ATo.Point;
+            return true;
+        }
+    }
+    MakePath(AFrom, ATo, AUnits, AInterval, AStraightLine);
     FCrossings.clear();
     FPolygons.AppendCrossings(FPath, FCrossings, &FCells);
     // Most legs meet no border or one; the sort would still take its buffer.
@@ -689,8 +830,8 @@ bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoP
                              return A.Position < B.Position;
                          });
 
-    const TGeoPoint from = DegreesOf(FromLL);
-    const TGeoPoint to = DegreesOf(ToLL);
+    const TGeoPoint &from = AFrom.Degrees;
+    const TGeoPoint &to = ATo.Degrees;
     const double end = static_cast<double>(FPath.size() - 1);
     FStops.clear();
     FStops.push_back({0.0, from});
@@ -702,19 +843,19 @@ bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoP
 
     // A leg that meets no border, from the end of a leg that met none
     // either, lies on the side that whole leg lay on.
-    const bool sideKnown =
-        FCrossings.empty() && FLastEndInside && FLastEnd.iLongX == FromLL.iLongX && FLastEnd.iLatY == FromLL.iLatY;
+    const bool sideKnown = FCrossings.empty() && FLastEndInside && FLastEnd.iLongX == AFrom.Point.iLongX
+                           && FLastEnd.iLatY == AFrom.Point.iLatY;
     // A stretch between two stops meets no border, so its middle tells where
     // the whole of it lies, whatever the stops themselves lie on.
     for (std::size_t i = 0; i + 1 < FStops.size(); ++i) {
         const TGeoPoint middle = PathPoint(FPath, (FStops[i].Position + FStops[i + 1].Position) / 2.0);
-        Points.push_back({FStops[i].Point.Longitude, FStops[i].Point.Latitude,
-                          sideKnown ? *FLastEndInside : FPolygons.Contains(middle.Longitude, middle.Latitude)});
+        APoints.push_back({FStops[i].Point.Longitude, FStops[i].Point.Latitude,
+                           sideKnown ? *FLastEndInside : FPolygons.Contains(middle.Longitude, middle.Latitude)});
     }
-    Points.push_back({to.Longitude, to.Latitude, Points.back().Seca});
-    FLastEnd = ToLL;
+    APoints.push_back({to.Longitude, to.Latitude, APoints.back().Seca});
+    FLastEnd = ATo.Point;
     // A leg that met a border hands on nothing: a meeting a rounding short of
     // its end leaves a last stretch too short for its middle to tell the side.
-    FLastEndInside = FCrossings.empty() ? std::optional<bool>(Points.back().Seca) : std::nullopt;
+    FLastEndInside = FCrossings.empty() ? std::optional<bool>(APoints.back().Seca) : std::nullopt;
     return true;
 }

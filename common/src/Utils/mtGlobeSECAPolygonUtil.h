@@ -34,6 +34,7 @@
 #include <cstring>
 #include <iterator>
 #include <optional>
+#include <utility>
 #include <vector>
 
 class TSecaEdgeCells;
@@ -105,6 +106,11 @@ public:
     // False when no edge of ring ARing (of the set, in its order) can meet a
     // piece within the bounds, given in the ring's frame; true otherwise.
     bool MayMeetEdge(std::size_t ARing, double AWest, double AEast, double ASouth, double ANorth);
+    // False when no edge of any ring, moved by any whole turns, can meet a
+    // piece within the bounds, given in normal longitudes (-180 to 180); true
+    // otherwise. One look-up in place of one per ring: most legs of a route
+    // lie far from every border.
+    bool MayMeetAnyEdge(double AWest, double AEast, double ASouth, double ANorth);
 
     struct TGrid
     {
@@ -112,6 +118,7 @@ public:
         TState State = TState::NotMade;
         std::uint32_t Walks = 0; // pieces walked along the ring before the grid was made
         double West = 0.0, South = 0.0;
+        double East = 0.0, North = 0.0; // of the last cells' far sides
         double CellsPerDegree = 0.0;
         std::size_t Columns = 0, Rows = 0;
         std::vector<std::uint64_t> Marked; // bit row * Columns + column
@@ -120,6 +127,7 @@ public:
 private:
     const TSecaPolygonSet &FPolygons;
     std::vector<TGrid> FGrids;
+    TGrid FEveryRing; // the edges of every ring at every turn that brings them into normal longitudes
 };
 
 // True when the point lies inside at least one polygon of the list.
@@ -212,23 +220,42 @@ bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPoints
 bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points, TAtlasUnitTypes Units,
                         int Interval, bool StraightLine, const TSecaPolygonSet &Polygons);
 
+// A map point with its degrees, worked out once for the two legs of a route
+// that meet there.
+struct TSecaLegEnd
+{
+    explicit TSecaLegEnd(const TPointLL &APoint);
+
+    TPointLL Point;
+    TGeoPoint Degrees;
+};
+
 // GetSecaPointsOfLeg for the legs of a route, one after the other: the
 // working space is kept from leg to leg, so that splitting a leg allocates
 // nothing once the space has grown.
 class TSecaLegSplitter
 {
 public:
-    explicit TSecaLegSplitter(const TSecaPolygonSet &APolygons) : FPolygons(APolygons), FCells(APolygons) {}
+    explicit TSecaLegSplitter(const TSecaPolygonSet &APolygons)
+        : FPolygons(APolygons), FOwnCells(std::in_place, APolygons), FCells(*FOwnCells)
+    {}
+    // With the grids of cells kept for the set beyond the splitter's life.
+    TSecaLegSplitter(const TSecaPolygonSet &APolygons, TSecaEdgeCells &ACells) : FPolygons(APolygons), FCells(ACells) {}
+    TSecaLegSplitter(const TSecaLegSplitter &) = delete;
+    TSecaLegSplitter &operator=(const TSecaLegSplitter &) = delete;
 
     bool Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points, TAtlasUnitTypes Units,
                int Interval, bool StraightLine);
+    bool Split(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TGeoPointsForSeca &APoints, TAtlasUnitTypes AUnits,
+               int AInterval, bool AStraightLine);
 
 private:
-    void MakePath(const TPointLL &AFromLL, const TPointLL &AToLL, TAtlasUnitTypes AUnits, int AInterval,
+    void MakePath(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TAtlasUnitTypes AUnits, int AInterval,
                   bool AStraightLine);
 
     const TSecaPolygonSet &FPolygons;
-    TSecaEdgeCells FCells;
+    std::optional<TSecaEdgeCells> FOwnCells;
+    TSecaEdgeCells &FCells;
     // Where the last leg ended, and whether it lay inside, when it met no
     // border: a leg from there that meets no border lies on the same side,
     // with no test of its own.

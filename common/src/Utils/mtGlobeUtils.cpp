@@ -97,7 +97,9 @@ std::optional<long double> TmtGlobeUtils::TryDecimalPlaces(long double Value, in
     constexpr long double kLimit = 9223372036854775808.0L;
     if (!(scaled >= -kLimit && scaled < kLimit - 1.0L))
         return std::nullopt;
-    return delphi::Round(scaled) / scale;
+    // Within that range the processor's conversion to a whole number, in its
+    // default rounding to nearest with halves to even, is Delphi's Round.
+    return static_cast<long double>(std::llrint(scaled)) / scale;
 }
 
 long double TmtGlobeUtils::DecimalPlaces(long double Value, int ADecimalReplaces)
