@@ -228,6 +228,38 @@ TEST(GeodesyEllipsoidDistance, ShortLinesAgreeWithThePlainPasses)
     }
 }
 
+// Short lines where the passes settle at once or the shortcuts stop: along a
+// meridian and across a pole (no move of lambda at all), near a pole with
+// many degrees of longitude, grazing the equator, one globe unit long, and
+// the longest arcs that still count as short.
+TEST(GeodesyEllipsoidDistance, ShortLinesAtTheirEdgesAgreeWithThePlainPasses)
+{
+    const struct
+    {
+        TPointLL From, To;
+    } cases[] = {
+        {{5 * kDegree, 40 * kDegree, 0}, {5 * kDegree, 40 * kDegree + 2700000, 0}},
+        {{0, 90 * kDegree - 100000, 0}, {180 * kDegree, 90 * kDegree - 100000, 0}},
+        {{-30 * kDegree, -90 * kDegree + 300000, 0}, {150 * kDegree - 9000, -90 * kDegree + 200000, 0}},
+        {{10 * kDegree, 89 * kDegree, 0}, {25 * kDegree, 89 * kDegree + 50000, 0}},
+        {{10 * kDegree, 89 * kDegree, 0}, {170 * kDegree, 89 * kDegree + 50000, 0}},
+        {{0, 0, 0}, {0, 1, 0}},
+        {{0, 0, 0}, {1, 1, 0}},
+        {{0, 1, 0}, {4 * kDegree, 0, 0}},
+        {{0, 30, 0}, {4 * kDegree, -30, 0}},
+        {{7 * kDegree, 12 * kDegree, 0}, {7 * kDegree + 1, 12 * kDegree, 0}},
+        {{0, 20 * kDegree, 0}, {0, 20 * kDegree + 5030000, 0}},
+        {{0, 20 * kDegree, 0}, {5300000, 20 * kDegree, 0}},
+        {{0, 20 * kDegree, 0}, {3500000, 20 * kDegree + 3500000, 0}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_NEAR(Metres(c.From, c.To), PlainVincentyMetres(c.From, c.To), 1e-7L)
+            << c.From.iLongX << " " << c.From.iLatY << " to " << c.To.iLongX << " " << c.To.iLatY;
+        EXPECT_NEAR(Metres(c.To, c.From), PlainVincentyMetres(c.To, c.From), 1e-7L)
+            << c.To.iLongX << " " << c.To.iLatY << " to " << c.From.iLongX << " " << c.From.iLatY;
+    }
+}
+
 TEST(GeodesyGreatCircle, MidpointOfAQuarterOfTheEquator)
 {
     const TPointLL middle = GreatCirclePoint({0, 0, 0}, {486000000, 0, 0}, 0.5L);
