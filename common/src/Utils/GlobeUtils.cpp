@@ -65,16 +65,6 @@ struct TReducedLatitude
     TReal Cos;
 };
 
-// The sine and cosine of a latitude. The cosine comes from the distance to
-// the pole in whole units, so that a pole has a cosine of exactly 0: cos(pi/2)
-// rounded to extended precision is a tiny negative number, which would move
-// the north pole to the south pole.
-TLatitudeTerms LatitudeTerms(std::int32_t ALatitude)
-{
-    const std::int64_t toPole = kQuarterTurn - std::llabs(ALatitude);
-    return {std::sin(AngleOf(ALatitude)), std::sin(AngleOf(toPole))};
-}
-
 // tan U = (1 - f) tan(latitude), as sine and cosine. Beyond a pole the signs
 // follow the tangent as the formula has them.
 TReducedLatitude Reduce(const TLatitudeTerms &ALatitude, TReal AOneMinusF)
@@ -147,7 +137,7 @@ TReal SeriesDistance(const TEnds &AEnds, const TArc &AArc)
                              * (c2sm
                                 + b / 4.0
                                       * (AArc.CosSigma * (2.0 * c2sm2 - 1.0)
-                                         - b / 6.0 * c2sm * (4.0 * sinSigma2 - 3.0) * (4.0 * c2sm2 - 3.0)));
+                                         - b * (1.0 / 6.0) * c2sm * (4.0 * sinSigma2 - 3.0) * (4.0 * c2sm2 - 3.0)));
     return AEnds.B * a * (AArc.Sigma - deltaSigma);
 }
 
@@ -162,12 +152,70 @@ struct TSinCos
 // terms below a rounding of the result while delta stays under this.
 constexpr TReal kNearDelta = 1.0 / 64.0;
 
-TSinCos SinCosNear(const TSinCos &ABase, TReal ADelta)
+TSinCos SinCosOfSmall(TReal ADelta)
 {
     const TReal d2 = ADelta * ADelta;
-    const TReal sinDelta = ADelta * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
-    const TReal cosDelta = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0));
-    return {ABase.Sin * cosDelta + ABase.Cos * sinDelta, ABase.Cos * cosDelta - ABase.Sin * sinDelta};
+    return {ADelta * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0) * (1.0 - d2 * (1.0 / 42.0)))),
+            1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)))};
+}
+
+TSinCos Turned(const TSinCos &ABase, const TSinCos &ADelta)
+{
+    return {ABase.Sin * ADelta.Cos + ABase.Cos * ADelta.Sin, ABase.Cos * ADelta.Cos - ABase.Sin * ADelta.Sin};
+}
+
+TSinCos SinCosNear(const TSinCos &ABase, TReal ADelta)
+{
+    return Turned(ABase, SinCosOfSmall(ADelta));
+}
+
+// A move of lambda under this has its sine and cosine to a rounding from
+// the first two terms of the series: the first move of a short line is
+// under f / 64.
+constexpr TReal kSmallMove = 1e-4;
+
+TSinCos SinCosNearSmall(const TSinCos &ABase, TReal ADelta)
+{
+    const TReal d2 = ADelta * ADelta;
+    return Turned(ABase, {ADelta * (1.0 - d2 * (1.0 / 6.0)), 1.0 - d2 * 0.5});
+}
+
+// A latitude is a whole number of 64ths of a quarter turn and a rest of at
+// most half of one, 0.0123 radians, within the reach of SinCosNear: the
+// sine and cosine of the 64ths are worked out once, in the extended type.
+constexpr int kLatitudeSteps = 64;
+constexpr std::int32_t kLatitudeStep = kQuarterTurn / kLatitudeSteps;
+static_assert(kLatitudeStep * kLatitudeSteps == kQuarterTurn);
+static_assert(static_cast<TReal>(kLatitudeStep) / 2.0 / kHalfTurn * kHalfCircle < kNearDelta);
+
+const std::array<TSinCos, kLatitudeSteps + 1> &LatitudeStepTerms()
+{
+    static const std::array<TSinCos, kLatitudeSteps + 1> kTerms = [] {
+        std::array<TSinCos, kLatitudeSteps + 1> terms{};
+        const long double radiansPerStep = kPi / (2 * kLatitudeSteps);
+        for (int i = 0; i <= kLatitudeSteps; ++i)
+            terms[static_cast<std::size_t>(i)] = {static_cast<TReal>(std::sin(i * radiansPerStep)),
+                                                  static_cast<TReal>(std::sin((kLatitudeSteps - i) * radiansPerStep))};
+        return terms;
+    }();
+    return kTerms;
+}
+
+// The sine and cosine of a latitude. The cosine is the sine of the distance
+// to the pole in whole units, so that a pole has a cosine of exactly 0:
+// cos(pi/2) rounded to extended precision is a tiny negative number, which
+// would move the north pole to the south pole. Latitudes beyond a pole take
+// the library's sine.
+TLatitudeTerms LatitudeTerms(std::int32_t ALatitude)
+{
+    const std::int64_t toPole = kQuarterTurn - std::llabs(ALatitude);
+    if (toPole < 0)
+        return {std::sin(AngleOf(ALatitude)), std::sin(AngleOf(toPole))};
+    const std::int32_t magnitude = kQuarterTurn - static_cast<std::int32_t>(toPole);
+    const std::int32_t step = (magnitude + kLatitudeStep / 2) / kLatitudeStep;
+    const TSinCos terms =
+        SinCosNear(LatitudeStepTerms()[static_cast<std::size_t>(step)], AngleOf(magnitude - step * kLatitudeStep));
+    return {ALatitude < 0 ? -terms.Sin : terms.Sin, terms.Cos};
 }
 
 // A short arc (its sine under this, its cosine positive) is the arc sine of
@@ -225,16 +273,20 @@ std::optional<TShortArc> ShortArcAt(const TEnds &AEnds, const TSinCos &ALambda)
         return std::nullopt;
     const TReal inverse = 1.0 / product;
     arc.InverseSinSigma2 = q * inverse;
-    arc.Cos2Alpha = q * arc.InverseSinSigma2;
+    arc.Cos2Alpha = q * q * inverse;
     arc.Cos2SigmaM = arc.CosSigma - 2.0 * AEnds.SinU1 * AEnds.SinU2 * arc.SinSigma2 * (arc.SinSigma2 * inverse);
     arc.SigmaBySinSigma = ShortArcBySine(arc.SinSigma2);
     return arc;
 }
 
+// The C series as LongitudeCorrection sums it, the terms grouped so that
+// least of it waits for cos^2 alpha.
 TReal LongitudeCorrection(TReal AF, const TShortArc &AArc)
 {
-    return LongitudeCorrection(AF, AArc.Cos2Alpha, AArc.P * AArc.SigmaBySinSigma, AArc.P, AArc.CosSigma,
-                               AArc.Cos2SigmaM);
+    const TReal cos4Alpha = AArc.Cos2Alpha * AArc.Cos2Alpha;
+    const TReal c = AArc.Cos2Alpha * (AF * (1.0 + AF) * 0.25) - cos4Alpha * (AF * AF * (3.0 / 16.0));
+    const TReal x = AArc.Cos2SigmaM + c * (AArc.CosSigma * (2.0 * AArc.Cos2SigmaM * AArc.Cos2SigmaM - 1.0));
+    return AF * AArc.P * (1.0 - c) * (AArc.SigmaBySinSigma + c * x);
 }
 
 TArc FullArc(const TShortArc &AArc)
@@ -282,8 +334,8 @@ std::optional<TEllipsoidInverse> ShortLine(const TEnds &AEnds)
 {
     if (std::fabs(AEnds.L) > kHalfCircle - kNearDelta || !MayBeShort(AEnds))
         return std::nullopt;
-    const TSinCos atL = std::fabs(AEnds.L) < kNearDelta ? SinCosNear({0.0, 1.0}, AEnds.L)
-                                                        : TSinCos{std::sin(AEnds.L), std::cos(AEnds.L)};
+    const TSinCos atL =
+        std::fabs(AEnds.L) < kNearDelta ? SinCosOfSmall(AEnds.L) : TSinCos{std::sin(AEnds.L), std::cos(AEnds.L)};
     const std::optional<TShortArc> first = ShortArcAt(AEnds, atL);
     if (!first)
         return std::nullopt;
@@ -291,9 +343,9 @@ std::optional<TEllipsoidInverse> ShortLine(const TEnds &AEnds)
     const TReal move0 = lambda1 - AEnds.L;
     if (std::fabs(move0) <= kLambdaTolerance)
         return TEllipsoidInverse{SeriesDistance(AEnds, FullArc(*first)), TEllipsoidSolution::Vincenty};
-    if (!(std::fabs(move0) < kNearDelta))
+    if (!(std::fabs(move0) < kSmallMove))
         return std::nullopt;
-    const TSinCos atLambda1 = SinCosNear(atL, move0);
+    const TSinCos atLambda1 = SinCosNearSmall(atL, move0);
     const std::optional<TShortArc> second = ShortArcAt(AEnds, atLambda1);
     if (!second)
         return std::nullopt;
