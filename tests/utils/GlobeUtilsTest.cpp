@@ -260,6 +260,43 @@ TEST(GeodesyEllipsoidDistance, ShortLinesAtTheirEdgesAgreeWithThePlainPasses)
     }
 }
 
+// The latitude's sine and cosine are to a rounding of the exact ones at
+// every latitude, on and around the steps they are worked out from, and
+// exactly 0 and 1 at the equator and the poles.
+TEST(GeodesyEllipsoidDistance, LatitudeTermsAreTheSineAndCosineToARounding)
+{
+    const auto expectTerms = [](std::int32_t ALatitude) {
+        const TEllipsoidEnd end({0, ALatitude, 0}, TSpheroid::WGS84);
+        const long double angle = ALatitude * kPi / kHalfTurn;
+        EXPECT_NEAR(end.Latitude.Sin, std::sin(angle), 2.5e-16L) << ALatitude;
+        EXPECT_NEAR(end.Latitude.Cos, std::cos(angle), 2.5e-16L) << ALatitude;
+    };
+    constexpr std::int32_t kStep = kQuarterTurn / 64;
+    for (std::int32_t step = 0; step <= 64; ++step)
+        for (const std::int32_t offset : {-kStep / 2 - 1, -kStep / 2, -1, 0, 1, kStep / 2 - 1, kStep / 2}) {
+            const std::int32_t latitude = step * kStep + offset;
+            if (latitude >= 0 && latitude <= kQuarterTurn) {
+                expectTerms(latitude);
+                expectTerms(-latitude);
+            }
+        }
+    for (std::int32_t latitude = -kQuarterTurn; latitude <= kQuarterTurn; latitude += 1234567)
+        expectTerms(latitude);
+
+    const TEllipsoidEnd north({0, kQuarterTurn, 0}, TSpheroid::WGS84);
+    const TEllipsoidEnd south({0, -kQuarterTurn, 0}, TSpheroid::WGS84);
+    const TEllipsoidEnd equator({0, 0, 0}, TSpheroid::WGS84);
+    EXPECT_EQ(north.Latitude.Cos, 0.0);
+    EXPECT_EQ(north.Latitude.Sin, 1.0);
+    EXPECT_EQ(south.Latitude.Cos, 0.0);
+    EXPECT_EQ(south.Latitude.Sin, -1.0);
+    EXPECT_EQ(equator.Latitude.Sin, 0.0);
+    EXPECT_EQ(equator.Latitude.Cos, 1.0);
+    // Beyond a pole the cosine turns negative.
+    const TEllipsoidEnd beyond({0, kQuarterTurn + kDegree, 0}, TSpheroid::WGS84);
+    EXPECT_NEAR(beyond.Latitude.Cos, -std::sin(kPi / 180.0L), 1e-15L);
+}
+
 TEST(GeodesyGreatCircle, MidpointOfAQuarterOfTheEquator)
 {
     const TPointLL middle = GreatCirclePoint({0, 0, 0}, {486000000, 0, 0}, 0.5L);

@@ -208,13 +208,15 @@ const std::array<TSinCos, kLatitudeSteps + 1> &LatitudeStepTerms()
 // the library's sine.
 TLatitudeTerms LatitudeTerms(std::int32_t ALatitude)
 {
+    // The rest of a step needs no exact quarter turns: a product in place of AngleOf's quotient.
+    constexpr TReal kRadiansPerUnit = static_cast<TReal>(kPi / kHalfTurn);
     const std::int64_t toPole = kQuarterTurn - std::llabs(ALatitude);
     if (toPole < 0)
         return {std::sin(AngleOf(ALatitude)), std::sin(AngleOf(toPole))};
     const std::int32_t magnitude = kQuarterTurn - static_cast<std::int32_t>(toPole);
     const std::int32_t step = (magnitude + kLatitudeStep / 2) / kLatitudeStep;
-    const TSinCos terms =
-        SinCosNear(LatitudeStepTerms()[static_cast<std::size_t>(step)], AngleOf(magnitude - step * kLatitudeStep));
+    const TSinCos terms = SinCosNear(LatitudeStepTerms()[static_cast<std::size_t>(step)],
+                                     static_cast<TReal>(magnitude - step * kLatitudeStep) * kRadiansPerUnit);
     return {ALatitude < 0 ? -terms.Sin : terms.Sin, terms.Cos};
 }
 
