@@ -316,9 +316,9 @@ bool MayBeShort(const TEnds &AEnds)
            && AEnds.CosU1 * AEnds.CosU2 * AEnds.L * AEnds.L < kLongitudeBound;
 }
 
-// On a short line the passes move lambda by a ratio of the move before that
-// (C', about f cos U1 cos U2) which stays the same to some 1e-6 of itself
-// from the first pass on.
+// On a short line each pass moves lambda by C' (about f cos U1 cos U2) times
+// the move before, C' the same to some 1e-6 of itself from the first pass
+// on; a ratio of the moves beyond this is no short line's.
 constexpr TReal kShortLineRatio = 1.0 / 64.0;
 
 // Vincenty's passes over a short line, two of them in place of all: the moves
@@ -327,11 +327,11 @@ constexpr TReal kShortLineRatio = 1.0 / 64.0;
 // known without making them, to far below a micrometre of the passes. The
 // distance at that lambda follows from the distance at the second pass:
 // moving lambda moves the end that the geodesic of the pass reaches along
-// its parallel by (1 - C') times as far, and the length grows by a sin alpha
-// per radian of the parallel, sin alpha turning by (cos U1 cos U2 cos lambda
-// - sin^2 alpha cos sigma) / sin sigma per radian of lambda. Empty where the
-// line is not short or lies close to half a turn of longitude, which the
-// plain passes handle.
+// its parallel by (1 - C') times as far, and the length grows by A sin alpha
+// per radian of the parallel (A the semi-major axis), sin alpha turning by
+// (cos U1 cos U2 cos lambda - sin^2 alpha cos sigma) / sin sigma per radian
+// of lambda. Empty where the line is not short or lies close to half a turn
+// of longitude, which the plain passes handle.
 std::optional<TEllipsoidInverse> ShortLine(const TEnds &AEnds)
 {
     if (std::fabs(AEnds.L) > kHalfCircle - kNearDelta || !MayBeShort(AEnds))
