@@ -228,6 +228,75 @@ TEST(GeodesyEllipsoidDistance, ShortLinesAgreeWithThePlainPasses)
     }
 }
 
+// Short lines where the passes settle at once or the shortcuts stop: along a
+// meridian and across a pole (no move of lambda at all), near a pole with
+// many degrees of longitude, grazing the equator, one globe unit long, and
+// the longest arcs that still count as short.
+TEST(GeodesyEllipsoidDistance, ShortLinesAtTheirEdgesAgreeWithThePlainPasses)
+{
+    const struct
+    {
+        TPointLL From, To;
+    } cases[] = {
+        {{5 * kDegree, 40 * kDegree, 0}, {5 * kDegree, 40 * kDegree + 2700000, 0}},
+        {{0, 90 * kDegree - 100000, 0}, {180 * kDegree, 90 * kDegree - 100000, 0}},
+        {{-30 * kDegree, -90 * kDegree + 300000, 0}, {150 * kDegree - 9000, -90 * kDegree + 200000, 0}},
+        {{10 * kDegree, 89 * kDegree, 0}, {25 * kDegree, 89 * kDegree + 50000, 0}},
+        {{10 * kDegree, 89 * kDegree, 0}, {170 * kDegree, 89 * kDegree + 50000, 0}},
+        {{0, 0, 0}, {0, 1, 0}},
+        {{0, 0, 0}, {1, 1, 0}},
+        {{0, 1, 0}, {4 * kDegree, 0, 0}},
+        {{0, 30, 0}, {4 * kDegree, -30, 0}},
+        {{7 * kDegree, 12 * kDegree, 0}, {7 * kDegree + 1, 12 * kDegree, 0}},
+        {{0, 20 * kDegree, 0}, {0, 20 * kDegree + 5030000, 0}},
+        {{0, 20 * kDegree, 0}, {5300000, 20 * kDegree, 0}},
+        {{0, 20 * kDegree, 0}, {3500000, 20 * kDegree + 3500000, 0}},
+    };
+    for (const auto &c : cases) {
+        EXPECT_NEAR(Metres(c.From, c.To), PlainVincentyMetres(c.From, c.To), 1e-7L)
+            << c.From.iLongX << " " << c.From.iLatY << " to " << c.To.iLongX << " " << c.To.iLatY;
+        EXPECT_NEAR(Metres(c.To, c.From), PlainVincentyMetres(c.To, c.From), 1e-7L)
+            << c.To.iLongX << " " << c.To.iLatY << " to " << c.From.iLongX << " " << c.From.iLatY;
+    }
+}
+
+// The latitude's sine and cosine are to a rounding of the exact ones at
+// every latitude, on and around the steps they are worked out from, and
+// exactly 0 and 1 at the equator and the poles.
+TEST(GeodesyEllipsoidDistance, LatitudeTermsAreTheSineAndCosineToARounding)
+{
+    const auto expectTerms = [](std::int32_t ALatitude) {
+        const TEllipsoidEnd end({0, ALatitude, 0}, TSpheroid::WGS84);
+        const long double angle = ALatitude * kPi / kHalfTurn;
+        EXPECT_NEAR(end.Latitude.Sin, std::sin(angle), 2.5e-16L) << ALatitude;
+        EXPECT_NEAR(end.Latitude.Cos, std::cos(angle), 2.5e-16L) << ALatitude;
+    };
+    constexpr std::int32_t kStep = kQuarterTurn / 64;
+    for (std::int32_t step = 0; step <= 64; ++step)
+        for (const std::int32_t offset : {-kStep / 2 - 1, -kStep / 2, -1, 0, 1, kStep / 2 - 1, kStep / 2}) {
+            const std::int32_t latitude = step * kStep + offset;
+            if (latitude >= 0 && latitude <= kQuarterTurn) {
+                expectTerms(latitude);
+                expectTerms(-latitude);
+            }
+        }
+    for (std::int32_t latitude = -kQuarterTurn; latitude <= kQuarterTurn; latitude += 1234567)
+        expectTerms(latitude);
+
+    const TEllipsoidEnd north({0, kQuarterTurn, 0}, TSpheroid::WGS84);
+    const TEllipsoidEnd south({0, -kQuarterTurn, 0}, TSpheroid::WGS84);
+    const TEllipsoidEnd equator({0, 0, 0}, TSpheroid::WGS84);
+    EXPECT_EQ(north.Latitude.Cos, 0.0);
+    EXPECT_EQ(north.Latitude.Sin, 1.0);
+    EXPECT_EQ(south.Latitude.Cos, 0.0);
+    EXPECT_EQ(south.Latitude.Sin, -1.0);
+    EXPECT_EQ(equator.Latitude.Sin, 0.0);
+    EXPECT_EQ(equator.Latitude.Cos, 1.0);
+    // Beyond a pole the cosine turns negative.
+    const TEllipsoidEnd beyond({0, kQuarterTurn + kDegree, 0}, TSpheroid::WGS84);
+    EXPECT_NEAR(beyond.Latitude.Cos, -std::sin(kPi / 180.0L), 1e-15L);
+}
+
 TEST(GeodesyGreatCircle, MidpointOfAQuarterOfTheEquator)
 {
     const TPointLL middle = GreatCirclePoint({0, 0, 0}, {486000000, 0, 0}, 0.5L);

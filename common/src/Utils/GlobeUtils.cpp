@@ -1,6 +1,8 @@
 #include "GlobeUtils.h"
 
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <optional>
 #include <utility>
@@ -52,6 +54,33 @@ bool WillNotSettle(int APass, TReal AChange, TReal ALastChange, TReal AChangeBef
     return AChange * power > kLambdaTolerance;
 }
 
+// What every distance on a spheroid takes of it, worked out once for the
+// table rather than at each call.
+struct TSpheroidTerms
+{
+    TReal F; // flattening
+    TReal OneMinusF;
+    TReal A; // semi-major axis, globe units
+    TReal B; // semi-minor axis, globe units
+    TReal SecondEccentricity2; // 1 / (1 - f)^2 - 1, which makes u^2 of cos^2 alpha
+};
+
+const TSpheroidTerms &SpheroidTerms(TSpheroid ASpheroid)
+{
+    static const std::array<TSpheroidTerms, kSpheroidCount> kTerms = [] {
+        std::array<TSpheroidTerms, kSpheroidCount> terms{};
+        for (std::size_t i = 0; i < terms.size(); ++i) {
+            const TSpheroidParameters parameters = SpheroidParameters(static_cast<TSpheroid>(i));
+            const TReal f = parameters.Flattening;
+            const TReal oneMinusF = 1.0 - f;
+            const TReal a = static_cast<TReal>(parameters.SemiMajorAxis);
+            terms[i] = {f, oneMinusF, a, oneMinusF * a, 1.0 / (oneMinusF * oneMinusF) - 1.0};
+        }
+        return terms;
+    }();
+    return kTerms.at(static_cast<std::size_t>(ASpheroid));
+}
+
 // An angle in radians from globe units, exact for whole quarter and half turns.
 TReal AngleOf(std::int64_t AGlobeUnits)
 {
@@ -63,16 +92,6 @@ struct TReducedLatitude
     TReal Sin;
     TReal Cos;
 };
-
-// The sine and cosine of a latitude. The cosine comes from the distance to
-// the pole in whole units, so that a pole has a cosine of exactly 0: cos(pi/2)
-// rounded to extended precision is a tiny negative number, which would move
-// the north pole to the south pole.
-TLatitudeTerms LatitudeTerms(std::int32_t ALatitude)
-{
-    const std::int64_t toPole = kQuarterTurn - std::llabs(ALatitude);
-    return {std::sin(AngleOf(ALatitude)), std::sin(AngleOf(toPole))};
-}
 
 // tan U = (1 - f) tan(latitude), as sine and cosine. Beyond a pole the signs
 // follow the tangent as the formula has them.
@@ -102,6 +121,7 @@ struct TEnds
     TReal F; // flattening
     TReal A; // semi-major axis, globe units
     TReal B; // semi-minor axis, globe units
+    TReal SecondEccentricity2; // 1 / (1 - f)^2 - 1
 };
 
 // The geodesic on the auxiliary sphere that both methods end with.
@@ -112,21 +132,27 @@ struct TArc
     TReal Cos2SigmaM; // cosine of twice the arc from the equator crossing to the midpoint
 };
 
-// Ellipsoidal minus spherical longitude difference (Vincenty's C series).
+// Ellipsoidal minus spherical longitude difference (Vincenty's C series),
+// of sin alpha times sigma and sin alpha times sin sigma.
+TReal LongitudeCorrection(TReal AF, TReal ACos2Alpha, TReal ASinAlphaSigma, TReal ASinAlphaSinSigma, TReal ACosSigma,
+                          TReal ACos2SigmaM)
+{
+    const TReal c = AF / 16.0 * ACos2Alpha * (4.0 + AF * (4.0 - 3.0 * ACos2Alpha));
+    return (1.0 - c) * AF
+           * (ASinAlphaSigma
+              + c * ASinAlphaSinSigma * (ACos2SigmaM + c * ACosSigma * (2.0 * ACos2SigmaM * ACos2SigmaM - 1.0)));
+}
+
 TReal LongitudeCorrection(TReal AF, const TArc &AArc)
 {
-    const TReal c = AF / 16.0 * AArc.Cos2Alpha * (4.0 + AF * (4.0 - 3.0 * AArc.Cos2Alpha));
-    return (1.0 - c) * AF * AArc.SinAlpha
-           * (AArc.Sigma
-              + c * AArc.SinSigma
-                    * (AArc.Cos2SigmaM + c * AArc.CosSigma * (2.0 * AArc.Cos2SigmaM * AArc.Cos2SigmaM - 1.0)));
+    return LongitudeCorrection(AF, AArc.Cos2Alpha, AArc.SinAlpha * AArc.Sigma, AArc.SinAlpha * AArc.SinSigma,
+                               AArc.CosSigma, AArc.Cos2SigmaM);
 }
 
 // Length of the arc on the ellipsoid (Vincenty's series in k1).
 TReal SeriesDistance(const TEnds &AEnds, const TArc &AArc)
 {
-    const TReal oneMinusF = 1.0 - AEnds.F;
-    const TReal uSquared = AArc.Cos2Alpha * (1.0 / (oneMinusF * oneMinusF) - 1.0);
+    const TReal uSquared = AArc.Cos2Alpha * AEnds.SecondEccentricity2;
     // (sqrt(1 + u2) - 1) / (sqrt(1 + u2) + 1), without the cancellation of the numerator.
     const TReal root = std::sqrt(1.0 + uSquared) + 1.0;
     const TReal k1 = uSquared / (root * root);
@@ -139,7 +165,7 @@ TReal SeriesDistance(const TEnds &AEnds, const TArc &AArc)
                              * (c2sm
                                 + b / 4.0
                                       * (AArc.CosSigma * (2.0 * c2sm2 - 1.0)
-                                         - b / 6.0 * c2sm * (4.0 * sinSigma2 - 3.0) * (4.0 * c2sm2 - 3.0)));
+                                         - b * (1.0 / 6.0) * c2sm * (4.0 * sinSigma2 - 3.0) * (4.0 * c2sm2 - 3.0)));
     return AEnds.B * a * (AArc.Sigma - deltaSigma);
 }
 
@@ -154,12 +180,72 @@ struct TSinCos
 // terms below a rounding of the result while delta stays under this.
 constexpr TReal kNearDelta = 1.0 / 64.0;
 
-TSinCos SinCosNear(const TSinCos &ABase, TReal ADelta)
+TSinCos SinCosOfSmall(TReal ADelta)
 {
     const TReal d2 = ADelta * ADelta;
-    const TReal sinDelta = ADelta * (1.0 - d2 / 6.0 * (1.0 - d2 / 20.0 * (1.0 - d2 / 42.0)));
-    const TReal cosDelta = 1.0 - d2 / 2.0 * (1.0 - d2 / 12.0 * (1.0 - d2 / 30.0));
-    return {ABase.Sin * cosDelta + ABase.Cos * sinDelta, ABase.Cos * cosDelta - ABase.Sin * sinDelta};
+    return {ADelta * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0) * (1.0 - d2 * (1.0 / 42.0)))),
+            1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)))};
+}
+
+TSinCos Turned(const TSinCos &ABase, const TSinCos &ADelta)
+{
+    return {ABase.Sin * ADelta.Cos + ABase.Cos * ADelta.Sin, ABase.Cos * ADelta.Cos - ABase.Sin * ADelta.Sin};
+}
+
+TSinCos SinCosNear(const TSinCos &ABase, TReal ADelta)
+{
+    return Turned(ABase, SinCosOfSmall(ADelta));
+}
+
+// A move of lambda under this has its sine and cosine to a rounding from
+// the first two terms of the series: the first move of a short line is
+// under f / 64.
+constexpr TReal kSmallMove = 1e-4;
+
+TSinCos SinCosNearSmall(const TSinCos &ABase, TReal ADelta)
+{
+    const TReal d2 = ADelta * ADelta;
+    return Turned(ABase, {ADelta * (1.0 - d2 * (1.0 / 6.0)), 1.0 - d2 * 0.5});
+}
+
+// A latitude is a whole number of 64ths of a quarter turn and a rest of at
+// most half of one, 0.0123 radians, within the reach of SinCosNear: the
+// sine and cosine of the 64ths are worked out once, in the extended type.
+constexpr int kLatitudeSteps = 64;
+constexpr std::int32_t kLatitudeStep = kQuarterTurn / kLatitudeSteps;
+static_assert(kLatitudeStep * kLatitudeSteps == kQuarterTurn);
+static_assert(static_cast<TReal>(kLatitudeStep) / 2.0 / kHalfTurn * kHalfCircle < kNearDelta);
+
+const std::array<TSinCos, kLatitudeSteps + 1> &LatitudeStepTerms()
+{
+    static const std::array<TSinCos, kLatitudeSteps + 1> kTerms = [] {
+        std::array<TSinCos, kLatitudeSteps + 1> terms{};
+        const long double radiansPerStep = kPi / (2 * kLatitudeSteps);
+        for (int i = 0; i <= kLatitudeSteps; ++i)
+            terms[static_cast<std::size_t>(i)] = {static_cast<TReal>(std::sin(i * radiansPerStep)),
+                                                  static_cast<TReal>(std::sin((kLatitudeSteps - i) * radiansPerStep))};
+        return terms;
+    }();
+    return kTerms;
+}
+
+// The sine and cosine of a latitude. The cosine is the sine of the distance
+// to the pole in whole units, so that a pole has a cosine of exactly 0:
+// cos(pi/2) rounded to extended precision is a tiny negative number, which
+// would move the north pole to the south pole. Latitudes beyond a pole take
+// the library's sine.
+TLatitudeTerms LatitudeTerms(std::int32_t ALatitude)
+{
+    // The rest of a step needs no exact quarter turns: a product in place of AngleOf's quotient.
+    constexpr TReal kRadiansPerUnit = static_cast<TReal>(kPi / kHalfTurn);
+    const std::int64_t toPole = kQuarterTurn - std::llabs(ALatitude);
+    if (toPole < 0)
+        return {std::sin(AngleOf(ALatitude)), std::sin(AngleOf(toPole))};
+    const std::int32_t magnitude = kQuarterTurn - static_cast<std::int32_t>(toPole);
+    const std::int32_t step = (magnitude + kLatitudeStep / 2) / kLatitudeStep;
+    const TSinCos terms = SinCosNear(LatitudeStepTerms()[static_cast<std::size_t>(step)],
+                                     static_cast<TReal>(magnitude - step * kLatitudeStep) * kRadiansPerUnit);
+    return {ALatitude < 0 ? -terms.Sin : terms.Sin, terms.Cos};
 }
 
 // A short arc (its sine under this) is the arc sine of its sine, whose
@@ -169,13 +255,147 @@ TSinCos SinCosNear(const TSinCos &ABase, TReal ADelta)
 // half a turn less the same series.
 constexpr TReal kShortArcSine = 1.0 / 64.0;
 
+// The short arc divided by its sine, of the square of the sine.
+TReal ShortArcBySine(TReal ASin2)
+{
+    return 1.0 + ASin2 * (1.0 / 6.0 + ASin2 * (3.0 / 40.0 + ASin2 * (5.0 / 112.0 + ASin2 * (35.0 / 1152.0))));
+}
+
 TReal ArcOf(TReal ASin, TReal ACos)
 {
     if (ASin >= kShortArcSine || ACos == 0.0)
         return std::atan2(ASin, ACos);
-    const TReal s2 = ASin * ASin;
-    const TReal arc = ASin * (1.0 + s2 * (1.0 / 6.0 + s2 * (3.0 / 40.0 + s2 * (5.0 / 112.0 + s2 * (35.0 / 1152.0)))));
+    const TReal arc = ASin * ShortArcBySine(ASin * ASin);
     return ACos > 0.0 ? arc : kHalfCircle - arc;
+}
+
+// The arc on the auxiliary sphere of a short line (sin sigma under
+// kShortArcSine, cos sigma positive) at one lambda, in the terms that the C
+// series and the distance take, for one division and no square root: with
+// P = cos U1 cos U2 sin lambda, sin alpha sin sigma is P, sin alpha sigma is
+// P sigma / sin sigma (a series in sin^2 sigma), and cos^2 alpha is
+// Q / sin^2 sigma, where Q = sin^2 sigma - P^2 is summed without cancelling.
+struct TShortArc
+{
+    TReal SinSigma2;
+    TReal SigmaBySinSigma;
+    TReal CosSigma;
+    TReal P;
+    TReal Cos2Alpha;
+    TReal Cos2SigmaM;
+    TReal InverseSinSigma2;
+};
+
+// Empty where the arc is not short, and where sin sigma or cos alpha
+// vanishes, which the plain passes handle.
+std::optional<TShortArc> ShortArcAt(const TEnds &AEnds, const TSinCos &ALambda)
+{
+    const TReal t1 = AEnds.CosU2 * ALambda.Sin;
+    const TReal t2 = AEnds.CosU1 * AEnds.SinU2 - AEnds.SinU1 * AEnds.CosU2 * ALambda.Cos;
+    TShortArc arc{};
+    arc.SinSigma2 = t1 * t1 + t2 * t2;
+    arc.CosSigma = AEnds.SinU1 * AEnds.SinU2 + AEnds.CosU1 * AEnds.CosU2 * ALambda.Cos;
+    if (!(arc.SinSigma2 < kShortArcSine * kShortArcSine) || arc.CosSigma <= 0.0)
+        return std::nullopt;
+    arc.P = AEnds.CosU1 * t1;
+    const TReal t1SinU1 = t1 * AEnds.SinU1;
+    const TReal q = t1SinU1 * t1SinU1 + t2 * t2;
+    const TReal product = arc.SinSigma2 * q;
+    if (!(product > 0.0))
+        return std::nullopt;
+    const TReal inverse = 1.0 / product;
+    arc.InverseSinSigma2 = q * inverse;
+    arc.Cos2Alpha = q * q * inverse;
+    arc.Cos2SigmaM = arc.CosSigma - 2.0 * AEnds.SinU1 * AEnds.SinU2 * arc.SinSigma2 * (arc.SinSigma2 * inverse);
+    arc.SigmaBySinSigma = ShortArcBySine(arc.SinSigma2);
+    return arc;
+}
+
+// The C series as LongitudeCorrection sums it, the terms grouped so that
+// least of it waits for cos^2 alpha.
+TReal LongitudeCorrection(TReal AF, const TShortArc &AArc)
+{
+    const TReal cos4Alpha = AArc.Cos2Alpha * AArc.Cos2Alpha;
+    const TReal c = AArc.Cos2Alpha * (AF * (1.0 + AF) * 0.25) - cos4Alpha * (AF * AF * (3.0 / 16.0));
+    const TReal x = AArc.Cos2SigmaM + c * (AArc.CosSigma * (2.0 * AArc.Cos2SigmaM * AArc.Cos2SigmaM - 1.0));
+    return AF * AArc.P * (1.0 - c) * (AArc.SigmaBySinSigma + c * x);
+}
+
+TArc FullArc(const TShortArc &AArc)
+{
+    TArc arc{};
+    arc.SinSigma = std::sqrt(AArc.SinSigma2);
+    arc.CosSigma = AArc.CosSigma;
+    arc.Sigma = arc.SinSigma * AArc.SigmaBySinSigma;
+    arc.SinAlpha = AArc.P * (arc.SinSigma * AArc.InverseSinSigma2);
+    arc.Cos2Alpha = AArc.Cos2Alpha;
+    arc.Cos2SigmaM = AArc.Cos2SigmaM;
+    return arc;
+}
+
+// Whether the arc can be short, before the sine and cosine of L: the arc is
+// at least the difference of the reduced latitudes, and by the haversine
+// sin^2(sigma / 2) is at least cos U1 cos U2 (L / pi)^2, while a short arc has
+// sin^2(sigma / 2) below (kShortArcSine^2 / 4)(1 + kShortArcSine^2 / 4), so
+// below the bound here.
+bool MayBeShort(const TEnds &AEnds)
+{
+    const TReal sinLatitudes = AEnds.SinU2 * AEnds.CosU1 - AEnds.CosU2 * AEnds.SinU1;
+    constexpr TReal kLongitudeBound = kHalfCircle * kHalfCircle * kShortArcSine * kShortArcSine / 2.0;
+    return sinLatitudes * sinLatitudes < kShortArcSine * kShortArcSine
+           && AEnds.CosU1 * AEnds.CosU2 * AEnds.L * AEnds.L < kLongitudeBound;
+}
+
+// On a short line each pass moves lambda by C' (about f cos U1 cos U2) times
+// the move before, C' the same to some 1e-6 of itself from the first pass
+// on; a ratio of the moves beyond this is no short line's.
+constexpr TReal kShortLineRatio = 1.0 / 64.0;
+
+// Vincenty's passes over a short line, two of them in place of all: the moves
+// of lambda after the second follow from the first two as a geometric
+// series, so that the pass that settles, and the lambda it settles at, are
+// known without making them, to far below a micrometre of the passes. The
+// distance at that lambda follows from the distance at the second pass:
+// moving lambda moves the end that the geodesic of the pass reaches along
+// its parallel by (1 - C') times as far, and the length grows by A sin alpha
+// per radian of the parallel (A the semi-major axis), sin alpha turning by
+// (cos U1 cos U2 cos lambda - sin^2 alpha cos sigma) / sin sigma per radian
+// of lambda. Empty where the line is not short or lies close to half a turn
+// of longitude, which the plain passes handle.
+std::optional<TEllipsoidInverse> ShortLine(const TEnds &AEnds)
+{
+    if (std::fabs(AEnds.L) > kHalfCircle - kNearDelta || !MayBeShort(AEnds))
+        return std::nullopt;
+    const TSinCos atL =
+        std::fabs(AEnds.L) < kNearDelta ? SinCosOfSmall(AEnds.L) : TSinCos{std::sin(AEnds.L), std::cos(AEnds.L)};
+    const std::optional<TShortArc> first = ShortArcAt(AEnds, atL);
+    if (!first)
+        return std::nullopt;
+    const TReal lambda1 = AEnds.L + LongitudeCorrection(AEnds.F, *first);
+    const TReal move0 = lambda1 - AEnds.L;
+    if (std::fabs(move0) <= kLambdaTolerance)
+        return TEllipsoidInverse{SeriesDistance(AEnds, FullArc(*first)), TEllipsoidSolution::Vincenty};
+    if (!(std::fabs(move0) < kSmallMove))
+        return std::nullopt;
+    const TSinCos atLambda1 = SinCosNearSmall(atL, move0);
+    const std::optional<TShortArc> second = ShortArcAt(AEnds, atLambda1);
+    if (!second)
+        return std::nullopt;
+    const TReal move1 = AEnds.L + LongitudeCorrection(AEnds.F, *second) - lambda1;
+    const TArc arc = FullArc(*second);
+    const TReal distance1 = SeriesDistance(AEnds, arc);
+    if (std::fabs(move1) <= kLambdaTolerance)
+        return TEllipsoidInverse{distance1, TEllipsoidSolution::Vincenty};
+    const TReal ratio = move1 / move0;
+    if (!(std::fabs(ratio) < kShortLineRatio))
+        return std::nullopt;
+    TReal shift = move1;
+    for (TReal move = ratio * move1; std::fabs(move) > kLambdaTolerance; move *= ratio)
+        shift += move;
+    const TReal turn = (AEnds.CosU1 * AEnds.CosU2 * atLambda1.Cos - arc.SinAlpha * arc.SinAlpha * arc.CosSigma)
+                       * (arc.SinSigma * second->InverseSinSigma2);
+    return TEllipsoidInverse{distance1 + AEnds.A * (1.0 - ratio) * shift * (arc.SinAlpha + 0.5 * turn * shift),
+                             TEllipsoidSolution::Vincenty};
 }
 
 // Vincenty's passes over the longitude on the auxiliary sphere. Empty for
@@ -428,7 +648,7 @@ TEllipsoidInverse SolveByAzimuth(const TEnds &AEnds)
 TEllipsoidEnd::TEllipsoidEnd(const TPointLL &APoint, TSpheroid ASpheroid)
     : Point(APoint), Latitude(LatitudeTerms(APoint.iLatY))
 {
-    const TReducedLatitude u = Reduce(Latitude, 1.0 - SpheroidParameters(ASpheroid).Flattening);
+    const TReducedLatitude u = Reduce(Latitude, SpheroidTerms(ASpheroid).OneMinusF);
     SinU = u.Sin;
     CosU = u.Cos;
 }
@@ -447,17 +667,24 @@ TEllipsoidInverse SolveEllipsoidInverse(const TEllipsoidEnd &AFrom, const TEllip
     if (fromLL.iLongX == toLL.iLongX && fromLL.iLatY == toLL.iLatY)
         return {0.0, TEllipsoidSolution::Coincident};
 
-    const TSpheroidParameters spheroid = SpheroidParameters(ASpheroid);
-    const TReal f = spheroid.Flattening;
-    const TReal a = static_cast<TReal>(spheroid.SemiMajorAxis);
-    const TEnds ends{
-        AFrom.SinU, AFrom.CosU, ATo.SinU,     ATo.CosU, AngleOf(LongitudeDifference(fromLL.iLongX, toLL.iLongX)),
-        f,          a,          (1.0 - f) * a};
+    const TSpheroidTerms &spheroid = SpheroidTerms(ASpheroid);
+    const TEnds ends{AFrom.SinU,
+                     AFrom.CosU,
+                     ATo.SinU,
+                     ATo.CosU,
+                     AngleOf(LongitudeDifference(fromLL.iLongX, toLL.iLongX)),
+                     spheroid.F,
+                     spheroid.A,
+                     spheroid.B,
+                     spheroid.SecondEccentricity2};
 
     // The equator is the shortest line between two of its points while they
     // lie no more than (1 - f) half turns apart; beyond, the line over a pole is.
-    if (ends.SinU1 == 0.0 && ends.SinU2 == 0.0 && std::fabs(ends.L) <= (1.0 - f) * kHalfCircle)
-        return {a * std::fabs(ends.L), TEllipsoidSolution::Equatorial};
+    if (ends.SinU1 == 0.0 && ends.SinU2 == 0.0 && std::fabs(ends.L) <= spheroid.OneMinusF * kHalfCircle)
+        return {spheroid.A * std::fabs(ends.L), TEllipsoidSolution::Equatorial};
+
+    if (const std::optional<TEllipsoidInverse> shortLine = ShortLine(ends))
+        return *shortLine;
 
     if (const std::optional<TEllipsoidInverse> settled = VincentyPasses(ends))
         return *settled;
