@@ -2,7 +2,8 @@
 // million random point pairs, and again on the same ten thousand nearly
 // antipodal pairs: the time of one call of each, their ratio, and the largest
 // difference of the two distances, by the way EllipsoidDistance found its
-// answer (Vincenty's passes settled, or the azimuth search near the antipode).
+// answer (Vincenty's passes settled, or the azimuth search near the antipode);
+// and on the short legs that routes are made of (0.1 to 50 NM).
 // Run with --benchmark_enable_random_interleaving and --benchmark_repetitions
 // for the ratios.
 
@@ -26,6 +27,7 @@ namespace {
 
 constexpr std::size_t kPairCount = 1000000;
 constexpr std::size_t kNearAntipodalCount = 10000;
+constexpr std::size_t kShortCount = 100000;
 constexpr double kMetresPerGlobeUnit = 1852.0 / 90000.0;
 
 struct TPair
@@ -70,6 +72,21 @@ public:
         return PointLL(longitude, latitude);
     }
 
+    // A point 0.1 to 50 nautical miles from APoint (evenly on a log scale), in
+    // any direction; APoint within 80 degrees of the equator.
+    TPointLL Near(const TPointLL &APoint)
+    {
+        std::uniform_real_distribution<double> logMiles(std::log(0.1), std::log(50.0));
+        std::uniform_real_distribution<double> azimuth(0.0, 2.0 * M_PI);
+        const double degrees = std::exp(logMiles(FGenerator)) / 60.0;
+        const double direction = azimuth(FGenerator);
+        const double latitude = static_cast<double>(GlobeUnitsToDD(APoint.iLatY));
+        const double north = degrees * std::cos(direction);
+        const double east = degrees * std::sin(direction) / std::cos(latitude * M_PI / 180.0);
+        return PointLL(APoint.iLongX + static_cast<std::int32_t>(std::lround(east * kGlobeUnitsPerDegree)),
+                       APoint.iLatY + static_cast<std::int32_t>(std::lround(north * kGlobeUnitsPerDegree)));
+    }
+
 private:
     std::mt19937_64 FGenerator;
 };
@@ -88,6 +105,18 @@ std::vector<TPair> NearAntipodalPairs(TPointSource &ASource, std::size_t ACount)
     for (TPair &pair : pairs) {
         pair.From = ASource.Next();
         pair.To = ASource.NearAntipode(pair.From);
+    }
+    return pairs;
+}
+
+std::vector<TPair> ShortPairs(TPointSource &ASource, std::size_t ACount)
+{
+    std::vector<TPair> pairs;
+    pairs.reserve(ACount);
+    while (pairs.size() < ACount) {
+        const TPointLL from = ASource.Next();
+        if (std::abs(from.iLatY) <= 80 * kGlobeUnitsPerDegree)
+            pairs.push_back({from, ASource.Near(from)});
     }
     return pairs;
 }
@@ -153,6 +182,7 @@ int main(int argc, char **argv)
     TPointSource source(20240611);
     const std::vector<TPair> pairs = RandomPairs(source, kPairCount);
     const std::vector<TPair> nearAntipodal = NearAntipodalPairs(source, kNearAntipodalCount);
+    const std::vector<TPair> shortPairs = ShortPairs(source, kShortCount);
 
     const auto measure = [](benchmark::State &AState, const std::vector<TPair> &APairs) {
         std::size_t next = 0;
@@ -168,6 +198,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("EllipsoidDistanceNearlyAntipodal", measure, std::cref(nearAntipodal))
         ->Iterations(kNearAntipodalCount)
         ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("EllipsoidDistanceShort", measure, std::cref(shortPairs))
+        ->Iterations(kShortCount)
+        ->Unit(benchmark::kNanosecond);
 
     const auto degreesOf = [](const std::vector<TPair> &APairs) {
         std::vector<TDegrees> degrees;
@@ -178,6 +211,7 @@ int main(int argc, char **argv)
     };
     const std::vector<TDegrees> degrees = degreesOf(pairs);
     const std::vector<TDegrees> nearAntipodalDegrees = degreesOf(nearAntipodal);
+    const std::vector<TDegrees> shortDegrees = degreesOf(shortPairs);
     const auto reference = [&geodesic](benchmark::State &AState, const std::vector<TDegrees> &ADegrees) {
         std::size_t i = 0;
         for (auto _ : AState) {
@@ -194,6 +228,9 @@ int main(int argc, char **argv)
     benchmark::RegisterBenchmark("GeographicLibInverseNearlyAntipodal", reference, std::cref(nearAntipodalDegrees))
         ->Iterations(kNearAntipodalCount)
         ->Unit(benchmark::kNanosecond);
+    benchmark::RegisterBenchmark("GeographicLibInverseShort", reference, std::cref(shortDegrees))
+        ->Iterations(kShortCount)
+        ->Unit(benchmark::kNanosecond);
 
     TTimeReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -208,8 +245,10 @@ int main(int argc, char **argv)
     std::printf("\n");
     line("Random pairs:", "EllipsoidDistance", "GeographicLibInverse");
     line("Nearly antipodal pairs:", "EllipsoidDistanceNearlyAntipodal", "GeographicLibInverseNearlyAntipodal");
+    line("Short pairs:", "EllipsoidDistanceShort", "GeographicLibInverseShort");
     PrintComparison("1,000,000 random pairs", Compare(pairs, geodesic));
     PrintComparison("10,000 nearly antipodal pairs", Compare(nearAntipodal, geodesic));
+    PrintComparison("100,000 short pairs (0.1 to 50 NM)", Compare(shortPairs, geodesic));
 
     // The semi-major axis in whole globe units is 0.27 mm longer than WGS84's
     // 6,378,137 m, which adds up to about 1 mm on the longest lines.
