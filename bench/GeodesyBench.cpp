@@ -237,6 +237,8 @@ int main(int argc, char **argv)
     benchmark::Shutdown();
 
     const auto line = [&reporter](const char *ATitle, const std::string &AOurs, const std::string &AReference) {
+        if (!reporter.Ran({AOurs, AReference}))
+            return;
         const double ours = reporter.FTimes[AOurs];
         const double yardstick = reporter.FTimes[AReference];
         std::printf("%-24s EllipsoidDistance %8.1f ns, GeographicLib Geodesic::Inverse %8.1f ns, ratio %.2f\n", ATitle,

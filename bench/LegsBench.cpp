@@ -347,14 +347,17 @@ int main(int argc, char **argv)
                 "circle), %zu legs near an IMO area\n",
                 fixedRoute.size(), counts.Legs, counts.GreatCircleSplits, counts.NearAnArea);
     const auto line = [&](const char *ATitle, const std::string &AName) {
+        if (!reporter.Ran({AName}))
+            return;
         const double microseconds = reporter.FTimes[AName];
         std::printf("%-48s %9.1f us per route, %6.0f ns per way point\n", ATitle, microseconds,
                     microseconds * 1000.0 / static_cast<double>(fixedRoute.size()));
     };
     line("Great circle, measured:", "GreatCircleMeasure");
     line("Veer points every 100 NM, measured:", "VeerPointsMeasure");
-    std::printf("  veer points / great circle: %.2f\n",
-                reporter.FTimes["VeerPointsMeasure"] / reporter.FTimes["GreatCircleMeasure"]);
+    if (reporter.Ran({"VeerPointsMeasure", "GreatCircleMeasure"}))
+        std::printf("  veer points / great circle: %.2f\n",
+                    reporter.FTimes["VeerPointsMeasure"] / reporter.FTimes["GreatCircleMeasure"]);
     line("Great circle, measured and split (IMO areas):", "GreatCircleMeasureAndSplitImo");
     line("Rhumb line, measured and split (IMO areas):", "RhumbLineMeasureAndSplitImo");
     line("Veer points every 100 NM, measured and split:", "VeerPointsMeasureAndSplitImo");
@@ -364,9 +367,14 @@ int main(int argc, char **argv)
     std::printf("\n%-30s %9s %10s %10s %7s %12s %7s\n", "Split (great circle)", "vertices", "split us", "floor us",
                 "ratio", "+measure us", "ratio");
     for (int set = 0; set < 4; ++set) {
-        const double ours = reporter.FTimes["GreatCircleSplit/" + std::to_string(set)];
-        const double floorTime = reporter.FTimes["PlainPointInPolygon/" + std::to_string(set)];
-        const double measuredFloor = reporter.FTimes["PlainPointInPolygonAndMeasure/" + std::to_string(set)];
+        const std::string split = "GreatCircleSplit/" + std::to_string(set);
+        const std::string plain = "PlainPointInPolygon/" + std::to_string(set);
+        const std::string measured = "PlainPointInPolygonAndMeasure/" + std::to_string(set);
+        if (!reporter.Ran({split, plain, measured}))
+            continue;
+        const double ours = reporter.FTimes[split];
+        const double floorTime = reporter.FTimes[plain];
+        const double measuredFloor = reporter.FTimes[measured];
         std::printf("%-30s %9zu %10.1f %10.1f %7.2f %12.1f %7.2f\n", areaNames[set], VertexCount(*areaSets[set]), ours,
                     floorTime, ours / floorTime, measuredFloor, ours / measuredFloor);
     }
