@@ -324,8 +324,10 @@ struct TPreparedAreas
                     return false;
                 continue;
             }
+            // An empty polygon may hold no storage to compare.
             if (polygon->size() != kept->size()
-                || std::memcmp(polygon->data(), kept->data(), polygon->size() * sizeof(TGeoPoint)) != 0)
+                || (!polygon->empty()
+                    && std::memcmp(polygon->data(), kept->data(), polygon->size() * sizeof(TGeoPoint)) != 0))
                 return false;
         }
         return true;

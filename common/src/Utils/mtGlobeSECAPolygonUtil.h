@@ -97,7 +97,9 @@ private:
 // walked often enough to repay it. A cell is marked when an edge, widened by
 // a margin far above any rounding, reaches it: a piece whose bounds reach no
 // marked cell meets no edge of the ring, and the walk along the ring that
-// would find no meeting is left out.
+// would find no meeting is left out. One more grid holds the edges of every
+// ring, made once as many pieces have been asked about: a piece whose bounds
+// reach none of its marked cells meets no border at all.
 class TSecaEdgeCells
 {
 public:
