@@ -796,6 +796,11 @@ void TSecaLegSplitter::MakePath(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo
     MakeContinuous(FPath);
 }
 
+bool TSecaLegSplitter::FollowsBorderFreeLeg(const TPointLL &APoint) const
+{
+    return FLastEndInside && FLastEnd.iLongX == APoint.iLongX && FLastEnd.iLatY == APoint.iLatY;
+}
+
 bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points,
                              TAtlasUnitTypes Units, int Interval, bool StraightLine)
 {
@@ -808,8 +813,7 @@ bool TSecaLegSplitter::Split(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, T
     // The common leg: straight, from the end of a leg that met no border,
     // and far from every edge. It lies on that leg's side, as the walk
     // below would find.
-    if (AStraightLine && AInterval <= 0 && FLastEndInside && FLastEnd.iLongX == AFrom.Point.iLongX
-        && FLastEnd.iLatY == AFrom.Point.iLatY) {
+    if (AStraightLine && AInterval <= 0 && FollowsBorderFreeLeg(AFrom.Point)) {
         const TGeoPoint &from = AFrom.Degrees;
         const TGeoPoint to{from.Longitude + LongitudeStep(from.Longitude, ATo.Degrees.Longitude), ATo.Degrees.Latitude};
         const TBounds bounds = BoundsOf(from, to);
@@ -843,8 +847,7 @@ bool TSecaLegSplitter::Split(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, T
 
     // A leg that meets no border, from the end of a leg that met none
     // either, lies on the side that whole leg lay on.
-    const bool sideKnown = FCrossings.empty() && FLastEndInside && FLastEnd.iLongX == AFrom.Point.iLongX
-                           && FLastEnd.iLatY == AFrom.Point.iLatY;
+    const bool sideKnown = FCrossings.empty() && FollowsBorderFreeLeg(AFrom.Point);
     // A stretch between two stops meets no border, so its middle tells where
     // the whole of it lies, whatever the stops themselves lie on.
     for (std::size_t i = 0; i + 1 < FStops.size(); ++i) {

@@ -254,6 +254,8 @@ public:
 private:
     void MakePath(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TAtlasUnitTypes AUnits, int AInterval,
                   bool AStraightLine);
+    // Whether a leg from APoint starts where the last leg, which met no border, ended.
+    bool FollowsBorderFreeLeg(const TPointLL &APoint) const;
 
     const TSecaPolygonSet &FPolygons;
     std::optional<TSecaEdgeCells> FOwnCells;
