@@ -198,6 +198,12 @@ TEST(LegsExactFastPaths, GreatCirclePointsAsTheExtendedArithmetic)
             break;
         }
         const TGreatCircle circle(from, to);
+        // A leg of one veer-point piece takes its ends without the circle.
+        const auto [start, end] = TGreatCircle::Ends(TGreatCircleEnd(from), TGreatCircleEnd(to));
+        ASSERT_EQ(start, ReferenceGreatCirclePoint(from, to, 0.0L))
+            << from.iLongX << ' ' << from.iLatY << " to " << to.iLongX << ' ' << to.iLatY;
+        ASSERT_EQ(end, ReferenceGreatCirclePoint(from, to, 1.0L))
+            << from.iLongX << ' ' << from.iLatY << " to " << to.iLongX << ' ' << to.iLatY;
         std::vector<long double> alphas{
             0.0L, 1.0L, random.Uniform(-0.2, 1.2), random.Uniform(0.0, 1.0), std::nextafter(1.0L, 0.0L), 1.0L / 3.0L};
         for (long double k = 1.0L; k < 4.0L; k += 1.0L)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -274,6 +275,90 @@ TEST(LegsVeerPoints, RhumbLineThroughVeerPoints)
         static_cast<double>(coarse * 1.852L), 1e-6);
     EXPECT_EQ(TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(1, 1, 1, 1, NM, 100), 0.0L);
     EXPECT_EQ(TmtGlobeCalcUtil::GetRhumbLineDistanceWithInterval(0, 0, 5, 5, NM, -100), 0.0L);
+}
+
+// The veer points and their rhumb lines as the steps of the formula give
+// them, each step by its own public method: the length on the ellipsoid,
+// the pieces it makes, the great-circle point at each fraction.
+struct TVeerReference
+{
+    std::vector<TGeoPoint> Pieces;
+    long double NauticalMiles = 0.0L;
+};
+
+TVeerReference ReferenceVeerPoints(const TPointLL &AFrom, const TPointLL &ATo, int AInterval)
+{
+    const TGeoPoint from = Degrees(AFrom);
+    const TGeoPoint to = Degrees(ATo);
+    const long double length = NauticalMiles(from, to);
+    TVeerReference reference;
+    const long double pieces = length > 0.0L ? std::ceil(length / AInterval) : 0.0L;
+    for (long double k = 0.0L; k < pieces; k += 1.0L) {
+        const TPointLL p = TmtGlobeCalcUtil::GreatCirclePoint(AFrom, ATo, std::min(k * AInterval / length, 1.0L));
+        const TPointLL q =
+            TmtGlobeCalcUtil::GreatCirclePoint(AFrom, ATo, std::min((k + 1.0L) * AInterval / length, 1.0L));
+        reference.Pieces.push_back(Degrees(p));
+        reference.Pieces.push_back(Degrees(q));
+        reference.NauticalMiles += TmtGlobeCalcUtil::GetDistanceLLToLL(p, q, true, NM, 0);
+    }
+    return reference;
+}
+
+// Most legs are one piece, whose veer points are taken without the length of
+// the leg where it is surely no longer than the interval: on legs around one
+// interval long where the bound is tightest (along a meridian at a pole) and
+// loosest (along the equator), across the 180th meridian, one globe unit
+// long, the same place written twice, at and near the poles, antipodal.
+TEST(LegsVeerPoints, OnePieceLegsAsTheirLengthGivesThem)
+{
+    struct TCase
+    {
+        double FromLon, FromLat, ToLon, ToLat;
+        int Interval;
+    };
+    constexpr double kUnit = 1.0 / 5400000.0;
+    const TCase cases[] = {
+        {10.0, 88.36, 10.0, 90.0, 100},
+        {10.0, 88.3, 10.0, 90.0, 100},
+        {10.0, 88.3, 10.0, 89.99, 100},
+        {0.0, 0.0, 1.6636, 0.0, 100},
+        {0.0, 0.0, 1.6637, 0.0, 100},
+        {0.0, 0.0, 1.6, 0.0, 100},
+        {0.0, 0.0, 0.8, 0.8, 100},
+        {0.0, 0.0, 1.0, 1.0, 100},
+        {179.5, 10.0, -179.7, 10.3, 100},
+        {-179.99, -40.0, 179.99, -40.01, 1},
+        {-180.0, 30.0, 180.0, 30.0, 100},
+        {0.0, 90.0, 0.5, 90.0, 100},
+        {-30.0, -90.0, -29.0, -90.0, 100},
+        {0.0, -90.0, 30.0, -89.5, 100},
+        {0.0, 89.5, 0.5, 89.5, 100},
+        {0.0, 89.5, 0.00001, 89.5, 100},
+        {0.0, 0.0, kUnit, 0.0, 100},
+        {20.0, 89.999, 20.0, 89.999 + kUnit, 100},
+        {20.0, 45.0, 20.0 + kUnit, 45.0 + kUnit, 1},
+        {0.0, 0.0, 0.01, 0.005, 1},
+        {10.0, 20.0, -170.0, -20.0, 100},
+        {10.0, 20.0, -170.0, -20.0001, 250},
+        {-74.0, 40.7, -73.0, 41.2, 250},
+    };
+    for (const TCase &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.FromLon << ' ' << c.FromLat << " to " << c.ToLon << ' ' << c.ToLat
+                                        << " every " << c.Interval);
+        const TPointLL from = TmtGlobeUtils::DecimalToPointLL(c.FromLon, c.FromLat);
+        const TPointLL to = TmtGlobeUtils::DecimalToPointLL(c.ToLon, c.ToLat);
+        const TVeerReference reference = ReferenceVeerPoints(from, to, c.Interval);
+        EXPECT_EQ(TmtGlobeUtils::GetRhumVeerPoints(from, to, c.Interval), reference.Pieces);
+        const long double measured = TmtGlobeCalcUtil::GetDistanceLLToLL(from, to, true, NM, c.Interval);
+        EXPECT_NEAR(static_cast<double>(measured), static_cast<double>(reference.NauticalMiles), 1e-9);
+        // There and back: the way point between the legs is the end of one
+        // and the start of the other.
+        std::vector<_WAYPOINT> route{WayPoint(c.FromLon, c.FromLat), WayPoint(c.ToLon, c.ToLat),
+                                     WayPoint(c.FromLon, c.FromLat)};
+        const long double back = ReferenceVeerPoints(to, from, c.Interval).NauticalMiles;
+        EXPECT_NEAR(static_cast<double>(TmtGlobeCalcUtil::GetDistanceByWaypoints(route, true, c.Interval, NM)),
+                    static_cast<double>(reference.NauticalMiles + back), 1e-4);
+    }
 }
 
 TEST(LegsDistance, TheChosenFormula)

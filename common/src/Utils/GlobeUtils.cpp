@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdlib>
+#include <limits>
 #include <optional>
 #include <utility>
 
@@ -730,7 +731,6 @@ constexpr double kAngleError = 4e-15;
 // it is; the double type follows only circles well above it.
 constexpr double kShortestAxisSquared = 2e-10;
 
-constexpr double kRadiansPerGlobeUnitD = static_cast<double>(kPi / kHalfTurn);
 constexpr double kGlobeUnitsPerRadianD = static_cast<double>(kGlobeUnitsPerRadian);
 
 // Half to even as Point3D rounds, when no value within ABound of AValue
@@ -747,6 +747,34 @@ std::optional<std::int32_t> RoundedFar(double AValue, double ABound)
     return static_cast<std::int32_t>(rest > 0.5 ? floorValue + 1.0 : floorValue);
 }
 
+// The sine and cosine of a longitude as those of the latitude are found:
+// the nearest 64th of a quarter turn from the table, in whichever quarter it
+// lies, and the series of the rest. Whole turns are left out in whole units.
+TSinCos LongitudeTerms(std::int32_t ALongitude)
+{
+    constexpr TReal kRadiansPerUnit = static_cast<TReal>(kPi / kHalfTurn);
+    std::int64_t units = ALongitude % kFullTurn;
+    if (units < 0)
+        units += kFullTurn;
+    const std::int64_t step = (units + kLatitudeStep / 2) / kLatitudeStep;
+    const TSinCos &t = LatitudeStepTerms()[static_cast<std::size_t>(step % kLatitudeSteps)];
+    TSinCos base = t;
+    switch (step / kLatitudeSteps % 4) {
+    case 1:
+        base = {t.Cos, -t.Sin};
+        break;
+    case 2:
+        base = {-t.Sin, -t.Cos};
+        break;
+    case 3:
+        base = {-t.Cos, t.Sin};
+        break;
+    default:
+        break;
+    }
+    return SinCosNear(base, static_cast<TReal>(units - step * kLatitudeStep) * kRadiansPerUnit);
+}
+
 // Point3D of a map point, with the sine and cosine of its longitude and
 // latitude in double.
 struct TSpherePlace
@@ -760,8 +788,8 @@ struct TSpherePlace
 TSpherePlace SpherePlace(const TPointLL &APoint, const TLatitudeTerms &ALatitude)
 {
     const double radius = static_cast<double>(APoint.iHeightZ) + static_cast<double>(kSphereRadius);
-    const double longitude = APoint.iLongX * kRadiansPerGlobeUnitD;
-    TSpherePlace place{{}, std::sin(longitude), std::cos(longitude), ALatitude.Sin, ALatitude.Cos};
+    const TSinCos longitude = LongitudeTerms(APoint.iLongX);
+    TSpherePlace place{{}, longitude.Sin, longitude.Cos, ALatitude.Sin, ALatitude.Cos};
     const double bound = std::fabs(radius) * kPoint3DError;
     const std::optional<std::int32_t> x = RoundedFar(place.SinLon * place.CosLat * radius, bound);
     const std::optional<std::int32_t> y = RoundedFar(place.SinLat * radius, bound);
@@ -789,7 +817,7 @@ std::optional<double> AngleNear(double ASin, double ACos, double ASinNear, doubl
     if (!(std::fabs(t) < kSmallTangent))
         return std::nullopt;
     // arctan t to well below the last place of a double.
-    return AUnits + (t - t * t * t / 3.0) * kGlobeUnitsPerRadianD;
+    return AUnits + (t - t * t * t * (1.0 / 3.0)) * kGlobeUnitsPerRadianD;
 }
 
 double Dot(const TVectorD &A, const TVectorD &B)
@@ -812,35 +840,52 @@ TVectorD Scaled(const TVectorD &A, double AFactor)
     return {A.X * AFactor, A.Y * AFactor, A.Z * AFactor};
 }
 
-// The truncation toward zero that V3DtoPointLL makes, when no value within
-// ABound of AValue truncates otherwise; nothing when one may. Truncation
-// changes its value at every whole number but 0.
-std::optional<std::int32_t> TruncatedFar(double AValue, double ABound)
+// The truncation toward zero that V3DtoPointLL makes, and the slack of it:
+// no value within a bound below the slack truncates otherwise. Truncation
+// changes its value at every whole number but 0; a slack of minus infinity
+// holds for no bound.
+struct TTruncation
+{
+    std::int32_t Value = 0;
+    double Slack = -std::numeric_limits<double>::infinity();
+};
+
+// The distance to the nearest whole number above 0 is that of the fraction
+// or of its rest to 1, both exact.
+TTruncation TruncationOf(double AValue)
 {
     const double magnitude = std::fabs(AValue);
-    if (!(ABound < 0.25) || !(magnitude < 2147483647.0))
-        return std::nullopt;
-    const double nearest = std::nearbyint(magnitude);
-    if (nearest >= 1.0 && std::fabs(magnitude - nearest) <= ABound)
-        return std::nullopt;
-    return static_cast<std::int32_t>(std::trunc(AValue));
+    if (!(magnitude < 2147483647.0))
+        return {};
+    const std::int32_t whole = static_cast<std::int32_t>(magnitude);
+    const double fraction = magnitude - whole;
+    const double distance = fraction <= 0.5 ? fraction : 1.0 - fraction;
+    const double slack = magnitude > 0.5 && distance < 0.25 ? distance : 0.25;
+    return {AValue < 0.0 ? -whole : whole, slack};
 }
 
-// The map point of a vector, given its longitude and latitude in globe
-// units, its distance from the polar axis and the bound on the error of the
-// vector in the two types together.
-std::optional<TPointLL> MapPointFar(double ALongitudeUnits, double ALatitudeUnits, double AFromAxis,
-                                    double AVectorError)
+// Whether the truncations of a vector's longitude and latitude in globe
+// units hold, given its distance from the polar axis and the bound on the
+// error of the vector in the two types together.
+bool TruncationsHold(double ALongitudeUnits, double ALongitudeSlack, double ALatitudeUnits, double ALatitudeSlack,
+                     double AFromAxis, double AVectorError)
 {
     // Near the poles the angles turn fast with the vector.
     const double angleBound = kGlobeUnitsPerRadianD * 2.0 * AVectorError / AFromAxis;
-    const std::optional<std::int32_t> longitude =
-        TruncatedFar(ALongitudeUnits, angleBound + std::fabs(ALongitudeUnits) * kAngleError);
-    const std::optional<std::int32_t> latitude =
-        TruncatedFar(ALatitudeUnits, angleBound + std::fabs(ALatitudeUnits) * kAngleError);
-    if (!longitude || !latitude)
+    return angleBound + std::fabs(ALongitudeUnits) * kAngleError < ALongitudeSlack
+           && angleBound + std::fabs(ALatitudeUnits) * kAngleError < ALatitudeSlack;
+}
+
+// The map point of a vector where its truncations hold; nothing where an
+// error within the bound may truncate either angle otherwise.
+std::optional<TPointLL> MapPointFar(double ALongitudeUnits, double ALatitudeUnits, double AFromAxis,
+                                    double AVectorError)
+{
+    const TTruncation longitude = TruncationOf(ALongitudeUnits);
+    const TTruncation latitude = TruncationOf(ALatitudeUnits);
+    if (!TruncationsHold(ALongitudeUnits, longitude.Slack, ALatitudeUnits, latitude.Slack, AFromAxis, AVectorError))
         return std::nullopt;
-    return PointLL(*longitude, *latitude);
+    return PointLL(longitude.Value, latitude.Value);
 }
 
 } // namespace
@@ -861,7 +906,8 @@ TGreatCircleEnd::TGreatCircleEnd(const TPointLL &APoint, const TLatitudeTerms &A
     if (!(length * length >= 1e-10))
         return;
     FUnit = Scaled(whole, 1.0 / length);
-    const double fromAxis = std::hypot(whole.X, whole.Z);
+    // Whole units squared neither overflow nor underflow.
+    const double fromAxis = std::sqrt(whole.X * whole.X + whole.Z * whole.Z);
     FFromAxis = fromAxis / length;
     // The rounding to whole units turns the vector by a small angle from the
     // map point's own longitude and latitude, away from the poles.
@@ -873,6 +919,22 @@ TGreatCircleEnd::TGreatCircleEnd(const TPointLL &APoint, const TLatitudeTerms &A
     const std::optional<double> latitude =
         AngleNear(whole.Y, fromAxis, place.SinLat, place.CosLat, APoint.iLatY, kLatitudeLimit);
     FLatitudeUnits = latitude ? *latitude : std::atan2(whole.Y, fromAxis) * kGlobeUnitsPerRadianD;
+    if (!(FFromAxis > 0.0))
+        return;
+    const TTruncation longitudeTruncation = TruncationOf(FLongitudeUnits);
+    const TTruncation latitudeTruncation = TruncationOf(FLatitudeUnits);
+    FTruncated = PointLL(longitudeTruncation.Value, latitudeTruncation.Value);
+    FLongitudeSlack = longitudeTruncation.Slack;
+    FLatitudeSlack = latitudeTruncation.Slack;
+    // At fraction 0 the rotation is none at all: the start as it is.
+    FAtStart = PointFar(kDoubleVectorError + kExtendedVectorError);
+}
+
+std::optional<TPointLL> TGreatCircleEnd::PointFar(double AVectorError) const
+{
+    if (!TruncationsHold(FLongitudeUnits, FLongitudeSlack, FLatitudeUnits, FLatitudeSlack, FFromAxis, AVectorError))
+        return std::nullopt;
+    return FTruncated;
 }
 
 TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
@@ -880,9 +942,35 @@ TGreatCircle::TGreatCircle(const TPointLL &AFromLL, const TPointLL &AToLL)
 {}
 
 TGreatCircle::TGreatCircle(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd)
-    : FStart(AStart), FEnd(AEnd), FAxis(Cross(FStart.FUnit, FEnd.FUnit)), FSinSigma(Length(FAxis))
+    : FStart(AStart),
+      FEnd(AEnd),
+      FAxis(Cross(FStart.FUnit, FEnd.FUnit)),
+      FSinSigma(Length(FAxis)),
+      FTurns(DoubleTurns(FStart, FEnd, FSinSigma))
+{}
+
+bool TGreatCircle::DoubleTurns(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd, double ASinSigma)
 {
-    FTurns = FStart.FFromAxis > 0.0 && FEnd.FFromAxis > 0.0 && FSinSigma * FSinSigma >= kShortestAxisSquared;
+    return AStart.FFromAxis > 0.0 && AEnd.FFromAxis > 0.0 && ASinSigma * ASinSigma >= kShortestAxisSquared;
+}
+
+// At alpha 1 the start turned by the whole arc is the end.
+std::optional<TPointLL> TGreatCircle::EndInDouble(const TGreatCircleEnd &AEnd, double ASinSigma)
+{
+    return AEnd.PointFar(kDoubleVectorError + kExtendedVectorError * (1.0 + 1.0 * (1.0 + 1.0 / ASinSigma)));
+}
+
+std::pair<TPointLL, TPointLL> TGreatCircle::Ends(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd)
+{
+    if (AStart.FAtStart) {
+        const double sinSigma = Length(Cross(AStart.FUnit, AEnd.FUnit));
+        if (DoubleTurns(AStart, AEnd, sinSigma)) {
+            if (const std::optional<TPointLL> end = EndInDouble(AEnd, sinSigma))
+                return {*AStart.FAtStart, *end};
+        }
+    }
+    const TGreatCircle circle(AStart, AEnd);
+    return {circle.Point(0.0L), circle.Point(1.0L)};
 }
 
 const TGreatCircle::TDoubleTurn &TGreatCircle::Turn() const
@@ -904,18 +992,14 @@ TPointLL TGreatCircle::Point(long double AAlpha) const
 
 std::optional<TPointLL> TGreatCircle::PointInDouble(double AAlpha) const
 {
-    // At alpha 0 the rotation is none at all: the start as it is.
     if (AAlpha == 0.0 && FStart.FFromAxis > 0.0)
-        return MapPointFar(FStart.FLongitudeUnits, FStart.FLatitudeUnits, FStart.FFromAxis,
-                           kDoubleVectorError + kExtendedVectorError);
+        return FStart.FAtStart;
     if (!FTurns)
         return std::nullopt;
+    if (AAlpha == 1.0)
+        return EndInDouble(FEnd, FSinSigma);
     const double alpha = std::fabs(AAlpha);
     const double extendedError = kExtendedVectorError * (1.0 + alpha * (1.0 + 1.0 / FSinSigma));
-    // At alpha 1 the start turned by the whole arc is the end.
-    if (AAlpha == 1.0)
-        return MapPointFar(FEnd.FLongitudeUnits, FEnd.FLatitudeUnits, FEnd.FFromAxis,
-                           kDoubleVectorError + extendedError);
     const TDoubleTurn &turn = Turn();
     const double doubleError = kDoubleVectorError * (1.0 + alpha * (1.0 + turn.Sigma / FSinSigma));
     const double theta = AAlpha * turn.Sigma;
@@ -925,7 +1009,9 @@ std::optional<TPointLL> TGreatCircle::PointInDouble(double AAlpha) const
     const TVectorD &toward = turn.Toward;
     const TVectorD p{s.X * cosTheta + toward.X * sinTheta, s.Y * cosTheta + toward.Y * sinTheta,
                      s.Z * cosTheta + toward.Z * sinTheta};
-    const double fromAxis = std::hypot(p.X, p.Z);
+    // A unit vector's squares never overflow; where they underflow, the
+    // point lies so close to a pole that its truncations never hold.
+    const double fromAxis = std::sqrt(p.X * p.X + p.Z * p.Z);
     if (!(fromAxis > 0.0))
         return std::nullopt;
     return MapPointFar(std::atan2(p.X, p.Z) * kGlobeUnitsPerRadianD, std::atan2(p.Y, fromAxis) * kGlobeUnitsPerRadianD,

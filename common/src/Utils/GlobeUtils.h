@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <utility>
 
 // How an ellipsoidal distance was found.
 enum class TEllipsoidSolution : std::uint8_t {
@@ -76,8 +77,18 @@ public:
     // With the terms of its latitude as TEllipsoidEnd has them.
     TGreatCircleEnd(const TPointLL &APoint, const TLatitudeTerms &ALatitude);
 
+    // The point at fraction 0 of every great circle from this end, where the
+    // double type is sure of it: the point both legs that meet here share
+    // when each is a single veer-point piece. Empty where only the extended
+    // type knows it.
+    const std::optional<TPointLL> &AtStart() const { return FAtStart; }
+
 private:
     friend class TGreatCircle;
+
+    // The map point of the vector where no error of the vector within
+    // AVectorError could truncate its angles otherwise.
+    std::optional<TPointLL> PointFar(double AVectorError) const;
 
     TPoint3D FWhole;
     TVectorD FUnit;
@@ -86,6 +97,12 @@ private:
     // The distance of the vector from the polar axis, on which the
     // longitude's and the latitude's sensitivity to rounding depend.
     double FFromAxis = 0.0;
+    // The angles truncated, and the bounds on their error below which the
+    // truncation holds: worked out once for the circles that start or end here.
+    TPointLL FTruncated;
+    double FLongitudeSlack = 0.0;
+    double FLatitudeSlack = 0.0;
+    std::optional<TPointLL> FAtStart;
 };
 
 // The same great circle set up once for its points at many fractions; each
@@ -104,6 +121,11 @@ public:
 
     TPointLL Point(long double AAlpha) const;
 
+    // The points at fractions 0 and 1 of the circle from AStart to AEnd, as
+    // Point gives them; the circle is set up only where the double type is
+    // not sure of them.
+    static std::pair<TPointLL, TPointLL> Ends(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd);
+
 private:
     struct TExtendedCircle
     {
@@ -118,6 +140,8 @@ private:
         double Sigma;
     };
 
+    static bool DoubleTurns(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd, double ASinSigma);
+    static std::optional<TPointLL> EndInDouble(const TGreatCircleEnd &AEnd, double ASinSigma);
     std::optional<TPointLL> PointInDouble(double AAlpha) const;
     TPointLL PointInExtended(long double AAlpha) const;
     const TDoubleTurn &Turn() const;

@@ -23,14 +23,47 @@ constexpr double kOffMeridian90 = 90.0000001;
 constexpr double kTwoPiD = 2.0 * static_cast<double>(kPi);
 constexpr double kRadiansPerDegreeD = static_cast<double>(kPi) / 180.0;
 
-// [0, 2 pi), the modulo taken with the floor of the quotient.
+// [0, 2 pi), the modulo taken with the floor of the quotient. Within six
+// radians of 0 the floor is known without the quotient, 0 above and -1
+// below, wherever the quotient does not underflow to 0.
 double Turns(double AAngle)
 {
+    constexpr double kNoZeroQuotient = 1e-300;
+    if (AAngle >= kNoZeroQuotient && AAngle <= 6.0)
+        return AAngle;
+    if (AAngle <= -kNoZeroQuotient && AAngle >= -6.0)
+        return AAngle + kTwoPiD;
     return AAngle - kTwoPiD * std::floor(AAngle / kTwoPiD);
 }
 
-// The rhumb-line distance in nautical miles on the rhumb line's sphere; 0 for
-// a latitude beyond a pole or a coordinate that is not finite.
+// What the rhumb line takes of one of its ends, worked out once for the
+// lines that start and end there: the longitude and latitude in radians and
+// the sine and cosine of the latitude.
+struct TRhumbEnd
+{
+    double Lambda;
+    double Phi;
+    double SinPhi;
+    double CosPhi;
+    bool AtPole;
+};
+
+// None for a latitude beyond a pole or a coordinate that is not finite.
+std::optional<TRhumbEnd> RhumbEndOf(long double ALon, long double ALat)
+{
+    if (!std::isfinite(ALon) || !std::isfinite(ALat) || std::fabs(ALat) > 90.0L)
+        return std::nullopt;
+    const double phi = static_cast<double>(ALat) * kRadiansPerDegreeD;
+    return TRhumbEnd{static_cast<double>(ALon) * kRadiansPerDegreeD, phi, std::sin(phi), std::cos(phi),
+                     std::fabs(ALat) == 90.0L};
+}
+
+std::optional<TRhumbEnd> RhumbEndOf(const TPointLL &APoint)
+{
+    return RhumbEndOf(GlobeUnitsToDD(APoint.iLongX), GlobeUnitsToDD(APoint.iLatY));
+}
+
+// The rhumb-line distance in nautical miles on the rhumb line's sphere.
 //
 // The difference of the Mercator latitudes, ln(tan(phi2/2 + pi/4) /
 // tan(phi1/2 + pi/4)), is taken as the inverse hyperbolic tangent of
@@ -38,35 +71,36 @@ double Turns(double AAngle)
 // sines as a product: the same value, but exact to the last digits however
 // close the two latitudes lie, where the quotient of tangents loses them on a
 // leg that runs nearly east or west. A pole is reached due north or south.
-long double RhumbLineNauticalMiles(long double ALon1, long double ALat1, long double ALon2, long double ALat2)
+long double RhumbLineNauticalMiles(const TRhumbEnd &AFrom, const TRhumbEnd &ATo)
 {
-    if (!std::isfinite(ALon1) || !std::isfinite(ALat1) || !std::isfinite(ALon2) || !std::isfinite(ALat2))
-        return 0.0L;
-    if (std::fabs(ALat1) > 90.0L || std::fabs(ALat2) > 90.0L)
-        return 0.0L;
-    const double phi1 = static_cast<double>(ALat1) * kRadiansPerDegreeD;
-    const double phi2 = static_cast<double>(ALat2) * kRadiansPerDegreeD;
-    const double deltaPhi = phi2 - phi1;
+    const double deltaPhi = ATo.Phi - AFrom.Phi;
     double q = 0.0;
     if (deltaPhi == 0.0) {
-        q = std::cos(phi1);
-    } else if (std::fabs(ALat1) < 90.0L && std::fabs(ALat2) < 90.0L) {
-        const double sineDifference = 2.0 * std::sin(deltaPhi / 2.0) * std::cos((phi1 + phi2) / 2.0);
-        const double deltaPsi = std::atanh(sineDifference / (1.0 - std::sin(phi1) * std::sin(phi2)));
+        q = AFrom.CosPhi;
+    } else if (!AFrom.AtPole && !ATo.AtPole) {
+        const double sineDifference = 2.0 * std::sin(deltaPhi / 2.0) * std::cos((AFrom.Phi + ATo.Phi) / 2.0);
+        const double deltaPsi = std::atanh(sineDifference / (1.0 - AFrom.SinPhi * ATo.SinPhi));
         q = std::isfinite(deltaPsi) ? deltaPhi / deltaPsi : 0.0;
     }
-    const double lambda1 = static_cast<double>(ALon1) * kRadiansPerDegreeD;
-    const double lambda2 = static_cast<double>(ALon2) * kRadiansPerDegreeD;
-    const double east = Turns(lambda2 - lambda1);
-    const double west = Turns(lambda1 - lambda2);
+    const double east = Turns(ATo.Lambda - AFrom.Lambda);
+    const double west = Turns(AFrom.Lambda - ATo.Lambda);
     const double deltaLambda = east < west ? east : west;
     return std::sqrt(q * q * deltaLambda * deltaLambda + deltaPhi * deltaPhi) * TmtGlobeCalcUtil::kRhumbLineRadius;
 }
 
+long double RhumbLineNauticalMiles(const std::optional<TRhumbEnd> &AFrom, const std::optional<TRhumbEnd> &ATo)
+{
+    return AFrom && ATo ? RhumbLineNauticalMiles(*AFrom, *ATo) : 0.0L;
+}
+
+long double RhumbLineNauticalMiles(long double ALon1, long double ALat1, long double ALon2, long double ALat2)
+{
+    return RhumbLineNauticalMiles(RhumbEndOf(ALon1, ALat1), RhumbEndOf(ALon2, ALat2));
+}
+
 long double RhumbLineNauticalMiles(const TPointLL &AFrom, const TPointLL &ATo)
 {
-    return RhumbLineNauticalMiles(GlobeUnitsToDD(AFrom.iLongX), GlobeUnitsToDD(AFrom.iLatY), GlobeUnitsToDD(ATo.iLongX),
-                                  GlobeUnitsToDD(ATo.iLatY));
+    return RhumbLineNauticalMiles(RhumbEndOf(AFrom), RhumbEndOf(ATo));
 }
 
 // The WGS84 distance of two map points rounded to 10 decimals; 0 on any failure.
@@ -99,28 +133,66 @@ std::optional<TPointLL> MapPoint(double ALon, double ALat)
 }
 
 // What the veer points of a leg need of one of its ends, worked out once for
-// both legs that meet there.
+// both legs that meet there. The ellipsoid terms are worked out only for a
+// leg whose length decides on its pieces.
 struct TVeerEnd
 {
-    explicit TVeerEnd(const TPointLL &APoint) : Ellipsoid(APoint, TSpheroid::WGS84), Circle(APoint, Ellipsoid.Latitude)
+    explicit TVeerEnd(const TPointLL &APoint) : Point(APoint), Circle(APoint) {}
+
+    const TEllipsoidEnd &Ellipsoid() const
+    {
+        if (!FEllipsoid)
+            FEllipsoid = EndOf(Point);
+        return *FEllipsoid;
+    }
+
+    TPointLL Point;
+    TGreatCircleEnd Circle;
+
+private:
+    mutable std::optional<TEllipsoidEnd> FEllipsoid;
+};
+
+// The same with the rhumb-line terms of the end's own veer point, which the
+// legs on both sides share where each is one piece long.
+struct TMeasuredVeerEnd : TVeerEnd
+{
+    explicit TMeasuredVeerEnd(const TPointLL &APoint)
+        : TVeerEnd(APoint), Rhumb(Circle.AtStart() ? RhumbEndOf(*Circle.AtStart()) : std::nullopt)
     {}
 
-    TEllipsoidEnd Ellipsoid;
-    TGreatCircleEnd Circle;
+    std::optional<TRhumbEnd> RhumbAt(const TPointLL &AVeerPoint) const
+    {
+        const std::optional<TPointLL> &own = Circle.AtStart();
+        return own && *own == AVeerPoint ? Rhumb : RhumbEndOf(AVeerPoint);
+    }
+
+    std::optional<TRhumbEnd> Rhumb;
 };
+
+// A leg of one piece runs from fraction 0 to 1: its veer points are those of its ends.
+void OnePiece(const TGreatCircleEnd &AFrom, const TGreatCircleEnd &ATo, std::vector<TPointLL> &APoints)
+{
+    const auto [start, end] = TGreatCircle::Ends(AFrom, ATo);
+    APoints.assign({start, end});
+}
 
 // The veer points of a leg of ALength nautical miles, into APoints: the
 // great-circle points at every AInterval nautical miles from the start and
 // the end. Piece k runs from point k to point k + 1. None for identical ends
 // or an interval below 1.
-template <typename TEnd>
-void VeerPoints(const TEnd &AFrom, const TEnd &ATo, long double ALength, int AInterval, std::vector<TPointLL> &APoints)
+void VeerPoints(const TGreatCircleEnd &AFrom, const TGreatCircleEnd &ATo, long double ALength, int AInterval,
+                std::vector<TPointLL> &APoints)
 {
     APoints.clear();
     if (AInterval <= 0 || !(ALength > 0.0L))
         return;
-    const TGreatCircle circle(AFrom, ATo);
     const long double pieces = std::ceil(ALength / AInterval);
+    if (pieces == 1.0L && AInterval / ALength >= 1.0L) {
+        OnePiece(AFrom, ATo, APoints);
+        return;
+    }
+    const TGreatCircle circle(AFrom, ATo);
     APoints.reserve(static_cast<std::size_t>(pieces) + 1);
     for (long double k = 0.0L; k <= pieces; k += 1.0L)
         APoints.push_back(circle.Point(std::min(k * AInterval / ALength, 1.0L)));
@@ -129,27 +201,76 @@ void VeerPoints(const TEnd &AFrom, const TEnd &ATo, long double ALength, int AIn
 std::vector<TPointLL> VeerPoints(const TPointLL &AFromLL, const TPointLL &AToLL, long double ALength, int AInterval)
 {
     std::vector<TPointLL> points;
-    VeerPoints(AFromLL, AToLL, ALength, AInterval, points);
+    VeerPoints(TGreatCircleEnd(AFromLL), TGreatCircleEnd(AToLL), ALength, AInterval, points);
     return points;
 }
 
+// Whether a leg is one piece for certain, its length on the ellipsoid above 0
+// and no longer than AInterval nautical miles, without that length. It is no
+// longer than the way along the start's meridian and then along the end's
+// parallel, on which no radius of curvature exceeds the polar one, a^2 / b,
+// so no longer than that radius times the two differences in radians; a
+// margin covers the arithmetic of both. It is above 0 when the latitudes
+// differ, by the meridian's least radius of curvature, and when only the
+// longitudes differ away from the poles, by the chord along the parallel.
+bool SurelyOnePiece(const TPointLL &AFrom, const TPointLL &ATo, int AInterval)
+{
+    static const double kNauticalMilesPerUnit = [] {
+        const TSpheroidParameters wgs84 = SpheroidParameters(TSpheroid::WGS84);
+        const long double polarRadius = wgs84.SemiMajorAxis / (1.0L - wgs84.Flattening);
+        return static_cast<double>(GlobeUnitsToUnits(polarRadius, TAtlasUnitTypes::NauticalMile) * kPi / kHalfTurn);
+    }();
+    constexpr double kMargin = 1.01;
+    constexpr std::int32_t kPolarCap = kQuarterTurn - kQuarterTurn / 90;
+    if (std::abs(AFrom.iLatY) > kQuarterTurn || std::abs(ATo.iLatY) > kQuarterTurn)
+        return false;
+    const std::int64_t latitudes = std::llabs(static_cast<std::int64_t>(ATo.iLatY) - AFrom.iLatY);
+    std::int64_t longitudes = std::llabs((static_cast<std::int64_t>(ATo.iLongX) - AFrom.iLongX) % kFullTurn);
+    if (longitudes > kHalfTurn)
+        longitudes = kFullTurn - longitudes;
+    if (latitudes == 0 && (longitudes == 0 || std::abs(AFrom.iLatY) > kPolarCap))
+        return false;
+    return static_cast<double>(latitudes + longitudes) * kNauticalMilesPerUnit * kMargin <= AInterval;
+}
+
+// The veer points of a leg between two ends, into APoints, as VeerPoints of
+// the leg's length gives them.
+void VeerPoints(const TVeerEnd &AFrom, const TVeerEnd &ATo, int AInterval, std::vector<TPointLL> &APoints)
+{
+    // Most legs of a route are.
+    if (AInterval > 0 && SurelyOnePiece(AFrom.Point, ATo.Point, AInterval)) {
+        OnePiece(AFrom.Circle, ATo.Circle, APoints);
+        return;
+    }
+    VeerPoints(AFrom.Circle, ATo.Circle,
+               AInterval > 0 ? GreatCircle(AFrom.Ellipsoid(), ATo.Ellipsoid(), TAtlasUnitTypes::NauticalMile) : 0.0L,
+               AInterval, APoints);
+}
+
 // The sum of the rhumb lines between the veer points, in nautical miles;
-// AVeerPoints is working space.
-long double RhumbThroughVeerPoints(const TVeerEnd &AFrom, const TVeerEnd &ATo, int AInterval,
+// AVeerPoints is working space. Each veer point's terms are worked out once,
+// for the piece it ends and the piece it starts.
+long double RhumbThroughVeerPoints(const TMeasuredVeerEnd &AFrom, const TMeasuredVeerEnd &ATo, int AInterval,
                                    std::vector<TPointLL> &AVeerPoints)
 {
-    VeerPoints(AFrom.Circle, ATo.Circle, GreatCircle(AFrom.Ellipsoid, ATo.Ellipsoid, TAtlasUnitTypes::NauticalMile),
-               AInterval, AVeerPoints);
+    VeerPoints(AFrom, ATo, AInterval, AVeerPoints);
+    if (AVeerPoints.size() < 2)
+        return 0.0L;
     long double sum = 0.0L;
-    for (std::size_t k = 1; k < AVeerPoints.size(); ++k)
-        sum += RhumbLineNauticalMiles(AVeerPoints[k - 1], AVeerPoints[k]);
+    std::optional<TRhumbEnd> from = AFrom.RhumbAt(AVeerPoints.front());
+    for (std::size_t k = 1; k < AVeerPoints.size(); ++k) {
+        const std::optional<TRhumbEnd> to =
+            k + 1 == AVeerPoints.size() ? ATo.RhumbAt(AVeerPoints[k]) : RhumbEndOf(AVeerPoints[k]);
+        sum += RhumbLineNauticalMiles(from, to);
+        from = to;
+    }
     return sum;
 }
 
 long double RhumbThroughVeerPoints(const TPointLL &AFromLL, const TPointLL &AToLL, int AInterval)
 {
     std::vector<TPointLL> veerPoints;
-    return RhumbThroughVeerPoints(TVeerEnd(AFromLL), TVeerEnd(AToLL), AInterval, veerPoints);
+    return RhumbThroughVeerPoints(TMeasuredVeerEnd(AFromLL), TMeasuredVeerEnd(AToLL), AInterval, veerPoints);
 }
 
 // Appends the start and end of every veer-point piece of the leg; AVeerPoints
@@ -157,8 +278,7 @@ long double RhumbThroughVeerPoints(const TPointLL &AFromLL, const TPointLL &AToL
 void AppendVeerPieces(const TVeerEnd &AFrom, const TVeerEnd &ATo, int AInterval, std::vector<TPointLL> &AVeerPoints,
                       std::vector<TGeoPoint> &APieces)
 {
-    VeerPoints(AFrom.Circle, ATo.Circle, GreatCircle(AFrom.Ellipsoid, ATo.Ellipsoid, TAtlasUnitTypes::NauticalMile),
-               AInterval, AVeerPoints);
+    VeerPoints(AFrom, ATo, AInterval, AVeerPoints);
     for (std::size_t k = 1; k < AVeerPoints.size(); ++k) {
         APieces.push_back(TmtGlobeUtils::PointLLToGeoPoint(AVeerPoints[k - 1]));
         APieces.push_back(TmtGlobeUtils::PointLLToGeoPoint(AVeerPoints[k]));
@@ -408,12 +528,13 @@ long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &Way
 {
     if (WayPoints.size() < 2)
         return 0.0L;
-    // Each way point becomes a map point once, and its ellipsoid terms and
-    // its vector too, for the leg it ends and the leg it starts.
+    // Each way point becomes a map point once, and its ellipsoid terms, or
+    // its vector, its own veer point and that point's rhumb-line terms, too,
+    // for the leg it ends and the leg it starts.
     long double sum = 0.0L;
     std::optional<TPointLL> fromLL;
     std::optional<TEllipsoidEnd> fromEnd;
-    std::optional<TVeerEnd> fromVeerEnd;
+    std::optional<TMeasuredVeerEnd> fromVeerEnd;
     std::vector<TPointLL> veerPoints;
     for (std::size_t i = 1; i < WayPoints.size(); ++i) {
         _WAYPOINT &from = WayPoints[i - 1];
@@ -430,7 +551,8 @@ long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &Way
         if (Rhumbline) {
             if (i == 1 && fromLL)
                 fromVeerEnd.emplace(*fromLL);
-            const std::optional<TVeerEnd> toVeerEnd = toLL ? std::optional(TVeerEnd(*toLL)) : std::nullopt;
+            const std::optional<TMeasuredVeerEnd> toVeerEnd =
+                toLL ? std::optional(TMeasuredVeerEnd(*toLL)) : std::nullopt;
             if (fromVeerEnd && toVeerEnd)
                 sum += GetReCalcForUnitType(
                     RhumbThroughVeerPoints(*fromVeerEnd, *toVeerEnd, VeerPointInterval, veerPoints), Units);
