@@ -1,5 +1,6 @@
 #include "GlobeUtils.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -744,7 +745,9 @@ std::optional<std::int32_t> RoundedFar(double AValue, double ABound)
     const double rest = AValue - floorValue;
     if (std::fabs(rest - 0.5) <= ABound)
         return std::nullopt;
-    return static_cast<std::int32_t>(rest > 0.5 ? floorValue + 1.0 : floorValue);
+    // Up or down by a comparison's value rather than a branch: the rest is
+    // as likely either way, so a branch is mispredicted half the time.
+    return static_cast<std::int32_t>(floorValue + static_cast<double>(rest > 0.5));
 }
 
 // The sine and cosine of a longitude as those of the latitude are found:
@@ -851,7 +854,8 @@ struct TTruncation
 };
 
 // The distance to the nearest whole number above 0 is that of the fraction
-// or of its rest to 1, both exact.
+// or of its rest to 1, both exact; the lesser is taken without a branch,
+// which either would mispredict half the time.
 TTruncation TruncationOf(double AValue)
 {
     const double magnitude = std::fabs(AValue);
@@ -859,9 +863,8 @@ TTruncation TruncationOf(double AValue)
         return {};
     const std::int32_t whole = static_cast<std::int32_t>(magnitude);
     const double fraction = magnitude - whole;
-    const double distance = fraction <= 0.5 ? fraction : 1.0 - fraction;
-    const double slack = magnitude > 0.5 && distance < 0.25 ? distance : 0.25;
-    return {AValue < 0.0 ? -whole : whole, slack};
+    const double distance = std::min(fraction, 1.0 - fraction);
+    return {AValue < 0.0 ? -whole : whole, magnitude > 0.5 ? std::min(distance, 0.25) : 0.25};
 }
 
 // Whether the truncations of a vector's longitude and latitude in globe
