@@ -192,15 +192,6 @@ bool IsDirectory(const QString &APath)
     return QFileInfo(APath).isDir();
 }
 
-std::int32_t WrapLongitude(std::int32_t ALongitude)
-{
-    if (ALongitude > kLongitudeWrapBound)
-        return ALongitude - kFullTurn;
-    if (ALongitude < -kLongitudeWrapBound)
-        return ALongitude + kFullTurn;
-    return ALongitude;
-}
-
 long double WrapDegrees(long double ADegrees)
 {
     if (ADegrees > 180.0L)
@@ -315,26 +306,6 @@ std::optional<std::int64_t> GlobeUnitsOfDouble(double ADegrees)
     return GlobeUnitsOfBits(significand, 1023 + 52 - exponent, (bits >> 63) != 0);
 }
 
-// The conversion of a double below a full turn, as one product rounded to
-// the nearest unit, where that is sure to give the exact conversion's unit:
-// the product's rounding (half a unit in the last place, below 2.5e-7 of a
-// unit under a full turn) and the exact conversion's steps in the extended
-// type (below 1e-12 of a unit) both lie far inside the margin kept from a
-// half unit. False, and AUnits unchanged, nearer a half unit and for larger
-// or unusual values.
-bool GlobeUnitsOfProduct(double ADegrees, std::int32_t &AUnits)
-{
-    constexpr double kMarginFromHalf = 1e-6;
-    if (!(std::fabs(ADegrees) < 360.0))
-        return false;
-    const double product = ADegrees * kGlobeUnitsPerDegree;
-    const auto nearest = static_cast<std::int32_t>(product < 0.0 ? product - 0.5 : product + 0.5);
-    if (!(std::fabs(product - static_cast<double>(nearest)) < 0.5 - kMarginFromHalf))
-        return false;
-    AUnits = nearest;
-    return true;
-}
-
 } // namespace
 
 std::optional<std::int32_t> TryDDToGlobeUnits(double ADegrees)
@@ -376,16 +347,6 @@ std::optional<std::int32_t> TryDDToGlobeUnits(long double ADegrees)
     return static_cast<std::int32_t>(result);
 }
 
-std::int32_t DDToGlobeUnits(double ADegrees)
-{
-    std::int32_t nearest = 0;
-    if (GlobeUnitsOfProduct(ADegrees, nearest))
-        return nearest;
-    if (const std::optional<std::int32_t> units = TryDDToGlobeUnits(ADegrees))
-        return *units;
-    return DDToGlobeUnits(static_cast<long double>(ADegrees));
-}
-
 std::int32_t DDToGlobeUnits(long double ADegrees)
 {
     if (const std::optional<std::int32_t> units = TryDDToGlobeUnits(ADegrees))
@@ -406,11 +367,6 @@ std::optional<TPointLL> TryDDToPointLL(long double ALong, long double ALat)
 TPointLL DDToPointLL(long double ALong, long double ALat)
 {
     return PointLL(DDToGlobeUnits(ALong), DDToGlobeUnits(ALat));
-}
-
-long double GlobeUnitsToDD(std::int32_t AValue)
-{
-    return AValue / static_cast<long double>(kGlobeUnitsPerDegree);
 }
 
 long double GlobeUnitsToUnits(long double AValue, TAtlasUnitTypes AUnit)

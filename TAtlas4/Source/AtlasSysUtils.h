@@ -10,6 +10,7 @@
 #include <QString>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <optional>
@@ -247,8 +248,16 @@ long double StrToExtended(const QString &AText);
 QString GlobeUnitsToStr(std::int32_t AValue, const QString &APattern);
 bool IsDirectory(const QString &APath);
 
-// Construction, wrapping and conversion.
-std::int32_t WrapLongitude(std::int32_t ALongitude);
+// Construction, wrapping and conversion. The conversions that loops over
+// the way points of a route take once or twice a point are inline.
+inline std::int32_t WrapLongitude(std::int32_t ALongitude)
+{
+    if (ALongitude > kLongitudeWrapBound)
+        return ALongitude - kFullTurn;
+    if (ALongitude < -kLongitudeWrapBound)
+        return ALongitude + kFullTurn;
+    return ALongitude;
+}
 long double WrapDegrees(long double ADegrees);
 TPointLL PointLL(std::int32_t ALong, std::int32_t ALat);
 TPointLL PointLLH(std::int32_t ALong, std::int32_t ALat, std::int32_t AHeight);
@@ -263,9 +272,42 @@ std::optional<std::int32_t> TryDDToGlobeUnits(double ADegrees);
 std::optional<TPointLL> TryDDToPointLL(long double ALong, long double ALat);
 // The raising forms: EMathError where the forms above give nothing.
 std::int32_t DDToGlobeUnits(long double ADegrees);
-std::int32_t DDToGlobeUnits(double ADegrees);
 TPointLL DDToPointLL(long double ALong, long double ALat);
-long double GlobeUnitsToDD(std::int32_t AValue);
+
+// The conversion of a double below a full turn, as one product rounded to
+// the nearest unit, where that is sure to give the exact conversion's unit:
+// the product's rounding (half a unit in the last place, below 2.5e-7 of a
+// unit under a full turn) and the exact conversion's steps in the extended
+// type (below 1e-12 of a unit) both lie far inside the margin kept from a
+// half unit. False, and AUnits unchanged, nearer a half unit and for larger
+// or unusual values.
+inline bool GlobeUnitsOfProduct(double ADegrees, std::int32_t &AUnits)
+{
+    constexpr double kMarginFromHalf = 1e-6;
+    if (!(std::fabs(ADegrees) < 360.0))
+        return false;
+    const double product = ADegrees * kGlobeUnitsPerDegree;
+    const auto nearest = static_cast<std::int32_t>(product < 0.0 ? product - 0.5 : product + 0.5);
+    if (!(std::fabs(product - static_cast<double>(nearest)) < 0.5 - kMarginFromHalf))
+        return false;
+    AUnits = nearest;
+    return true;
+}
+
+inline std::int32_t DDToGlobeUnits(double ADegrees)
+{
+    std::int32_t nearest = 0;
+    if (GlobeUnitsOfProduct(ADegrees, nearest))
+        return nearest;
+    if (const std::optional<std::int32_t> units = TryDDToGlobeUnits(ADegrees))
+        return *units;
+    return DDToGlobeUnits(static_cast<long double>(ADegrees));
+}
+
+inline long double GlobeUnitsToDD(std::int32_t AValue)
+{
+    return AValue / static_cast<long double>(kGlobeUnitsPerDegree);
+}
 // The Pixel entry is 0: such a value comes back unchanged.
 long double GlobeUnitsToUnits(long double AValue, TAtlasUnitTypes AUnit);
 // Raises EMathError when the result does not fit 32 bits.

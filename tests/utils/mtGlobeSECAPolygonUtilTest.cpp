@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <string>
 #include <utility>
 #include <deque>
 #include <initializer_list>
@@ -431,6 +432,26 @@ TEST(LegsSplit, ALegAfterAMeetingAtTheEndTestsItsOwnSide)
     EXPECT_FALSE(points.back().Seca);
 }
 
+// Each leg of the walk split one after the other, as a route splits them,
+// gives the points of the leg split by itself.
+void ExpectSplitsAlike(const TSecaPolygonSet &ASet, const std::vector<TPointLL> &AWalk, bool AStraightLine,
+                       const std::string &AWhat)
+{
+    TSecaLegSplitter splitter(ASet);
+    for (std::size_t k = 1; k < AWalk.size(); ++k) {
+        TGeoPointsForSeca walked;
+        ASSERT_TRUE(splitter.Split(AWalk[k - 1], AWalk[k], walked, NM, 0, AStraightLine));
+        TGeoPointsForSeca alone;
+        ASSERT_TRUE(GetSecaPointsOfLeg(AWalk[k - 1], AWalk[k], alone, NM, 0, AStraightLine, ASet));
+        ASSERT_EQ(walked.size(), alone.size()) << AWhat << " leg " << k;
+        for (std::size_t i = 0; i < walked.size(); ++i) {
+            EXPECT_EQ(walked[i].Longitude, alone[i].Longitude) << AWhat << " leg " << k << " point " << i;
+            EXPECT_EQ(walked[i].Latitude, alone[i].Latitude) << AWhat << " leg " << k << " point " << i;
+            EXPECT_EQ(walked[i].Seca, alone[i].Seca) << AWhat << " leg " << k << " point " << i;
+        }
+    }
+}
+
 // Walks that wind along the borders, a few globe units off them, crossing
 // them, running beside them and a cell or more away, split each leg as the
 // leg split by itself does, once the grid is made as before.
@@ -441,7 +462,6 @@ TEST(LegsSplit, LegsSplitAlikeOnceTheBordersAreInAGrid)
     for (const TmtPolygonListItem &item : kGridAreas.List()) {
         const TGeoPolygon &ring = *item.Polygon;
         for (const bool straightLine : {true, false}) {
-            TSecaLegSplitter splitter(set);
             std::vector<TPointLL> walk;
             for (std::size_t k = 0; k <= 600; ++k) {
                 // Along edge k / 100 of the ring, moved off it by the offset.
@@ -460,20 +480,56 @@ TEST(LegsSplit, LegsSplitAlikeOnceTheBordersAreInAGrid)
                 point.iLatY -= offset / 2;
                 walk.push_back(point);
             }
-            for (std::size_t k = 1; k < walk.size(); ++k) {
-                TGeoPointsForSeca walked;
-                ASSERT_TRUE(splitter.Split(walk[k - 1], walk[k], walked, NM, 0, straightLine));
-                TGeoPointsForSeca alone;
-                ASSERT_TRUE(GetSecaPointsOfLeg(walk[k - 1], walk[k], alone, NM, 0, straightLine, set));
-                ASSERT_EQ(walked.size(), alone.size()) << item.Text.toStdString() << " leg " << k;
-                for (std::size_t i = 0; i < walked.size(); ++i) {
-                    EXPECT_EQ(walked[i].Longitude, alone[i].Longitude) << k << " " << i;
-                    EXPECT_EQ(walked[i].Latitude, alone[i].Latitude) << k << " " << i;
-                    EXPECT_EQ(walked[i].Seca, alone[i].Seca) << k << " " << i;
-                }
-            }
+            ExpectSplitsAlike(set, walk, straightLine, item.Text.toStdString());
         }
     }
+}
+
+// The common leg is looked up from the near degrees of its ends, in the
+// cells that hold them: walks in small steps across the sides of many
+// cells, along and across the 180th meridian, from a cell to the grid's
+// edge and out of it, toward a pole, and legs of about a quarter turn, where
+// the look-up gives way to the walk along the borders.
+TEST(LegsSplit, CommonLegsLookedUpNearTheirEndsSplitAsTheWalk)
+{
+    struct TWalkCase
+    {
+        const char *What;
+        double Lon, Lat; // the first way point
+        double StepLon, StepLat; // to each next one, the longitude wrapped
+        int Legs;
+    };
+    const TWalkCase cases[] = {
+        {"small steps across many cells", 40.0, 15.0, 0.0031, 0.0017, 600},
+        {"steps of a few globe units", 45.0, 12.0, 3e-6, 1e-6, 200},
+        {"along the 180th meridian inside", 179.95, 15.0, 0.0011, 0.0001, 120},
+        {"along the 180th meridian outside", -179.95, 25.0, -0.0011, 0.0001, 120},
+        {"out of the grid to the south", 50.0, 0.05, 0.001, -0.002, 100},
+        {"toward the north pole", 60.0, 89.9, 0.01, 0.001, 150},
+        {"into and out of an area", 9.7, 5.0, 0.0013, 0.0002, 500},
+    };
+    const TSecaPolygonSet set(kGridAreas.List());
+    for (const TWalkCase &c : cases) {
+        std::vector<TPointLL> walk;
+        for (int k = 0; k <= c.Legs; ++k) {
+            double longitude = c.Lon + c.StepLon * k;
+            longitude = longitude > 180.0 ? longitude - 360.0 : longitude < -180.0 ? longitude + 360.0 : longitude;
+            walk.push_back(LL(longitude, std::min(90.0, c.Lat + c.StepLat * k)));
+        }
+        ExpectSplitsAlike(set, walk, true, c.What);
+    }
+    // Legs of just under and just over a quarter turn of longitude, after
+    // enough short legs for the grid of every ring to be made.
+    std::vector<TPointLL> walk;
+    for (int k = 0; k < 60; ++k)
+        walk.push_back(LL(-100.0 + 0.01 * k, 30.0));
+    for (const double reach : {89.9999999, 90.0, 90.0000001, 89.99, 90.01}) {
+        const TPointLL last = walk.back();
+        walk.push_back(
+            {WrapLongitude(last.iLongX + static_cast<std::int32_t>(reach * kGlobeUnitsPerDegree)), last.iLatY, 0});
+        walk.push_back({WrapLongitude(walk.back().iLongX + 2000), last.iLatY, 0});
+    }
+    ExpectSplitsAlike(set, walk, true, "legs of a quarter turn");
 }
 
 TEST(LegsSplit, GreatCircleLegsAreTestedInPiecesOfFiftyMiles)

@@ -103,11 +103,38 @@ long double RhumbLineNauticalMiles(const TPointLL &AFrom, const TPointLL &ATo)
     return RhumbLineNauticalMiles(RhumbEndOf(AFrom), RhumbEndOf(ATo));
 }
 
+// A distance in globe units in AUnits, rounded to 10 decimals; 0 on any failure.
+long double RoundedUnits(long double AGlobeUnits, TAtlasUnitTypes AUnits)
+{
+    return TmtGlobeUtils::TryDecimalPlaces(GlobeUnitsToUnits(AGlobeUnits, AUnits), 10).value_or(0.0L);
+}
+
 // The WGS84 distance of two map points rounded to 10 decimals; 0 on any failure.
 long double GreatCircle(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &ATo, TAtlasUnitTypes AUnits)
 {
-    const long double distance = GlobeUnitsToUnits(EllipsoidDistance(AFrom, ATo, TSpheroid::WGS84), AUnits);
-    return TmtGlobeUtils::TryDecimalPlaces(distance, 10).value_or(0.0L);
+    return RoundedUnits(EllipsoidDistance(AFrom, ATo, TSpheroid::WGS84), AUnits);
+}
+
+// RoundedUnits in nautical miles for the split, which rounds most legs of a
+// route: the same steps in the extended type, inline, with the whole number
+// found by adding and taking off 2^63, which leaves no fraction and rounds
+// as the conversion to a whole number does (to the nearest, halves to
+// even). Values the sum cannot take (negative, 2^63 and more, not numbers)
+// go the general way.
+long double RoundedNauticalMiles(long double AGlobeUnits)
+{
+    constexpr long double kGlobeUnitsPerNauticalMile = kGlobeUnitsPerMinute;
+    constexpr long double kScale = 1e10L;
+    constexpr long double kNoFraction = 9223372036854775808.0L;
+    const long double scaled = AGlobeUnits / kGlobeUnitsPerNauticalMile * kScale;
+    if (!(scaled >= 0.0L && scaled < kNoFraction - 1.0L))
+        return RoundedUnits(AGlobeUnits, TAtlasUnitTypes::NauticalMile);
+    return (scaled + kNoFraction - kNoFraction) / kScale;
+}
+
+long double GreatCircleNauticalMiles(const TEllipsoidEnd &AFrom, const TEllipsoidEnd &ATo)
+{
+    return RoundedNauticalMiles(EllipsoidDistance(AFrom, ATo, TSpheroid::WGS84));
 }
 
 TEllipsoidEnd EndOf(const TPointLL &APoint)
@@ -381,8 +408,14 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
             if (!legFromEnd)
                 legFromEnd = EndOf(legFromLL.Point);
             fromEnd = EndOf(toLL.Point);
-            greatCircle = GreatCircle(*legFromEnd, *fromEnd, TAtlasUnitTypes::NauticalMile);
+            greatCircle = GreatCircleNauticalMiles(*legFromEnd, *fromEnd);
             return *greatCircle;
+        };
+        // The whole pair, measured as the route's own length measures it.
+        const auto wholePair = [&] {
+            if (ARhumbline || AUnits != TAtlasUnitTypes::NauticalMile)
+                return Stretch(from, to, ARhumbline, AUnits);
+            return greatCircle ? *greatCircle : ellipsoidLength();
         };
         // The sphere settles the side of the split length for all but the
         // pairs close to it; only those are measured on the ellipsoid.
@@ -397,18 +430,18 @@ long double SecaDistanceAlong(const std::vector<TPoint> &APoints, const TSecaPol
         const bool straightLine =
             side == TSplitLengthSide::Shorter
             || (side == TSplitLengthSide::Close && ellipsoidLength() < TmtGlobeCalcUtil::kGreatCircleSplitLength);
-        split.clear();
-        if (!splitter.Split(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine))
-            continue;
-
-        if (split.size() <= 2) {
-            if (!split.front().Seca)
+        if (straightLine) {
+            if (const std::optional<bool> inside = splitter.SideOfBorderFreeLeg(legFromLL, toLL)) {
+                if (*inside)
+                    total += wholePair();
                 continue;
-            // The whole pair, measured as the route's own length measures it.
-            if (ARhumbline || AUnits != TAtlasUnitTypes::NauticalMile)
-                total += Stretch(from, to, ARhumbline, AUnits);
-            else
-                total += greatCircle ? *greatCircle : ellipsoidLength();
+            }
+        }
+        split.clear();
+        splitter.Walk(legFromLL, toLL, split, TAtlasUnitTypes::NauticalMile, 0, straightLine);
+        if (split.size() <= 2) {
+            if (split.front().Seca)
+                total += wholePair();
             continue;
         }
         for (std::size_t j = 0; j + 2 < split.size(); ++j) {

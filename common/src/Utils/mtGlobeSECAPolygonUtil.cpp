@@ -490,10 +490,10 @@ void MakeEveryRingGrid(const TSecaPolygonSet &APolygons, TGrid &AGrid)
 
 // Whether the bounds reach a marked cell; bounds that reach too many cells
 // count as reaching one.
-bool ReachesMarkedCell(const TGrid &AGrid, double AWest, double AEast, double ASouth, double ANorth)
+bool ReachesMarkedCell(const TGrid &AGrid, const TCellRange &AColumns, const TCellRange &ARows)
 {
-    const TCellRange columns = CellsReaching(AWest, AEast, AGrid.West, AGrid.CellsPerDegree, AGrid.Columns);
-    const TCellRange rows = CellsReaching(ASouth, ANorth, AGrid.South, AGrid.CellsPerDegree, AGrid.Rows);
+    const TCellRange &columns = AColumns;
+    const TCellRange &rows = ARows;
     if ((columns.Last - columns.First + 1) * (rows.Last - rows.First + 1) > kMostCellsLookedUp)
         return true;
     for (std::size_t row = rows.First; row <= rows.Last; ++row) {
@@ -504,6 +504,12 @@ bool ReachesMarkedCell(const TGrid &AGrid, double AWest, double AEast, double AS
         }
     }
     return false;
+}
+
+bool ReachesMarkedCell(const TGrid &AGrid, double AWest, double AEast, double ASouth, double ANorth)
+{
+    return ReachesMarkedCell(AGrid, CellsReaching(AWest, AEast, AGrid.West, AGrid.CellsPerDegree, AGrid.Columns),
+                             CellsReaching(ASouth, ANorth, AGrid.South, AGrid.CellsPerDegree, AGrid.Rows));
 }
 
 TGeoPoint DegreesOf(const TPointLL &APoint)
@@ -739,6 +745,39 @@ bool TSecaEdgeCells::MayMeetAnyEdge(double AWest, double AEast, double ASouth, d
     return ReachesMarkedCell(grid, AWest, AEast, ASouth, ANorth);
 }
 
+std::optional<TSecaEdgeCells::TCell> TSecaEdgeCells::CellHolding(const TGeoPoint &APoint, double ANear) const
+{
+    // The places of two points ANear apart differ from ANear in cells by far
+    // less than this: a few roundings of places below a few million.
+    constexpr double kPlaceRounding = 1e-6;
+    const TGrid &grid = FEveryRing;
+    if (grid.State != TGrid::TState::Made || grid.Columns == 0)
+        return std::nullopt;
+    // Every point held lies in the normal frame, as MayMeetAnyEdge asks of bounds.
+    if (!(APoint.Longitude - ANear >= -180.0 && APoint.Longitude + ANear <= 180.0 && APoint.Latitude - ANear >= -90.0
+          && APoint.Latitude + ANear <= 90.0))
+        return std::nullopt;
+    const double x = (APoint.Longitude - grid.West) * grid.CellsPerDegree;
+    const double y = (APoint.Latitude - grid.South) * grid.CellsPerDegree;
+    const double margin = ANear * grid.CellsPerDegree + kPlaceRounding;
+    if (!(x >= margin && y >= margin && x < static_cast<double>(grid.Columns) && y < static_cast<double>(grid.Rows)))
+        return std::nullopt;
+    const auto column = static_cast<std::size_t>(static_cast<std::int64_t>(x));
+    const auto row = static_cast<std::size_t>(static_cast<std::int64_t>(y));
+    const double fromWest = x - static_cast<double>(column);
+    const double fromSouth = y - static_cast<double>(row);
+    if (!(fromWest >= margin && fromWest <= 1.0 - margin && fromSouth >= margin && fromSouth <= 1.0 - margin))
+        return std::nullopt;
+    return TCell{column, row};
+}
+
+bool TSecaEdgeCells::MayMeetAnyEdge(const TCell &A, const TCell &B) const
+{
+    const auto [west, east] = std::minmax(A.Column, B.Column);
+    const auto [south, north] = std::minmax(A.Row, B.Row);
+    return ReachesMarkedCell(FEveryRing, {west, east}, {south, north});
+}
+
 bool IsPointInSecaPolygons(const TmtPolygonList &Polygons, long double Lon, long double Lat)
 {
     return TSecaPolygonSet(Polygons).Contains(static_cast<double>(Lon), static_cast<double>(Lat));
@@ -775,21 +814,18 @@ bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPoints
     return TSecaLegSplitter(Polygons).Split(FromLL, ToLL, Points, Units, Interval, StraightLine);
 }
 
-TSecaLegEnd::TSecaLegEnd(const TPointLL &APoint) : Point(APoint), Degrees(DegreesOf(APoint))
-{}
-
 // The path along which the leg is tested against the borders.
-void TSecaLegSplitter::MakePath(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TAtlasUnitTypes AUnits, int AInterval,
-                                bool AStraightLine)
+void TSecaLegSplitter::MakePath(const TPointLL &AFromLL, const TPointLL &AToLL, const TGeoPoint &AFrom,
+                                const TGeoPoint &ATo, TAtlasUnitTypes AUnits, int AInterval, bool AStraightLine)
 {
     FPath.clear();
     if (AStraightLine && AInterval <= 0) {
-        FPath.push_back(AFrom.Degrees);
-        FPath.push_back(ATo.Degrees);
+        FPath.push_back(AFrom);
+        FPath.push_back(ATo);
     } else {
-        const long double length = TmtGlobeCalcUtil::GetDistanceLLToLL(AFrom.Point, ATo.Point, false, AUnits, 0);
+        const long double length = TmtGlobeCalcUtil::GetDistanceLLToLL(AFromLL, AToLL, false, AUnits, 0);
         PieceEnds(length, AStraightLine ? AInterval : 0, FFractions);
-        const TGreatCircle circle(AFrom.Point, ATo.Point);
+        const TGreatCircle circle(AFromLL, AToLL);
         for (const long double fraction : FFractions)
             FPath.push_back(DegreesOf(circle.Point(fraction)));
     }
@@ -807,24 +843,58 @@ bool TSecaLegSplitter::Split(const TPointLL &FromLL, const TPointLL &ToLL, TGeoP
     return Split(TSecaLegEnd(FromLL), TSecaLegEnd(ToLL), Points, Units, Interval, StraightLine);
 }
 
+std::optional<bool> TSecaLegSplitter::SideOfBorderFreeLeg(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo)
+{
+    // A leg across the 180th meridian has bounds outside the normal frame,
+    // which no look-up answers. Short of a quarter turn, the difference of
+    // the longitudes is the step the short way round, to a rounding.
+    constexpr double kShortStep = 90.0;
+    if (!FollowsBorderFreeLeg(AFrom.Point))
+        return std::nullopt;
+    const TGeoPoint &from = AFrom.NearDegrees;
+    const TGeoPoint &to = ATo.NearDegrees;
+    if (!(std::fabs(to.Longitude - from.Longitude) < kShortStep))
+        return std::nullopt;
+    // The bounds of the leg from the exact degrees lie within these, and
+    // within the cells that hold the near degrees of its ends.
+    constexpr double kNear = TSecaLegEnd::kNearDegrees;
+    const std::optional<TSecaEdgeCells::TCell> fromCell = FLastEndCell ? FLastEndCell : FCells.CellHolding(from, kNear);
+    const std::optional<TSecaEdgeCells::TCell> toCell = FCells.CellHolding(to, kNear);
+    if (fromCell && toCell) {
+        if (FCells.MayMeetAnyEdge(*fromCell, *toCell))
+            return std::nullopt;
+    } else {
+        const TBounds bounds = BoundsOf(from, to);
+        if (FCells.MayMeetAnyEdge(bounds.West - kNear, bounds.East + kNear, bounds.South - kNear, bounds.North + kNear))
+            return std::nullopt;
+    }
+    FLastEnd = ATo.Point;
+    FLastEndCell = toCell;
+    return FLastEndInside;
+}
+
 bool TSecaLegSplitter::Split(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TGeoPointsForSeca &APoints,
                              TAtlasUnitTypes AUnits, int AInterval, bool AStraightLine)
 {
-    // The common leg: straight, from the end of a leg that met no border,
-    // and far from every edge. It lies on that leg's side, as the walk
-    // below would find.
-    if (AStraightLine && AInterval <= 0 && FollowsBorderFreeLeg(AFrom.Point)) {
-        const TGeoPoint &from = AFrom.Degrees;
-        const TGeoPoint to{from.Longitude + LongitudeStep(from.Longitude, ATo.Degrees.Longitude), ATo.Degrees.Latitude};
-        const TBounds bounds = BoundsOf(from, to);
-        if (!FCells.MayMeetAnyEdge(bounds.West, bounds.East, bounds.South, bounds.North)) {
-            APoints.push_back({from.Longitude, from.Latitude, *FLastEndInside});
-            APoints.push_back({ATo.Degrees.Longitude, ATo.Degrees.Latitude, *FLastEndInside});
-            FLastEnd = ATo.Point;
+    if (AStraightLine && AInterval <= 0) {
+        if (const std::optional<bool> inside = SideOfBorderFreeLeg(AFrom, ATo)) {
+            const TGeoPoint from = DegreesOf(AFrom.Point);
+            const TGeoPoint to = DegreesOf(ATo.Point);
+            APoints.push_back({from.Longitude, from.Latitude, *inside});
+            APoints.push_back({to.Longitude, to.Latitude, *inside});
             return true;
         }
     }
-    MakePath(AFrom, ATo, AUnits, AInterval, AStraightLine);
+    Walk(AFrom, ATo, APoints, AUnits, AInterval, AStraightLine);
+    return true;
+}
+
+void TSecaLegSplitter::Walk(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TGeoPointsForSeca &APoints,
+                            TAtlasUnitTypes AUnits, int AInterval, bool AStraightLine)
+{
+    const TGeoPoint from = DegreesOf(AFrom.Point);
+    const TGeoPoint to = DegreesOf(ATo.Point);
+    MakePath(AFrom.Point, ATo.Point, from, to, AUnits, AInterval, AStraightLine);
     FCrossings.clear();
     FPolygons.AppendCrossings(FPath, FCrossings, &FCells);
     // Most legs meet no border or one; the sort would still take its buffer.
@@ -834,8 +904,6 @@ bool TSecaLegSplitter::Split(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, T
                              return A.Position < B.Position;
                          });
 
-    const TGeoPoint &from = AFrom.Degrees;
-    const TGeoPoint &to = ATo.Degrees;
     const double end = static_cast<double>(FPath.size() - 1);
     FStops.clear();
     FStops.push_back({0.0, from});
@@ -857,8 +925,8 @@ bool TSecaLegSplitter::Split(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, T
     }
     APoints.push_back({to.Longitude, to.Latitude, APoints.back().Seca});
     FLastEnd = ATo.Point;
+    FLastEndCell.reset();
     // A leg that met a border hands on nothing: a meeting a rounding short of
     // its end leaves a last stretch too short for its middle to tell the side.
     FLastEndInside = FCrossings.empty() ? std::optional<bool>(APoints.back().Seca) : std::nullopt;
-    return true;
 }

@@ -114,6 +114,19 @@ public:
     // lie far from every border.
     bool MayMeetAnyEdge(double AWest, double AEast, double ASouth, double ANorth);
 
+    // A cell of the grid of every ring, by column and row.
+    struct TCell
+    {
+        std::size_t Column = 0, Row = 0;
+    };
+    // The cell that holds every point within ANear of APoint, once the grid
+    // of every ring is made: nothing for a point outside the grid or the
+    // normal frame, or nearer a side of its cell than ANear and any rounding.
+    std::optional<TCell> CellHolding(const TGeoPoint &APoint, double ANear) const;
+    // MayMeetAnyEdge for the bounds of any two points held by the cells A and
+    // B, one look-up per cell between them.
+    bool MayMeetAnyEdge(const TCell &A, const TCell &B) const;
+
     struct TGrid
     {
         enum class TState : std::uint8_t { NotMade, Made, Unsuited };
@@ -222,14 +235,26 @@ bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPoints
 bool GetSecaPointsOfLeg(const TPointLL &FromLL, const TPointLL &ToLL, TGeoPointsForSeca &Points, TAtlasUnitTypes Units,
                         int Interval, bool StraightLine, const TSecaPolygonSet &Polygons);
 
-// A map point with its degrees, worked out once for the two legs of a route
-// that meet there.
+// A map point with its degrees within kNearDegrees, worked out once for the
+// two legs of a route that meet there: one product each, where the exact
+// degrees take a division in the extended type. The product and the exact
+// degrees both lie within a few roundings of the quotient, under 1e-13 of a
+// degree at any longitude a map point holds. A leg's border-free test
+// widens its bounds by as much; the walk along the borders takes the exact
+// degrees.
 struct TSecaLegEnd
 {
-    explicit TSecaLegEnd(const TPointLL &APoint);
+    static constexpr double kNearDegrees = 1e-9;
+
+    explicit TSecaLegEnd(const TPointLL &APoint)
+        : Point(APoint), NearDegrees{APoint.iLongX * kDegreesPerUnit, APoint.iLatY * kDegreesPerUnit}
+    {}
 
     TPointLL Point;
-    TGeoPoint Degrees;
+    TGeoPoint NearDegrees;
+
+private:
+    static constexpr double kDegreesPerUnit = 1.0 / kGlobeUnitsPerDegree;
 };
 
 // GetSecaPointsOfLeg for the legs of a route, one after the other: the
@@ -251,9 +276,18 @@ public:
     bool Split(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TGeoPointsForSeca &APoints, TAtlasUnitTypes AUnits,
                int AInterval, bool AStraightLine);
 
+    // The common leg: straight, from the end of a leg that met no border,
+    // and far from every edge. It lies on that leg's side, as Split would
+    // find: that side, with the leg taken as split. Nothing for any other
+    // leg, which is left to Split.
+    std::optional<bool> SideOfBorderFreeLeg(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo);
+    // Split without asking SideOfBorderFreeLeg first, for a caller that has asked it.
+    void Walk(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TGeoPointsForSeca &APoints, TAtlasUnitTypes AUnits,
+              int AInterval, bool AStraightLine);
+
 private:
-    void MakePath(const TSecaLegEnd &AFrom, const TSecaLegEnd &ATo, TAtlasUnitTypes AUnits, int AInterval,
-                  bool AStraightLine);
+    void MakePath(const TPointLL &AFromLL, const TPointLL &AToLL, const TGeoPoint &AFrom, const TGeoPoint &ATo,
+                  TAtlasUnitTypes AUnits, int AInterval, bool AStraightLine);
     // Whether a leg from APoint starts where the last leg, which met no border, ended.
     bool FollowsBorderFreeLeg(const TPointLL &APoint) const;
 
@@ -265,6 +299,8 @@ private:
     // with no test of its own.
     TPointLL FLastEnd{};
     std::optional<bool> FLastEndInside;
+    // The cell that holds the last end, when the common leg found one.
+    std::optional<TSecaEdgeCells::TCell> FLastEndCell;
     std::vector<long double> FFractions;
     std::vector<TGeoPoint> FPath;
     std::vector<TSecaPolygonSet::TCrossing> FCrossings;

@@ -36,24 +36,9 @@ long double PowerOfTen(int AExponent)
 
 } // namespace
 
-std::int32_t TmtGlobeUtils::Mod180(std::int32_t Value)
-{
-    return WrapLongitude(Value);
-}
-
-TPointLL TmtGlobeUtils::PointLL(std::int32_t iLongX, std::int32_t iLatY)
-{
-    return {Mod180(iLongX), iLatY, 0};
-}
-
 TPointLL TmtGlobeUtils::DecimalToPointLL(long double Longitude, long double Latitude)
 {
     return PointLL(DDToGlobeUnits(Longitude), DDToGlobeUnits(Latitude));
-}
-
-TPointLL TmtGlobeUtils::GeoPointToPointLL(const TGeoPoint &GeoPoint)
-{
-    return PointLL(DDToGlobeUnits(GeoPoint.Longitude), DDToGlobeUnits(GeoPoint.Latitude));
 }
 
 std::optional<TPointLL> TmtGlobeUtils::TryDecimalToPointLL(long double Longitude, long double Latitude)

@@ -66,3 +66,19 @@ public:
     // run of equal consecutive points kept.
     static std::vector<TGeoPoint> GetRhumVeerPoints(const std::vector<_WAYPOINT> &AWayPoints, int VeerPointInterval);
 };
+
+// The conversions that loops over the way points of a route take for every point.
+inline std::int32_t TmtGlobeUtils::Mod180(std::int32_t Value)
+{
+    return WrapLongitude(Value);
+}
+
+inline TPointLL TmtGlobeUtils::PointLL(std::int32_t iLongX, std::int32_t iLatY)
+{
+    return {Mod180(iLongX), iLatY, 0};
+}
+
+inline TPointLL TmtGlobeUtils::GeoPointToPointLL(const TGeoPoint &GeoPoint)
+{
+    return PointLL(DDToGlobeUnits(GeoPoint.Longitude), DDToGlobeUnits(GeoPoint.Latitude));
+}
