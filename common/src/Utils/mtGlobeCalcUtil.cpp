@@ -563,8 +563,10 @@ long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &Way
         return 0.0L;
     // Each way point becomes a map point once, and its ellipsoid terms, or
     // its vector, its own veer point and that point's rhumb-line terms, too,
-    // for the leg it ends and the leg it starts.
+    // for the leg it ends and the leg it starts; a plain rhumb line takes the
+    // way point's own rhumb-line terms once.
     long double sum = 0.0L;
+    std::optional<TRhumbEnd> fromRhumb;
     std::optional<TPointLL> fromLL;
     std::optional<TEllipsoidEnd> fromEnd;
     std::optional<TMeasuredVeerEnd> fromVeerEnd;
@@ -575,7 +577,11 @@ long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &Way
         MoveOffMeridian90(from);
         MoveOffMeridian90(to);
         if (Rhumbline && VeerPointInterval == 0) {
-            sum += GetRhumbLineDistance(from.Longitude, from.Latitude, to.Longitude, to.Latitude, Units);
+            if (i == 1)
+                fromRhumb = RhumbEndOf(from.Longitude, from.Latitude);
+            const std::optional<TRhumbEnd> toRhumb = RhumbEndOf(to.Longitude, to.Latitude);
+            sum += GetReCalcForUnitType(RhumbLineNauticalMiles(fromRhumb, toRhumb), Units);
+            fromRhumb = toRhumb;
             continue;
         }
         if (i == 1)
