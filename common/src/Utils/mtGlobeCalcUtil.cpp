@@ -38,13 +38,12 @@ double Turns(double AAngle)
 
 // What the rhumb line takes of one of its ends, worked out once for the
 // lines that start and end there: the longitude and latitude in radians and
-// the sine and cosine of the latitude.
+// the sine of the latitude.
 struct TRhumbEnd
 {
     double Lambda;
     double Phi;
     double SinPhi;
-    double CosPhi;
     bool AtPole;
 };
 
@@ -54,8 +53,7 @@ std::optional<TRhumbEnd> RhumbEndOf(long double ALon, long double ALat)
     if (!std::isfinite(ALon) || !std::isfinite(ALat) || std::fabs(ALat) > 90.0L)
         return std::nullopt;
     const double phi = static_cast<double>(ALat) * kRadiansPerDegreeD;
-    return TRhumbEnd{static_cast<double>(ALon) * kRadiansPerDegreeD, phi, std::sin(phi), std::cos(phi),
-                     std::fabs(ALat) == 90.0L};
+    return TRhumbEnd{static_cast<double>(ALon) * kRadiansPerDegreeD, phi, std::sin(phi), std::fabs(ALat) == 90.0L};
 }
 
 std::optional<TRhumbEnd> RhumbEndOf(const TPointLL &APoint)
@@ -76,7 +74,7 @@ long double RhumbLineNauticalMiles(const TRhumbEnd &AFrom, const TRhumbEnd &ATo)
     const double deltaPhi = ATo.Phi - AFrom.Phi;
     double q = 0.0;
     if (deltaPhi == 0.0) {
-        q = AFrom.CosPhi;
+        q = std::cos(AFrom.Phi);
     } else if (!AFrom.AtPole && !ATo.AtPole) {
         const double sineDifference = 2.0 * std::sin(deltaPhi / 2.0) * std::cos((AFrom.Phi + ATo.Phi) / 2.0);
         const double deltaPsi = std::atanh(sineDifference / (1.0 - AFrom.SinPhi * ATo.SinPhi));
