@@ -199,17 +199,6 @@ TSinCos SinCosNear(const TSinCos &ABase, TReal ADelta)
     return Turned(ABase, SinCosOfSmall(ADelta));
 }
 
-// A move of lambda under this has its sine and cosine to a rounding from
-// the first two terms of the series: the first move of a short line is
-// under f / 64.
-constexpr TReal kSmallMove = 1e-4;
-
-TSinCos SinCosNearSmall(const TSinCos &ABase, TReal ADelta)
-{
-    const TReal d2 = ADelta * ADelta;
-    return Turned(ABase, {ADelta * (1.0 - d2 * (1.0 / 6.0)), 1.0 - d2 * 0.5});
-}
-
 // A latitude is a whole number of 64ths of a quarter turn and a rest of at
 // most half of one, 0.0123 radians, within the reach of SinCosNear: the
 // sine and cosine of the 64ths are worked out once, in the extended type.
@@ -231,6 +220,8 @@ const std::array<TSinCos, kLatitudeSteps + 1> &LatitudeStepTerms()
     return kTerms;
 }
 
+} // namespace
+
 // The sine and cosine of a latitude. The cosine is the sine of the distance
 // to the pole in whole units, so that a pole has a cosine of exactly 0:
 // cos(pi/2) rounded to extended precision is a tiny negative number, which
@@ -249,6 +240,25 @@ TLatitudeTerms LatitudeTerms(std::int32_t ALatitude)
                                      static_cast<TReal>(magnitude - step * kLatitudeStep) * kRadiansPerUnit);
     return {ALatitude < 0 ? -terms.Sin : terms.Sin, terms.Cos};
 }
+
+// Up to this many units (1e-4 radians) the turn has its sine and cosine from
+// the first two terms of their series, to a rounding.
+constexpr std::int32_t kNearLatitudeUnits = 30000;
+
+TLatitudeTerms LatitudeTermsNear(const TLatitudeTerms &ABase, std::int32_t ABaseLatitude, std::int32_t ALatitude)
+{
+    constexpr TReal kRadiansPerUnit = static_cast<TReal>(kPi / kHalfTurn);
+    const std::int64_t units = static_cast<std::int64_t>(ALatitude) - ABaseLatitude;
+    if (std::llabs(units) > kNearLatitudeUnits || std::abs(ABaseLatitude) >= kQuarterTurn
+        || std::abs(ALatitude) >= kQuarterTurn)
+        return LatitudeTerms(ALatitude);
+    const TReal turn = static_cast<TReal>(units) * kRadiansPerUnit;
+    const TSinCos terms =
+        Turned({ABase.Sin, ABase.Cos}, {turn * (1.0 - turn * turn * (1.0 / 6.0)), 1.0 - turn * turn * 0.5});
+    return {terms.Sin, terms.Cos};
+}
+
+namespace {
 
 // A short arc (its sine under this) is the arc sine of its sine, whose
 // series to the ninth power leaves out terms below a rounding: the same angle
@@ -271,132 +281,76 @@ TReal ArcOf(TReal ASin, TReal ACos)
     return ACos > 0.0 ? arc : kHalfCircle - arc;
 }
 
-// The arc on the auxiliary sphere of a short line (sin sigma under
-// kShortArcSine, cos sigma positive) at one lambda, in the terms that the C
-// series and the distance take, for one division and no square root: with
-// P = cos U1 cos U2 sin lambda, sin alpha sin sigma is P, sin alpha sigma is
-// P sigma / sin sigma (a series in sin^2 sigma), and cos^2 alpha is
-// Q / sin^2 sigma, where Q = sin^2 sigma - P^2 is summed without cancelling.
-struct TShortArc
-{
-    TReal SinSigma2;
-    TReal SigmaBySinSigma;
-    TReal CosSigma;
-    TReal P;
-    TReal Cos2Alpha;
-    TReal Cos2SigmaM;
-    TReal InverseSinSigma2;
-};
+// A line whose chord is shorter than this part of the semi-major axis (some
+// 100 km) is measured along its chord.
+constexpr TReal kShortChord = 1.0 / 64.0;
 
-// Empty where the arc is not short, and where sin sigma or cos alpha
-// vanishes, which the plain passes handle.
-std::optional<TShortArc> ShortArcAt(const TEnds &AEnds, const TSinCos &ALambda)
-{
-    const TReal t1 = AEnds.CosU2 * ALambda.Sin;
-    const TReal t2 = AEnds.CosU1 * AEnds.SinU2 - AEnds.SinU1 * AEnds.CosU2 * ALambda.Cos;
-    TShortArc arc{};
-    arc.SinSigma2 = t1 * t1 + t2 * t2;
-    arc.CosSigma = AEnds.SinU1 * AEnds.SinU2 + AEnds.CosU1 * AEnds.CosU2 * ALambda.Cos;
-    if (!(arc.SinSigma2 < kShortArcSine * kShortArcSine) || arc.CosSigma <= 0.0)
-        return std::nullopt;
-    arc.P = AEnds.CosU1 * t1;
-    const TReal t1SinU1 = t1 * AEnds.SinU1;
-    const TReal q = t1SinU1 * t1SinU1 + t2 * t2;
-    const TReal product = arc.SinSigma2 * q;
-    if (!(product > 0.0))
-        return std::nullopt;
-    const TReal inverse = 1.0 / product;
-    arc.InverseSinSigma2 = q * inverse;
-    arc.Cos2Alpha = q * q * inverse;
-    arc.Cos2SigmaM = arc.CosSigma - 2.0 * AEnds.SinU1 * AEnds.SinU2 * arc.SinSigma2 * (arc.SinSigma2 * inverse);
-    arc.SigmaBySinSigma = ShortArcBySine(arc.SinSigma2);
-    return arc;
-}
-
-// The C series as LongitudeCorrection sums it, the terms grouped so that
-// least of it waits for cos^2 alpha.
-TReal LongitudeCorrection(TReal AF, const TShortArc &AArc)
-{
-    const TReal cos4Alpha = AArc.Cos2Alpha * AArc.Cos2Alpha;
-    const TReal c = AArc.Cos2Alpha * (AF * (1.0 + AF) * 0.25) - cos4Alpha * (AF * AF * (3.0 / 16.0));
-    const TReal x = AArc.Cos2SigmaM + c * (AArc.CosSigma * (2.0 * AArc.Cos2SigmaM * AArc.Cos2SigmaM - 1.0));
-    return AF * AArc.P * (1.0 - c) * (AArc.SigmaBySinSigma + c * x);
-}
-
-TArc FullArc(const TShortArc &AArc)
-{
-    TArc arc{};
-    arc.SinSigma = std::sqrt(AArc.SinSigma2);
-    arc.CosSigma = AArc.CosSigma;
-    arc.Sigma = arc.SinSigma * AArc.SigmaBySinSigma;
-    arc.SinAlpha = AArc.P * (arc.SinSigma * AArc.InverseSinSigma2);
-    arc.Cos2Alpha = AArc.Cos2Alpha;
-    arc.Cos2SigmaM = AArc.Cos2SigmaM;
-    return arc;
-}
-
-// Whether the arc can be short, before the sine and cosine of L: the arc is
-// at least the difference of the reduced latitudes, and by the haversine
-// sin^2(sigma / 2) is at least cos U1 cos U2 (L / pi)^2, while a short arc has
-// sin^2(sigma / 2) below (kShortArcSine^2 / 4)(1 + kShortArcSine^2 / 4), so
-// below the bound here.
+// Whether the chord can be short, before the sine and cosine of L. Over the
+// semi-major axis its square is (cos U2 - cos U1)^2 + 4 cos U1 cos U2
+// sin^2(L / 2) + (b / a)^2 (sin U2 - sin U1)^2, and sin(|L| / 2) is at least
+// |L| / pi up to half a turn.
 bool MayBeShort(const TEnds &AEnds)
 {
-    const TReal sinLatitudes = AEnds.SinU2 * AEnds.CosU1 - AEnds.CosU2 * AEnds.SinU1;
-    constexpr TReal kLongitudeBound = kHalfCircle * kHalfCircle * kShortArcSine * kShortArcSine / 2.0;
-    return sinLatitudes * sinLatitudes < kShortArcSine * kShortArcSine
+    const TReal z = AEnds.SinU2 - AEnds.SinU1;
+    constexpr TReal kLongitudeBound = kHalfCircle * kHalfCircle * kShortChord * kShortChord / 4.0;
+    return z * z < kShortChord * kShortChord * (1.0 + AEnds.SecondEccentricity2)
            && AEnds.CosU1 * AEnds.CosU2 * AEnds.L * AEnds.L < kLongitudeBound;
 }
 
-// On a short line each pass moves lambda by C' (about f cos U1 cos U2) times
-// the move before, C' the same to some 1e-6 of itself from the first pass
-// on; a ratio of the moves beyond this is no short line's.
-constexpr TReal kShortLineRatio = 1.0 / 64.0;
-
-// Vincenty's passes over a short line, two of them in place of all: the moves
-// of lambda after the second follow from the first two as a geometric
-// series, so that the pass that settles, and the lambda it settles at, are
-// known without making them, to far below a micrometre of the passes. The
-// distance at that lambda follows from the distance at the second pass:
-// moving lambda moves the end that the geodesic of the pass reaches along
-// its parallel by (1 - C') times as far, and the length grows by A sin alpha
-// per radian of the parallel (A the semi-major axis), sin alpha turning by
-// (cos U1 cos U2 cos lambda - sin^2 alpha cos sigma) / sin sigma per radian
-// of lambda. Empty where the line is not short or lies close to half a turn
-// of longitude, which the plain passes handle.
-std::optional<TEllipsoidInverse> ShortLine(const TEnds &AEnds)
+// The sine of L and 1 - cos L, the latter without cancelling.
+struct TSinVersin
 {
-    if (std::fabs(AEnds.L) > kHalfCircle - kNearDelta || !MayBeShort(AEnds))
+    TReal Sin, Versin;
+};
+
+TSinVersin SinVersinOf(TReal AL)
+{
+    if (std::fabs(AL) < kNearDelta) {
+        const TReal l2 = AL * AL;
+        return {AL * (1.0 - l2 * (1.0 / 6.0) * (1.0 - l2 * (1.0 / 20.0) * (1.0 - l2 * (1.0 / 42.0)))),
+                l2 * 0.5 * (1.0 - l2 * (1.0 / 12.0) * (1.0 - l2 * (1.0 / 30.0) * (1.0 - l2 * (1.0 / 56.0))))};
+    }
+    const TReal half = std::sin(0.5 * AL);
+    return {std::sin(AL), 2.0 * half * half};
+}
+
+// The length of a short line from its chord, with no passes at all. The ends
+// lie at (a cos U cos lon, a cos U sin lon, b sin U), U the reduced latitude.
+// A geodesic bends as the spheroid does along it: on x'Ax = 1, A = diag(1/a^2,
+// 1/a^2, 1/b^2), the curvature at the point p along the unit direction t is
+// t'At / |Ap|. An arc of curvature k at its middle over a chord c is
+// c (1 + (ck)^2 / 24 + 3 (ck)^4 / 640) to terms in the change of the curvature
+// along it and in its torsion; k is taken along the chord at the chord's middle
+// lifted onto the spheroid. What that leaves out lies below a nanometre on
+// lines of some kilometres and below a micrometre up to kShortChord: closer to
+// the geodesic than Vincenty's series, whose cos 2 sigma_m loses micrometres on
+// short lines running east or west near the equator. Empty where the chord
+// is not short.
+std::optional<TEllipsoidInverse> ShortChord(const TEnds &AEnds)
+{
+    if (!MayBeShort(AEnds))
         return std::nullopt;
-    const TSinCos atL =
-        std::fabs(AEnds.L) < kNearDelta ? SinCosOfSmall(AEnds.L) : TSinCos{std::sin(AEnds.L), std::cos(AEnds.L)};
-    const std::optional<TShortArc> first = ShortArcAt(AEnds, atL);
-    if (!first)
+    const TSinVersin l = SinVersinOf(AEnds.L);
+    // The chord over a (across the axis) and over b (along it), in the plane
+    // of the first end's meridian and across it.
+    const TReal x = (AEnds.CosU2 - AEnds.CosU1) - AEnds.CosU2 * l.Versin;
+    const TReal y = AEnds.CosU2 * l.Sin;
+    const TReal z = AEnds.SinU2 - AEnds.SinU1;
+    const TReal across = x * x + y * y;
+    const TReal aOverB2 = 1.0 + AEnds.SecondEccentricity2;
+    const TReal chord2 = across + z * z / aOverB2; // over a^2
+    if (!(chord2 < kShortChord * kShortChord))
         return std::nullopt;
-    const TReal lambda1 = AEnds.L + LongitudeCorrection(AEnds.F, *first);
-    const TReal move0 = lambda1 - AEnds.L;
-    if (std::fabs(move0) <= kLambdaTolerance)
-        return TEllipsoidInverse{SeriesDistance(AEnds, FullArc(*first)), TEllipsoidSolution::Vincenty};
-    if (!(std::fabs(move0) < kSmallMove))
-        return std::nullopt;
-    const TSinCos atLambda1 = SinCosNearSmall(atL, move0);
-    const std::optional<TShortArc> second = ShortArcAt(AEnds, atLambda1);
-    if (!second)
-        return std::nullopt;
-    const TReal move1 = AEnds.L + LongitudeCorrection(AEnds.F, *second) - lambda1;
-    const TArc arc = FullArc(*second);
-    const TReal distance1 = SeriesDistance(AEnds, arc);
-    if (std::fabs(move1) <= kLambdaTolerance)
-        return TEllipsoidInverse{distance1, TEllipsoidSolution::Vincenty};
-    const TReal ratio = move1 / move0;
-    if (!(std::fabs(ratio) < kShortLineRatio))
-        return std::nullopt;
-    TReal shift = move1;
-    for (TReal move = ratio * move1; std::fabs(move) > kLambdaTolerance; move *= ratio)
-        shift += move;
-    const TReal turn = (AEnds.CosU1 * AEnds.CosU2 * atLambda1.Cos - arc.SinAlpha * arc.SinAlpha * arc.CosSigma)
-                       * (arc.SinSigma * second->InverseSinSigma2);
-    return TEllipsoidInverse{distance1 + AEnds.A * (1.0 - ratio) * shift * (arc.SinAlpha + 0.5 * turn * shift),
+    if (chord2 == 0.0)
+        return TEllipsoidInverse{0.0, TEllipsoidSolution::Coincident};
+    // Twice the chord's middle, over a and b as the chord.
+    const TReal mx = AEnds.CosU1 + AEnds.CosU2 - AEnds.CosU2 * l.Versin;
+    const TReal middleAcross = mx * mx + y * y;
+    const TReal mz = AEnds.SinU1 + AEnds.SinU2;
+    const TReal middle2 = middleAcross + mz * mz; // m'Am, times 4
+    const TReal bend = across + z * z; // c't A c, times a^2
+    const TReal ck2 = bend * bend * middle2 / (chord2 * (middleAcross + mz * mz * aOverB2));
+    return TEllipsoidInverse{AEnds.A * std::sqrt(chord2) * (1.0 + ck2 * (1.0 / 24.0 + ck2 * (3.0 / 640.0))),
                              TEllipsoidSolution::Vincenty};
 }
 
@@ -685,7 +639,7 @@ TEllipsoidInverse SolveEllipsoidInverse(const TEllipsoidEnd &AFrom, const TEllip
     if (ends.SinU1 == 0.0 && ends.SinU2 == 0.0 && std::fabs(ends.L) <= spheroid.OneMinusF * kHalfCircle)
         return {spheroid.A * std::fabs(ends.L), TEllipsoidSolution::Equatorial};
 
-    if (const std::optional<TEllipsoidInverse> shortLine = ShortLine(ends))
+    if (const std::optional<TEllipsoidInverse> shortLine = ShortChord(ends))
         return *shortLine;
 
     if (const std::optional<TEllipsoidInverse> settled = VincentyPasses(ends))
