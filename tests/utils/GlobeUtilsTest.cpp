@@ -1,5 +1,6 @@
 #include "GlobeUtils.h"
 
+#include <GeographicLib/Geodesic.hpp>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -204,59 +205,118 @@ long double PlainVincentyMetres(const TPointLL &AFrom, const TPointLL &ATo)
     return b * A * (sigma - deltaSigma) * kMetresPerGlobeUnit;
 }
 
-// Short arcs take their angle from a series in its sine, and every pass
-// after the first its sine and cosine of lambda from the sums with a small
-// correction: lines from a metre to a few hundred kilometres, across the
-// lengths where those shortcuts begin and end, in every direction and at
-// every latitude, agree with the plain passes to a tenth of a micrometre.
-TEST(GeodesyEllipsoidDistance, ShortLinesAgreeWithThePlainPasses)
+// Lines from one end towards another, the given distance away on the ground.
+TPointLL Towards(const TPointLL &AFrom, double AKilometres, int AAzimuth)
 {
-    for (const double kilometres : {0.001, 0.05, 1.852, 20.0, 90.0, 99.0, 100.0, 101.0, 120.0, 300.0}) {
+    const double metres = AKilometres * 1000.0;
+    const double latitude = AFrom.iLatY * static_cast<double>(kPi) / kHalfTurn;
+    const double northing = metres * std::cos(AAzimuth * kPi / 180.0) / 111000.0;
+    const double easting = metres * std::sin(AAzimuth * kPi / 180.0) / (111000.0 * std::cos(latitude));
+    return {AFrom.iLongX + static_cast<std::int32_t>(std::lround(easting * kDegree)),
+            AFrom.iLatY + static_cast<std::int32_t>(std::lround(northing * kDegree)), 0};
+}
+
+// GeographicLib's geodesic (Karney's method, accurate to nanometres) on the
+// table's WGS84 spheroid: its semi-major axis in whole globe units.
+long double GeodesicMetres(const TPointLL &AFrom, const TPointLL &ATo)
+{
+    static const GeographicLib::Geodesic kGeodesic = [] {
+        const TSpheroidParameters wgs84 = SpheroidParameters(TSpheroid::WGS84);
+        return GeographicLib::Geodesic(static_cast<double>(wgs84.SemiMajorAxis * kMetresPerGlobeUnit),
+                                       wgs84.Flattening);
+    }();
+    const auto degrees = [](std::int32_t AUnits) { return static_cast<double>(AUnits) / kDegree; };
+    double metres = 0.0;
+    kGeodesic.Inverse(degrees(AFrom.iLatY), degrees(AFrom.iLongX), degrees(ATo.iLatY), degrees(ATo.iLongX), metres);
+    return metres;
+}
+
+// A line shorter than some 100 km is measured along its chord: from a metre
+// up, in every direction and at every latitude, it follows the geodesic to
+// nanometres on lines of a few kilometres and to half a micrometre at the
+// longest, where Vincenty's series strays by micrometres on lines that run
+// east or west near the equator.
+TEST(GeodesyEllipsoidDistance, ShortLinesFollowTheGeodesic)
+{
+    const struct
+    {
+        double Kilometres;
+        long double Metres;
+    } lengths[] = {{0.001, 1e-8L}, {0.05, 1e-8L}, {1.852, 1e-8L}, {20.0, 1e-8L}, {60.0, 1e-7L}, {95.0, 5e-7L}};
+    for (const auto &length : lengths) {
         for (int latitude = -80; latitude <= 80; latitude += 20) {
             for (int azimuth = 5; azimuth < 360; azimuth += 40) {
-                const double metres = kilometres * 1000.0;
-                const double northing = metres * std::cos(azimuth * kPi / 180.0) / 111000.0;
-                const double easting =
-                    metres * std::sin(azimuth * kPi / 180.0) / (111000.0 * std::cos(latitude * kPi / 180.0));
                 const TPointLL from{123 * kDegree / 7, latitude * kDegree, 0};
-                const TPointLL to{from.iLongX + static_cast<std::int32_t>(std::lround(easting * kDegree)),
-                                  from.iLatY + static_cast<std::int32_t>(std::lround(northing * kDegree)), 0};
-                EXPECT_NEAR(Metres(from, to), PlainVincentyMetres(from, to), 1e-7L)
-                    << kilometres << " km at " << latitude << " towards " << azimuth;
+                const TPointLL to = Towards(from, length.Kilometres, azimuth);
+                EXPECT_NEAR(Metres(from, to), GeodesicMetres(from, to), length.Metres)
+                    << length.Kilometres << " km at " << latitude << " towards " << azimuth;
             }
         }
     }
 }
 
-// Short lines where the passes settle at once or the shortcuts stop: along a
-// meridian and across a pole (no move of lambda at all), near a pole with
-// many degrees of longitude, grazing the equator, one globe unit long, and
-// the longest arcs that still count as short.
-TEST(GeodesyEllipsoidDistance, ShortLinesAtTheirEdgesAgreeWithThePlainPasses)
+// Short lines at their edges: along a meridian and across a pole, near a pole
+// with many degrees of longitude, a globe unit long
+// (where Vincenty's series is 0.16 micrometres, six millionths of the line,
+// off), across the 180th meridian, and the longest chords that count as short.
+TEST(GeodesyEllipsoidDistance, ShortLinesAtTheirEdgesFollowTheGeodesic)
 {
+    constexpr long double kNear = 1e-8L;
+    constexpr long double kLongest = 5e-7L;
     const struct
     {
         TPointLL From, To;
+        long double Metres;
     } cases[] = {
-        {{5 * kDegree, 40 * kDegree, 0}, {5 * kDegree, 40 * kDegree + 2700000, 0}},
-        {{0, 90 * kDegree - 100000, 0}, {180 * kDegree, 90 * kDegree - 100000, 0}},
-        {{-30 * kDegree, -90 * kDegree + 300000, 0}, {150 * kDegree - 9000, -90 * kDegree + 200000, 0}},
-        {{10 * kDegree, 89 * kDegree, 0}, {25 * kDegree, 89 * kDegree + 50000, 0}},
-        {{10 * kDegree, 89 * kDegree, 0}, {170 * kDegree, 89 * kDegree + 50000, 0}},
-        {{0, 0, 0}, {0, 1, 0}},
-        {{0, 0, 0}, {1, 1, 0}},
-        {{0, 1, 0}, {4 * kDegree, 0, 0}},
-        {{0, 30, 0}, {4 * kDegree, -30, 0}},
-        {{7 * kDegree, 12 * kDegree, 0}, {7 * kDegree + 1, 12 * kDegree, 0}},
-        {{0, 20 * kDegree, 0}, {0, 20 * kDegree + 5030000, 0}},
-        {{0, 20 * kDegree, 0}, {5300000, 20 * kDegree, 0}},
-        {{0, 20 * kDegree, 0}, {3500000, 20 * kDegree + 3500000, 0}},
+        {{5 * kDegree, 40 * kDegree, 0}, {5 * kDegree, 40 * kDegree + 2700000, 0}, kNear},
+        {{0, 90 * kDegree - 100000, 0}, {180 * kDegree, 90 * kDegree - 100000, 0}, kNear},
+        {{-30 * kDegree, -90 * kDegree + 300000, 0}, {150 * kDegree - 9000, -90 * kDegree + 200000, 0}, kNear},
+        {{10 * kDegree, 89 * kDegree, 0}, {25 * kDegree, 89 * kDegree + 50000, 0}, kNear},
+        {{0, 0, 0}, {0, 1, 0}, kNear},
+        {{0, 0, 0}, {1, 1, 0}, kNear},
+        {{7 * kDegree, 12 * kDegree, 0}, {7 * kDegree + 1, 12 * kDegree, 0}, kNear},
+        {{180 * kDegree - 20000, 30 * kDegree, 0}, {-180 * kDegree + 30000, 30 * kDegree + 7000, 0}, kNear},
+        {{0, 20 * kDegree, 0}, {0, 20 * kDegree + 4840000, 0}, kLongest},
+        {{0, 20 * kDegree, 0}, {5110000, 20 * kDegree, 0}, kLongest},
+        {{0, 20 * kDegree, 0}, {3400000, 20 * kDegree + 3400000, 0}, kLongest},
     };
     for (const auto &c : cases) {
-        EXPECT_NEAR(Metres(c.From, c.To), PlainVincentyMetres(c.From, c.To), 1e-7L)
+        EXPECT_NEAR(Metres(c.From, c.To), GeodesicMetres(c.From, c.To), c.Metres)
             << c.From.iLongX << " " << c.From.iLatY << " to " << c.To.iLongX << " " << c.To.iLatY;
-        EXPECT_NEAR(Metres(c.To, c.From), PlainVincentyMetres(c.To, c.From), 1e-7L)
+        EXPECT_NEAR(Metres(c.To, c.From), GeodesicMetres(c.To, c.From), c.Metres)
             << c.To.iLongX << " " << c.To.iLatY << " to " << c.From.iLongX << " " << c.From.iLatY;
+    }
+}
+
+// Longer lines take Vincenty's passes, whose arcs under 1/64 take their
+// angle from a series in its sine, and every pass after the first its sine
+// and cosine of lambda from the sums with a small correction: lines just
+// past the chord's bound and up to a few hundred kilometres, in every
+// direction and at every latitude, over a pole with many degrees of longitude
+// and grazing the equator, agree with the plain passes to a tenth of a
+// micrometre.
+TEST(GeodesyEllipsoidDistance, LongerLinesAgreeWithThePlainPasses)
+{
+    const auto expectPlain = [](const TPointLL &AFrom, const TPointLL &ATo) {
+        EXPECT_NEAR(Metres(AFrom, ATo), PlainVincentyMetres(AFrom, ATo), 1e-7L)
+            << AFrom.iLongX << " " << AFrom.iLatY << " to " << ATo.iLongX << " " << ATo.iLatY;
+    };
+    for (const double kilometres : {101.0, 105.0, 120.0, 300.0}) {
+        for (int latitude = -80; latitude <= 80; latitude += 20) {
+            for (int azimuth = 5; azimuth < 360; azimuth += 40) {
+                const TPointLL from{123 * kDegree / 7, latitude * kDegree, 0};
+                expectPlain(from, Towards(from, kilometres, azimuth));
+            }
+        }
+    }
+    const std::pair<TPointLL, TPointLL> edges[] = {
+        {{10 * kDegree, 89 * kDegree, 0}, {170 * kDegree, 89 * kDegree + 50000, 0}},
+        {{0, 1, 0}, {4 * kDegree, 0, 0}},
+        {{0, 30, 0}, {4 * kDegree, -30, 0}},
+    };
+    for (const auto &[from, to] : edges) {
+        expectPlain(from, to);
+        expectPlain(to, from);
     }
 }
 
@@ -295,6 +355,26 @@ TEST(GeodesyEllipsoidDistance, LatitudeTermsAreTheSineAndCosineToARounding)
     // Beyond a pole the cosine turns negative.
     const TEllipsoidEnd beyond({0, kQuarterTurn + kDegree, 0}, TSpheroid::WGS84);
     EXPECT_NEAR(beyond.Latitude.Cos, -std::sin(kPi / 180.0L), 1e-15L);
+}
+
+// The terms of a latitude from those of one nearby are the latitude's own to
+// a rounding, up to the farthest they are turned from and beyond it, and a
+// pole reached from nearby keeps its cosine of exactly 0.
+TEST(GeodesyEllipsoidDistance, LatitudeTermsFromNearbyOnesAreTheLatitudesOwn)
+{
+    for (const std::int32_t base : {0, 12345678, -300000000, 485990000, kQuarterTurn - 1, -kQuarterTurn + 2})
+        for (const std::int32_t offset : {-30001, -30000, -1, 1, 2, 30000, 30001}) {
+            const std::int64_t latitude = static_cast<std::int64_t>(base) + offset;
+            if (std::llabs(latitude) > kQuarterTurn)
+                continue;
+            const TLatitudeTerms near =
+                LatitudeTermsNear(LatitudeTerms(base), base, static_cast<std::int32_t>(latitude));
+            const TLatitudeTerms own = LatitudeTerms(static_cast<std::int32_t>(latitude));
+            EXPECT_NEAR(near.Sin, own.Sin, 4e-16) << base << " " << offset;
+            EXPECT_NEAR(near.Cos, own.Cos, 4e-16) << base << " " << offset;
+        }
+    EXPECT_EQ(LatitudeTermsNear(LatitudeTerms(kQuarterTurn - 1), kQuarterTurn - 1, kQuarterTurn).Cos, 0.0);
+    EXPECT_EQ(LatitudeTermsNear(LatitudeTerms(-kQuarterTurn + 3), -kQuarterTurn + 3, -kQuarterTurn).Cos, 0.0);
 }
 
 TEST(GeodesyGreatCircle, MidpointOfAQuarterOfTheEquator)

@@ -87,6 +87,12 @@ TEST(LegsRhumbLine, AgreesWithTheTextbookFormula)
         {"across the date line westward", -175, 50, 175, 52},
         {"the long way is never taken", 10, 0, -170.5, 1},
         {"high latitude", -60, 75, 20, 80},
+        // Around the lengths where the short series take over from the library.
+        {"latitudes 1.79 degrees apart", 10, 20, 11, 21.79},
+        {"latitudes 1.80 degrees apart", 10, 20, 11, 21.8},
+        {"a short leg at 60 north", 3, 60, 3.2, 60.1},
+        {"a short leg near the pole", 40, 89.5, 41, 89.51},
+        {"a short leg across the equator", -1, -0.4, 0.5, 0.45},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.Name);

@@ -323,9 +323,8 @@ TSinVersin SinVersinOf(TReal AL)
 // along it and in its torsion; k is taken along the chord at the chord's middle
 // lifted onto the spheroid. What that leaves out lies below a nanometre on
 // lines of some kilometres and below a micrometre up to kShortChord: closer to
-// the geodesic than Vincenty's series, whose cos 2 sigma_m loses micrometres on
-// short lines running east or west near the equator. Empty where the chord
-// is not short.
+// the geodesic than Vincenty's series, which strays from it by up to some 4
+// micrometres even on lines a metre long. Empty where the chord is not short.
 std::optional<TEllipsoidInverse> ShortChord(const TEnds &AEnds)
 {
     if (!MayBeShort(AEnds))

@@ -11,7 +11,9 @@
 // How an ellipsoidal distance was found.
 enum class TEllipsoidSolution : std::uint8_t {
     Coincident, // the ends are the same place
-    Vincenty, // Vincenty's passes over the longitude on the auxiliary sphere settled
+    // Vincenty's passes over the longitude on the auxiliary sphere settle; a
+    // short line's length, the same to micrometres, comes from its chord.
+    Vincenty,
     Equatorial, // both ends on the equator, the equator the shortest line
     AzimuthSearch, // nearly antipodal ends: the passes did not settle, the azimuth was searched
 };
@@ -23,9 +25,12 @@ struct TEllipsoidInverse
 };
 
 // The distance of two map points on the spheroid, in globe units, by
-// Vincenty's inverse formula; heights are ignored. Where Vincenty's passes do
-// not settle (nearly antipodal ends) the same series are solved for the start
-// azimuth instead, so every pair of map points has a distance.
+// Vincenty's inverse formula; heights are ignored. A line whose chord is
+// shorter than a 64th of the semi-major axis (some 100 km) takes its length
+// from the chord and the spheroid's curvature along it, closer to the
+// geodesic than Vincenty's series. Where Vincenty's passes do not settle
+// (nearly antipodal ends) the same series are solved for the start azimuth
+// instead, so every pair of map points has a distance.
 TEllipsoidInverse SolveEllipsoidInverse(const TPointLL &AFromLL, const TPointLL &AToLL, TSpheroid ASpheroid);
 
 long double EllipsoidDistance(const TPointLL &FromLL, const TPointLL &ToLL, TSpheroid Spheroid);
