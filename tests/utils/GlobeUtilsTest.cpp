@@ -234,8 +234,7 @@ long double GeodesicMetres(const TPointLL &AFrom, const TPointLL &ATo)
 // A line shorter than some 100 km is measured along its chord: from a metre
 // up, in every direction and at every latitude, it follows the geodesic to
 // nanometres on lines of a few kilometres and to half a micrometre at the
-// longest, where Vincenty's series strays by micrometres on lines that run
-// east or west near the equator.
+// longest, where Vincenty's series strays from it by micrometres.
 TEST(GeodesyEllipsoidDistance, ShortLinesFollowTheGeodesic)
 {
     const struct
