@@ -356,26 +356,6 @@ TEST(GeodesyEllipsoidDistance, LatitudeTermsAreTheSineAndCosineToARounding)
     EXPECT_NEAR(beyond.Latitude.Cos, -std::sin(kPi / 180.0L), 1e-15L);
 }
 
-// The terms of a latitude from those of one nearby are the latitude's own to
-// a rounding, up to the farthest they are turned from and beyond it, and a
-// pole reached from nearby keeps its cosine of exactly 0.
-TEST(GeodesyEllipsoidDistance, LatitudeTermsFromNearbyOnesAreTheLatitudesOwn)
-{
-    for (const std::int32_t base : {0, 12345678, -300000000, 485990000, kQuarterTurn - 1, -kQuarterTurn + 2})
-        for (const std::int32_t offset : {-30001, -30000, -1, 1, 2, 30000, 30001}) {
-            const std::int64_t latitude = static_cast<std::int64_t>(base) + offset;
-            if (std::llabs(latitude) > kQuarterTurn)
-                continue;
-            const TLatitudeTerms near =
-                LatitudeTermsNear(LatitudeTerms(base), base, static_cast<std::int32_t>(latitude));
-            const TLatitudeTerms own = LatitudeTerms(static_cast<std::int32_t>(latitude));
-            EXPECT_NEAR(near.Sin, own.Sin, 4e-16) << base << " " << offset;
-            EXPECT_NEAR(near.Cos, own.Cos, 4e-16) << base << " " << offset;
-        }
-    EXPECT_EQ(LatitudeTermsNear(LatitudeTerms(kQuarterTurn - 1), kQuarterTurn - 1, kQuarterTurn).Cos, 0.0);
-    EXPECT_EQ(LatitudeTermsNear(LatitudeTerms(-kQuarterTurn + 3), -kQuarterTurn + 3, -kQuarterTurn).Cos, 0.0);
-}
-
 TEST(GeodesyGreatCircle, MidpointOfAQuarterOfTheEquator)
 {
     const TPointLL middle = GreatCirclePoint({0, 0, 0}, {486000000, 0, 0}, 0.5L);

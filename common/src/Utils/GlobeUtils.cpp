@@ -220,8 +220,6 @@ const std::array<TSinCos, kLatitudeSteps + 1> &LatitudeStepTerms()
     return kTerms;
 }
 
-} // namespace
-
 // The sine and cosine of a latitude. The cosine is the sine of the distance
 // to the pole in whole units, so that a pole has a cosine of exactly 0:
 // cos(pi/2) rounded to extended precision is a tiny negative number, which
@@ -240,25 +238,6 @@ TLatitudeTerms LatitudeTerms(std::int32_t ALatitude)
                                      static_cast<TReal>(magnitude - step * kLatitudeStep) * kRadiansPerUnit);
     return {ALatitude < 0 ? -terms.Sin : terms.Sin, terms.Cos};
 }
-
-// Up to this many units (1e-4 radians) the turn has its sine and cosine from
-// the first two terms of their series, to a rounding.
-constexpr std::int32_t kNearLatitudeUnits = 30000;
-
-TLatitudeTerms LatitudeTermsNear(const TLatitudeTerms &ABase, std::int32_t ABaseLatitude, std::int32_t ALatitude)
-{
-    constexpr TReal kRadiansPerUnit = static_cast<TReal>(kPi / kHalfTurn);
-    const std::int64_t units = static_cast<std::int64_t>(ALatitude) - ABaseLatitude;
-    if (std::llabs(units) > kNearLatitudeUnits || std::abs(ABaseLatitude) >= kQuarterTurn
-        || std::abs(ALatitude) >= kQuarterTurn)
-        return LatitudeTerms(ALatitude);
-    const TReal turn = static_cast<TReal>(units) * kRadiansPerUnit;
-    const TSinCos terms =
-        Turned({ABase.Sin, ABase.Cos}, {turn * (1.0 - turn * turn * (1.0 / 6.0)), 1.0 - turn * turn * 0.5});
-    return {terms.Sin, terms.Cos};
-}
-
-namespace {
 
 // A short arc (its sine under this) is the arc sine of its sine, whose
 // series to the ninth power leaves out terms below a rounding: the same angle

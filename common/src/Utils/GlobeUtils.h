@@ -42,14 +42,6 @@ struct TLatitudeTerms
     double Cos = 0.0;
 };
 
-// The terms of a latitude in globe units, each within a rounding of the
-// library's sine and cosine; at a pole the cosine is exactly 0.
-TLatitudeTerms LatitudeTerms(std::int32_t ALatitude);
-// The same from the terms of a latitude a few units away, at a fraction of
-// the cost; the terms are worked out anew where the two lie far apart or at
-// or beyond a pole.
-TLatitudeTerms LatitudeTermsNear(const TLatitudeTerms &ABase, std::int32_t ABaseLatitude, std::int32_t ALatitude);
-
 // A map point with the sine and cosine of its latitude and of its reduced
 // latitude on one spheroid: the part of the inverse problem that belongs to
 // one end alone, worked out once for both legs that meet at a way point.

@@ -6,8 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -24,7 +22,6 @@ constexpr double kOffMeridian90 = 90.0000001;
 
 constexpr double kTwoPiD = 2.0 * static_cast<double>(kPi);
 constexpr double kRadiansPerDegreeD = static_cast<double>(kPi) / 180.0;
-constexpr double kRadiansPerUnitD = static_cast<double>(kPi / kHalfTurn);
 
 // [0, 2 pi), the modulo taken with the floor of the quotient. Within six
 // radians of 0 the floor is known without the quotient, 0 above and -1
@@ -41,13 +38,12 @@ double Turns(double AAngle)
 
 // What the rhumb line takes of one of its ends, worked out once for the
 // lines that start and end there: the longitude and latitude in radians and
-// the sine and cosine of the latitude.
+// the sine of the latitude.
 struct TRhumbEnd
 {
     double Lambda;
     double Phi;
     double SinPhi;
-    double CosPhi;
     bool AtPole;
 };
 
@@ -57,50 +53,49 @@ std::optional<TRhumbEnd> RhumbEndOf(long double ALon, long double ALat)
     if (!std::isfinite(ALon) || !std::isfinite(ALat) || std::fabs(ALat) > 90.0L)
         return std::nullopt;
     const double phi = static_cast<double>(ALat) * kRadiansPerDegreeD;
-    return TRhumbEnd{static_cast<double>(ALon) * kRadiansPerDegreeD, phi, std::sin(phi), std::cos(phi),
-                     std::fabs(ALat) == 90.0L};
-}
-
-// A map point, with the sine and cosine of its latitude.
-std::optional<TRhumbEnd> RhumbEndOf(const TPointLL &APoint, const TLatitudeTerms &ALatitude)
-{
-    const std::int64_t latitude = std::llabs(static_cast<std::int64_t>(APoint.iLatY));
-    if (latitude > kQuarterTurn)
-        return std::nullopt;
-    return TRhumbEnd{APoint.iLongX * kRadiansPerUnitD, APoint.iLatY * kRadiansPerUnitD, ALatitude.Sin, ALatitude.Cos,
-                     latitude == kQuarterTurn};
+    return TRhumbEnd{static_cast<double>(ALon) * kRadiansPerDegreeD, phi, std::sin(phi), std::fabs(ALat) == 90.0L};
 }
 
 std::optional<TRhumbEnd> RhumbEndOf(const TPointLL &APoint)
 {
-    return RhumbEndOf(APoint, LatitudeTerms(APoint.iLatY));
+    return RhumbEndOf(GlobeUnitsToDD(APoint.iLongX), GlobeUnitsToDD(APoint.iLatY));
 }
 
-// Below this a half difference of latitudes has its sine and cosine, and a
-// quotient its inverse hyperbolic tangent, from short series that leave out
-// terms below a rounding of the result.
+// Below this an angle has its sine, and a quotient its inverse hyperbolic
+// tangent, from a short series that leaves out terms below a rounding.
 constexpr double kSmallAngle = 1.0 / 64.0;
 
-struct TSinCosD
+double SinOfSmall(double AAngle)
 {
-    double Sin, Cos;
-};
-
-TSinCosD SinCosOf(double AAngle)
-{
-    if (!(std::fabs(AAngle) < kSmallAngle))
-        return {std::sin(AAngle), std::cos(AAngle)};
     const double a2 = AAngle * AAngle;
-    return {AAngle * (1.0 - a2 * (1.0 / 6.0) * (1.0 - a2 * (1.0 / 20.0) * (1.0 - a2 * (1.0 / 42.0)))),
-            1.0 - a2 * 0.5 * (1.0 - a2 * (1.0 / 12.0) * (1.0 - a2 * (1.0 / 30.0)))};
+    return AAngle * (1.0 - a2 * (1.0 / 6.0) * (1.0 - a2 * (1.0 / 20.0) * (1.0 - a2 * (1.0 / 42.0))));
 }
 
-double Atanh(double AValue)
+double AtanhOfSmall(double AValue)
 {
-    if (!(std::fabs(AValue) < kSmallAngle))
-        return std::atanh(AValue);
     const double v2 = AValue * AValue;
     return AValue * (1.0 + v2 * (1.0 / 3.0 + v2 * (1.0 / 5.0 + v2 * (1.0 / 7.0 + v2 * (1.0 / 9.0)))));
+}
+
+// The difference of the Mercator latitudes of two ends off the poles, as the
+// inverse hyperbolic tangent of (sin phi2 - sin phi1) / (1 - sin phi1 sin phi2),
+// the difference of the sines as a product. Where the quotient is small its
+// tangent is well conditioned, and the series stand in for the library's
+// sine and inverse hyperbolic tangent at a rounding's difference. Near 1
+// (towards a pole) the tangent turns a rounding of the quotient into far
+// more, so every other quotient is taken with the library's functions, the
+// same value to the last bit however the short legs are taken.
+double MercatorLatitudeDifference(const TRhumbEnd &AFrom, const TRhumbEnd &ATo, double ADeltaPhi)
+{
+    const double half = ADeltaPhi / 2.0;
+    const double cosMiddle = std::cos((AFrom.Phi + ATo.Phi) / 2.0);
+    const double sinProduct = 1.0 - AFrom.SinPhi * ATo.SinPhi;
+    if (std::fabs(half) < kSmallAngle) {
+        const double quotient = 2.0 * SinOfSmall(half) * cosMiddle / sinProduct;
+        if (std::fabs(quotient) < kSmallAngle)
+            return AtanhOfSmall(quotient);
+    }
+    return std::atanh(2.0 * std::sin(half) * cosMiddle / sinProduct);
 }
 
 // The rhumb-line distance in nautical miles on the rhumb line's sphere.
@@ -110,20 +105,15 @@ double Atanh(double AValue)
 // (sin phi2 - sin phi1) / (1 - sin phi1 sin phi2), the difference of the
 // sines as a product: the same value, but exact to the last digits however
 // close the two latitudes lie, where the quotient of tangents loses them on a
-// leg that runs nearly east or west. The product's cosine of the middle
-// latitude comes from the first end's by the sum formula. A pole is reached
-// due north or south.
+// leg that runs nearly east or west. A pole is reached due north or south.
 long double RhumbLineNauticalMiles(const TRhumbEnd &AFrom, const TRhumbEnd &ATo)
 {
     const double deltaPhi = ATo.Phi - AFrom.Phi;
     double q = 0.0;
     if (deltaPhi == 0.0) {
-        q = AFrom.CosPhi;
+        q = std::cos(AFrom.Phi);
     } else if (!AFrom.AtPole && !ATo.AtPole) {
-        const TSinCosD half = SinCosOf(deltaPhi / 2.0);
-        const double cosMiddle = AFrom.CosPhi * half.Cos - AFrom.SinPhi * half.Sin;
-        const double sineDifference = 2.0 * half.Sin * cosMiddle;
-        const double deltaPsi = Atanh(sineDifference / (1.0 - AFrom.SinPhi * ATo.SinPhi));
+        const double deltaPsi = MercatorLatitudeDifference(AFrom, ATo, deltaPhi);
         q = std::isfinite(deltaPsi) ? deltaPhi / deltaPsi : 0.0;
     }
     const double east = Turns(ATo.Lambda - AFrom.Lambda);
@@ -209,7 +199,6 @@ std::optional<TPointLL> MapPoint(double ALon, double ALat)
 struct TVeerEnd
 {
     explicit TVeerEnd(const TPointLL &APoint) : Point(APoint), Circle(APoint) {}
-    TVeerEnd(const TPointLL &APoint, const TLatitudeTerms &ALatitude) : Point(APoint), Circle(APoint, ALatitude) {}
 
     const TEllipsoidEnd &Ellipsoid() const
     {
@@ -226,17 +215,11 @@ private:
 };
 
 // The same with the rhumb-line terms of the end's own veer point, which the
-// legs on both sides share where each is one piece long. The veer point lies
-// within a unit or so of the end: its latitude's terms follow from the end's.
+// legs on both sides share where each is one piece long.
 struct TMeasuredVeerEnd : TVeerEnd
 {
-    explicit TMeasuredVeerEnd(const TPointLL &APoint) : TMeasuredVeerEnd(APoint, LatitudeTerms(APoint.iLatY)) {}
-
-    TMeasuredVeerEnd(const TPointLL &APoint, const TLatitudeTerms &ALatitude)
-        : TVeerEnd(APoint, ALatitude),
-          Rhumb(Circle.AtStart()
-                    ? RhumbEndOf(*Circle.AtStart(), LatitudeTermsNear(ALatitude, APoint.iLatY, Circle.AtStart()->iLatY))
-                    : std::nullopt)
+    explicit TMeasuredVeerEnd(const TPointLL &APoint)
+        : TVeerEnd(APoint), Rhumb(Circle.AtStart() ? RhumbEndOf(*Circle.AtStart()) : std::nullopt)
     {}
 
     std::optional<TRhumbEnd> RhumbAt(const TPointLL &AVeerPoint) const
@@ -754,6 +737,10 @@ TPointLL TmtGlobeCalcUtil::GetRhumblinePointWithVeerPoint(long double FromLonVal
     const TPointLL toLL = TmtGlobeUtils::DecimalToPointLL(ToLonValue, ToLatValue);
     if (Interval <= 0)
         return GetRhumblinePoint(fromLL, toLL, alpha);
+    // The whole way is the end itself, not the last piece's end by the
+    // rounding of the pieces taken off one by one.
+    if (alpha >= 1.0L)
+        return toLL;
 
     const std::vector<TPointLL> veerPoints =
         VeerPoints(fromLL, toLL, GreatCircle(fromLL, toLL, TAtlasUnitTypes::NauticalMile), Interval);
