@@ -671,15 +671,36 @@ constexpr double kGlobeUnitsPerRadianD = static_cast<double>(kGlobeUnitsPerRadia
 std::optional<std::int32_t> RoundedFar(double AValue, double ABound)
 {
     constexpr double kLimit = 2147483647.0;
+    // Added and taken off, 1.5 * 2^52 leaves no fraction of a value below
+    // 2^51 in magnitude and rounds it to the nearest, halves to even, in
+    // two additions where the floor takes branches on processors without a
+    // rounding instruction. The rest to the rounded value is exact.
+    constexpr double kNoFraction = 6755399441055744.0;
     if (!(std::fabs(AValue) < kLimit))
         return std::nullopt;
-    const double floorValue = std::floor(AValue);
-    const double rest = AValue - floorValue;
-    if (std::fabs(rest - 0.5) <= ABound)
+    const double rounded = AValue + kNoFraction - kNoFraction;
+    if (std::fabs(std::fabs(AValue - rounded) - 0.5) <= ABound)
         return std::nullopt;
-    // Up or down by a comparison's value rather than a branch: the rest is
-    // as likely either way, so a branch is mispredicted half the time.
-    return static_cast<std::int32_t>(floorValue + static_cast<double>(rest > 0.5));
+    return static_cast<std::int32_t>(rounded);
+}
+
+// The terms of the 64ths of a quarter turn all round the circle, from those
+// of the first quarter turned by whole quarters, so that a longitude takes
+// its base without a branch on its quarter.
+constexpr int kLongitudeSteps = 4 * kLatitudeSteps;
+
+const std::array<TSinCos, kLongitudeSteps> &LongitudeStepTerms()
+{
+    static const std::array<TSinCos, kLongitudeSteps> kTerms = [] {
+        std::array<TSinCos, kLongitudeSteps> terms{};
+        for (int step = 0; step < kLongitudeSteps; ++step) {
+            const TSinCos &t = LatitudeStepTerms()[static_cast<std::size_t>(step % kLatitudeSteps)];
+            const TSinCos quarters[] = {t, {t.Cos, -t.Sin}, {-t.Sin, -t.Cos}, {-t.Cos, t.Sin}};
+            terms[static_cast<std::size_t>(step)] = quarters[step / kLatitudeSteps];
+        }
+        return terms;
+    }();
+    return kTerms;
 }
 
 // The sine and cosine of a longitude as those of the latitude are found:
@@ -692,22 +713,8 @@ TSinCos LongitudeTerms(std::int32_t ALongitude)
     if (units < 0)
         units += kFullTurn;
     const std::int64_t step = (units + kLatitudeStep / 2) / kLatitudeStep;
-    const TSinCos &t = LatitudeStepTerms()[static_cast<std::size_t>(step % kLatitudeSteps)];
-    TSinCos base = t;
-    switch (step / kLatitudeSteps % 4) {
-    case 1:
-        base = {t.Cos, -t.Sin};
-        break;
-    case 2:
-        base = {-t.Sin, -t.Cos};
-        break;
-    case 3:
-        base = {-t.Cos, t.Sin};
-        break;
-    default:
-        break;
-    }
-    return SinCosNear(base, static_cast<TReal>(units - step * kLatitudeStep) * kRadiansPerUnit);
+    return SinCosNear(LongitudeStepTerms()[static_cast<std::size_t>(step % kLongitudeSteps)],
+                      static_cast<TReal>(units - step * kLatitudeStep) * kRadiansPerUnit);
 }
 
 // Point3D of a map point, with the sine and cosine of its longitude and
@@ -736,23 +743,28 @@ TSpherePlace SpherePlace(const TPointLL &APoint, const TLatitudeTerms &ALatitude
 // The angle of the direction (ACos, ASin) in globe units, where it lies
 // within a small angle of AUnits, whose sine and cosine are given and which
 // lies no closer than ALimit units to the branch of the arc tangent: the
-// small angle between the two from its tangent, without an arc tangent.
-// Its error lies far below that of the arc tangent's value in globe units.
-std::optional<double> AngleNear(double ASin, double ACos, double ASinNear, double ACosNear, std::int32_t AUnits,
-                                std::int32_t ALimit)
+// small angle between the two from its sine, the cross product over the
+// length of the direction, of which APerLength is the reciprocal, without an
+// arc tangent or a quotient. The sine and the tangent of the angle carry
+// errors of the same few roundings: the cross product's, and one or two of
+// the length's root and reciprocal or of the dot product and the quotient,
+// each relative to an angle below 1e-6 radians; the series leaves out less
+// than 1e-30 radians. So its error lies as far below that of the arc
+// tangent's value in globe units.
+std::optional<double> AngleNear(double ASin, double ACos, double ASinNear, double ACosNear, double APerLength,
+                                std::int32_t AUnits, std::int32_t ALimit)
 {
-    constexpr double kSmallTangent = 1e-6;
+    constexpr double kSmallSine = 1e-6;
     if (std::abs(AUnits) > ALimit)
         return std::nullopt;
     const double along = ASin * ASinNear + ACos * ACosNear;
-    const double across = ASin * ACosNear - ACos * ASinNear;
     if (!(along > 0.0))
         return std::nullopt;
-    const double t = across / along;
-    if (!(std::fabs(t) < kSmallTangent))
+    const double s = (ASin * ACosNear - ACos * ASinNear) * APerLength;
+    if (!(std::fabs(s) < kSmallSine))
         return std::nullopt;
-    // arctan t to well below the last place of a double.
-    return AUnits + (t - t * t * t * (1.0 / 3.0)) * kGlobeUnitsPerRadianD;
+    // arcsin s to well below the last place of a double.
+    return AUnits + (s + s * s * s * (1.0 / 6.0)) * kGlobeUnitsPerRadianD;
 }
 
 double Dot(const TVectorD &A, const TVectorD &B)
@@ -799,16 +811,21 @@ TTruncation TruncationOf(double AValue)
     return {AValue < 0.0 ? -whole : whole, magnitude > 0.5 ? std::min(distance, 0.25) : 0.25};
 }
 
-// Whether the truncations of a vector's longitude and latitude in globe
-// units hold, given its distance from the polar axis and the bound on the
-// error of the vector in the two types together.
-bool TruncationsHold(double ALongitudeUnits, double ALongitudeSlack, double ALatitudeUnits, double ALatitudeSlack,
-                     double AFromAxis, double AVectorError)
+// The largest error of a vector, in the two types together, below which the
+// truncations of its longitude and latitude in globe units hold, given its
+// distance from the polar axis. Near the poles the angles turn fast with the
+// vector: an error e turns them by up to 2 e / AFromAxis radians. The
+// condition on each angle, that turn plus the angle's own error below its
+// slack, is solved for e once, so that every bound after it is a comparison.
+// The headroom rounds a few times more than the condition did, some 1e-16 of
+// it, far within the margins of the bounds it is compared with.
+double ErrorHeadroom(double ALongitudeUnits, double ALongitudeSlack, double ALatitudeUnits, double ALatitudeSlack,
+                     double AFromAxis)
 {
-    // Near the poles the angles turn fast with the vector.
-    const double angleBound = kGlobeUnitsPerRadianD * 2.0 * AVectorError / AFromAxis;
-    return angleBound + std::fabs(ALongitudeUnits) * kAngleError < ALongitudeSlack
-           && angleBound + std::fabs(ALatitudeUnits) * kAngleError < ALatitudeSlack;
+    constexpr double kPerTwoUnitsPerRadian = 0.5 / kGlobeUnitsPerRadianD;
+    const double spare = std::min(ALongitudeSlack - std::fabs(ALongitudeUnits) * kAngleError,
+                                  ALatitudeSlack - std::fabs(ALatitudeUnits) * kAngleError);
+    return spare * AFromAxis * kPerTwoUnitsPerRadian;
 }
 
 // The map point of a vector where its truncations hold; nothing where an
@@ -818,7 +835,7 @@ std::optional<TPointLL> MapPointFar(double ALongitudeUnits, double ALatitudeUnit
 {
     const TTruncation longitude = TruncationOf(ALongitudeUnits);
     const TTruncation latitude = TruncationOf(ALatitudeUnits);
-    if (!TruncationsHold(ALongitudeUnits, longitude.Slack, ALatitudeUnits, latitude.Slack, AFromAxis, AVectorError))
+    if (!(AVectorError < ErrorHeadroom(ALongitudeUnits, longitude.Slack, ALatitudeUnits, latitude.Slack, AFromAxis)))
         return std::nullopt;
     return PointLL(longitude.Value, latitude.Value);
 }
@@ -835,39 +852,45 @@ TGreatCircleEnd::TGreatCircleEnd(const TPointLL &APoint, const TLatitudeTerms &A
     FWhole = p;
     const TVectorD whole{static_cast<double>(p.iWorldX), static_cast<double>(p.iWorldY),
                          static_cast<double>(p.iWorldZ)};
-    const double length = Length(whole);
     // A vector that V3D leaves as it is has no angles the double type could
-    // follow; FFromAxis 0 sends its points to the extended type.
-    if (!(length * length >= 1e-10))
+    // follow; FFromAxis 0 sends its points to the extended type. Whole units
+    // squared are exact, neither overflow nor underflow, and are 0 or 1 and
+    // more.
+    if (!(Dot(whole, whole) >= 1e-10))
         return;
-    FUnit = Scaled(whole, 1.0 / length);
-    // Whole units squared neither overflow nor underflow.
+    // Products by the reciprocals of the length and of the distance from the
+    // axis take one rounding more than quotients: some 1e-16 of each value,
+    // which the bounds' margins hold many times over.
+    const double length = Length(whole);
+    const double perLength = 1.0 / length;
+    FUnit = Scaled(whole, perLength);
     const double fromAxis = std::sqrt(whole.X * whole.X + whole.Z * whole.Z);
-    FFromAxis = fromAxis / length;
+    FFromAxis = fromAxis * perLength;
+    const double perFromAxis = fromAxis > 0.0 ? 1.0 / fromAxis : 0.0;
     // The rounding to whole units turns the vector by a small angle from the
     // map point's own longitude and latitude, away from the poles.
     constexpr std::int32_t kLongitudeLimit = 971000000;
     constexpr std::int32_t kLatitudeLimit = 485000000;
     const std::optional<double> longitude =
-        AngleNear(whole.X, whole.Z, place.SinLon, place.CosLon, APoint.iLongX, kLongitudeLimit);
-    FLongitudeUnits = longitude ? *longitude : std::atan2(whole.X, whole.Z) * kGlobeUnitsPerRadianD;
+        AngleNear(whole.X, whole.Z, place.SinLon, place.CosLon, perFromAxis, APoint.iLongX, kLongitudeLimit);
+    const double longitudeUnits = longitude ? *longitude : std::atan2(whole.X, whole.Z) * kGlobeUnitsPerRadianD;
     const std::optional<double> latitude =
-        AngleNear(whole.Y, fromAxis, place.SinLat, place.CosLat, APoint.iLatY, kLatitudeLimit);
-    FLatitudeUnits = latitude ? *latitude : std::atan2(whole.Y, fromAxis) * kGlobeUnitsPerRadianD;
+        AngleNear(whole.Y, fromAxis, place.SinLat, place.CosLat, perLength, APoint.iLatY, kLatitudeLimit);
+    const double latitudeUnits = latitude ? *latitude : std::atan2(whole.Y, fromAxis) * kGlobeUnitsPerRadianD;
     if (!(FFromAxis > 0.0))
         return;
-    const TTruncation longitudeTruncation = TruncationOf(FLongitudeUnits);
-    const TTruncation latitudeTruncation = TruncationOf(FLatitudeUnits);
+    const TTruncation longitudeTruncation = TruncationOf(longitudeUnits);
+    const TTruncation latitudeTruncation = TruncationOf(latitudeUnits);
     FTruncated = PointLL(longitudeTruncation.Value, latitudeTruncation.Value);
-    FLongitudeSlack = longitudeTruncation.Slack;
-    FLatitudeSlack = latitudeTruncation.Slack;
+    FErrorHeadroom =
+        ErrorHeadroom(longitudeUnits, longitudeTruncation.Slack, latitudeUnits, latitudeTruncation.Slack, FFromAxis);
     // At fraction 0 the rotation is none at all: the start as it is.
     FAtStart = PointFar(kDoubleVectorError + kExtendedVectorError);
 }
 
 std::optional<TPointLL> TGreatCircleEnd::PointFar(double AVectorError) const
 {
-    if (!TruncationsHold(FLongitudeUnits, FLongitudeSlack, FLatitudeUnits, FLatitudeSlack, FFromAxis, AVectorError))
+    if (!(AVectorError < FErrorHeadroom))
         return std::nullopt;
     return FTruncated;
 }
@@ -881,26 +904,34 @@ TGreatCircle::TGreatCircle(const TGreatCircleEnd &AStart, const TGreatCircleEnd 
       FEnd(AEnd),
       FAxis(Cross(FStart.FUnit, FEnd.FUnit)),
       FSinSigma(Length(FAxis)),
-      FTurns(DoubleTurns(FStart, FEnd, FSinSigma))
+      FTurns(DoubleTurns(FStart, FEnd, Dot(FAxis, FAxis)))
 {}
 
-bool TGreatCircle::DoubleTurns(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd, double ASinSigma)
+bool TGreatCircle::DoubleTurns(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd, double ASinSigmaSquared)
 {
-    return AStart.FFromAxis > 0.0 && AEnd.FFromAxis > 0.0 && ASinSigma * ASinSigma >= kShortestAxisSquared;
+    return AStart.FFromAxis > 0.0 && AEnd.FFromAxis > 0.0 && ASinSigmaSquared >= kShortestAxisSquared;
 }
 
-// At alpha 1 the start turned by the whole arc is the end.
-std::optional<TPointLL> TGreatCircle::EndInDouble(const TGreatCircleEnd &AEnd, double ASinSigma)
+// At alpha 1 the start turned by the whole arc is the end, within
+// kDoubleVectorError + kExtendedVectorError (2 + 1 / sin sigma). That bound
+// lies below the end's headroom where the headroom less its first two terms
+// is positive and, squared, exceeds the square of the last one: neither a
+// root nor a quotient of the arc is needed.
+std::optional<TPointLL> TGreatCircle::EndInDouble(const TGreatCircleEnd &AEnd, double ASinSigmaSquared)
 {
-    return AEnd.PointFar(kDoubleVectorError + kExtendedVectorError * (1.0 + 1.0 * (1.0 + 1.0 / ASinSigma)));
+    const double spare = AEnd.FErrorHeadroom - (kDoubleVectorError + 2.0 * kExtendedVectorError);
+    if (!(spare > 0.0 && spare * spare * ASinSigmaSquared > kExtendedVectorError * kExtendedVectorError))
+        return std::nullopt;
+    return AEnd.FTruncated;
 }
 
 std::pair<TPointLL, TPointLL> TGreatCircle::Ends(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd)
 {
     if (AStart.FAtStart) {
-        const double sinSigma = Length(Cross(AStart.FUnit, AEnd.FUnit));
-        if (DoubleTurns(AStart, AEnd, sinSigma)) {
-            if (const std::optional<TPointLL> end = EndInDouble(AEnd, sinSigma))
+        const TVectorD axis = Cross(AStart.FUnit, AEnd.FUnit);
+        const double sinSigmaSquared = Dot(axis, axis);
+        if (DoubleTurns(AStart, AEnd, sinSigmaSquared)) {
+            if (const std::optional<TPointLL> end = EndInDouble(AEnd, sinSigmaSquared))
                 return {*AStart.FAtStart, *end};
         }
     }
@@ -932,7 +963,7 @@ std::optional<TPointLL> TGreatCircle::PointInDouble(double AAlpha) const
     if (!FTurns)
         return std::nullopt;
     if (AAlpha == 1.0)
-        return EndInDouble(FEnd, FSinSigma);
+        return EndInDouble(FEnd, Dot(FAxis, FAxis));
     const double alpha = std::fabs(AAlpha);
     const double extendedError = kExtendedVectorError * (1.0 + alpha * (1.0 + 1.0 / FSinSigma));
     const TDoubleTurn &turn = Turn();

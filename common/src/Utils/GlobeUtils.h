@@ -97,16 +97,14 @@ private:
 
     TPoint3D FWhole;
     TVectorD FUnit;
-    double FLongitudeUnits = 0.0;
-    double FLatitudeUnits = 0.0;
     // The distance of the vector from the polar axis, on which the
     // longitude's and the latitude's sensitivity to rounding depend.
     double FFromAxis = 0.0;
-    // The angles truncated, and the bounds on their error below which the
-    // truncation holds: worked out once for the circles that start or end here.
+    // The angles of the vector truncated, and the largest error of the
+    // vector below which both truncations hold: worked out once for the
+    // circles that start or end here.
     TPointLL FTruncated;
-    double FLongitudeSlack = 0.0;
-    double FLatitudeSlack = 0.0;
+    double FErrorHeadroom = 0.0;
     std::optional<TPointLL> FAtStart;
 };
 
@@ -145,8 +143,8 @@ private:
         double Sigma;
     };
 
-    static bool DoubleTurns(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd, double ASinSigma);
-    static std::optional<TPointLL> EndInDouble(const TGreatCircleEnd &AEnd, double ASinSigma);
+    static bool DoubleTurns(const TGreatCircleEnd &AStart, const TGreatCircleEnd &AEnd, double ASinSigmaSquared);
+    static std::optional<TPointLL> EndInDouble(const TGreatCircleEnd &AEnd, double ASinSigmaSquared);
     std::optional<TPointLL> PointInDouble(double AAlpha) const;
     TPointLL PointInExtended(long double AAlpha) const;
     const TDoubleTurn &Turn() const;

@@ -314,6 +314,12 @@ void VeerPoints(const TVeerEnd &AFrom, const TVeerEnd &ATo, int AInterval, std::
 long double RhumbThroughVeerPoints(const TMeasuredVeerEnd &AFrom, const TMeasuredVeerEnd &ATo, int AInterval,
                                    std::vector<TPointLL> &AVeerPoints)
 {
+    // Most legs of a route are one piece, from the one end's own veer point
+    // to the other's, which need no working space.
+    if (AInterval > 0 && SurelyOnePiece(AFrom.Point, ATo.Point, AInterval)) {
+        const auto [start, end] = TGreatCircle::Ends(AFrom.Circle, ATo.Circle);
+        return RhumbLineNauticalMiles(AFrom.RhumbAt(start), ATo.RhumbAt(end));
+    }
     VeerPoints(AFrom, ATo, AInterval, AVeerPoints);
     if (AVeerPoints.size() < 2)
         return 0.0L;
@@ -603,7 +609,9 @@ long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &Way
     std::optional<TRhumbEnd> fromRhumb;
     std::optional<TPointLL> fromLL;
     std::optional<TEllipsoidEnd> fromEnd;
-    std::optional<TMeasuredVeerEnd> fromVeerEnd;
+    // The veer ends of a leg's two way points take turns in two places, so
+    // that neither is copied from one leg to the next.
+    std::optional<TMeasuredVeerEnd> veerEnds[2];
     std::vector<TPointLL> veerPoints;
     for (std::size_t i = 1; i < WayPoints.size(); ++i) {
         _WAYPOINT &from = WayPoints[i - 1];
@@ -622,14 +630,17 @@ long double TmtGlobeCalcUtil::GetDistanceByWaypoints(std::vector<_WAYPOINT> &Way
             fromLL = MapPoint(from.Longitude, from.Latitude);
         const std::optional<TPointLL> toLL = MapPoint(to.Longitude, to.Latitude);
         if (Rhumbline) {
+            const std::optional<TMeasuredVeerEnd> &fromVeerEnd = veerEnds[(i - 1) % 2];
+            std::optional<TMeasuredVeerEnd> &toVeerEnd = veerEnds[i % 2];
             if (i == 1 && fromLL)
-                fromVeerEnd.emplace(*fromLL);
-            const std::optional<TMeasuredVeerEnd> toVeerEnd =
-                toLL ? std::optional(TMeasuredVeerEnd(*toLL)) : std::nullopt;
+                veerEnds[0].emplace(*fromLL);
+            if (toLL)
+                toVeerEnd.emplace(*toLL);
+            else
+                toVeerEnd.reset();
             if (fromVeerEnd && toVeerEnd)
                 sum += GetReCalcForUnitType(
                     RhumbThroughVeerPoints(*fromVeerEnd, *toVeerEnd, VeerPointInterval, veerPoints), Units);
-            fromVeerEnd = toVeerEnd;
         } else {
             if (i == 1 && fromLL)
                 fromEnd = EndOf(*fromLL);
