@@ -180,13 +180,12 @@ struct TSinCos
 // the flattening times the arc): its sine and cosine follow from those of L
 // by the sum formulas, with short series for delta's own, which leave out
 // terms below a rounding of the result while delta stays under this.
-constexpr TReal kNearDelta = 1.0 / 64.0;
+constexpr TReal kNearDelta = kSmallAngle;
 
 TSinCos SinCosOfSmall(TReal ADelta)
 {
     const TReal d2 = ADelta * ADelta;
-    return {ADelta * (1.0 - d2 * (1.0 / 6.0) * (1.0 - d2 * (1.0 / 20.0) * (1.0 - d2 * (1.0 / 42.0)))),
-            1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)))};
+    return {SinOfSmallAngle(ADelta), 1.0 - d2 * 0.5 * (1.0 - d2 * (1.0 / 12.0) * (1.0 - d2 * (1.0 / 30.0)))};
 }
 
 TSinCos Turned(const TSinCos &ABase, const TSinCos &ADelta)
@@ -286,7 +285,7 @@ TSinVersin SinVersinOf(TReal AL)
 {
     if (std::fabs(AL) < kNearDelta) {
         const TReal l2 = AL * AL;
-        return {AL * (1.0 - l2 * (1.0 / 6.0) * (1.0 - l2 * (1.0 / 20.0) * (1.0 - l2 * (1.0 / 42.0)))),
+        return {SinOfSmallAngle(AL),
                 l2 * 0.5 * (1.0 - l2 * (1.0 / 12.0) * (1.0 - l2 * (1.0 / 30.0) * (1.0 - l2 * (1.0 / 56.0))))};
     }
     const TReal half = std::sin(0.5 * AL);

@@ -35,6 +35,16 @@ TEllipsoidInverse SolveEllipsoidInverse(const TPointLL &AFromLL, const TPointLL 
 
 long double EllipsoidDistance(const TPointLL &FromLL, const TPointLL &ToLL, TSpheroid Spheroid);
 
+// Below this an angle has its sine from a short series, which leaves out
+// terms below a rounding of the result.
+inline constexpr double kSmallAngle = 1.0 / 64.0;
+
+inline double SinOfSmallAngle(double AAngle)
+{
+    const double a2 = AAngle * AAngle;
+    return AAngle * (1.0 - a2 * (1.0 / 6.0) * (1.0 - a2 * (1.0 / 20.0) * (1.0 - a2 * (1.0 / 42.0))));
+}
+
 // The sine and cosine of a map point's latitude, in double.
 struct TLatitudeTerms
 {

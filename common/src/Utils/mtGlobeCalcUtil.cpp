@@ -61,16 +61,8 @@ std::optional<TRhumbEnd> RhumbEndOf(const TPointLL &APoint)
     return RhumbEndOf(GlobeUnitsToDD(APoint.iLongX), GlobeUnitsToDD(APoint.iLatY));
 }
 
-// Below this an angle has its sine, and a quotient its inverse hyperbolic
-// tangent, from a short series that leaves out terms below a rounding.
-constexpr double kSmallAngle = 1.0 / 64.0;
-
-double SinOfSmall(double AAngle)
-{
-    const double a2 = AAngle * AAngle;
-    return AAngle * (1.0 - a2 * (1.0 / 6.0) * (1.0 - a2 * (1.0 / 20.0) * (1.0 - a2 * (1.0 / 42.0))));
-}
-
+// Below kSmallAngle a quotient has its inverse hyperbolic tangent from a
+// short series that leaves out terms below a rounding.
 double AtanhOfSmall(double AValue)
 {
     const double v2 = AValue * AValue;
@@ -91,7 +83,7 @@ double MercatorLatitudeDifference(const TRhumbEnd &AFrom, const TRhumbEnd &ATo, 
     const double cosMiddle = std::cos((AFrom.Phi + ATo.Phi) / 2.0);
     const double sinProduct = 1.0 - AFrom.SinPhi * ATo.SinPhi;
     if (std::fabs(half) < kSmallAngle) {
-        const double quotient = 2.0 * SinOfSmall(half) * cosMiddle / sinProduct;
+        const double quotient = 2.0 * SinOfSmallAngle(half) * cosMiddle / sinProduct;
         if (std::fabs(quotient) < kSmallAngle)
             return AtanhOfSmall(quotient);
     }

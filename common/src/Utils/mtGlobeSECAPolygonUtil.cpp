@@ -492,12 +492,10 @@ void MakeEveryRingGrid(const TSecaPolygonSet &APolygons, TGrid &AGrid)
 // count as reaching one.
 bool ReachesMarkedCell(const TGrid &AGrid, const TCellRange &AColumns, const TCellRange &ARows)
 {
-    const TCellRange &columns = AColumns;
-    const TCellRange &rows = ARows;
-    if ((columns.Last - columns.First + 1) * (rows.Last - rows.First + 1) > kMostCellsLookedUp)
+    if ((AColumns.Last - AColumns.First + 1) * (ARows.Last - ARows.First + 1) > kMostCellsLookedUp)
         return true;
-    for (std::size_t row = rows.First; row <= rows.Last; ++row) {
-        for (std::size_t column = columns.First; column <= columns.Last; ++column) {
+    for (std::size_t row = ARows.First; row <= ARows.Last; ++row) {
+        for (std::size_t column = AColumns.First; column <= AColumns.Last; ++column) {
             const std::size_t bit = row * AGrid.Columns + column;
             if ((AGrid.Marked[bit / 64] >> (bit % 64)) & 1U)
                 return true;
